@@ -1,0 +1,48 @@
+#include "platform/display/WindowSurface.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Corv::Platform {
+
+CWindowSurface::CWindowSurface(int width, int height) { Allocate(std::max(width, 0), std::max(height, 0)); }
+
+CWindowSurface::~CWindowSurface() {
+    if (m_surface) cairo_surface_destroy(m_surface);
+}
+
+void CWindowSurface::Allocate(int width, int height) {
+    // Cairo refuses zero-sized surfaces with stride 0; keep at least one pixel of memory.
+    m_width = width;
+    m_height = height;
+    m_stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, std::max(width, 1));
+    m_pixels.assign(static_cast<size_t>(m_stride) * std::max(height, 1), 0xFF);
+    if (m_surface) cairo_surface_destroy(m_surface);
+    m_surface = cairo_image_surface_create_for_data(m_pixels.data(), CAIRO_FORMAT_RGB24, std::max(width, 1),
+                                                    std::max(height, 1), m_stride);
+}
+
+void CWindowSurface::Resize(int width, int height, uint32_t fill) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == m_width && height == m_height) return;
+    cairo_surface_flush(m_surface);
+    std::vector<uint8_t> old = std::move(m_pixels);
+    int oldWidth = m_width, oldHeight = m_height, oldStride = m_stride;
+    Allocate(width, height);
+    for (int y = 0; y < std::max(height, 1); ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(m_pixels.data() + static_cast<size_t>(y) * m_stride);
+        std::fill(row, row + std::max(width, 1), fill);
+    }
+    int copyWidth = std::min(width, oldWidth), copyHeight = std::min(height, oldHeight);
+    for (int y = 0; y < copyHeight; ++y) {
+        std::memcpy(m_pixels.data() + static_cast<size_t>(y) * m_stride,
+                    old.data() + static_cast<size_t>(y) * oldStride, static_cast<size_t>(copyWidth) * 4);
+    }
+    cairo_surface_mark_dirty(m_surface);
+    MarkDirty();
+}
+
+}  // namespace Corv::Platform

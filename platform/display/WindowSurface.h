@@ -1,0 +1,60 @@
+// The pixels of one window's client area: 32-bit BGRX in memory (Cairo's RGB24 image format over
+// memory this object owns). Internal to the platform layer: GDI draws into it through window DCs,
+// the compositor reads it for display, snapshots and screen reads.
+//
+// Threads: any thread may draw into a window (the GUI thread while painting, the caller's thread
+// when it flushes a back buffer), so every access to the pixels or to the Cairo surface happens
+// under Lock(). Resize replaces the Cairo surface: never keep Surface() or Bits() past the lock.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/base/Types.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace Corv::Platform {
+
+class CWindowSurface {
+public:
+    CWindowSurface(int width, int height);
+    ~CWindowSurface();
+    CWindowSurface(const CWindowSurface&) = delete;
+    CWindowSurface& operator=(const CWindowSurface&) = delete;
+
+    std::mutex& Lock() { return m_lock; }
+
+    // Under Lock():
+    cairo_surface_t* Surface() const { return m_surface; }
+    uint8_t* Bits() { return m_pixels.data(); }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    int Stride() const { return m_stride; }
+    // New size; the overlapping top-left part is kept, new pixels are filled with `fill` (0x00RRGGBB).
+    void Resize(int width, int height, uint32_t fill = 0xFFFFFF);
+
+    // Marks the pixels changed, for the display backend to present (any thread, no lock needed).
+    void MarkDirty() { m_dirty.store(true, std::memory_order_release); }
+    bool TakeDirty() { return m_dirty.exchange(false, std::memory_order_acq_rel); }
+
+private:
+    void Allocate(int width, int height);
+
+    std::mutex m_lock;
+    std::vector<uint8_t> m_pixels;
+    cairo_surface_t* m_surface = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    int m_stride = 0;
+    std::atomic<bool> m_dirty{true};
+};
+
+// The surface of a window's client area, or null for a handle that is not a live window.
+// Implemented by the window manager (platform/user).
+std::shared_ptr<CWindowSurface> GetWindowSurface(HWND hwnd);
+
+}  // namespace Corv::Platform

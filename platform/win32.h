@@ -1,0 +1,7 @@
+// The platform layer as one header: toolkit code includes this the way Windows code includes its
+// system header. Every function here is the project's own Linux implementation (see README).
+#pragma once
+
+#include "platform/base/Types.h"
+#include "platform/base/LastError.h"
+#include "platform/base/Text.h"
