@@ -30,4 +30,10 @@ bool AcquireDcTarget(HDC dc, CDcTarget* target);
 // `drawn` (surface coordinates, may be null = unknown/everything) is marked changed.
 void ReleaseDcTarget(HDC dc, CDcTarget* target, const RECT* drawn);
 
+// Device contexts on a window's client surface for the window manager's painting: BeginPaint
+// makes one clipped to the update rectangle (client coordinates; null = whole client area) and
+// EndPaint deletes it. Implemented by GDI; GetDC/ReleaseDC are GDI's too.
+HDC CreateWindowPaintDC(HWND hwnd, const RECT* clip);
+void DeleteWindowPaintDC(HDC dc);
+
 }  // namespace Corv::Platform
