@@ -1,0 +1,7 @@
+#include "options/Keyword.h"
+
+namespace Corv {
+
+constinit const ckw kwNone{};
+
+}  // namespace Corv
