@@ -5,3 +5,4 @@
 #include "platform/base/Types.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Text.h"
+#include "platform/gdi/Font.h"
