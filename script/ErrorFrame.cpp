@@ -1,0 +1,142 @@
+#include "script/ErrorFrame.h"
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "script/CorvScript.h"
+#include "script/ScriptErrors.h"
+
+namespace Corv {
+namespace {
+
+std::string& MessageStorage() {
+    static std::string text;
+    return text;
+}
+
+}  // namespace
+
+ErrorStack& EngineErrorStack() {
+    static ErrorStack stack{nullptr, true};
+    return stack;
+}
+
+ErrorStack& TraceErrorStack() {
+    thread_local ErrorStack stack{nullptr, false};
+    return stack;
+}
+
+CErrorFrame::CErrorFrame(ErrorStack& owner, const char* frameName)
+    : stack(owner), uncaughtAtEntry(std::uncaught_exceptions()) {
+    snprintf(name, sizeof name, "%s", frameName != nullptr ? frameName : "");
+    parent = stack.head;
+    stack.head = this;
+}
+
+// A frame left by an exception that its routine did not catch still hands a raised error to its
+// parent, so the parent's handler sees it.
+CErrorFrame::~CErrorFrame() {
+    if (onStack && raised != 0 && std::uncaught_exceptions() > uncaughtAtEntry) HandUp();
+    Pop();
+}
+
+void CErrorFrame::HandUp() {
+    if (parent == nullptr) return;
+    parent->codeCopy = codeCopy;
+    parent->fatal = fatal;
+    parent->code = code;
+    parent->raised = 1;
+}
+
+bool CErrorFrame::ReportSuppressed() const {
+    for (const CErrorFrame* frame = parent; frame != nullptr; frame = frame->parent) {
+        if (frame->active == 0) return true;
+    }
+    return false;
+}
+
+void CErrorFrame::Throw(int value) const {
+    if (stack.engine) throw CCorvScript::ErrType{value};
+    throw ErrType{value};
+}
+
+void CErrorFrame::Raise(int value) {
+    if (parent != nullptr && parent->overrideCode != 0) value = parent->overrideCode;
+    if (stack.engine && value != kErrCustom && !ReportSuppressed()) {
+        std::string message = "Error @ [";
+        message += name;
+        message += "()] ";
+        message += GetErrorCodeText(value);
+        SetScriptMessage(message.c_str());
+    }
+    code = value;
+    codeCopy = value;
+    bool isFatal = IsFatalScriptError(value);
+    if (isFatal || active != 0) {
+        fatal = isFatal ? 1 : 0;
+        raised = 1;
+        Throw(code);
+    }
+    if (restoreOnPop != 0) {
+        active = 1;
+        restoreOnPop = 0;
+    }
+}
+
+void CErrorFrame::PassUp() {
+    if (raised == 0) return;
+    HandUp();
+    if (fatal != 0 || (parent != nullptr && parent->active != 0)) {
+        int value = code;
+        Pop();
+        Throw(value);
+    }
+}
+
+void CErrorFrame::Pop() {
+    if (!onStack) return;
+    onStack = false;
+    if (stack.head == this) stack.head = parent;
+    if (parent == nullptr) return;
+    if (parent->restoreOnPop != 0) {
+        parent->active = parent->active != 0 ? 0 : 1;
+        parent->restoreOnPop = 0;
+    }
+    if (parent->clearOverrideOnPop != 0) {
+        parent->overrideCode = 0;
+        parent->clearOverrideOnPop = 0;
+    }
+}
+
+void PassedDelete() {
+    cError frame("PassedDelete");
+    try {
+        frame.Raise(kErrProgPastDelete);
+    } catch (const CCorvScript::ErrType&) {
+        frame.PassUp();
+    }
+}
+
+const char* ScriptMessageText() {
+    return MessageStorage().c_str();
+}
+
+void ClearScriptMessage() {
+    MessageStorage().clear();
+}
+
+void SetScriptMessage(const char* text) {
+    ClearScriptMessage();
+    AppendScriptMessage(text);
+}
+
+void AppendScriptMessage(const char* text) {
+    if (text == nullptr) return;
+    std::string& message = MessageStorage();
+    size_t room = kScriptMessageCapacity - message.size();
+    message.append(text, strnlen(text, room));
+}
+
+}  // namespace Corv
