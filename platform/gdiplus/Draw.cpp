@@ -1,0 +1,177 @@
+#include "platform/gdiplus/GdiPlusFlat.h"
+#include "platform/gdiplus/internal/GpBrush.h"
+#include "platform/gdiplus/internal/GpGraphics.h"
+#include "platform/gdiplus/internal/GpPath.h"
+#include "platform/gdiplus/internal/GpPen.h"
+#include "platform/gdiplus/internal/Validate.h"
+
+using namespace Corv::Platform;
+using namespace Gdiplus;
+
+namespace {
+
+// Shapes are built into a per-thread path that keeps its memory between calls.
+CPathData& Scratch() {
+    thread_local CPathData path;
+    path.Clear();
+    return path;
+}
+
+template <class Build>
+GpStatus StrokeShape(GpGraphics* graphics, GpPen* pen, Build&& build) {
+    auto g = GpLookup<CGpGraphics>(graphics);
+    auto p = GpLookup<CGpPen>(pen);
+    if (!g || !p) return InvalidParameter;
+    CPathData& path = Scratch();
+    build(path);
+    return g->Stroke(path, p->State());
+}
+
+template <class Build>
+GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, FillMode mode, Build&& build) {
+    auto g = GpLookup<CGpGraphics>(graphics);
+    auto b = GpLookup<CGpBrush>(brush);
+    if (!g || !b) return InvalidParameter;
+    CPathData& path = Scratch();
+    build(path);
+    return g->Fill(path, mode, *b->Fill());
+}
+
+bool ValidFillMode(GpFillMode mode) {
+    return mode == FillModeAlternate || mode == FillModeWinding;
+}
+
+GpStatus CheckBeziers(const GpPointF* points, INT count) {
+    if (GpStatus status = CheckPoints(points, count, 4)) return status;
+    return (count - 1) % 3 == 0 ? Ok : InvalidParameter;
+}
+
+}  // namespace
+
+GpStatus GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
+    if (!Finite({x1, y1, x2, y2})) return InvalidParameter;
+    GpPointF points[2] = {{x1, y1}, {x2, y2}};
+    return StrokeShape(graphics, pen, [&](CPathData& path) { path.AddLines(points, 2); });
+}
+
+GpStatus GdipDrawLineI(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2) {
+    return GdipDrawLine(graphics, pen, static_cast<REAL>(x1), static_cast<REAL>(y1), static_cast<REAL>(x2),
+                        static_cast<REAL>(y2));
+}
+
+GpStatus GdipDrawLines(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count) {
+    if (GpStatus status = CheckPoints(points, count, 2)) return status;
+    return StrokeShape(graphics, pen, [&](CPathData& path) { path.AddLines(points, count); });
+}
+
+GpStatus GdipDrawRectangle(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height) {
+    if (!Finite({x, y, width, height})) return InvalidParameter;
+    return StrokeShape(graphics, pen, [&](CPathData& path) { path.AddRectangle(x, y, width, height); });
+}
+
+GpStatus GdipDrawRectangleI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height) {
+    return GdipDrawRectangle(graphics, pen, static_cast<REAL>(x), static_cast<REAL>(y),
+                             static_cast<REAL>(width), static_cast<REAL>(height));
+}
+
+GpStatus GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
+    if (!Finite({x, y, width, height})) return InvalidParameter;
+    return FillShape(graphics, brush, FillModeAlternate,
+                     [&](CPathData& path) { path.AddRectangle(x, y, width, height); });
+}
+
+GpStatus GdipDrawPolygon(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count) {
+    if (GpStatus status = CheckPoints(points, count, 3)) return status;
+    return StrokeShape(graphics, pen, [&](CPathData& path) { path.AddPolygon(points, count); });
+}
+
+GpStatus GdipFillPolygon(GpGraphics* graphics, GpBrush* brush, const GpPointF* points, INT count,
+                         GpFillMode fillMode) {
+    if (GpStatus status = CheckPoints(points, count, 3)) return status;
+    if (!ValidFillMode(fillMode)) return InvalidParameter;
+    return FillShape(graphics, brush, fillMode, [&](CPathData& path) { path.AddPolygon(points, count); });
+}
+
+GpStatus GdipDrawEllipse(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height) {
+    if (!Finite({x, y, width, height})) return InvalidParameter;
+    return StrokeShape(graphics, pen, [&](CPathData& path) { path.AddEllipse(x, y, width, height); });
+}
+
+GpStatus GdipFillEllipse(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
+    if (!Finite({x, y, width, height})) return InvalidParameter;
+    return FillShape(graphics, brush, FillModeAlternate,
+                     [&](CPathData& path) { path.AddEllipse(x, y, width, height); });
+}
+
+GpStatus GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height,
+                     REAL startAngle, REAL sweepAngle) {
+    if (!Finite({x, y, width, height, startAngle, sweepAngle})) return InvalidParameter;
+    return StrokeShape(graphics, pen,
+                       [&](CPathData& path) { path.AddArc(x, y, width, height, startAngle, sweepAngle); });
+}
+
+GpStatus GdipDrawPie(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height,
+                     REAL startAngle, REAL sweepAngle) {
+    if (!Finite({x, y, width, height, startAngle, sweepAngle})) return InvalidParameter;
+    return StrokeShape(graphics, pen,
+                       [&](CPathData& path) { path.AddPie(x, y, width, height, startAngle, sweepAngle); });
+}
+
+GpStatus GdipFillPie(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height,
+                     REAL startAngle, REAL sweepAngle) {
+    if (!Finite({x, y, width, height, startAngle, sweepAngle})) return InvalidParameter;
+    return FillShape(graphics, brush, FillModeAlternate,
+                     [&](CPathData& path) { path.AddPie(x, y, width, height, startAngle, sweepAngle); });
+}
+
+GpStatus GdipDrawBeziers(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count) {
+    if (GpStatus status = CheckBeziers(points, count)) return status;
+    return StrokeShape(graphics, pen, [&](CPathData& path) { path.AddBeziers(points, count); });
+}
+
+GpStatus GdipDrawCurve2(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count, REAL tension) {
+    if (GpStatus status = CheckPoints(points, count, 2)) return status;
+    if (!std::isfinite(tension)) return InvalidParameter;
+    return StrokeShape(graphics, pen, [&](CPathData& path) { path.AddCurve(points, count, tension); });
+}
+
+GpStatus GdipDrawCurve(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count) {
+    return GdipDrawCurve2(graphics, pen, points, count, 0.5f);
+}
+
+GpStatus GdipDrawClosedCurve2(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count,
+                              REAL tension) {
+    if (GpStatus status = CheckPoints(points, count, 3)) return status;
+    if (!std::isfinite(tension)) return InvalidParameter;
+    return StrokeShape(graphics, pen, [&](CPathData& path) { path.AddClosedCurve(points, count, tension); });
+}
+
+GpStatus GdipDrawClosedCurve(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count) {
+    return GdipDrawClosedCurve2(graphics, pen, points, count, 0.5f);
+}
+
+GpStatus GdipFillClosedCurve2(GpGraphics* graphics, GpBrush* brush, const GpPointF* points, INT count,
+                              REAL tension, GpFillMode fillMode) {
+    if (GpStatus status = CheckPoints(points, count, 3)) return status;
+    if (!std::isfinite(tension) || !ValidFillMode(fillMode)) return InvalidParameter;
+    return FillShape(graphics, brush, fillMode,
+                     [&](CPathData& path) { path.AddClosedCurve(points, count, tension); });
+}
+
+GpStatus GdipFillClosedCurve(GpGraphics* graphics, GpBrush* brush, const GpPointF* points, INT count) {
+    return GdipFillClosedCurve2(graphics, brush, points, count, 0.5f, FillModeAlternate);
+}
+
+GpStatus GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path) {
+    auto p = GpLookup<CGpPath>(path);
+    if (!p) return InvalidParameter;
+    CPathData data = p->Copy();
+    return StrokeShape(graphics, pen, [&](CPathData& scratch) { scratch = std::move(data); });
+}
+
+GpStatus GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
+    auto p = GpLookup<CGpPath>(path);
+    if (!p) return InvalidParameter;
+    CPathData data = p->Copy();
+    return FillShape(graphics, brush, p->Mode(), [&](CPathData& scratch) { scratch = std::move(data); });
+}

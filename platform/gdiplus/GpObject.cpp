@@ -1,0 +1,20 @@
+#include "platform/gdiplus/internal/GpObject.h"
+
+namespace Corv::Platform {
+
+std::shared_ptr<CGpObject> GpFindObject(const void* handle, GpObjectType type) {
+    auto object = CHandleTable::Find(reinterpret_cast<uintptr_t>(handle), HandleKind::Other);
+    // Kind Other is shared with other parts of the layer: check that it is one of ours.
+    auto gp = std::dynamic_pointer_cast<CGpObject>(object);
+    if (!gp || gp->Type() != type) return nullptr;
+    return gp;
+}
+
+GpStatus GpDeleteObject(const void* handle, GpObjectType type) {
+    if (!GpFindObject(handle, type)) return Gdiplus::InvalidParameter;
+    // Whoever still holds the object from a look-up keeps it alive until done with it.
+    return CHandleTable::Remove(reinterpret_cast<uintptr_t>(handle)) ? Gdiplus::Ok
+                                                                     : Gdiplus::InvalidParameter;
+}
+
+}  // namespace Corv::Platform

@@ -1,0 +1,47 @@
+// The objects behind the opaque GDI+ pointers: each lives in the platform handle table (kind
+// Other), so a pointer value is a checked handle. Look-ups pin the object: deleting it on another
+// thread meanwhile only drops it from the table; it dies when the last user lets go.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/base/HandleTable.h"
+#include "platform/gdiplus/GdiPlusTypes.h"
+
+namespace Corv::Platform {
+
+enum class GpObjectType : uint8_t { Graphics, Pen, Brush, Path, CustomCap, Font, StringFormat };
+
+class CGpObject : public CHandleObject {
+public:
+    explicit CGpObject(GpObjectType type) : CHandleObject(HandleKind::Other), m_type(type) {}
+    GpObjectType Type() const { return m_type; }
+
+private:
+    GpObjectType m_type;
+};
+
+std::shared_ptr<CGpObject> GpFindObject(const void* handle, GpObjectType type);
+
+// The live object of type T (T::kType) behind a flat pointer, or null.
+template <class T>
+std::shared_ptr<T> GpLookup(const void* handle) {
+    return std::static_pointer_cast<T>(GpFindObject(handle, T::kType));
+}
+
+// Registers the object and writes its flat pointer; OutOfMemory when the table is full.
+template <class Flat>
+GpStatus GpRegister(std::shared_ptr<CGpObject> object, Flat** out) {
+    uintptr_t value = CHandleTable::Insert(std::move(object));
+    *out = reinterpret_cast<Flat*>(value);
+    return value ? Gdiplus::Ok : Gdiplus::OutOfMemory;
+}
+
+// Removes the object of the given type from the table; InvalidParameter when there is none.
+GpStatus GpDeleteObject(const void* handle, GpObjectType type);
+
+// True between GdiplusStartup and the matching GdiplusShutdown.
+bool GpIsStarted();
+
+}  // namespace Corv::Platform

@@ -1,0 +1,73 @@
+// Pens and line caps. A pen's state is copied for each drawing call (CPenState), so a pen may be
+// changed on one thread while another draws with it.
+#pragma once
+
+#include <memory>
+#include <mutex>
+
+#include "platform/gdiplus/internal/GpBrush.h"
+#include "platform/gdiplus/internal/PathData.h"
+
+namespace Corv::Platform {
+
+// A custom line cap (from paths, or the adjustable arrow), immutable once made. Coordinates are in
+// pen widths: the end point is the origin and +y points outward along the line.
+struct CCapShape {
+    enum class Kind { Paths, Arrow };
+    Kind kind = Kind::Paths;
+    CPathData fillPath;    // filled with the pen's brush
+    CPathData strokePath;  // stroked with the pen
+    Gdiplus::LineCap baseCap = Gdiplus::LineCapFlat;
+    float baseInset = 0;  // how far (in pen widths) the line stops short of the end point
+    float widthScale = 1;
+    // Adjustable arrow: tip at the end point, base `height` behind it, `width` across.
+    float arrowHeight = 0;
+    float arrowWidth = 0;
+    bool arrowFilled = true;
+};
+
+class CGpCustomCap : public CGpObject {
+public:
+    static constexpr GpObjectType kType = GpObjectType::CustomCap;
+    explicit CGpCustomCap(std::shared_ptr<const CCapShape> shape)
+        : CGpObject(kType), m_shape(std::move(shape)) {}
+    const std::shared_ptr<const CCapShape>& Shape() const { return m_shape; }
+
+private:
+    const std::shared_ptr<const CCapShape> m_shape;
+};
+
+struct CPenState {
+    std::shared_ptr<const CBrushFill> fill;
+    float width = 1;
+    Gdiplus::Unit unit = Gdiplus::UnitWorld;
+    Gdiplus::LineCap startCap = Gdiplus::LineCapFlat;
+    Gdiplus::LineCap endCap = Gdiplus::LineCapFlat;
+    Gdiplus::DashCap dashCap = Gdiplus::DashCapFlat;
+    Gdiplus::LineJoin join = Gdiplus::LineJoinMiter;
+    float miterLimit = 10;
+    std::shared_ptr<const CCapShape> customStart;  // used when startCap is LineCapCustom
+    std::shared_ptr<const CCapShape> customEnd;
+};
+
+class CGpPen : public CGpObject {
+public:
+    static constexpr GpObjectType kType = GpObjectType::Pen;
+    explicit CGpPen(CPenState state) : CGpObject(kType), m_state(std::move(state)) {}
+
+    CPenState State() const {
+        std::lock_guard guard(m_lock);
+        return m_state;
+    }
+    template <class F>
+    void Change(F&& change) {
+        std::lock_guard guard(m_lock);
+        change(m_state);
+    }
+
+private:
+    mutable std::mutex m_lock;
+    CPenState m_state;
+};
+
+}  // namespace Corv::Platform
