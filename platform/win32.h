@@ -5,4 +5,5 @@
 #include "platform/base/Types.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Text.h"
+#include "platform/console/Console.h"
 #include "platform/gdi/Font.h"
