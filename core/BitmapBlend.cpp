@@ -1,0 +1,156 @@
+// The blends of CBitmap. The integer blends compute (a * m + b * (255 - m)) / 255 per byte with
+// truncating division; each row's mask values are first spread to one per byte so that the byte
+// loop is a plain element-wise kernel the compiler vectorises.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "core/Bitmap.h"
+
+namespace Corv {
+
+namespace {
+
+// (a * m + b * (255 - m)) / 255 for n bytes; exact for every product up to 255 * 255.
+void MixRow(const uint8_t* __restrict a, const uint8_t* __restrict b, const uint8_t* __restrict m,
+            uint8_t* out, int n) {
+    for (int k = 0; k < n; ++k) {
+        const uint32_t x = uint32_t{a[k]} * m[k] + uint32_t{b[k]} * (255u - m[k]);
+        out[k] = static_cast<uint8_t>((x + 1 + (x >> 8)) >> 8);
+    }
+}
+
+// m of each pixel from the first byte of a 24-bit row, one per byte.
+void SpreadPixelMask(const uint8_t* maskPixels, int width, uint8_t* spread) {
+    for (int i = 0; i < width; ++i, maskPixels += 3, spread += 3) {
+        spread[0] = spread[1] = spread[2] = maskPixels[0];
+    }
+}
+
+// m of each pixel from an 8-bit mask row, one per byte.
+void SpreadPlaneMask(const uint8_t* plane, int width, uint8_t* spread) {
+    for (int i = 0; i < width; ++i, spread += 3) spread[0] = spread[1] = spread[2] = plane[i];
+}
+
+bool Usable(const CBitmap& b) {
+    return !b.isInvalid();
+}
+
+bool SameSize(const CBitmap& a, const CBitmap& b) {
+    return Usable(b) && a.width == b.width && a.height == b.height;
+}
+
+uint8_t Channel(int c) {
+    return static_cast<uint8_t>(std::clamp(c, 0, 255));
+}
+
+// destination = mix(first, second) through per-pixel m taken from `maskRow(row, spread)`.
+template <typename MaskRow>
+void MixBitmaps(const CBitmap& first, const CBitmap& second, CBitmap& destination, MaskRow maskRow) {
+    const int bytes = first.width * 3;
+    std::vector<uint8_t> spread(static_cast<size_t>(bytes));
+    for (int row = 0; row < first.height; ++row) {
+        maskRow(row, spread.data());
+        MixRow(first.pixels + int64_t{row} * first.stride, second.pixels + int64_t{row} * second.stride,
+               spread.data(), destination.pixels + int64_t{row} * destination.stride, bytes);
+    }
+}
+
+}  // namespace
+
+bool CBitmap::BlendMaskRect(const CBitmap& other, CBitmap& destination, const CBitmap& maskBitmap) const {
+    if (!Usable(*this) || !SameSize(*this, other) || !SameSize(*this, destination) ||
+        !SameSize(*this, maskBitmap)) {
+        return false;
+    }
+    MixBitmaps(*this, other, destination, [&](int row, uint8_t* spread) {
+        SpreadPixelMask(maskBitmap.pixels + int64_t{row} * maskBitmap.stride, width, spread);
+    });
+    return true;
+}
+
+bool CBitmap::BlendMaskCopy(const CBitmap& foreground, const CBitmap& background,
+                            CBitmap& destination) const {
+    return foreground.BlendMaskRect(background, destination, *this);
+}
+
+bool CBitmap::BlendOver(const CBitmap& background, CBitmap& destination) const {
+    if (!Usable(*this) || !SameSize(*this, background)) return false;
+    if (destination.isEmpty() && !Alloc(width, height, destination)) return false;
+    if (!SameSize(*this, destination)) return false;
+    if (!mask) return BlendMaskRect(background, destination, *this);
+    MixBitmaps(*this, background, destination, [&](int row, uint8_t* spread) {
+        SpreadPlaneMask(mask + int64_t{row} * width, width, spread);
+    });
+    return true;
+}
+
+bool CBitmap::BlendWithMaskPlane(const CBitmap& other, CBitmap& destination,
+                                 const CBitmap& maskHolder) const {
+    if (!Usable(*this) || !SameSize(*this, other) || !SameSize(*this, destination) ||
+        maskHolder.width != width || maskHolder.height != height || !maskHolder.mask) {
+        return false;
+    }
+    MixBitmaps(*this, other, destination, [&](int row, uint8_t* spread) {
+        SpreadPlaneMask(maskHolder.mask + int64_t{row} * width, width, spread);
+    });
+    return true;
+}
+
+bool CBitmap::BlendMask(CBitmap& destination, const CBitmap& maskBitmap, const RgbColor& colour) const {
+    if (!Usable(*this) || !SameSize(*this, destination) || !SameSize(*this, maskBitmap)) return false;
+    const int bytes = width * 3;
+    std::vector<uint8_t> colourRow(static_cast<size_t>(bytes));
+    for (int i = 0; i < width; ++i) {
+        colourRow[3 * i] = Channel(colour.b);
+        colourRow[3 * i + 1] = Channel(colour.g);
+        colourRow[3 * i + 2] = Channel(colour.r);
+    }
+    std::vector<uint8_t> spread(static_cast<size_t>(bytes));
+    for (int row = 0; row < height; ++row) {
+        SpreadPixelMask(maskBitmap.pixels + int64_t{row} * maskBitmap.stride, width, spread.data());
+        MixRow(colourRow.data(), pixels + int64_t{row} * stride, spread.data(),
+               destination.pixels + int64_t{row} * destination.stride, bytes);
+    }
+    return true;
+}
+
+bool BlendColorRect(const RgbColor& colour, const CBitmap& maskBitmap, int maskX, int maskY,
+                    CBitmap& destination, int x, int y, int w, int h) {
+    if (maskBitmap.isInvalid() || destination.isInvalid() || w <= 0 || h <= 0) return false;
+    const auto inside = [](const CBitmap& b, int px, int py, int pw, int ph) {
+        return px >= 0 && py >= 0 && px < b.width && py < b.height && int64_t{px} + pw <= b.width &&
+               int64_t{py} + ph <= b.height;
+    };
+    if (!inside(maskBitmap, maskX, maskY, w, h) || !inside(destination, x, y, w, h)) return false;
+    const double c[3] = {double(Channel(colour.b)), double(Channel(colour.g)), double(Channel(colour.r))};
+    for (int row = 0; row < h; ++row) {
+        const uint8_t* m = maskBitmap.pixels + int64_t{maskY + row} * maskBitmap.stride + int64_t{maskX} * 3;
+        uint8_t* d = destination.pixels + int64_t{y + row} * destination.stride + int64_t{x} * 3;
+        for (int col = 0; col < w; ++col, m += 3, d += 3) {
+            const double v = m[0] / 255.0;
+            for (int k = 0; k < 3; ++k) d[k] = static_cast<uint8_t>(d[k] * (1 - v) + v * c[k]);
+        }
+    }
+    return true;
+}
+
+bool CBitmap::BlendColorAt(const RgbColor& colour, const CBitmap& maskBitmap, int x, int y) {
+    return BlendColorRect(colour, maskBitmap, 0, 0, *this, x, y, maskBitmap.width, maskBitmap.height);
+}
+
+bool CBitmap::BlendMaskAt(const RgbColor& colour, const CBitmap& maskBitmap, int x, int yFromTop) {
+    if (maskBitmap.isInvalid() || isInvalid()) return false;
+    // The mask's top row lands on picture row yFromTop; both are stored bottom-up.
+    const int64_t firstRow = int64_t{height} - yFromTop - maskBitmap.height;
+    const int64_t left = std::max<int64_t>(x, 0);
+    const int64_t right = std::min<int64_t>(int64_t{x} + maskBitmap.width, width);
+    const int64_t bottom = std::max<int64_t>(firstRow, 0);
+    const int64_t top = std::min<int64_t>(firstRow + maskBitmap.height, height);
+    if (left >= right || bottom >= top) return false;
+    return BlendColorRect(colour, maskBitmap, static_cast<int>(left - x), static_cast<int>(bottom - firstRow),
+                          *this, static_cast<int>(left), static_cast<int>(bottom),
+                          static_cast<int>(right - left), static_cast<int>(top - bottom));
+}
+
+}  // namespace Corv
