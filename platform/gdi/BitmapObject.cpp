@@ -1,0 +1,78 @@
+#include "platform/gdi/BitmapObject.h"
+
+#include <cairo.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/gdi/Bitmap.h"
+
+namespace Corv::Platform {
+
+std::shared_ptr<CBitmapObject> CBitmapObject::Create(int width, int height, int reportedBitsPerPixel,
+                                                     bool dib, bool bottomUp) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+    int64_t stride = int64_t{width} * 4;
+    if (stride * height > kMaxBytes) return nullptr;
+    std::shared_ptr<CBitmapObject> bitmap(new CBitmapObject);
+    // calloc: large bitmaps get zeroed pages from the system without touching them.
+    bitmap->m_bits = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(stride * height), 1));
+    if (!bitmap->m_bits) return nullptr;
+    bitmap->m_width = width;
+    bitmap->m_height = height;
+    bitmap->m_stride = static_cast<int>(stride);
+    bitmap->m_bitsPerPixel = reportedBitsPerPixel;
+    bitmap->m_dib = dib;
+    bitmap->m_bottomUp = bottomUp;
+    bitmap->m_surface = cairo_image_surface_create_for_data(bitmap->m_bits, CAIRO_FORMAT_RGB24, width, height,
+                                                            bitmap->m_stride);
+    if (cairo_surface_status(bitmap->m_surface) != CAIRO_STATUS_SUCCESS) return nullptr;
+    return bitmap;
+}
+
+CBitmapObject::~CBitmapObject() {
+    if (m_surface) {
+        cairo_surface_finish(m_surface);
+        cairo_surface_destroy(m_surface);
+    }
+    std::free(m_bits);
+}
+
+int CBitmapObject::Describe(int size, void* buffer, bool) const {
+    BITMAP bm{0,
+              m_width,
+              m_height,
+              m_bitsPerPixel == 1 ? ((m_width + 15) / 16) * 2 : m_stride,
+              1,
+              static_cast<WORD>(m_bitsPerPixel),
+              m_dib ? m_bits : nullptr};
+    if (m_dib && size >= static_cast<int>(sizeof(DIBSECTION))) {
+        DIBSECTION ds{};
+        ds.dsBm = bm;
+        ds.dsBmih.biSize = sizeof(BITMAPINFOHEADER);
+        ds.dsBmih.biWidth = m_width;
+        ds.dsBmih.biHeight = m_bottomUp ? m_height : -m_height;
+        ds.dsBmih.biPlanes = 1;
+        ds.dsBmih.biBitCount = 32;
+        ds.dsBmih.biCompression = BI_RGB;
+        ds.dsBmih.biSizeImage = static_cast<DWORD>(m_stride) * m_height;
+        if (buffer) std::memcpy(buffer, &ds, sizeof ds);
+        return sizeof ds;
+    }
+    if (!buffer) return sizeof bm;
+    if (size < static_cast<int>(sizeof bm)) return 0;
+    std::memcpy(buffer, &bm, sizeof bm);
+    return sizeof bm;
+}
+
+std::shared_ptr<CBitmapObject> StockBitmap() {
+    static const std::shared_ptr<CBitmapObject> stock = [] {
+        auto bitmap = CBitmapObject::Create(1, 1, 1, false, false);
+        bitmap->MarkStock();
+        CHandleTable::Insert(bitmap);
+        return bitmap;
+    }();
+    return stock;
+}
+
+}  // namespace Corv::Platform

@@ -1,0 +1,159 @@
+#include "platform/gdi/Canvas.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/base/LastError.h"
+#include "platform/display/WindowSurface.h"
+#include "platform/gdi/BitmapObject.h"
+#include "platform/gdi/ScreenDc.h"
+
+namespace Corv::Platform {
+namespace {
+std::atomic<ScreenSnapshotFunction> g_screenSnapshot{nullptr};
+}  // namespace
+
+void SetScreenSnapshotFunction(ScreenSnapshotFunction function) {
+    g_screenSnapshot.store(function, std::memory_order_release);
+}
+
+std::shared_ptr<CWindowSurface> ScreenSnapshot() {
+    ScreenSnapshotFunction function = g_screenSnapshot.load(std::memory_order_acquire);
+    return function ? function() : nullptr;
+}
+
+CCanvas::~CCanvas() {
+    if (m_drawn && m_surface) {
+        cairo_surface_mark_dirty(m_surface);
+        if (m_window) m_window->MarkDirty();
+    }
+}
+
+bool CCanvas::Pin(HDC dc) {
+    m_dc = CDcObject::Find(dc);
+    if (!m_dc) {
+        SetLastErrorCode(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    m_state = m_dc->Snapshot();
+    switch (m_dc->Type()) {
+        case DcType::Memory:
+            m_bitmap = m_state.bitmap;
+            if (m_bitmap) m_mutex = &m_bitmap->Lock();
+            break;
+        case DcType::Window:
+            m_window = m_dc->Surface();
+            if (m_window) m_mutex = &m_window->Lock();
+            break;
+        case DcType::Screen:
+            m_window = ScreenSnapshot();
+            if (m_window) m_mutex = &m_window->Lock();
+            break;
+    }
+    if (!m_mutex) {
+        SetLastErrorCode(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    return true;
+}
+
+void CCanvas::LockAndView() {
+    if (m_bitmap) {
+        m_surface = m_bitmap->Surface();
+        m_bits = m_bitmap->Bits();
+        m_width = m_bitmap->Width();
+        m_height = m_bitmap->Height();
+        m_stride = m_bitmap->Stride();
+        m_flipY = m_bitmap->BottomUp();
+    } else {
+        m_surface = m_window->Surface();
+        m_bits = m_window->Bits();
+        m_width = m_window->Width();
+        m_height = m_window->Height();
+        m_stride = m_window->Stride();
+        m_flipY = false;
+    }
+    // Drawing done through Cairo (GDI+, text) must have reached the memory before we touch it.
+    if (m_surface) cairo_surface_flush(m_surface);
+    ComputeClip();
+}
+
+void CCanvas::ComputeClip() {
+    m_clip.clear();
+    RECT bounds{0, 0, m_width, m_height};
+    RECT paint;
+    if (m_dc->PaintClip(&paint)) {
+        bounds.left = std::max(bounds.left, paint.left);
+        bounds.top = std::max(bounds.top, paint.top);
+        bounds.right = std::min(bounds.right, paint.right);
+        bounds.bottom = std::min(bounds.bottom, paint.bottom);
+    }
+    if (bounds.left >= bounds.right || bounds.top >= bounds.bottom) return;
+    if (!m_state.clip) {
+        m_clip.push_back(bounds);
+        return;
+    }
+    const cairo_region_t* region = m_state.clip.get();
+    int count = cairo_region_num_rectangles(region);
+    for (int i = 0; i < count; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region, i, &r);
+        RECT c{std::max(r.x, static_cast<int>(bounds.left)), std::max(r.y, static_cast<int>(bounds.top)),
+               std::min(r.x + r.width, static_cast<int>(bounds.right)),
+               std::min(r.y + r.height, static_cast<int>(bounds.bottom))};
+        if (c.left < c.right && c.top < c.bottom) m_clip.push_back(c);
+    }
+}
+
+bool CCanvas::Open(HDC dc) {
+    if (!Pin(dc)) return false;
+    m_lock = std::unique_lock(*m_mutex);
+    LockAndView();
+    return true;
+}
+
+bool CCanvas::OpenPair(CCanvas* dst, HDC dstDc, CCanvas* src, HDC srcDc) {
+    if (!dst->Pin(dstDc) || !src->Pin(srcDc)) return false;
+    if (dst->m_mutex == src->m_mutex) {
+        dst->m_lock = std::unique_lock(*dst->m_mutex);
+    } else {
+        std::lock(*dst->m_mutex, *src->m_mutex);
+        dst->m_lock = std::unique_lock(*dst->m_mutex, std::adopt_lock);
+        src->m_lock = std::unique_lock(*src->m_mutex, std::adopt_lock);
+    }
+    dst->LockAndView();
+    src->LockAndView();
+    return true;
+}
+
+bool CCanvas::SameTarget(const CCanvas& other) const {
+    return m_mutex == other.m_mutex;
+}
+
+bool CCanvas::Visible(int x, int y) const {
+    for (const RECT& c : m_clip)
+        if (x >= c.left && x < c.right && y >= c.top && y < c.bottom) return true;
+    return false;
+}
+
+void CCanvas::FillRect(const RECT& rect, uint32_t pixel) {
+    ForEachClipped(rect, [&](const RECT& r) {
+        for (int y = r.top; y < r.bottom; ++y) std::fill(Row(y) + r.left, Row(y) + r.right, pixel);
+        m_drawn = true;
+    });
+}
+
+void CCanvas::FillSpan(int y, int x0, int x1, uint32_t pixel) {
+    if (x0 >= x1) return;
+    FillRect(RECT{x0, y, x1, y + 1}, pixel);
+}
+
+void CCanvas::SetPixelClipped(int x, int y, uint32_t pixel) {
+    if (!Visible(x, y)) return;
+    Row(y)[x] = pixel;
+    m_drawn = true;
+}
+
+}  // namespace Corv::Platform

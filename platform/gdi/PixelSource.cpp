@@ -1,0 +1,138 @@
+#include "platform/gdi/PixelSource.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Canvas.h"
+
+namespace Corv::Platform {
+namespace {
+
+constexpr int kMaxDibSide = 65535;
+
+// Same-size copy through the clip; rows are copied in an order that is safe when source and
+// destination overlap on one target.
+void CopyPixels(CCanvas& dst, int dx, int dy, int w, int h, const CPixelSource& src, int sx, int sy) {
+    // The part of the destination whose source pixels exist.
+    int64_t left = std::max<int64_t>(dx, int64_t{dx} - sx);
+    int64_t top = std::max<int64_t>(dy, int64_t{dy} - sy + src.firstRow);
+    int64_t right = std::min<int64_t>(int64_t{dx} + w, int64_t{dx} - sx + src.width);
+    int64_t bottom = std::min<int64_t>(int64_t{dy} + h, int64_t{dy} - sy + src.endRow);
+    left = std::max<int64_t>(left, 0);
+    top = std::max<int64_t>(top, 0);
+    right = std::min<int64_t>(right, dst.Width());
+    bottom = std::min<int64_t>(bottom, dst.Height());
+    if (left >= right || top >= bottom) return;
+    RECT area{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+              static_cast<LONG>(bottom)};
+    bool upwards = dy > sy;  // moving down on one target: copy the bottom rows first
+    dst.ForEachClipped(area, [&](const RECT& r) {
+        int count = r.right - r.left;
+        for (int i = 0; i < r.bottom - r.top; ++i) {
+            int y = upwards ? r.bottom - 1 - i : r.top + i;
+            uint32_t* out = dst.Row(y) + r.left;
+            int srcY = y - dy + sy, srcX = r.left - dx + sx;
+            if (src.bytesPerPixel == 4) {
+                std::memmove(out, src.RowStart(srcY) + ptrdiff_t{srcX} * 4, size_t(count) * 4);
+            } else {
+                for (int x = 0; x < count; ++x) out[x] = src.Pixel(srcX + x, srcY);
+            }
+        }
+        dst.MarkDrawn();
+    });
+}
+
+// Source index for each of `count` destination steps: nearest pixel centre.
+int SourceIndex(int i, int count, int sourceCount, bool mirror) {
+    int v = static_cast<int>((int64_t{2} * i + 1) * sourceCount / (int64_t{2} * count));
+    return mirror ? sourceCount - 1 - v : v;
+}
+
+}  // namespace
+
+CPixelSource SourceOf(const CCanvas& canvas) {
+    CPixelSource s;
+    s.origin = reinterpret_cast<const uint8_t*>(canvas.Row(0));
+    s.rowStep = canvas.RowStep();
+    s.width = canvas.Width();
+    s.height = canvas.Height();
+    s.endRow = canvas.Height();
+    return s;
+}
+
+bool SourceOfDib(const BITMAPINFO* info, const void* bits, UINT startScan, UINT scanLines,
+                 CPixelSource* source) {
+    if (!info || !bits) return false;
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    if (h.biCompression != BI_RGB || (h.biBitCount != 24 && h.biBitCount != 32)) return false;
+    if (h.biWidth <= 0 || h.biWidth > kMaxDibSide || h.biHeight == 0 || h.biHeight < -kMaxDibSide ||
+        h.biHeight > kMaxDibSide)
+        return false;
+    int width = h.biWidth, height = std::abs(h.biHeight);
+    bool bottomUp = h.biHeight > 0;
+    ptrdiff_t stride = ((ptrdiff_t{width} * h.biBitCount + 31) / 32) * 4;
+    int64_t first = std::min<int64_t>(startScan, height);
+    int64_t end = std::min<int64_t>(int64_t{startScan} + scanLines, height);
+    if (first >= end) return false;
+    CPixelSource s;
+    s.width = width;
+    s.height = height;
+    s.bytesPerPixel = h.biBitCount / 8;
+    auto* base = static_cast<const uint8_t*>(bits);  // storage row `startScan`
+    if (bottomUp) {
+        // Storage row r is logical row height - 1 - r.
+        s.firstRow = static_cast<int>(height - end);
+        s.endRow = static_cast<int>(height - first);
+        s.originRow = s.endRow - 1;  // storage row `first`
+        s.origin = base + (first - startScan) * stride;
+        s.rowStep = -stride;
+    } else {
+        s.firstRow = static_cast<int>(first);
+        s.endRow = static_cast<int>(end);
+        s.originRow = s.firstRow;
+        s.origin = base + (first - startScan) * stride;
+        s.rowStep = stride;
+    }
+    *source = s;
+    return true;
+}
+
+void StretchPixels(CCanvas& dst, int dx, int dy, int dw, int dh, const CPixelSource& src, int sx, int sy,
+                   int sw, int sh) {
+    if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
+    bool mirrorX = (dw < 0) != (sw < 0), mirrorY = (dh < 0) != (sh < 0);
+    int64_t dLeft = std::min<int64_t>(dx, int64_t{dx} + dw), dTop = std::min<int64_t>(dy, int64_t{dy} + dh);
+    int64_t sLeft = std::min<int64_t>(sx, int64_t{sx} + sw), sTop = std::min<int64_t>(sy, int64_t{sy} + sh);
+    int adw = std::abs(dw), adh = std::abs(dh), asw = std::abs(sw), ash = std::abs(sh);
+    if (dLeft < INT32_MIN || dTop < INT32_MIN || sLeft < INT32_MIN || sTop < INT32_MIN) return;
+    if (!mirrorX && !mirrorY && adw == asw && adh == ash) {
+        CopyPixels(dst, static_cast<int>(dLeft), static_cast<int>(dTop), adw, adh, src,
+                   static_cast<int>(sLeft), static_cast<int>(sTop));
+        return;
+    }
+    RECT area{static_cast<LONG>(std::max<int64_t>(dLeft, 0)), static_cast<LONG>(std::max<int64_t>(dTop, 0)),
+              static_cast<LONG>(std::min<int64_t>(dLeft + adw, dst.Width())),
+              static_cast<LONG>(std::min<int64_t>(dTop + adh, dst.Height()))};
+    if (area.left >= area.right || area.top >= area.bottom) return;
+    std::vector<int> columns(area.right - area.left);
+    for (int x = area.left; x < area.right; ++x)
+        columns[x - area.left] =
+            static_cast<int>(sLeft + SourceIndex(static_cast<int>(x - dLeft), adw, asw, mirrorX));
+    dst.ForEachClipped(area, [&](const RECT& r) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            int srcY = static_cast<int>(sTop + SourceIndex(static_cast<int>(y - dTop), adh, ash, mirrorY));
+            if (srcY < src.firstRow || srcY >= src.endRow) continue;
+            uint32_t* out = dst.Row(y);
+            for (int x = r.left; x < r.right; ++x) {
+                int srcX = columns[x - area.left];
+                if (srcX >= 0 && srcX < src.width) out[x] = src.Pixel(srcX, srcY);
+            }
+        }
+        dst.MarkDrawn();
+    });
+}
+
+}  // namespace Corv::Platform
