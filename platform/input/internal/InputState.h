@@ -1,0 +1,20 @@
+// The input state shared by the window manager's queues and the input router. Internal.
+#pragma once
+
+#include "platform/user/User.h"
+
+namespace Corv::Platform {
+
+// Called when a queued key or button message is retrieved (GetKeyState's view).
+void SetSyncKeyState(BYTE vk, bool down);
+void SetAsyncKeyState(BYTE vk, bool down);
+// The pointer position (GetCursorPos).
+void SetCursorPosition(POINT pt);
+// Fills a WM_MOUSEHOVER message for hwnd (key flags and the client point of the cursor).
+void HoverMessageFor(HWND hwnd, MSG* msg);
+// Stops the hover / leave tracking of a window (it is being destroyed).
+void ForgetTracking(HWND hwnd);
+// Runs the low-level keyboard hooks for one key event; true when a hook swallowed it.
+bool RunKeyboardHooks(WPARAM message, const KBDLLHOOKSTRUCT& event);
+
+}  // namespace Corv::Platform

@@ -1,0 +1,197 @@
+#include "platform/testing/TestDriver.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/base/Clock.h"
+#include "platform/base/RuntimeLibraries.h"
+#include "platform/display/Desktop.h"
+#include "platform/input/Input.h"
+#include "platform/user/internal/ThreadQueue.h"
+#include "platform/user/internal/UserState.h"
+
+namespace Corv::Platform {
+namespace {
+
+void PumpOwnMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));  // left for the caller's own loop
+            return;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+bool QueueIdle(CThreadQueue& queue) {
+    if (queue.busy.load(std::memory_order_acquire) ||
+        queue.handlingSent.load(std::memory_order_acquire) > 0) {
+        return false;
+    }
+    {
+        std::lock_guard guard(queue.Info().Lock());
+        if (queue.finished) return true;
+        if (queue.sentHead || queue.ringCount > 0) return false;
+    }
+    if (!queue.paintPending.load(std::memory_order_acquire)) return true;
+    std::lock_guard guard(UserLock());
+    for (CWindowObject* w : queue.windows) {
+        if (w->hasUpdate && w->linked && IsVisibleLocked(*w)) return false;
+    }
+    return true;
+}
+
+bool AllIdle(CThreadInfo* self) {
+    std::vector<std::shared_ptr<CThreadInfo>> threads;
+    ForEachThread([&](CThreadInfo& info) {
+        if (&info != self && info.Extension()) threads.push_back(FindThread(info.Tid()));
+    });
+    for (auto& info : threads) {
+        if (info && !QueueIdle(*static_cast<CThreadQueue*>(info->Extension()))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void CTestDriver::MoveMouse(int x, int y) {
+    InjectMouseMove(POINT{x, y});
+}
+
+void CTestDriver::MoveMouseTo(HWND hwnd, int clientX, int clientY) {
+    POINT pt{clientX, clientY};
+    ClientToScreen(hwnd, &pt);
+    InjectMouseMove(pt);
+}
+
+void CTestDriver::MouseDown(MouseButton button) {
+    InjectMouseButton(button, true);
+}
+void CTestDriver::MouseUp(MouseButton button) {
+    InjectMouseButton(button, false);
+}
+
+void CTestDriver::Click(HWND hwnd, int clientX, int clientY, MouseButton button) {
+    MoveMouseTo(hwnd, clientX, clientY);
+    MouseDown(button);
+    MouseUp(button);
+}
+
+void CTestDriver::DoubleClick(HWND hwnd, int clientX, int clientY, MouseButton button) {
+    Click(hwnd, clientX, clientY, button);
+    MouseDown(button);
+    MouseUp(button);
+}
+
+void CTestDriver::Wheel(int delta, bool horizontal) {
+    InjectMouseWheel(delta, horizontal);
+}
+
+void CTestDriver::KeyDown(UINT vk) {
+    InjectKey(vk, true);
+}
+void CTestDriver::KeyUp(UINT vk) {
+    InjectKey(vk, false);
+}
+
+void CTestDriver::PressKey(UINT vk) {
+    InjectKey(vk, true);
+    InjectKey(vk, false);
+}
+
+void CTestDriver::TypeText(const std::wstring& text) {
+    for (wchar_t c : text) {
+        InjectKey(VK_PACKET, true, c);
+        InjectKey(VK_PACKET, false, c);
+    }
+}
+
+void CTestDriver::PressCtrlC() {
+    InjectKey(VK_CONTROL, true);
+    InjectKey('C', true);
+    InjectKey('C', false);
+    InjectKey(VK_CONTROL, false);
+}
+
+void CTestDriver::RaiseSigint() {
+    kill(getpid(), SIGINT);
+}
+
+bool CTestDriver::WaitIdle(int timeoutMs) {
+    CThreadInfo* self = &CurrentThread();
+    int64_t deadline = ClockMs64() + timeoutMs;
+    int quietPasses = 0;
+    for (;;) {
+        PumpOwnMessages();
+        uint64_t before = QueueActivity();
+        bool idle = AllIdle(self) && QueueIdle(CurrentQueue());
+        if (idle && QueueActivity() == before) {
+            if (++quietPasses >= 2) return true;
+        } else {
+            quietPasses = 0;
+        }
+        if (ClockMs64() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+}
+
+bool CTestDriver::ReadWindow(HWND hwnd, CPixelImage* image) {
+    return ComposeWindow(hwnd, image);
+}
+
+COLORREF CTestDriver::WindowPixel(HWND hwnd, int x, int y) {
+    CPixelImage image;
+    if (!ComposeWindow(hwnd, &image) || x < 0 || y < 0 || x >= image.width || y >= image.height)
+        return 0xFFFFFFFF;
+    uint32_t pixel = image.At(x, y);
+    return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+}
+
+bool CTestDriver::SaveWindowPng(HWND hwnd, const std::string& path) {
+    CPixelImage image;
+    return ComposeWindow(hwnd, &image) && SavePng(image, path);
+}
+
+void CTestDriver::ReadScreen(const RECT& area, CPixelImage* image) {
+    ComposeScreen(area, image);
+}
+
+void CTestDriver::ScriptMessageBoxAnswers(const std::vector<int>& answers) {
+    Corv::Platform::ScriptMessageBoxAnswers(answers);
+}
+
+std::vector<CMessageBoxRecord> CTestDriver::MessageBoxes() {
+    return MessageBoxRecords();
+}
+
+void CTestDriver::ResetMessageBoxes() {
+    ClearMessageBoxRecords();
+    ClearMessageBoxAnswers();
+}
+
+void CTestDriver::SetMessageBoxRepeatLimit(int limit) {
+    Corv::Platform::SetMessageBoxRepeatLimit(limit);
+}
+
+void CTestDriver::SetLibraryMissing(const std::string& library, bool missing) {
+    SetRuntimeLibraryMissing(library, "", missing);
+}
+
+void CTestDriver::SetLibraryEntryMissing(const std::string& library, const std::string& entry, bool missing) {
+    SetRuntimeLibraryMissing(library, entry, missing);
+}
+
+void CTestDriver::ResetLibraries() {
+    ClearRuntimeLibrarySwitches();
+}
+
+void CTestDriver::SetScreenSize(int width, int height) {
+    Corv::Platform::SetScreenSize(width, height);
+}
+
+}  // namespace Corv::Platform

@@ -1,0 +1,187 @@
+// The default window procedure.
+#include <algorithm>
+#include <cwchar>
+
+#include "platform/base/LastError.h"
+#include "platform/display/Desktop.h"
+#include "platform/gdi/Shapes.h"
+#include "platform/user/internal/ThreadQueue.h"
+#include "platform/user/internal/UserState.h"
+
+using namespace Corv::Platform;
+
+namespace {
+
+// Where a screen point falls on a window: client area, caption, sizing edges, border.
+LRESULT HitTest(CWindowObject& w, POINT pt) {
+    std::lock_guard guard(UserLock());
+    RECT r = WindowRectOnScreen(w);
+    if (pt.x < r.left || pt.x >= r.right || pt.y < r.top || pt.y >= r.bottom) return HTNOWHERE;
+    POINT origin = ClientOriginOnScreen(w);
+    int cx = pt.x - origin.x, cy = pt.y - origin.y;
+    if (cx >= 0 && cy >= 0 && cx < ClientWidth(w) && cy < ClientHeight(w)) return HTCLIENT;
+    RECT insets = FrameInsetsOf(w);
+    int x = pt.x - r.left, y = pt.y - r.top, width = r.right - r.left, height = r.bottom - r.top;
+    int border = insets.left;
+    if ((w.style & WS_THICKFRAME) && !(w.style & (WS_MAXIMIZE | WS_MINIMIZE))) {
+        const int corner = CFrameMetrics::kSizingFrame + CFrameMetrics::kCaption / 2;
+        bool left = x < border, right = x >= width - border, top = y < border, bottom = y >= height - border;
+        if (top || bottom || left || right) {
+            bool nearLeft = x < corner, nearRight = x >= width - corner;
+            bool nearTop = y < corner, nearBottom = y >= height - corner;
+            if ((top && nearLeft) || (left && nearTop)) return HTTOPLEFT;
+            if ((top && nearRight) || (right && nearTop)) return HTTOPRIGHT;
+            if ((bottom && nearLeft) || (left && nearBottom)) return HTBOTTOMLEFT;
+            if ((bottom && nearRight) || (right && nearBottom)) return HTBOTTOMRIGHT;
+            if (top) return HTTOP;
+            if (bottom) return HTBOTTOM;
+            return left ? HTLEFT : HTRIGHT;
+        }
+    }
+    if ((w.style & WS_CAPTION) == WS_CAPTION && y >= border && y < border + CFrameMetrics::kCaption) {
+        return HTCAPTION;
+    }
+    if (y >= border + ((w.style & WS_CAPTION) == WS_CAPTION ? CFrameMetrics::kCaption : 0) &&
+        y < insets.top && w.menu && !(w.style & WS_CHILD)) {
+        return HTMENU;
+    }
+    return HTBORDER;
+}
+
+LRESULT CopyText(CWindowObject& w, WPARAM size, LPARAM lParam) {
+    auto buffer = reinterpret_cast<wchar_t*>(lParam);
+    if (!buffer || size == 0) return 0;
+    std::lock_guard guard(UserLock());
+    size_t count = std::min(w.text.size(), static_cast<size_t>(size) - 1);
+    wmemcpy(buffer, w.text.data(), count);
+    buffer[count] = 0;
+    return static_cast<LRESULT>(count);
+}
+
+void SetText(CWindowObject& w, const wchar_t* text) {
+    std::lock_guard guard(UserLock());
+    w.text = text ? text : L"";
+}
+
+HWND ParentOf(CWindowObject& w) {
+    std::lock_guard guard(UserLock());
+    return (w.style & WS_CHILD) && w.parent ? w.parent->hwnd : nullptr;
+}
+
+LRESULT EraseBackground(CWindowObject& w, HDC dc) {
+    HBRUSH brush = w.windowClass->background;
+    if (!brush || !dc) return 0;
+    RECT client;
+    GetClientRect(w.hwnd, &client);
+    FillRect(dc, &client, brush);
+    return 1;
+}
+
+void SizeMessages(CWindowObject& w, const WINDOWPOS& wp) {
+    RECT client;
+    int width, height;
+    DWORD style;
+    {
+        std::lock_guard guard(UserLock());
+        client = ClientRectInParent(w);
+        width = ClientWidth(w);
+        height = ClientHeight(w);
+        style = w.style;
+    }
+    if (!(wp.flags & SWP_NOMOVE)) SendMessageW(w.hwnd, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
+    if (!(wp.flags & SWP_NOSIZE)) {
+        WPARAM kind = (style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                      : (style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                              : SIZE_RESTORED;
+        SendMessageW(w.hwnd, WM_SIZE, kind, MAKELPARAM(width, height));
+    }
+}
+
+LRESULT SystemCommand(HWND hwnd, WPARAM command) {
+    switch (command & 0xFFF0) {
+        case SC_CLOSE:
+            SendMessageW(hwnd, WM_CLOSE, 0, 0);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(hwnd, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(hwnd, SW_MAXIMIZE);
+            break;
+        case SC_RESTORE:
+            ShowWindow(hwnd, SW_RESTORE);
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace
+
+LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto w = FindWindowObject(hwnd);
+    if (!w || w->isDesktop) return 0;
+    switch (message) {
+        case WM_NCCREATE: {
+            auto cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
+            if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) SetText(*w, cs->lpszName);
+            return TRUE;
+        }
+        case WM_CLOSE:
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_SYSCOMMAND:
+            return SystemCommand(hwnd, wParam);
+        case WM_SETTEXT:
+            SetText(*w, reinterpret_cast<const wchar_t*>(lParam));
+            return TRUE;
+        case WM_GETTEXT:
+            return CopyText(*w, wParam, lParam);
+        case WM_GETTEXTLENGTH: {
+            std::lock_guard guard(UserLock());
+            return static_cast<LRESULT>(w->text.size());
+        }
+        case WM_ERASEBKGND:
+            return EraseBackground(*w, reinterpret_cast<HDC>(wParam));
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            if (BeginPaint(hwnd, &ps)) EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_NCHITTEST:
+            return HitTest(*w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        case WM_NCLBUTTONDBLCLK: {
+            LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+            if (wParam == HTCAPTION && (style & WS_MAXIMIZEBOX)) {
+                SystemCommand(hwnd, (style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE);
+            }
+            return 0;
+        }
+        case WM_WINDOWPOSCHANGED:
+            if (lParam) SizeMessages(*w, *reinterpret_cast<const WINDOWPOS*>(lParam));
+            return 0;
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL:
+            if (HWND parent = ParentOf(*w)) return SendMessageW(parent, message, wParam, lParam);
+            return 0;
+        case WM_SETCURSOR:
+            if (HWND parent = ParentOf(*w); parent && SendMessageW(parent, message, wParam, lParam))
+                return TRUE;
+            if (LOWORD(lParam) == HTCLIENT) {
+                SetCursor(w->windowClass->cursor);
+                return TRUE;
+            }
+            return FALSE;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (!focus || (focus != hwnd && !IsChild(hwnd, focus))) SetFocus(hwnd);
+            }
+            return 0;
+        case WM_MOUSEACTIVATE:
+            return 1;  // MA_ACTIVATE
+        default:
+            return 0;
+    }
+}

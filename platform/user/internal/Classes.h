@@ -1,0 +1,13 @@
+// Window class look-up for the window manager. Internal to the platform layer.
+#pragma once
+
+#include <memory>
+
+#include "platform/user/internal/WindowObject.h"
+
+namespace Corv::Platform {
+
+// By name (case-insensitive) or atom (MAKEINTATOM); null when not registered.
+std::shared_ptr<CWindowClass> FindWindowClass(LPCWSTR name);
+
+}  // namespace Corv::Platform

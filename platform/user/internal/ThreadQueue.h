@@ -1,0 +1,108 @@
+// The message queue of one thread: sent messages waiting for it, posted and input messages,
+// the quit request, its timers, and which of its windows have focus and activation.
+// Internal to the platform layer.
+//
+// Locking: queue contents are guarded by the owner CThreadInfo's Lock(); the window list, focus
+// and active window by UserLock(). Take UserLock() before a queue lock, never the other way.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/base/internal/ThreadInfo.h"
+#include "platform/user/User.h"
+
+namespace Corv::Platform {
+
+class CWindowObject;
+
+// A message sent to another thread, or a function run there. Lives on the sender's stack until
+// `done`; the receiver must not touch it after setting `done`.
+struct CSentMessage {
+    HWND hwnd = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    LRESULT (*call)(void*) = nullptr;  // when set: run call(callArgument) instead of a procedure
+    void* callArgument = nullptr;
+    LRESULT result = 0;
+    std::shared_ptr<CThreadInfo> sender;  // kept alive for the wake after `done`
+    std::atomic<bool> done{false};
+    CSentMessage* next = nullptr;
+};
+
+// What a queued input message changes in the key state when it is retrieved.
+struct CQueuedMessage {
+    MSG msg;
+    uint8_t keyVk;    // 0: none
+    uint8_t keyDown;  // 1 down, 0 up
+};
+
+struct CTimer {
+    HWND hwnd;
+    UINT_PTR id;
+    UINT period;
+    TIMERPROC proc;
+    int64_t due;  // process clock, ms
+    bool hover;   // the hover tracking of TrackMouseEvent, not a timer
+};
+
+class CThreadQueue final : public CThreadExtension {
+public:
+    explicit CThreadQueue(CThreadInfo* info) : m_info(info) {}
+    void OnThreadExit() override;
+    void OnThreadFinished() override;
+
+    CThreadInfo& Info() { return *m_info; }
+
+    // Info lock:
+    CSentMessage* sentHead = nullptr;
+    CSentMessage* sentTail = nullptr;
+    std::vector<CQueuedMessage> ring;  // posted messages, a ring buffer of ringCount from ringHead
+    size_t ringHead = 0;
+    size_t ringCount = 0;
+    bool quitPosted = false;
+    int quitCode = 0;
+    std::vector<CTimer> timers;
+    bool finished = false;
+
+    // User lock:
+    std::vector<CWindowObject*> windows;  // creation order
+    HWND focus = nullptr;
+    HWND active = nullptr;
+
+    std::atomic<bool> paintPending{false};  // some window of this thread may need WM_PAINT
+    std::atomic<bool> busy{false};          // retrieved a message and has not come back for more
+    std::atomic<int> handlingSent{0};       // inside a sent message's procedure
+    std::atomic<bool> waitingForMessages{false};
+
+    // Info lock held:
+    void PushBack(const CQueuedMessage& message);
+    void PushFront(const CQueuedMessage& message);
+    CQueuedMessage& At(size_t i) { return ring[(ringHead + i) % ring.size()]; }
+    void RemoveAt(size_t i);
+
+private:
+    void Grow();
+    CThreadInfo* m_info;
+};
+
+// The calling thread's queue (created on first use).
+CThreadQueue& CurrentQueue();
+// A thread's queue, created if missing (any thread).
+CThreadQueue& QueueOf(CThreadInfo& info);
+
+// Runs fn(argument) on the thread `target` (directly when it is the caller) and returns its result;
+// while waiting the caller handles messages sent to it. Returns 0 when the target has ended.
+LRESULT RunOnThread(CThreadInfo& target, LRESULT (*fn)(void*), void* argument);
+
+// Handles every sent message waiting for the calling thread; true when it handled any.
+bool DeliverSentMessages(CThreadQueue& queue);
+
+// Counts queue activity (posts, sends, retrievals) so the test driver can see a quiet moment.
+uint64_t QueueActivity();
+void NoteQueueActivity();
+
+}  // namespace Corv::Platform

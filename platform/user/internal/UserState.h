@@ -1,0 +1,70 @@
+// The window manager's shared state and helpers. Internal to the platform layer.
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/user/internal/WindowObject.h"
+
+namespace Corv::Platform {
+
+// The one lock of the window tree (see WindowObject.h).
+std::mutex& UserLock();
+
+struct CUserState {
+    std::vector<std::shared_ptr<CWindowObject>> topLevels;  // z-order, topmost first
+    HWND foreground = nullptr;
+    HWND capture = nullptr;
+};
+// User lock.
+CUserState& UserState();
+
+// The live window behind a handle, or null (no lock needed; the object stays valid while held).
+std::shared_ptr<CWindowObject> FindWindowObject(HWND hwnd);
+// As FindWindowObject, setting ERROR_INVALID_WINDOW_HANDLE when there is none.
+std::shared_ptr<CWindowObject> CheckWindow(HWND hwnd);
+
+// ---- Under the user lock ----
+// The frame insets of a window (left, top, right, bottom, all >= 0).
+RECT FrameInsetsOf(const CWindowObject& w);
+// The client rectangle in the parent's client coordinates (screen for a top-level).
+RECT ClientRectInParent(const CWindowObject& w);
+// Screen position of the window's client origin, and of its window rectangle.
+POINT ClientOriginOnScreen(const CWindowObject& w);
+RECT WindowRectOnScreen(const CWindowObject& w);
+int ClientWidth(const CWindowObject& w);
+int ClientHeight(const CWindowObject& w);
+// WS_VISIBLE on the window and all its ancestors.
+bool IsVisibleLocked(const CWindowObject& w);
+bool IsEnabledLocked(const CWindowObject& w);
+CWindowObject* RootOf(CWindowObject& w);
+bool IsDescendantOf(const CWindowObject* w, const CWindowObject* ancestor);
+// The z-order list a window sits in (its parent's children or the top-level list).
+std::vector<std::shared_ptr<CWindowObject>>& SiblingsOf(CWindowObject& w);
+// Keeps the surface sized to the client area.
+void ResizeSurfaceLocked(CWindowObject& w);
+// Marks (part of) the client area for WM_PAINT (client coordinates; null = all).
+void InvalidateLocked(CWindowObject& w, const RECT* rect, bool erase, bool children);
+
+// The desktop window (created on first use).
+std::shared_ptr<CWindowObject> DesktopWindow();
+
+// SetWindowPos with the layer's own extras: `sizeMessage` forces WM_SIZE even when the size stays
+// (a change of minimised / maximised state).
+BOOL SetWindowPosImpl(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags,
+                      bool sizeMessage);
+// Makes a top-level window the foreground window (activation messages, focus), optionally
+// bringing it to the top of the z-order.
+void ActivateWindow(HWND hwnd, bool bringToTop);
+// When the window manager's own state (focus, capture) refers into a window being destroyed.
+void ReleaseWindowState(CWindowObject& w);
+
+// User lock. The deepest visible window under a screen point (optionally passing over disabled
+// and WS_EX_TRANSPARENT windows), or null.
+CWindowObject* WindowAtLocked(POINT pt, bool skipDisabledAndTransparent);
+
+// Calls the window's current procedure (no lock held).
+LRESULT CallProcedure(CWindowObject& w, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace Corv::Platform
