@@ -1,22 +1,20 @@
 #include "script/ErrorFrame.h"
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <string>
 
+#include "core/FixedText.h"
 #include "script/CorvScript.h"
 #include "script/ScriptErrors.h"
 
 namespace Corv {
-namespace {
+namespace {}  // namespace
 
-std::string& MessageStorage() {
-    static std::string text;
+CFixedText& ScriptMessage() {
+    static CFixedText text;
     return text;
 }
-
-}  // namespace
 
 ErrorStack& EngineErrorStack() {
     static ErrorStack stack{nullptr, true};
@@ -120,23 +118,19 @@ void PassedDelete() {
 }
 
 const char* ScriptMessageText() {
-    return MessageStorage().c_str();
+    return ScriptMessage().GetText();
 }
 
 void ClearScriptMessage() {
-    MessageStorage().clear();
+    ScriptMessage().Assign("");
 }
 
 void SetScriptMessage(const char* text) {
-    ClearScriptMessage();
-    AppendScriptMessage(text);
+    ScriptMessage().Assign(text);
 }
 
 void AppendScriptMessage(const char* text) {
-    if (text == nullptr) return;
-    std::string& message = MessageStorage();
-    size_t room = kScriptMessageCapacity - message.size();
-    message.append(text, strnlen(text, room));
+    ScriptMessage().Append(text);
 }
 
 }  // namespace Corv

@@ -20,6 +20,7 @@
 namespace Corv {
 
 class CErrorFrame;
+class CFixedText;
 
 struct ErrorStack {
     CErrorFrame* head = nullptr;
@@ -122,8 +123,8 @@ inline void PopErrorContext(CErrorFrame& frame) {
 void PassedDelete();
 
 // The engine's message text: the last report of an engine frame ("Error @ [name()] report"),
-// emptied before each compilation. Texts beyond its capacity are cut.
-constexpr int kScriptMessageCapacity = 1200;
+// emptied before each compilation. Texts beyond its capacity (1200 bytes) are cut.
+CFixedText& ScriptMessage();
 const char* ScriptMessageText();
 void ClearScriptMessage();
 void SetScriptMessage(const char* text);
