@@ -18,3 +18,4 @@
 #include "platform/gdi/Region.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/gdi/Font.h"
+#include "platform/gdi/TextOut.h"

@@ -25,60 +25,34 @@ std::wstring_view FaceOf(const wchar_t* face, size_t capacity) {
     return {face, length};
 }
 
-HFONT InsertFont(const LOGFONTW& logFont, bool stock) {
-    uintptr_t value = CHandleTable::Insert(std::make_shared<CFontObject>(logFont, stock));
+HFONT InsertFont(LOGFONTW logFont) {
+    std::wstring face(FaceOf(logFont.lfFaceName, LF_FACESIZE));
+    SetFaceName(&logFont, face);
+    uintptr_t value = CHandleTable::Insert(std::make_shared<CFontObject>(logFont));
     if (value == 0) SetLastErrorCode(ERROR_NOT_ENOUGH_MEMORY);
     return CHandleTable::ToHandle<HFONT>(value);
 }
 
-LOGFONTW StockLogFont(int height, int weight, BYTE pitchAndFamily, std::wstring_view face) {
-    LOGFONTW lf{};
-    lf.lfHeight = height;
-    lf.lfWeight = weight;
-    lf.lfCharSet = ANSI_CHARSET;
-    lf.lfPitchAndFamily = pitchAndFamily;
-    SetFaceName(&lf, face);
-    return lf;
-}
-
 }  // namespace
 
-CFontObject::CFontObject(const LOGFONTW& logFont, bool stock)
-    : CHandleObject(HandleKind::Font), m_logFont(logFont), m_stock(stock) {
-    SetFaceName(&m_logFont, FaceOf(logFont.lfFaceName, LF_FACESIZE));
-}
-
 std::shared_ptr<const CFontInstance> CFontObject::Instance() const {
-    std::call_once(m_resolveOnce, [this] { m_instance = CFontInstance::ForLogFont(m_logFont); });
+    std::call_once(m_resolveOnce, [this] { m_instance = CFontInstance::ForLogFont(logFont); });
     return m_instance;
 }
 
-std::shared_ptr<CFontObject> FindFont(HFONT font) {
-    return CHandleTable::FindAs<CFontObject>(font, HandleKind::Font);
+std::shared_ptr<CLogicalFont> FindFont(HFONT font) {
+    return CHandleTable::FindAs<CLogicalFont>(font, HandleKind::Font);
 }
 
-bool GetFontLogFont(HFONT font, LOGFONTW* out) {
-    auto object = FindFont(font);
-    if (!object || !out) return false;
-    *out = object->LogFont();
-    return true;
-}
-
-HFONT GetStockFont(int index) {
-    // Made once, never removed from the handle table.
-    static const HFONT systemFont =
-        InsertFont(StockLogFont(16, FW_BOLD, VARIABLE_PITCH | FF_SWISS, L"System"), true);
-    static const HFONT guiFont =
-        InsertFont(StockLogFont(-11, FW_NORMAL, VARIABLE_PITCH | FF_SWISS, L"MS Shell Dlg"), true);
-    if (index == SYSTEM_FONT) return systemFont;
-    if (index == DEFAULT_GUI_FONT) return guiFont;
-    return nullptr;
+std::shared_ptr<const CFontInstance> FontInstanceOf(const CLogicalFont& font) {
+    if (const auto* own = dynamic_cast<const CFontObject*>(&font)) return own->Instance();
+    return CFontInstance::ForLogFont(font.logFont);
 }
 
 bool ResolveFont(HFONT font, CResolvedFont* out) {
     auto object = FindFont(font);
     if (!object || !out) return false;
-    auto instance = object->Instance();
+    auto instance = FontInstanceOf(*object);
     if (!instance) return false;
     instance->Describe(out);
     out->hold = instance;
@@ -94,7 +68,7 @@ HFONT CreateFontIndirectW(const LOGFONTW* logFont) {
         SetLastErrorCode(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    return InsertFont(*logFont, false);
+    return InsertFont(*logFont);
 }
 
 HFONT CreateFontIndirectA(const LOGFONTA* logFont) {
@@ -107,7 +81,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* logFont) {
     size_t length = 0;
     while (length < LF_FACESIZE && logFont->lfFaceName[length] != 0) ++length;
     SetFaceName(&lf, Utf8ToWide(std::string_view(logFont->lfFaceName, length)));
-    return InsertFont(lf, false);
+    return InsertFont(lf);
 }
 
 HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
@@ -128,7 +102,7 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
     lf.lfQuality = static_cast<BYTE>(quality);
     lf.lfPitchAndFamily = static_cast<BYTE>(pitchAndFamily);
     if (faceName) SetFaceName(&lf, FaceOf(faceName, LF_FACESIZE));
-    return InsertFont(lf, false);
+    return InsertFont(lf);
 }
 
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
