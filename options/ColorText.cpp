@@ -1,12 +1,15 @@
 #include "options/ColorText.h"
 
+#include "core/NamedColors.h"
+
 namespace Corv {
 
-// Colour names and triples arrive with the colour parser of the core value types.
 bool ParseColorText(const char* text, uint32_t& packed) {
-    (void)text;
-    (void)packed;
-    return false;
+    bool found = false;
+    const uint32_t colour = NamedColors::ParseColor(text, nullptr, &found);
+    if (!found) return false;
+    packed = colour & 0xFFFFFFu;
+    return true;
 }
 
 }  // namespace Corv

@@ -228,6 +228,39 @@ const CCodeTable& QfCodeMap() {
     return table;
 }
 
+const CColorSchemeTable& QfColorSchemes() {
+    struct Row {
+        const char* key;
+        const char* name;
+        RgbColor colour1, colour2, colour3;
+    };
+    static const CColorSchemeTable table = [] {
+        const Row rows[] = {
+            {"GrayBlack", "GrayBlack", {85, 85, 85}, {115, 115, 115}, {0, 0, 0}},
+            {"GrayBlue", "GrayBlue", {58, 58, 58}, {80, 80, 80}, {15, 58, 115}},
+            {"GrayGray", "GrayGray", {67, 67, 67}, {90, 90, 90}, {117, 117, 117}},
+            {"BlueBlack", "BlueBlack", {24, 56, 129}, {24, 131, 240}, {0, 0, 0}},
+            {"BlueGray", "BlueGray", {24, 56, 129}, {24, 131, 240}, {64, 64, 64}},
+            {"BlueBlue", "BlueBlue", {24, 80, 166}, {24, 80, 166}, {24, 80, 166}},
+            {"BlackBlack", "BlackBlack", {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+            {"BlackGray", "BlackGray", {0, 0, 0}, {0, 0, 0}, {83, 83, 83}},
+            {"BlackBlue", "BlackBlue", {0, 0, 0}, {0, 0, 0}, {27, 83, 156}},
+            {"Black", "BlueBlack", {24, 56, 129}, {24, 131, 240}, {0, 0, 0}},
+            {"Gray", "BlueGray", {24, 56, 129}, {24, 131, 240}, {64, 64, 64}},
+            {"Blue", "BlueBlue", {24, 80, 166}, {24, 80, 166}, {24, 80, 166}},
+        };
+        CColorSchemeTable schemes;
+        for (const Row& row : rows) {
+            CTextString key(row.key);
+            key.UpperCase();
+            QfColorScheme scheme{row.colour1, row.colour2, 0, row.colour3, CTextString(row.name)};
+            schemes.emplace(key.GetText(), std::move(scheme));
+        }
+        return schemes;
+    }();
+    return table;
+}
+
 bool ReadUpdateMode(const char* text, int32_t& mode) {
     std::string word;
     for (const char* p = text; p && *p; ++p)
@@ -275,6 +308,19 @@ int32_t QfCode(int32_t code) {
     const CCodeTable& table = QfCodeMap();
     const auto it = table.find(code);
     return it != table.end() ? it->second : 0;
+}
+
+QfColorScheme QfGetColorScheme(const char* name) {
+    CTextString key(name);
+    key.UpperCase();
+    const CColorSchemeTable& table = QfColorSchemes();
+    const auto it = table.find(key.GetText());
+    return it != table.end() ? it->second : QfColorScheme{};
+}
+
+QfColorScheme QfSelectColorScheme(const char* optionText) {
+    const std::string* key = QfFirstFlagWord(QfColorSchemes(), optionText);
+    return QfGetColorScheme(key ? key->c_str() : "BlueBlack");
 }
 
 }  // namespace Corv

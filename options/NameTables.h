@@ -12,6 +12,8 @@
 #include <string>
 #include <utility>
 
+#include "core/RgbColor.h"
+#include "core/TextString.h"
 #include "options/OptionString.h"
 
 namespace Corv {
@@ -20,6 +22,16 @@ using CNameTable = std::map<std::string, int32_t>;
 using CReverseTable = std::map<int32_t, const char*>;
 using CPairTable = std::map<int32_t, std::pair<int32_t, int32_t>>;
 using CCodeTable = std::map<int32_t, int32_t>;
+
+// A quick-form colour scheme: three window colours and a display name.
+struct QfColorScheme {
+    RgbColor colour1{0, 0, 0};
+    RgbColor colour2{0, 0, 0};
+    int32_t reserved = 0;
+    RgbColor colour3{0, 0, 0};
+    CTextString name;
+};
+using CColorSchemeTable = std::map<std::string, QfColorScheme>;
 
 // Auto-update modes of a window: 0 off, 1 on, 2 timer-driven, 3 immediate.
 const CNameTable& UpdateModeNames();
@@ -50,6 +62,7 @@ const CReverseTable& QfLabelJustNames();
 const CPairTable& QfLabelLayouts();
 const CNameTable& QfStyles();  // keys upper-cased
 const CCodeTable& QfCodeMap();
+const CColorSchemeTable& QfColorSchemes();  // keys upper-cased
 
 // The readers' rules.
 
@@ -81,6 +94,12 @@ int32_t QfLabelJust(const char* word);
 std::pair<int32_t, int32_t> QfLabelLayout(int32_t code);
 // The quick form's code translation; 0 for a code not in the table.
 int32_t QfCode(int32_t code);
+// The scheme stored under the upper-cased name; an all-zero scheme with an empty name when there
+// is none.
+QfColorScheme QfGetColorScheme(const char* name);
+// The scheme the option text selects: the first scheme key (in key order) present as a flag word,
+// else "BlueBlack".
+QfColorScheme QfSelectColorScheme(const char* optionText);
 // The first key of a string-keyed table, in key order, that optionText holds as a flag word
 // (letter case ignored); null when none.
 template <class Map>

@@ -96,3 +96,18 @@ TEST(NameTables, FlagWordWalkGoesInKeyOrder) {
     EXPECT_EQ(*style, "FILLED");
     EXPECT_EQ(QfFirstFlagWord(QfStyles(), "Title=\"plain\""), nullptr);
 }
+
+TEST(NameTables, ColourSchemes) {
+    EXPECT_EQ(QfColorSchemes().size(), 12u);
+    const QfColorScheme black = QfSelectColorScheme("GrayBlue, Black");
+    EXPECT_STREQ(black.name.GetText(), "BlueBlack");
+    EXPECT_EQ(black.colour1, (RgbColor{24, 56, 129}));
+    EXPECT_EQ(black.colour3, (RgbColor{0, 0, 0}));
+    EXPECT_STREQ(QfSelectColorScheme("grayblue").name.GetText(), "GrayBlue");
+    EXPECT_STREQ(QfSelectColorScheme("").name.GetText(), "BlueBlack");
+    EXPECT_EQ(QfGetColorScheme("graygray").colour2, (RgbColor{90, 90, 90}));
+    const QfColorScheme missing = QfGetColorScheme("Purple");
+    EXPECT_TRUE(missing.name.IsEmpty());
+    EXPECT_EQ(missing.colour1, (RgbColor{0, 0, 0}));
+    EXPECT_EQ(QfColorSchemes().size(), 12u);
+}
