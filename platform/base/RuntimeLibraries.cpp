@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/gdi/Blend.h"
 #include "platform/user/User.h"
 
 namespace Corv::Platform {
@@ -26,6 +27,8 @@ const CRuntimeEntry kEntries[] = {
     {"dwmapi.dll", nullptr, nullptr},
     {"uxtheme.dll", nullptr, nullptr},
     {"msimg32.dll", nullptr, nullptr},
+    {"msimg32.dll", "AlphaBlend", Proc(&AlphaBlend)},
+    {"msimg32.dll", "GradientFill", Proc(&GradientFill)},
     {nullptr, nullptr, nullptr},
 };
 

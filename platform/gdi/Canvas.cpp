@@ -3,26 +3,35 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cstring>
 
 #include "platform/base/LastError.h"
+#include "platform/display/Compositor.h"
 #include "platform/display/WindowSurface.h"
 #include "platform/gdi/BitmapObject.h"
-#include "platform/gdi/ScreenDc.h"
+#include "platform/user/User.h"
 
 namespace Corv::Platform {
 namespace {
-std::atomic<ScreenSnapshotFunction> g_screenSnapshot{nullptr};
-}  // namespace
 
-void SetScreenSnapshotFunction(ScreenSnapshotFunction function) {
-    g_screenSnapshot.store(function, std::memory_order_release);
-}
-
+// The screen DC's pixels: a fresh image of the composited screen per operation. Drawing on it
+// goes into this copy and is discarded.
 std::shared_ptr<CWindowSurface> ScreenSnapshot() {
-    ScreenSnapshotFunction function = g_screenSnapshot.load(std::memory_order_acquire);
-    return function ? function() : nullptr;
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    CPixelImage image;
+    ComposeScreen(area, &image);
+    if (image.width <= 0 || image.height <= 0) return nullptr;
+    auto surface = std::make_shared<CWindowSurface>(image.width, image.height);
+    std::lock_guard guard(surface->Lock());
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(surface->Bits() + static_cast<size_t>(y) * surface->Stride(),
+                    image.pixels.data() + static_cast<size_t>(y) * image.width,
+                    static_cast<size_t>(image.width) * 4);
+    cairo_surface_mark_dirty(surface->Surface());
+    return surface;
 }
+
+}  // namespace
 
 CCanvas::~CCanvas() {
     if (m_drawn && m_surface) {

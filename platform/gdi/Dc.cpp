@@ -18,9 +18,6 @@
 
 namespace Corv::Platform {
 
-// The window manager defines this; until it is linked in, window DCs cannot be made.
-std::shared_ptr<CWindowSurface> GetWindowSurface(HWND hwnd) __attribute__((weak));
-
 namespace {
 
 void Select(const std::shared_ptr<CGdiObject>& object) {
@@ -36,13 +33,8 @@ HDC Register(std::shared_ptr<CDcObject> dc) {
     return CHandleTable::ToHandle<HDC>(value);
 }
 
-std::shared_ptr<CWindowSurface> SurfaceOf(HWND hwnd) {
-    if (!GetWindowSurface) return nullptr;
-    return GetWindowSurface(hwnd);
-}
-
 HDC MakeWindowDc(HWND hwnd, const RECT* paintClip) {
-    auto surface = SurfaceOf(hwnd);
+    auto surface = GetWindowSurface(hwnd);
     if (!surface) {
         SetLastErrorCode(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;

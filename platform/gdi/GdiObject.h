@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 #include "platform/base/HandleTable.h"
 #include "platform/base/Types.h"
@@ -76,14 +77,29 @@ public:
     const LOGFONTW logFont;
 };
 
-// Regions are immutable once made; DCs share them as their clip.
+// A region's rectangles never change in place: a change replaces them, so a DC that selected the
+// region as its clip (which copies it) keeps the rectangles it got.
 class CRegionObject : public CGdiObject {
 public:
     explicit CRegionObject(std::shared_ptr<const cairo_region_t> region)
-        : CGdiObject(HandleKind::Region), region(std::move(region)) {}
+        : CGdiObject(HandleKind::Region), m_region(std::move(region)) {}
 
-    const std::shared_ptr<const cairo_region_t> region;
+    std::shared_ptr<const cairo_region_t> Region() const {
+        std::lock_guard guard(m_lock);
+        return m_region;
+    }
+    void Replace(std::shared_ptr<const cairo_region_t> region) {
+        std::lock_guard guard(m_lock);
+        m_region = std::move(region);
+    }
+
+private:
+    mutable std::mutex m_lock;
+    std::shared_ptr<const cairo_region_t> m_region;
 };
+
+// Takes ownership of a Cairo region.
+std::shared_ptr<const cairo_region_t> ShareRegion(cairo_region_t* region);
 
 // The live GDI object behind any GDI handle (bitmap, pen, brush, font, region), or null.
 std::shared_ptr<CGdiObject> FindGdiObject(HGDIOBJ handle);

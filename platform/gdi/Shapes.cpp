@@ -8,10 +8,7 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Raster.h"
-
-// The window manager defines this (system colours); until it is linked in, FillRect with a
-// system colour index fails.
-DWORD GetSysColor(int index) __attribute__((weak));
+#include "platform/user/User.h"
 
 namespace Corv::Platform {
 namespace {
@@ -56,7 +53,6 @@ bool BadPointList(const POINT* points, int count, int minimum) {
 bool BrushColor(HBRUSH brush, bool* isNull, COLORREF* color) {
     auto value = reinterpret_cast<uintptr_t>(brush);
     if (value >= 1 && value <= 31) {
-        if (!GetSysColor) return false;
         *isNull = false;
         *color = GetSysColor(static_cast<int>(value - 1));
         return true;
