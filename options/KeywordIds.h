@@ -239,6 +239,13 @@ enum class kwId : int32_t {
     WinGradient = 271,
     WinPenGradient = 272,
     SetRegion = 273,
+
+    // Other names under which readers know some of the ids above.
+    Keyword35 = RunletMode,
+    Keyword36 = DebugMode,
+    Keyword37 = NonPrimary,
+    AutoDraw = LabelFontText,
+    BindToWindow = Password,
 };
 
 }  // namespace Corv

@@ -43,10 +43,7 @@ int32_t Resolve(const CNameTable& table, const void* nameSlot, const void* value
     if (defaultValue != 0 && defaultFirst) return defaultValue;
     int32_t value = valueSlot ? *static_cast<const int32_t*>(valueSlot) : 0;
     const char* name = nameSlot ? *static_cast<const char* const*>(nameSlot) : nullptr;
-    if (value == 0 && name && *name) {
-        const std::string normalised = NormalisePlacementName(name);
-        if (!normalised.empty()) FindFolded(table, normalised, value);
-    }
+    if (value == 0 && name && *name) FindPlacementName(table, name, value);
     return value != 0 ? value : defaultValue;
 }
 
@@ -59,6 +56,11 @@ std::string NormalisePlacementName(const char* name) {
     for (char c : WithoutQuoted(WithoutQuoted(lower, '"'), '\''))
         if (c != '_' && c != ' ' && c != '\t') out += c;
     return out;
+}
+
+bool FindPlacementName(const std::map<std::string, int32_t>& table, const char* name, int32_t& value) {
+    const std::string normalised = NormalisePlacementName(name);
+    return !normalised.empty() && FindFolded(table, normalised, value);
 }
 
 int32_t Placement::FromKeywords(const void* nameSlot, const void* valueSlot, int32_t defaultValue,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 namespace Corv {
@@ -36,5 +37,9 @@ struct Placement {
 // A placement name as the look-ups compare it: ASCII letters lower-cased, double-quoted and then
 // single-quoted sections (quotes included) removed, underscores, blanks and tabs removed.
 std::string NormalisePlacementName(const char* name);
+
+// Looks a name up the way the placement look-ups do: normalised, then compared with each key of
+// table taken in lower case. False (value unchanged) when the name is empty or not found.
+bool FindPlacementName(const std::map<std::string, int32_t>& table, const char* name, int32_t& value);
 
 }  // namespace Corv

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "core/RgbColor.h"
 #include "options/OptionString.h"
@@ -67,6 +70,20 @@ TEST(OptionText, PoolIsARingOf5000Slots) {
     EXPECT_EQ(&again, &first);
     EXPECT_TRUE(again.IsEmpty());
     EXPECT_TRUE(again.HasHeapBlock());
+}
+
+TEST(OptionText, ConcurrentTakesGetDistinctSlots) {
+    constexpr int kThreads = 4, kTakes = 1000;
+    std::vector<std::vector<const COptionText*>> taken(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&taken, t] {
+            for (int i = 0; i < kTakes; ++i) taken[t].push_back(&COptionTextPool::Next());
+        });
+    for (auto& thread : threads) thread.join();
+    std::set<const COptionText*> distinct;
+    for (const auto& list : taken) distinct.insert(list.begin(), list.end());
+    EXPECT_EQ(distinct.size(), static_cast<size_t>(kThreads * kTakes));
 }
 
 TEST(OptionWords, Forms) {

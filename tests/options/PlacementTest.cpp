@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "options/Keyword.h"
+#include "options/NameTables.h"
 #include "options/Placement.h"
 
 using namespace Corv;
@@ -55,4 +56,14 @@ TEST(Placement, CodeWinsOverNameAndDefaultsApply) {
     EXPECT_EQ(Placement::FromKeywords(&left, &five, 7, true), 7);
     const char* none = nullptr;
     EXPECT_EQ(Placement::FromKeywords(&none, nullptr, 6, false), 6);
+}
+
+TEST(Placement, FindPlacementNameForValidation) {
+    int32_t value = -1;
+    EXPECT_TRUE(FindPlacementName(PlacementNames(), "Y_Center", value));
+    EXPECT_EQ(value, 11);
+    value = -1;
+    EXPECT_FALSE(FindPlacementName(JustificationNames(), "Y_Center", value));
+    EXPECT_FALSE(FindPlacementName(PlacementNames(), "' '", value));
+    EXPECT_EQ(value, -1);
 }
