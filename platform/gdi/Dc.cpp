@@ -114,7 +114,11 @@ bool AcquireDcTarget(HDC dc, CDcTarget* target) {
                  clip[0].right == hold->canvas.Width() && clip[0].bottom == hold->canvas.Height();
     if (!whole) {
         std::vector<cairo_rectangle_int_t> rects;
-        for (const RECT& r : clip) rects.push_back({r.left, r.top, r.right - r.left, r.bottom - r.top});
+        // Surface coordinates: a bottom-up bitmap's rows are reversed in memory.
+        int height = hold->canvas.Height();
+        bool flip = hold->canvas.FlipY();
+        for (const RECT& r : clip)
+            rects.push_back({r.left, flip ? height - r.bottom : r.top, r.right - r.left, r.bottom - r.top});
         hold->clip = cairo_region_create_rectangles(rects.data(), static_cast<int>(rects.size()));
     }
     target->surface = hold->canvas.Surface();

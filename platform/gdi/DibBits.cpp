@@ -20,6 +20,10 @@ int StretchDIBits(HDC dc, int x, int y, int width, int height, int srcX, int src
         SetLastErrorCode(ERROR_INVALID_PARAMETER);
         return 0;
     }
+    if (srcHeight == INT32_MIN) {
+        SetLastErrorCode(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
     CCanvas canvas;
     if (!canvas.Open(dc)) return 0;
     // A bottom-up DIB's source rectangle is given from its lower-left corner.

@@ -103,6 +103,7 @@ bool SourceOfDib(const BITMAPINFO* info, const void* bits, UINT startScan, UINT 
 void StretchPixels(CCanvas& dst, int dx, int dy, int dw, int dh, const CPixelSource& src, int sx, int sy,
                    int sw, int sh) {
     if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
+    if (dw == INT32_MIN || dh == INT32_MIN || sw == INT32_MIN || sh == INT32_MIN) return;  // no magnitude
     bool mirrorX = (dw < 0) != (sw < 0), mirrorY = (dh < 0) != (sh < 0);
     int64_t dLeft = std::min<int64_t>(dx, int64_t{dx} + dw), dTop = std::min<int64_t>(dy, int64_t{dy} + dh);
     int64_t sLeft = std::min<int64_t>(sx, int64_t{sx} + sw), sTop = std::min<int64_t>(sy, int64_t{sy} + sh);

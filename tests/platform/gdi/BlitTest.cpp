@@ -73,6 +73,10 @@ TEST(Blit, StretchBltCopiesTheNearestPixelAndMirrorsOnNegativeSizes) {
     EXPECT_EQ(to.at(3, 3), CDib24::Colour(1, 1));
     EXPECT_EQ(to.at(4, 0), kWhite);
     ASSERT_TRUE(StretchBlt(to.dc(), 5, 0, -2, 2, from.dc(), 0, 0, 2, 2, SRCCOPY));
+    for (int huge : {INT32_MIN, INT32_MAX}) {
+        EXPECT_TRUE(StretchBlt(to.dc(), 0, 0, huge, 4, from.dc(), 0, 0, 2, huge, SRCCOPY)) << huge;
+        EXPECT_TRUE(StretchBlt(to.dc(), huge, huge, 4, 4, from.dc(), huge, 0, 2, 2, SRCCOPY)) << huge;
+    }
     EXPECT_EQ(to.at(4, 0), CDib24::Colour(0, 0)) << "mirrored: the left source column lands right";
     EXPECT_EQ(to.at(3, 0), CDib24::Colour(1, 0));
 }

@@ -66,7 +66,7 @@ TEST(DibSection, FormatsOtherThan32BitRgbAreRefused) {
 TEST(DcTarget, AcquireGivesTheSelectedBitmapWithItsClipAndRowOrder) {
     for (bool topDown : {true, false}) {
         CMemoryDc m(10, 10, topDown);
-        HRGN clip = CreateRectRgn(2, 2, 6, 6);
+        HRGN clip = CreateRectRgn(2, 1, 6, 3);
         SelectClipRgn(m.dc(), clip);
         Corv::Platform::CDcTarget target;
         ASSERT_TRUE(Corv::Platform::AcquireDcTarget(m.dc(), &target));
@@ -76,6 +76,8 @@ TEST(DcTarget, AcquireGivesTheSelectedBitmapWithItsClipAndRowOrder) {
         cairo_region_get_extents(target.clip, &extents);
         EXPECT_EQ(extents.x, 2);
         EXPECT_EQ(extents.width, 4);
+        EXPECT_EQ(extents.y, topDown ? 1 : 7) << "surface coordinates: memory rows";
+        EXPECT_EQ(extents.height, 2);
         // Paint the whole surface red with Cairo: only the surface itself is given, the clip is
         // for the caller to apply.
         cairo_t* cr = cairo_create(target.surface);

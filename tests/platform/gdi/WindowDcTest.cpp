@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "GdiTestSupport.h"
@@ -60,6 +63,14 @@ void DrawScene(HDC dc) {
     SetPixel(dc, 1, 1, kRed);
 }
 
+// Text over a white area, with an opaque background.
+void DrawSomeText(HDC dc) {
+    RECT all{0, 0, kW, kH};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetBkColor(dc, RGB(0, 255, 255));
+    TextOutW(dc, 2, 4, L"Ag", 2);
+}
+
 std::vector<COLORREF> ReadDc(HDC dc) {
     std::vector<COLORREF> out;
     for (int y = 0; y < kH; ++y)
@@ -85,33 +96,49 @@ protected:
 }  // namespace
 
 TEST_F(WindowDc, TheSameDrawingGivesTheSamePixelsInEveryKindOfTarget) {
-    CMemoryDc plain(kW, kH), topDown(kW, kH, true), bottomUp(kW, kH, false);
-    DrawScene(plain.dc());
-    DrawScene(topDown.dc());
-    DrawScene(bottomUp.dc());
-    std::vector<COLORREF> expected = ReadDc(plain.dc());
-    EXPECT_EQ(ReadDc(topDown.dc()), expected);
-    EXPECT_EQ(ReadDc(bottomUp.dc()), expected);
-
+    using DrawFunction = void (*)(HDC);
+    // GDI's own drawing is aliased and must agree exactly; anti-aliased text within 2 levels.
+    struct Case {
+        const char* name;
+        DrawFunction draw;
+        int tolerance;
+    } cases[] = {{"shapes and blits", DrawScene, 0}, {"text", DrawSomeText, 2}};
     HWND hwnd = Make(10, 10, kW, kH);
-    HDC dc = GetDC(hwnd);
-    ASSERT_NE(dc, nullptr);
-    DrawScene(dc);
-    EXPECT_EQ(ReleaseDC(hwnd, dc), 1);
-    ASSERT_TRUE(CTestDriver::WaitIdle());
-    CPixelImage image;
-    ASSERT_TRUE(CTestDriver::ReadWindow(hwnd, &image));
-    ASSERT_EQ(image.width, kW);
-    std::vector<COLORREF> seen;
-    for (int y = 0; y < kH; ++y)
-        for (int x = 0; x < kW; ++x) {
-            uint32_t p = image.At(x, y);
-            seen.push_back(RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF));
+    for (const auto& c : cases) {
+        CMemoryDc plain(kW, kH), topDown(kW, kH, true), bottomUp(kW, kH, false);
+        c.draw(plain.dc());
+        c.draw(topDown.dc());
+        c.draw(bottomUp.dc());
+        HDC dc = GetDC(hwnd);
+        ASSERT_NE(dc, nullptr);
+        c.draw(dc);
+        EXPECT_EQ(ReleaseDC(hwnd, dc), 1);
+        ASSERT_TRUE(CTestDriver::WaitIdle());
+        CPixelImage image;
+        ASSERT_TRUE(CTestDriver::ReadWindow(hwnd, &image));
+        ASSERT_EQ(image.width, kW);
+        std::vector<COLORREF> expected = ReadDc(plain.dc()), window;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                uint32_t p = image.At(x, y);
+                window.push_back(RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF));
+            }
+        EXPECT_NE(std::count(expected.begin(), expected.end(), kWhite), kW * kH) << c.name << ": blank";
+        struct Target {
+            const char* name;
+            std::vector<COLORREF> pixels;
+        } targets[] = {{"top-down DIB", ReadDc(topDown.dc())},
+                       {"bottom-up DIB", ReadDc(bottomUp.dc())},
+                       {"window", window}};
+        for (const auto& t : targets) {
+            int worst = 0;
+            for (size_t i = 0; i < expected.size(); ++i)
+                for (int shift : {0, 8, 16})
+                    worst = std::max(worst, std::abs(int((expected[i] >> shift) & 0xFF) -
+                                                     int((t.pixels[i] >> shift) & 0xFF)));
+            EXPECT_LE(worst, c.tolerance) << c.name << " in a " << t.name;
         }
-    EXPECT_EQ(seen, expected);
-    // Sanity: the scene is not blank.
-    EXPECT_EQ(expected[1 * kW + 1], kRed);
-    EXPECT_NE(std::count(expected.begin(), expected.end(), kWhite), kW * kH);
+    }
 }
 
 TEST_F(WindowDc, DrawingMarksTheWindowForPresentation) {
@@ -206,4 +233,24 @@ TEST_F(WindowDc, BadWindowsAndMismatchedReleasesFail) {
     EXPECT_EQ(ReleaseDC(other, windowDc), 0) << "released twice";
     DeleteObject(bitmap);
     DeleteDC(memory);
+}
+
+TEST_F(WindowDc, ThreadsDrawingIntoOneWindowAtOnceEachKeepTheirPixels) {
+    HWND hwnd = Make(0, 0, 64, 64);
+    auto draw = [hwnd](int parity, COLORREF colour) {
+        HBRUSH brush = CreateSolidBrush(colour);
+        for (int round = 0; round < 200; ++round) {
+            HDC dc = GetDC(hwnd);
+            for (int y = parity; y < 64; y += 2) {
+                RECT row{0, y, 64, y + 1};
+                FillRect(dc, &row, brush);
+            }
+            ReleaseDC(hwnd, dc);
+        }
+        DeleteObject(brush);
+    };
+    std::thread even(draw, 0, kRed), odd(draw, 1, kBlue);
+    even.join();
+    odd.join();
+    for (int y = 0; y < 64; ++y) EXPECT_EQ(CTestDriver::WindowPixel(hwnd, 31, y), y % 2 ? kBlue : kRed) << y;
 }
