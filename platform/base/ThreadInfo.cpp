@@ -210,12 +210,14 @@ std::shared_ptr<CThreadInfo> FindThread(pid_t tid) {
     return it == registry.threads.end() ? nullptr : it->second.lock();
 }
 
-void ForEachThreadImpl(void (*fn)(CThreadInfo&, void*), void* context) {
+std::vector<std::shared_ptr<CThreadInfo>> AllThreads() {
+    std::vector<std::shared_ptr<CThreadInfo>> threads;
     Registry& registry = TheRegistry();
     std::lock_guard guard(registry.lock);
     for (auto& [tid, weak] : registry.threads) {
-        if (auto info = weak.lock()) fn(*info, context);
+        if (auto info = weak.lock()) threads.push_back(std::move(info));
     }
+    return threads;
 }
 
 }  // namespace Corv::Platform

@@ -47,12 +47,9 @@ bool QueueIdle(CThreadQueue& queue) {
 }
 
 bool AllIdle(CThreadInfo* self) {
-    std::vector<std::shared_ptr<CThreadInfo>> threads;
-    ForEachThread([&](CThreadInfo& info) {
-        if (&info != self && info.Extension()) threads.push_back(FindThread(info.Tid()));
-    });
-    for (auto& info : threads) {
-        if (info && !QueueIdle(*static_cast<CThreadQueue*>(info->Extension()))) return false;
+    for (auto& info : AllThreads()) {
+        if (info.get() == self || !info->Extension()) continue;
+        if (!QueueIdle(*static_cast<CThreadQueue*>(info->Extension()))) return false;
     }
     return true;
 }

@@ -17,9 +17,10 @@ bool ExtraSlot(CWindowObject& w, int index, size_t size) {
 
 // A style change re-frames the window at once: the window rectangle stays, the client area
 // follows the new frame (WM_SIZE when its size changed), and WS_VISIBLE shows or hides it.
-void Reframe(HWND hwnd, DWORD oldStyle, DWORD newStyle) {
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+void Reframe(HWND hwnd, DWORD oldStyle, DWORD newStyle, bool clientChanged) {
+    SetWindowPosImpl(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED,
+                     clientChanged);
     if ((oldStyle ^ newStyle) & WS_VISIBLE) ShowWindow(hwnd, (newStyle & WS_VISIBLE) ? SW_SHOWNA : SW_HIDE);
 }
 
@@ -82,8 +83,10 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
     }
     DWORD oldStyle, newStyle;
     LONG_PTR previous;
+    bool clientChanged;
     {
         std::lock_guard guard(UserLock());
+        int oldWidth = ClientWidth(*w), oldHeight = ClientHeight(*w);
         switch (index) {
             case GWL_STYLE:
                 previous = static_cast<LONG>(w->style);
@@ -114,8 +117,10 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
                 memcpy(w->extra.data() + index, &value, sizeof(value));
                 return previous;
         }
+        clientChanged = ClientWidth(*w) != oldWidth || ClientHeight(*w) != oldHeight;
+        if (clientChanged) ResizeSurfaceLocked(*w);
     }
-    Reframe(hwnd, oldStyle, newStyle);
+    Reframe(hwnd, oldStyle, newStyle, clientChanged);
     return previous;
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace Corv::Platform {
 
@@ -89,14 +90,7 @@ std::shared_ptr<CThreadInfo> CurrentThreadShared();
 std::shared_ptr<CThreadInfo> BindCurrentThread(std::shared_ptr<CThreadInfo> info);
 // The record of a live thread by id, or null.
 std::shared_ptr<CThreadInfo> FindThread(pid_t tid);
-// Calls fn for every live thread record (under the registry lock: fn must not block).
-template <class F>
-void ForEachThread(F&& fn);
-void ForEachThreadImpl(void (*fn)(CThreadInfo&, void*), void* context);
-
-template <class F>
-void ForEachThread(F&& fn) {
-    ForEachThreadImpl([](CThreadInfo& info, void* context) { (*static_cast<F*>(context))(info); }, &fn);
-}
+// Every live thread record.
+std::vector<std::shared_ptr<CThreadInfo>> AllThreads();
 
 }  // namespace Corv::Platform

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include "platform/testing/TestDriver.h"
+#include "platform/user/WindowTestSupport.h"
+
+using namespace CorvTest;
+using Corv::Platform::CTestDriver;
+
+namespace {
+
+class Painting : public WindowTest {};
+
+TEST_F(Painting, InvalidationGivesOneWmPaintForTheUnionAndBeginPaintValidates) {
+    HWND hwnd = Make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
+    Pump();
+    RECT paintRect{};
+    Answers() = [&](HWND h, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_PAINT) return std::nullopt;
+        PAINTSTRUCT ps;
+        EXPECT_NE(BeginPaint(h, &ps), nullptr);
+        paintRect = ps.rcPaint;
+        EndPaint(h, &ps);
+        return 0;
+    };
+    Log().Clear();
+    RECT a{10, 10, 20, 20}, b{50, 30, 60, 40};
+    InvalidateRect(hwnd, &a, FALSE);
+    InvalidateRect(hwnd, &b, FALSE);
+    RECT update;
+    EXPECT_TRUE(GetUpdateRect(hwnd, &update, FALSE));
+    Pump();
+    EXPECT_EQ(Log().Of(hwnd, WM_PAINT).size(), 1u);
+    EXPECT_EQ(Log().Of(hwnd, WM_ERASEBKGND).size(), 0u);  // no erase asked
+    EXPECT_EQ(paintRect.left, 10);
+    EXPECT_EQ(paintRect.top, 10);
+    EXPECT_EQ(paintRect.right, 60);
+    EXPECT_EQ(paintRect.bottom, 40);
+    EXPECT_FALSE(GetUpdateRect(hwnd, nullptr, FALSE));
+    Pump();
+    EXPECT_EQ(Log().Of(hwnd, WM_PAINT).size(), 1u);
+}
+
+TEST_F(Painting, EraseIsSentInsideBeginPaintWhenAsked) {
+    HWND hwnd = Make(WS_POPUP | WS_VISIBLE, 0, 0, 50, 50);
+    Pump();
+    Log().Clear();
+    InvalidateRect(hwnd, nullptr, TRUE);
+    Pump();
+    EXPECT_EQ(Log().Messages(hwnd, {WM_PAINT, WM_ERASEBKGND}), (std::vector<UINT>{WM_PAINT, WM_ERASEBKGND}));
+}
+
+TEST_F(Painting, ValidateRectRemovesWhatItCovers) {
+    HWND hwnd = Make(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    Pump();
+    struct Case {
+        RECT invalid;
+        RECT valid;
+        bool pending;
+        RECT left;
+    };
+    const Case cases[] = {
+        {{0, 0, 100, 100}, {0, 0, 100, 100}, false, {}},
+        {{0, 0, 100, 100}, {0, 0, 100, 40}, true, {0, 40, 100, 100}},
+        {{0, 0, 100, 100}, {30, 0, 100, 100}, true, {0, 0, 30, 100}},
+        {{0, 0, 100, 100}, {40, 40, 50, 50}, true, {0, 0, 100, 100}},  // a hole: the box stays
+    };
+    for (const Case& c : cases) {
+        ValidateRect(hwnd, nullptr);
+        InvalidateRect(hwnd, &c.invalid, FALSE);
+        ValidateRect(hwnd, &c.valid);
+        RECT r{};
+        EXPECT_EQ(GetUpdateRect(hwnd, &r, FALSE) != FALSE, c.pending);
+        if (c.pending) {
+            EXPECT_EQ(r.left, c.left.left);
+            EXPECT_EQ(r.top, c.left.top);
+            EXPECT_EQ(r.right, c.left.right);
+            EXPECT_EQ(r.bottom, c.left.bottom);
+        }
+    }
+    ValidateRect(hwnd, nullptr);
+}
+
+LRESULT PaintRedSquare(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        RECT square{10, 10, 30, 30};
+        FillRect(dc, &square, red);
+        DeleteObject(red);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+TEST_F(Painting, PixelsPaintedThroughBeginPaintAreWhatTheDriverReads) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = PaintRedSquare;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_APPWORKSPACE + 1));
+    wc.lpszClassName = L"CorvTestRedSquare";
+    ASSERT_TRUE(RegisterClassW(&wc));
+    // On another thread with its own loop, as the engine's windows are.
+    CGuiThread gui;
+    HWND hwnd = gui.Call<HWND>([] {
+        return CreateWindowExW(0, L"CorvTestRedSquare", L"red", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100,
+                               100, nullptr, nullptr, nullptr, nullptr);
+    });
+    ASSERT_TRUE(CTestDriver::WaitIdle());
+    EXPECT_EQ(CTestDriver::WindowPixel(hwnd, 10, 10), RGB(255, 0, 0));
+    EXPECT_EQ(CTestDriver::WindowPixel(hwnd, 29, 29), RGB(255, 0, 0));
+    EXPECT_EQ(CTestDriver::WindowPixel(hwnd, 30, 30), RGB(171, 171, 171));  // the class brush erased the rest
+    EXPECT_EQ(CTestDriver::WindowPixel(hwnd, 9, 20), RGB(171, 171, 171));
+    gui.Run([&] { DestroyWindow(hwnd); });
+}
+
+TEST_F(Painting, ChildrenAreComposedOverTheirParent) {
+    HWND parent = Make(WS_POPUP | WS_VISIBLE, 0, 0, 60, 60);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 20, 20, 10, 10, parent);
+    for (auto [hwnd, colour] : {std::pair{parent, RGB(0, 0, 255)}, std::pair{child, RGB(0, 255, 0)}}) {
+        HDC dc = GetDC(hwnd);
+        HBRUSH brush = CreateSolidBrush(colour);
+        RECT all{0, 0, 100, 100};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        ReleaseDC(hwnd, dc);
+    }
+    EXPECT_EQ(CTestDriver::WindowPixel(parent, 19, 19), RGB(0, 0, 255));
+    EXPECT_EQ(CTestDriver::WindowPixel(parent, 20, 20), RGB(0, 255, 0));
+    EXPECT_EQ(CTestDriver::WindowPixel(parent, 29, 29), RGB(0, 255, 0));
+    EXPECT_EQ(CTestDriver::WindowPixel(parent, 30, 30), RGB(0, 0, 255));
+    EXPECT_EQ(CTestDriver::WindowPixel(child, 0, 0), RGB(0, 255, 0));
+    EXPECT_EQ(CTestDriver::WindowPixel(child, 10, 0), 0xFFFFFFFFu);  // outside its client area
+}
+
+}  // namespace
