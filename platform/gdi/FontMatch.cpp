@@ -27,6 +27,8 @@ const std::vector<Alias>& AliasTable() {
         {"courier", {"Liberation Mono", "DejaVu Sans Mono"}},
         {"consolas", {"DejaVu Sans Mono", "Liberation Mono"}},
         {"lucida console", {"DejaVu Sans Mono", "Liberation Mono"}},
+        {"fixedsys", {"DejaVu Sans Mono", "Liberation Mono"}},
+        {"terminal", {"DejaVu Sans Mono", "Liberation Mono"}},
         {"verdana", {"DejaVu Sans", "Liberation Sans"}},
         {"tahoma", {"DejaVu Sans", "Liberation Sans"}},
         {"segoe ui", {"Liberation Sans", "DejaVu Sans"}},

@@ -18,9 +18,8 @@ bool CountOk(const void* text, int count) {
     return true;
 }
 
-// How many characters of the run fit within maxExtent (negative: no limit).
+// How many characters of the run fit within maxExtent (none within a negative one).
 size_t FitCount(const CTextRun& run, int maxExtent) {
-    if (maxExtent < 0) return run.extents.size();
     return static_cast<size_t>(std::upper_bound(run.extents.begin(), run.extents.end(), maxExtent) -
                                run.extents.begin());
 }

@@ -32,7 +32,7 @@
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size);
 // As GetTextExtentPoint32, and: `fit` (when not null) gets how many characters fit within
-// `maxExtent` pixels (a negative maximum: all); `partial` (when not null, `count` entries) gets the
+// `maxExtent` pixels; `partial` (when not null, `count` entries) gets the
 // width of the text up to and including each character.
 BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, LPINT fit, LPINT partial,
                            LPSIZE size);

@@ -136,6 +136,15 @@ TEST(Fonts, MetricsFollowWeightWidthAndTheArialLayout) {
     EXPECT_EQ(d.tm.tmHeight, 16);                           // height 0: the default 16-pixel cell
     EXPECT_TRUE(n.tm.tmPitchAndFamily & TMPF_FIXED_PITCH);  // set means variable pitch
     EXPECT_GE(n.tm.tmMaxCharWidth, n.tm.tmAveCharWidth);
+
+    CDibCanvas canvas(4, 4);
+    HGDIOBJ old = SelectObject(canvas.Dc(), wide);
+    TEXTMETRICA narrow{};
+    ASSERT_TRUE(GetTextMetricsA(canvas.Dc(), &narrow));
+    EXPECT_EQ(narrow.tmHeight, w.tm.tmHeight);
+    EXPECT_EQ(narrow.tmAveCharWidth, 14);
+    EXPECT_EQ(narrow.tmPitchAndFamily, w.tm.tmPitchAndFamily);
+    SelectObject(canvas.Dc(), old);
     for (HFONT f : {normal, wide, defaultHeight}) DeleteObject(f);
 }
 

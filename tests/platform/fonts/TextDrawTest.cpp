@@ -237,7 +237,7 @@ TEST_F(CTextCanvasTest, FitCountsWholeCharactersWithinTheLimit) {
     struct Case {
         int limit;
         int fit;
-    } cases[] = {{0, 0}, {advance - 1, 0}, {advance, 1}, {advance * 4 + 1, 4}, {advance * 10, 10}, {-1, 10}};
+    } cases[] = {{0, 0}, {advance - 1, 0}, {advance, 1}, {advance * 4 + 1, 4}, {advance * 10, 10}, {-1, 0}};
     for (const Case& c : cases) {
         ASSERT_TRUE(GetTextExtentExPointW(canvas.Dc(), L"0123456789", 10, c.limit, &fit, nullptr, &size));
         EXPECT_EQ(fit, c.fit) << c.limit;
