@@ -17,6 +17,8 @@
 
 #include "platform/gdiplus/GdiPlusTypes.h"
 
+struct LOGFONTW;
+
 namespace Gdiplus {
 // Starts the library (version 1; counted). Objects can only be created while it is started.
 Status GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output);
@@ -144,3 +146,19 @@ GpStatus GdipFillClosedCurve2(GpGraphics* graphics, GpBrush* brush, const GpPoin
                               Gdiplus::REAL tension, GpFillMode fillMode);
 GpStatus GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path);
 GpStatus GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path);
+
+// ---- Text -----------------------------------------------------------------------------------
+// Fonts are sized in pixels as the LOGFONT or the DC's selected font says. A layout box with a
+// zero width or height is unlimited that way (no wrapping, no clipping); otherwise lines wrap at
+// blanks and drawing is clipped to the box unless the format says otherwise. The text box has a
+// sixth of the em of padding on either side of each line. A null format means the defaults.
+GpStatus GdipCreateFontFromLogfontW(HDC hdc, const LOGFONTW* logfont, GpFont** font);
+GpStatus GdipCreateFontFromDC(HDC hdc, GpFont** font);
+GpStatus GdipDeleteFont(GpFont* font);
+GpStatus GdipCreateStringFormat(INT formatAttributes, Gdiplus::LANGID language, GpStringFormat** format);
+GpStatus GdipDeleteStringFormat(GpStringFormat* format);
+GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, const GpFont* font,
+                        const GpRectF* layoutRect, const GpStringFormat* stringFormat, const GpBrush* brush);
+GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* string, INT length, const GpFont* font,
+                           const GpRectF* layoutRect, const GpStringFormat* stringFormat,
+                           GpRectF* boundingBox, INT* codepointsFitted, INT* linesFilled);

@@ -1,0 +1,338 @@
+#include <cairo.h>
+
+#include <cmath>
+#include <cwchar>
+
+#include "platform/base/Text.h"
+#include "platform/gdi/DcObject.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdiplus/GdiPlusFlat.h"
+#include "platform/gdiplus/internal/GpBrush.h"
+#include "platform/gdiplus/internal/GpGraphics.h"
+#include "platform/gdiplus/internal/GpText.h"
+#include "platform/gdiplus/internal/Stroker.h"
+#include "platform/gdiplus/internal/Validate.h"
+
+namespace Corv::Platform {
+namespace {
+
+using namespace Gdiplus;
+
+// Strings longer than this are refused (their layout would be quadratic in places).
+constexpr size_t kMaxStringLength = 1 << 20;
+
+// Unlimited extent of a clip box along a direction with no layout size.
+constexpr double kUnlimited = 1e6;
+
+cairo_font_options_t* UnhintedOptions(cairo_antialias_t antialias) {
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_antialias(options, antialias);
+    return options;
+}
+
+bool IsBlank(wchar_t c) {
+    return c == L' ' || c == L'\t' || c == 0x3000;
+}
+
+void TrimTrailingBlanks(std::wstring* text) {
+    while (!text->empty() && IsBlank(text->back())) text->pop_back();
+}
+
+double Width(const CGpFont& font, const wchar_t* begin, const wchar_t* end) {
+    double width = 0;
+    for (const wchar_t* c = begin; c < end; ++c) width += font.Advance(*c);
+    return width;
+}
+
+// Splits one paragraph (no line breaks inside) into lines no wider than `available`.
+void WrapParagraph(const CGpFont& font, const std::wstring& paragraph, double available, bool wrap,
+                   bool countTrailing, std::vector<std::pair<CGpTextLine, size_t>>* out) {
+    auto measured = [&](std::wstring text) {
+        CGpTextLine line;
+        if (!countTrailing) TrimTrailingBlanks(&text);
+        line.width = Width(font, text.data(), text.data() + text.size());
+        line.text = std::move(text);
+        return line;
+    };
+    const size_t n = paragraph.size();
+    if (!wrap || n == 0) {
+        out->push_back({measured(paragraph), n});
+        return;
+    }
+    size_t start = 0;
+    while (start < n) {
+        // The longest run from `start` whose ink fits.
+        size_t end = start;
+        double width = 0, inkWidth = 0;
+        while (end < n) {
+            width += font.Advance(paragraph[end]);
+            if (!IsBlank(paragraph[end])) inkWidth = width;
+            if (inkWidth > available) break;
+            ++end;
+        }
+        size_t next;
+        if (end >= n) {
+            end = next = n;
+        } else {
+            size_t blank = paragraph.find_last_of(L" \t\x3000", end);
+            if (blank != std::wstring::npos && blank > start) {
+                end = blank;
+            } else if (end == start) {
+                end = start + 1;  // a single character wider than the line still takes one
+            }
+            next = end;
+            while (next < n && IsBlank(paragraph[next])) ++next;
+        }
+        out->push_back({measured(paragraph.substr(start, end - start)), next - start});
+        start = next;
+    }
+}
+
+std::wstring Drawable(const std::wstring& text) {
+    std::wstring out;
+    out.reserve(text.size());
+    for (wchar_t c : text)
+        if (c >= 0x20) out.push_back(c);
+    return out;
+}
+
+// Draws the layout with its top-left corner at (x, y) in world space.
+void DrawLayout(cairo_t* cr, const CGpFont& font, const CGpTextLayout& layout, double x, double y,
+                cairo_antialias_t antialias, const CBrushFill& fill) {
+    const CResolvedFont& r = font.Resolved();
+    cairo_matrix_t fontMatrix;
+    cairo_matrix_init(&fontMatrix, r.fontMatrix[0], r.fontMatrix[1], r.fontMatrix[2], r.fontMatrix[3], 0, 0);
+    cairo_set_font_face(cr, r.face);
+    cairo_set_font_matrix(cr, &fontMatrix);
+    cairo_font_options_t* options = UnhintedOptions(antialias);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    fill.Apply(cr);
+
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const CGpTextLine& line = layout.lines[i];
+        double left = x + layout.padding;
+        double baseline = y + i * font.LineSpacing() + font.Ascent();
+        std::string utf8 = WideToUtf8(Drawable(line.text));
+        cairo_glyph_t* glyphs = nullptr;
+        int count = 0;
+        if (!utf8.empty() && cairo_scaled_font_text_to_glyphs(font.Measuring(), left, baseline, utf8.data(),
+                                                              int(utf8.size()), &glyphs, &count, nullptr,
+                                                              nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+            cairo_show_glyphs(cr, glyphs, count);
+            cairo_glyph_free(glyphs);
+        }
+        cairo_new_path(cr);
+        if (r.underline)
+            cairo_rectangle(cr, left, baseline + r.underlineOffset, line.width, r.underlineThickness);
+        if (r.strikeOut)
+            cairo_rectangle(cr, left, baseline + r.strikeOutOffset, line.width, r.strikeOutThickness);
+        cairo_fill(cr);
+    }
+}
+
+struct StringArgs {
+    std::wstring text;
+    std::shared_ptr<CGpFont> font;
+    INT flags = 0;
+};
+
+// Checks the arguments shared by drawing and measuring.
+GpStatus ReadStringArgs(const WCHAR* string, INT length, const GpFont* font, const GpRectF* layoutRect,
+                        const GpStringFormat* format, StringArgs* args) {
+    if (!string || !layoutRect || length < -1) return InvalidParameter;
+    if (!Finite({layoutRect->X, layoutRect->Y, layoutRect->Width, layoutRect->Height}))
+        return InvalidParameter;
+    args->font = GpLookup<CGpFont>(font);
+    if (!args->font) return InvalidParameter;
+    if (format) {
+        auto f = GpLookup<CGpStringFormat>(format);
+        if (!f) return InvalidParameter;
+        args->flags = f->flags;
+    }
+    size_t n = length == -1 ? std::wcslen(string) : static_cast<size_t>(length);
+    if (n > kMaxStringLength) return OutOfMemory;
+    args->text.assign(string, n);
+    return Ok;
+}
+
+GpStatus RegisterFont(const LOGFONTW& logFont, GpFont** font) {
+    auto made = CGpFont::Make(logFont);
+    if (!made) return FontFamilyNotFound;
+    return GpRegister(std::move(made), font);
+}
+
+}  // namespace
+
+std::shared_ptr<CGpFont> CGpFont::Make(const LOGFONTW& logFont) {
+    CResolvedFont resolved;
+    if (!ResolveFont(logFont, &resolved) || !resolved.face) return nullptr;
+    auto font = std::make_shared<CGpFont>(resolved);
+    if (cairo_scaled_font_status(font->m_measuring) != CAIRO_STATUS_SUCCESS) return nullptr;
+    return font;
+}
+
+CGpFont::CGpFont(const CResolvedFont& resolved) : CGpObject(kType), m_resolved(resolved) {
+    cairo_matrix_t fontMatrix, identity;
+    cairo_matrix_init(&fontMatrix, resolved.fontMatrix[0], resolved.fontMatrix[1], resolved.fontMatrix[2],
+                      resolved.fontMatrix[3], 0, 0);
+    cairo_matrix_init_identity(&identity);
+    cairo_font_options_t* options = UnhintedOptions(CAIRO_ANTIALIAS_GRAY);
+    m_measuring = cairo_scaled_font_create(resolved.face, &fontMatrix, &identity, options);
+    cairo_font_options_destroy(options);
+    cairo_font_extents_t extents;
+    cairo_scaled_font_extents(m_measuring, &extents);
+    m_ascent = extents.ascent;
+    m_lineSpacing = extents.height;
+}
+
+CGpFont::~CGpFont() {
+    cairo_scaled_font_destroy(m_measuring);
+}
+
+double CGpFont::Advance(wchar_t c) const {
+    if (c < 0x20) return 0;
+    std::lock_guard guard(m_lock);
+    auto found = m_advances.find(c);
+    if (found != m_advances.end()) return found->second;
+    std::string utf8 = WideToUtf8(std::wstring_view(&c, 1));
+    cairo_text_extents_t extents;
+    cairo_scaled_font_text_extents(m_measuring, utf8.c_str(), &extents);
+    m_advances.emplace(c, extents.x_advance);
+    return extents.x_advance;
+}
+
+CGpTextLayout LayoutString(const CGpFont& font, const std::wstring& text, double layoutWidth,
+                           double layoutHeight, INT flags) {
+    CGpTextLayout layout;
+    layout.padding = font.Em() / 6;
+    if (text.empty()) return layout;
+    bool wrap = layoutWidth > 0 && !(flags & StringFormatFlagsNoWrap);
+    bool countTrailing = (flags & StringFormatFlagsMeasureTrailingSpaces) != 0;
+    double available = layoutWidth - 2 * layout.padding;
+
+    std::vector<std::pair<CGpTextLine, size_t>> lines;  // each with the characters it consumes
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t breakAt = text.find(L'\n', start);
+        size_t end = breakAt == std::wstring::npos ? text.size() : breakAt;
+        size_t contentEnd = (end > start && text[end - 1] == L'\r') ? end - 1 : end;
+        WrapParagraph(font, text.substr(start, contentEnd - start), available, wrap, countTrailing, &lines);
+        lines.back().second += end - contentEnd + (breakAt == std::wstring::npos ? 0 : 1);
+        if (breakAt == std::wstring::npos) break;
+        start = breakAt + 1;
+    }
+
+    // Lines that start below the layout box are dropped; with LineLimit, so are lines that do not
+    // fit entirely.
+    bool lineLimit = (flags & StringFormatFlagsLineLimit) != 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        double top = i * font.LineSpacing();
+        if (layoutHeight > 0 && i > 0 &&
+            (top >= layoutHeight || (lineLimit && top + font.LineSpacing() > layoutHeight)))
+            break;
+        layout.width = std::max(layout.width, lines[i].first.width + 2 * layout.padding);
+        layout.charactersFitted += static_cast<int>(lines[i].second);
+        layout.lines.push_back(std::move(lines[i].first));
+    }
+    layout.height = layout.lines.size() * font.LineSpacing();
+    return layout;
+}
+
+}  // namespace Corv::Platform
+
+using namespace Corv::Platform;
+using namespace Gdiplus;
+
+GpStatus GdipCreateFontFromLogfontW(HDC, const LOGFONTW* logfont, GpFont** font) {
+    if (!font) return InvalidParameter;
+    *font = nullptr;
+    if (!logfont) return InvalidParameter;
+    if (!GpIsStarted()) return GdiplusNotInitialized;
+    return RegisterFont(*logfont, font);
+}
+
+GpStatus GdipCreateFontFromDC(HDC hdc, GpFont** font) {
+    if (!font) return InvalidParameter;
+    *font = nullptr;
+    auto dc = CDcObject::Find(hdc);
+    if (!dc) return InvalidParameter;
+    if (!GpIsStarted()) return GdiplusNotInitialized;
+    return RegisterFont(dc->Snapshot().font->logFont, font);
+}
+
+GpStatus GdipDeleteFont(GpFont* font) {
+    return GpDeleteObject(font, GpObjectType::Font);
+}
+
+GpStatus GdipCreateStringFormat(INT formatAttributes, LANGID language, GpStringFormat** format) {
+    if (!format) return InvalidParameter;
+    *format = nullptr;
+    if (!GpIsStarted()) return GdiplusNotInitialized;
+    return GpRegister(std::make_shared<CGpStringFormat>(formatAttributes, language), format);
+}
+
+GpStatus GdipDeleteStringFormat(GpStringFormat* format) {
+    return GpDeleteObject(format, GpObjectType::StringFormat);
+}
+
+GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, const GpFont* font,
+                        const GpRectF* layoutRect, const GpStringFormat* stringFormat, const GpBrush* brush) {
+    auto g = GpLookup<CGpGraphics>(graphics);
+    auto b = GpLookup<CGpBrush>(brush);
+    if (!g || !b) return InvalidParameter;
+    StringArgs args;
+    if (GpStatus status = ReadStringArgs(string, length, font, layoutRect, stringFormat, &args))
+        return status;
+    const GpRectF box = *layoutRect;
+    CGpTextLayout layout = LayoutString(*args.font, args.text, box.Width, box.Height, args.flags);
+    if (layout.lines.empty()) return Ok;
+    TextRenderingHint hint = g->TextHint();
+    cairo_antialias_t antialias =
+        (hint == TextRenderingHintSingleBitPerPixel || hint == TextRenderingHintSingleBitPerPixelGridFit)
+            ? CAIRO_ANTIALIAS_NONE
+            : CAIRO_ANTIALIAS_GRAY;
+    auto fill = b->Fill();
+    bool clip = (box.Width > 0 || box.Height > 0) && !(args.flags & StringFormatFlagsNoClip);
+    return g->Paint([&](cairo_t* cr) {
+        // Everything drawn lies within the layout's box from the origin on.
+        CPathData extent;
+        extent.AddRectangle(box.X, box.Y, layout.width, layout.height);
+        cairo_matrix_t total;
+        cairo_get_matrix(cr, &total);
+        if (!extent.WithinRange(total, kGpDrawableRange)) return ValueOverflow;
+        cairo_save(cr);
+        if (clip) {
+            // Like a clip rectangle: pixels whose centres lie in the box, none partly.
+            cairo_antialias_t shapes = cairo_get_antialias(cr);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            cairo_new_path(cr);
+            cairo_rectangle(cr, box.X, box.Y, box.Width > 0 ? box.Width : kUnlimited,
+                            box.Height > 0 ? box.Height : kUnlimited);
+            cairo_clip(cr);
+            cairo_set_antialias(cr, shapes);
+        }
+        DrawLayout(cr, *args.font, layout, box.X, box.Y, antialias, *fill);
+        cairo_restore(cr);
+        return Ok;
+    });
+}
+
+GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* string, INT length, const GpFont* font,
+                           const GpRectF* layoutRect, const GpStringFormat* stringFormat,
+                           GpRectF* boundingBox, INT* codepointsFitted, INT* linesFilled) {
+    if (!GpLookup<CGpGraphics>(graphics) || !boundingBox) return InvalidParameter;
+    StringArgs args;
+    if (GpStatus status = ReadStringArgs(string, length, font, layoutRect, stringFormat, &args))
+        return status;
+    const GpRectF box = *layoutRect;
+    CGpTextLayout layout = LayoutString(*args.font, args.text, box.Width, box.Height, args.flags);
+    double width = box.Width > 0 ? std::min<double>(layout.width, box.Width) : layout.width;
+    double height = box.Height > 0 ? std::min<double>(layout.height, box.Height) : layout.height;
+    *boundingBox = {box.X, box.Y, static_cast<REAL>(width), static_cast<REAL>(height)};
+    if (codepointsFitted) *codepointsFitted = layout.charactersFitted;
+    if (linesFilled) *linesFilled = static_cast<INT>(layout.lines.size());
+    return Ok;
+}

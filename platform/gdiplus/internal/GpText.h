@@ -1,0 +1,74 @@
+// Fonts, string formats and the layout of GDI+ strings.
+//
+// Layout (shared by drawing and measuring, so the two always agree): lines break at "\n" (a "\r"
+// before it is dropped) and, with a layout width, at blanks where a word no longer fits (a word
+// wider than the line breaks between characters). Advances are fractional. Each line carries the
+// padding GDI+ puts around text, a sixth of the em on either side; lines are one line spacing of
+// the face apart. Trailing blanks count only with StringFormatFlagsMeasureTrailingSpaces.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gdi/FontResolve.h"
+#include "platform/gdiplus/internal/GpObject.h"
+
+typedef struct _cairo_scaled_font cairo_scaled_font_t;
+
+namespace Corv::Platform {
+
+class CGpFont : public CGpObject {
+public:
+    static constexpr GpObjectType kType = GpObjectType::Font;
+    // False when the font cannot be resolved to a face.
+    static std::shared_ptr<CGpFont> Make(const LOGFONTW& logFont);
+    ~CGpFont() override;
+
+    const CResolvedFont& Resolved() const { return m_resolved; }
+    // Unhinted, at the font's size in world units (identity transform).
+    cairo_scaled_font_t* Measuring() const { return m_measuring; }
+    double Em() const { return m_resolved.pixelSize; }
+    double Ascent() const { return m_ascent; }
+    double LineSpacing() const { return m_lineSpacing; }
+    double Advance(wchar_t c) const;
+
+    explicit CGpFont(const CResolvedFont& resolved);
+
+private:
+    CResolvedFont m_resolved;
+    cairo_scaled_font_t* m_measuring = nullptr;
+    double m_ascent = 0;
+    double m_lineSpacing = 0;
+    mutable std::mutex m_lock;
+    mutable std::unordered_map<wchar_t, double> m_advances;
+};
+
+class CGpStringFormat : public CGpObject {
+public:
+    static constexpr GpObjectType kType = GpObjectType::StringFormat;
+    CGpStringFormat(INT flags, Gdiplus::LANGID language)
+        : CGpObject(kType), flags(flags), language(language) {}
+    const INT flags;
+    const Gdiplus::LANGID language;
+};
+
+struct CGpTextLine {
+    std::wstring text;  // what is drawn (trailing blanks of wrapped lines removed)
+    double width = 0;   // of the ink advance, padding not included
+};
+
+struct CGpTextLayout {
+    std::vector<CGpTextLine> lines;  // the lines that fit the layout height
+    double padding = 0;              // before and after each line
+    double width = 0;                // widest line, padding included
+    double height = 0;               // lines * line spacing
+    int charactersFitted = 0;        // characters of the text on the lines kept
+};
+
+// Lays out `text` in a box `layoutWidth` x `layoutHeight` (0 = unlimited in that direction).
+CGpTextLayout LayoutString(const CGpFont& font, const std::wstring& text, double layoutWidth,
+                           double layoutHeight, INT flags);
+
+}  // namespace Corv::Platform
