@@ -19,3 +19,4 @@
 #include "platform/gdi/Shapes.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/TextOut.h"
+#include "platform/gdiplus/GdiPlus.h"
