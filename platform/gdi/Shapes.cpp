@@ -108,7 +108,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
     if (!canvas.Open(dc)) return FALSE;
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
-    if (right - left < 1 || bottom - top < 1) return TRUE;
+    if (right == left || bottom == top) return TRUE;
     CPenUse pen = PenOf(canvas);
     const auto& brush = *canvas.State().brush;
     if (!brush.IsNull()) {
