@@ -6,7 +6,8 @@
 //
 // "A" functions take UTF-8 and count bytes: a character never splits, and per-character results
 // are given per byte (every byte of a character carries that character's value). Invalid UTF-8
-// bytes are one Windows-1252 character each.
+// bytes are one Windows-1252 character each. Control characters take no room and draw nothing;
+// characters the face lacks are drawn from a fallback face that has them.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -32,8 +33,8 @@
 BOOL GetTextExtentPoint32W(HDC dc, LPCWSTR text, int count, LPSIZE size);
 BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size);
 // As GetTextExtentPoint32, and: `fit` (when not null) gets how many characters fit within
-// `maxExtent` pixels; `partial` (when not null, `count` entries) gets the
-// width of the text up to and including each character.
+// `maxExtent` pixels; `partial` (when not null, `count` entries) gets the width of the text up to
+// and including each character.
 BOOL GetTextExtentExPointW(HDC dc, LPCWSTR text, int count, int maxExtent, LPINT fit, LPINT partial,
                            LPSIZE size);
 BOOL GetTextExtentExPointA(HDC dc, LPCSTR text, int count, int maxExtent, LPINT fit, LPINT partial,

@@ -8,6 +8,7 @@
 
 #include "DibCanvas.h"
 #include "platform/gdi/Font.h"
+#include "platform/gdi/FontInstance.h"
 #include "platform/gdi/FontResolve.h"
 #include "platform/gdi/TextOut.h"
 
@@ -238,4 +239,39 @@ TEST(Fonts, ResolvedFontAgreesWithGdiMetricsAndExtents) {
     }
     CResolvedFont none;
     EXPECT_FALSE(ResolveFont(static_cast<HFONT>(nullptr), &none));
+}
+
+// Characters the face lacks come from a face that has them, rather than as missing-glyph boxes.
+TEST(Fonts, CharactersMissingFromTheFaceComeFromAFallbackFace) {
+    LOGFONTW lf{};
+    lf.lfHeight = -20;
+    wcscpy(lf.lfFaceName, L"Arial");
+    auto font = CFontInstance::ForLogFont(lf);
+    ASSERT_NE(font, nullptr);
+    const wchar_t text[] =
+        L"A\u2603\u4E2D\x01";  // letter, snowman (not in Arial's face), CJK (nowhere), control
+    CGlyphInfo glyphs[4];
+    font->LookUp(text, 4, glyphs);
+    EXPECT_EQ(glyphs[0].font, CFontInstance::kPrimary);
+    EXPECT_EQ(glyphs[1].font, CFontInstance::kFallback);
+    EXPECT_NE(glyphs[1].index, 0u);
+    EXPECT_GT(glyphs[1].advance, 0);
+    EXPECT_EQ(glyphs[2].index, 0u);  // the missing-glyph box, still taking room
+    EXPECT_GT(glyphs[2].advance, 0);
+    EXPECT_EQ(glyphs[3].font, CFontInstance::kNoGlyph);
+    EXPECT_EQ(glyphs[3].advance, 0);
+
+    CDibCanvas canvas(60, 40);
+    HFONT hfont = CreateFontIndirectW(&lf);
+    HGDIOBJ old = SelectObject(canvas.Dc(), hfont);
+    SetBkMode(canvas.Dc(), TRANSPARENT);
+    SIZE size{};
+    GetTextExtentPoint32W(canvas.Dc(), L"\u2603", 1, &size);
+    EXPECT_EQ(size.cx, glyphs[1].advance);
+    TextOutW(canvas.Dc(), 5, 5, L"\u2603", 1);
+    CInkBox ink = canvas.Ink(RGB(255, 255, 255));
+    EXPECT_GT(ink.count, 30);
+    EXPECT_LE(ink.right, 5 + size.cx + 1);
+    SelectObject(canvas.Dc(), old);
+    DeleteObject(hfont);
 }
