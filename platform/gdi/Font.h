@@ -6,9 +6,9 @@
 // names fall back to a face of the requested pitch and family.
 //
 // Heights are pixels: lfHeight < 0 is the em height, > 0 the cell height (ascent + descent), 0 the
-// default height (a 16-pixel cell). lfWidth > 0 scales the glyphs horizontally to that average
-// character width. Italic, underline and strike-out are honoured; the quality is accepted and text
-// is always grey anti-aliased.
+// default height (a 16-pixel cell). A non-zero lfWidth scales the glyphs horizontally to an
+// average character width of |lfWidth|. Italic, underline and strike-out are honoured; the quality is
+// accepted and text is always grey anti-aliased.
 #pragma once
 
 #include "platform/base/Types.h"

@@ -260,8 +260,10 @@ bool CFontInstance::Build(const LOGFONTW& lf) {
     tm.tmExternalLeading = std::max(0, Round(externalUnits * scale));
 
     double naturalAverage = t.averageWidth > 0 ? t.averageWidth * scale : m_em / 2;
-    if (lf.lfWidth > 0) {
-        m_widthScale = lf.lfWidth / std::max(naturalAverage, 0.01);
+    // A negative width means the same as a positive one (the engine passes minus the width).
+    const double requestedWidth = std::abs(static_cast<double>(lf.lfWidth));
+    if (requestedWidth > 0) {
+        m_widthScale = requestedWidth / std::max(naturalAverage, 0.01);
         m_widthScale = std::min(m_widthScale, kMaxEmPixels / m_em);
         m_widthScale = std::max(m_widthScale, 0.01);
     }

@@ -78,8 +78,10 @@ bool FamilyInstalledLocked(const std::string& family) {
     return found;
 }
 
+// The face itself when installed (a machine may have the real Windows faces), else its alias.
 std::string InstalledFamilyLocked(const std::string& face) {
     if (face.empty()) return {};
+    if (FamilyInstalledLocked(face)) return face;
     std::string lower = AsciiLower(face);
     for (const Alias& alias : AliasTable()) {
         if (lower != alias.face) continue;
@@ -87,7 +89,7 @@ std::string InstalledFamilyLocked(const std::string& face) {
             if (FamilyInstalledLocked(family)) return family;
         break;
     }
-    return FamilyInstalledLocked(face) ? face : std::string();
+    return {};
 }
 
 std::string FaceName(const LOGFONTW& logFont) {

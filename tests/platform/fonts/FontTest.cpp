@@ -123,6 +123,7 @@ TEST(Fonts, NegativeHeightIsTheEmAndPositiveHeightIsTheCell) {
 TEST(Fonts, MetricsFollowWeightWidthAndTheArialLayout) {
     HFONT normal = MakeFont(L"Arial", -12);
     HFONT wide = MakeFont(L"Arial", -12, FW_NORMAL, 14);
+    HFONT negativeWide = MakeFont(L"Arial", -12, FW_NORMAL, -14);
     HFONT defaultHeight = MakeFont(L"Arial", 0);
     CMeasured n = Measure(normal), w = Measure(wide), d = Measure(defaultHeight);
     // Arial at a 12-pixel em: an 11 + 3 pixel cell, and the advances of Arial ("Hello" 29 pixels),
@@ -132,6 +133,7 @@ TEST(Fonts, MetricsFollowWeightWidthAndTheArialLayout) {
     EXPECT_EQ(n.hello.cx, 29);
     EXPECT_EQ(n.tm.tmWeight, FW_NORMAL);
     EXPECT_EQ(w.tm.tmAveCharWidth, 14);
+    EXPECT_EQ(Measure(negativeWide).hello.cx, w.hello.cx);  // a negative width counts as its size
     EXPECT_GT(w.hello.cx, n.hello.cx * 3 / 2);
     EXPECT_EQ(w.tm.tmHeight, n.tm.tmHeight);
     EXPECT_EQ(d.tm.tmHeight, 16);                           // height 0: the default 16-pixel cell
@@ -146,7 +148,7 @@ TEST(Fonts, MetricsFollowWeightWidthAndTheArialLayout) {
     EXPECT_EQ(narrow.tmAveCharWidth, 14);
     EXPECT_EQ(narrow.tmPitchAndFamily, w.tm.tmPitchAndFamily);
     SelectObject(canvas.Dc(), old);
-    for (HFONT f : {normal, wide, defaultHeight}) DeleteObject(f);
+    for (HFONT f : {normal, wide, negativeWide, defaultHeight}) DeleteObject(f);
 }
 
 TEST(Fonts, HeavierWeightsDrawWiderAndDarker) {
