@@ -100,6 +100,20 @@ TEST(Fonts, EnumerationOfAllFamiliesStopsWhenTheCallbackReturnsZero) {
     int calls = 0;
     EXPECT_EQ(EnumFontFamiliesExW(canvas.Dc(), &lf, StopAtFirst, reinterpret_cast<LPARAM>(&calls), 0), 0);
     EXPECT_EQ(calls, 1);
+
+    // Bad input: no callback, result 0.
+    calls = 0;
+    HDC deleted = CreateCompatibleDC(nullptr);
+    DeleteDC(deleted);
+    EXPECT_EQ(EnumFontFamiliesExW(nullptr, &lf, StopAtFirst, reinterpret_cast<LPARAM>(&calls), 0), 0);
+    EXPECT_EQ(EnumFontFamiliesExW(deleted, &lf, StopAtFirst, reinterpret_cast<LPARAM>(&calls), 0), 0);
+    EXPECT_EQ(EnumFontFamiliesExW(canvas.Dc(), nullptr, StopAtFirst, reinterpret_cast<LPARAM>(&calls), 0), 0);
+    EXPECT_EQ(EnumFontFamiliesExW(canvas.Dc(), &lf, nullptr, 0, 0), 0);
+    EXPECT_EQ(calls, 0);
+    // An unknown face completes the (empty) enumeration.
+    wcscpy(lf.lfFaceName, L"No Such Face Anywhere");
+    EXPECT_EQ(EnumFontFamiliesExW(canvas.Dc(), &lf, StopAtFirst, reinterpret_cast<LPARAM>(&calls), 0), 1);
+    EXPECT_EQ(calls, 0);
 }
 
 TEST(Fonts, NegativeHeightIsTheEmAndPositiveHeightIsTheCell) {
