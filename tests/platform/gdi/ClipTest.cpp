@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "GdiTestSupport.h"
 
 using namespace GdiTest;
@@ -62,6 +64,18 @@ TEST(Clip, EveryKindOfDrawingStaysInsideTheClipRegion) {
              TRIVERTEX v[2] = {{0, 0, 0xFF00, 0, 0, 0}, {20, 20, 0xFF00, 0, 0, 0}};
              GRADIENT_RECT r{0, 1};
              GradientFill(m.dc(), v, 2, &r, 1, GRADIENT_FILL_RECT_V);
+         }},
+        {"PlgBlt",
+         [](const CMemoryDc& m, const CMemoryDc& s) {
+             POINT p[3] = {{0, 0}, {20, 0}, {0, 20}};
+             PlgBlt(m.dc(), p, s.dc(), 0, 0, 20, 20, nullptr, 0, 0);
+         }},
+        {"SetDIBitsToDevice",
+         [](const CMemoryDc& m, const CMemoryDc&) {
+             std::vector<uint32_t> red(20 * 20, 0xFF0000);
+             BITMAPINFO info{};
+             info.bmiHeader = {40, 20, -20, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+             SetDIBitsToDevice(m.dc(), 0, 0, 20, 20, 0, 0, 0, 20, red.data(), &info, DIB_RGB_COLORS);
          }},
         {"StretchDIBits",
          [](const CMemoryDc& m, const CMemoryDc&) {
