@@ -20,3 +20,7 @@
 #include "platform/gdi/Font.h"
 #include "platform/gdi/TextOut.h"
 #include "platform/gdiplus/GdiPlus.h"
+#include "platform/theme/UxTheme.h"
+#include "platform/dwm/Dwm.h"
+#include "platform/dwm/TimerPeriod.h"
+#include "platform/dwm/DirectDraw.h"

@@ -7,7 +7,9 @@
 #include <mutex>
 #include <set>
 
+#include "platform/dwm/Dwm.h"
 #include "platform/gdi/Blend.h"
+#include "platform/theme/UxTheme.h"
 #include "platform/user/User.h"
 
 namespace Corv::Platform {
@@ -25,7 +27,19 @@ const CRuntimeEntry kEntries[] = {
     {"user32.dll", "SetWindowPos", Proc(&SetWindowPos)},
     {"user32.dll", "GetSystemMetrics", Proc(&GetSystemMetrics)},
     {"dwmapi.dll", nullptr, nullptr},
+    {"dwmapi.dll", "DwmIsCompositionEnabled", Proc(&DwmIsCompositionEnabled)},
+    {"dwmapi.dll", "DwmEnableComposition", Proc(&DwmEnableComposition)},
+    {"dwmapi.dll", "DwmSetWindowAttribute", Proc(&DwmSetWindowAttribute)},
+    {"dwmapi.dll", "DwmGetWindowAttribute", Proc(&DwmGetWindowAttribute)},
+    {"dwmapi.dll", "DwmFlush", Proc(&DwmFlush)},
     {"uxtheme.dll", nullptr, nullptr},
+    {"uxtheme.dll", "OpenThemeData", Proc(&OpenThemeData)},
+    {"uxtheme.dll", "CloseThemeData", Proc(&CloseThemeData)},
+    {"uxtheme.dll", "DrawThemeBackground", Proc(&DrawThemeBackground)},
+    {"uxtheme.dll", "DrawThemeText", Proc(&DrawThemeText)},
+    {"uxtheme.dll", "DrawThemeTextEx", Proc(&DrawThemeTextEx)},
+    {"uxtheme.dll", "GetThemeMetric", Proc(&GetThemeMetric)},
+    {"uxtheme.dll", "GetThemePartSize", Proc(&GetThemePartSize)},
     {"msimg32.dll", nullptr, nullptr},
     {"msimg32.dll", "AlphaBlend", Proc(&AlphaBlend)},
     {"msimg32.dll", "GradientFill", Proc(&GradientFill)},
