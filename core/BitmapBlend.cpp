@@ -1,9 +1,13 @@
 // The blends of CBitmap. The integer blends compute (a * m + b * (255 - m)) / 255 per byte with
-// truncating division; each row's mask values are first spread to one per byte so that the byte
-// loop is a plain element-wise kernel the compiler vectorises.
+// truncating division; each row's mask values are first spread to one per byte so that the byte loop
+// is a plain element-wise kernel, run 16 bytes at a time.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/Bitmap.h"
 
@@ -11,10 +15,30 @@ namespace Corv {
 
 namespace {
 
-// (a * m + b * (255 - m)) / 255 for n bytes; exact for every product up to 255 * 255.
-void MixRow(const uint8_t* __restrict a, const uint8_t* __restrict b, const uint8_t* __restrict m,
-            uint8_t* out, int n) {
-    for (int k = 0; k < n; ++k) {
+// (a * m + b * (255 - m)) / 255 for n bytes; exact for every product up to 255 * 255, where
+// x / 255 == (x + 1 + (x >> 8)) >> 8. out may be a or b (the blends run in place too).
+void MixRow(const uint8_t* a, const uint8_t* b, const uint8_t* m, uint8_t* out, int n) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i all = _mm_set1_epi16(255);
+    const __m128i one = _mm_set1_epi16(1);
+    const auto half = [&](__m128i va, __m128i vb, __m128i vm) {
+        const __m128i x = _mm_add_epi16(_mm_mullo_epi16(va, vm), _mm_mullo_epi16(vb, _mm_sub_epi16(all, vm)));
+        return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+    };
+    for (; k + 16 <= n; k += 16) {
+        const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + k));
+        const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + k));
+        const __m128i vm = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + k));
+        const __m128i low =
+            half(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero), _mm_unpacklo_epi8(vm, zero));
+        const __m128i high =
+            half(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero), _mm_unpackhi_epi8(vm, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), _mm_packus_epi16(low, high));
+    }
+#endif
+    for (; k < n; ++k) {
         const uint32_t x = uint32_t{a[k]} * m[k] + uint32_t{b[k]} * (255u - m[k]);
         out[k] = static_cast<uint8_t>((x + 1 + (x >> 8)) >> 8);
     }

@@ -360,7 +360,9 @@ int Component(uint32_t value, const Suffixes& s) {
     if (!s.factorGiven) return static_cast<int>(value & 0xFF);
     // Single precision, as the factor itself: 20 * 0.7f must give 14, not 13.
     const float product = std::trunc(static_cast<float>(value) * s.factor);
-    return product < 0 ? 0 : product > 255 ? 255 : static_cast<int>(product);
+    // A factor too large for a float is infinite, and 0 times it is not a number: that is 0.
+    if (!(product > 0)) return 0;
+    return product > 255 ? 255 : static_cast<int>(product);
 }
 
 // Three components at p; false (nothing consumed) when the text is not a triple.

@@ -316,3 +316,26 @@ TEST(Bitmap, DefaultIconIsA32x32PictureWithAMask) {
     EXPECT_EQ(icon.mask[0], 0);               // a corner is transparent
     EXPECT_EQ(icon.mask[16 * 32 + 16], 255);  // the centre is opaque
 }
+
+TEST(Bitmap, IntegerBlendMatchesTheFormulaForEveryByteAndMask) {
+    // Pixel (x, y): first operand x, second 255 - x (blue, green) and 37 (red), mask y.
+    CBitmap first = CBitmap::Create(256, 256), second = CBitmap::Create(256, 256), mask = CBitmap::Create(256, 256);
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            Set(first, x, y, {x, x, x});
+            Set(second, x, y, {37, 255 - x, 255 - x});
+            Set(mask, x, y, {0, 0, y});
+        }
+    }
+    CBitmap out = CBitmap::Create(256, 256);
+    ASSERT_TRUE(first.BlendMaskRect(second, out, mask));
+    int wrong = 0;
+    for (int y = 0; y < 256; ++y) {
+        for (int x = 0; x < 256; ++x) {
+            const RgbColor c = At(out, x, y);
+            const int mixed = (x * y + (255 - x) * (255 - y)) / 255;
+            if (c.b != mixed || c.g != mixed || c.r != (x * y + 37 * (255 - y)) / 255) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}

@@ -45,6 +45,8 @@ TEST(ColorText, ParserReadsEveryForm) {
         {"{1,2,3}(50)*2", 2, 4, 6, 50},
         {"{1,2,3}(50)\t*2", 1, 2, 3, 50},
         {"{300,0,0}*1", 255, 0, 0, kNotSupplied},
+        {"{0,10,20}*99999999999999999999999999999999999999999", 0, 255, 255,
+         kNotSupplied},  // infinite factor
         {"{9,9,9}*x", 9, 9, 9, kNotSupplied},
         // Engine names, bare, with suffixes.
         {"Red(-50)", 255, 0, 0, 50},
