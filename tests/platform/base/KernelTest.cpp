@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/base/RuntimeLibraries.h"
+#include "platform/testing/TestDriver.h"
+#include "platform/win32.h"
+
+using Corv::Platform::ClockMs;
+using Corv::Platform::CTestDriver;
+
+namespace {
+
+DWORD ReturnParameter(LPVOID parameter) {
+    return static_cast<DWORD>(reinterpret_cast<uintptr_t>(parameter));
+}
+
+TEST(Threads, CreateThreadRunsAndItsHandleSignalsTheEnd) {
+    DWORD id = 0;
+    HANDLE thread = CreateThread(nullptr, 100000, ReturnParameter, reinterpret_cast<LPVOID>(42), 0, &id);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_NE(id, 0u);
+    EXPECT_NE(id, GetCurrentThreadId());
+    EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeThread(thread, &code));
+    EXPECT_EQ(code, 42u);
+    EXPECT_TRUE(CloseHandle(thread));
+    EXPECT_FALSE(CloseHandle(thread));
+}
+
+std::atomic<bool> g_ran{false};
+DWORD MarkRan(LPVOID) {
+    g_ran = true;
+    return 0;
+}
+
+TEST(Threads, ACreateSuspendedThreadWaitsForResume) {
+    g_ran = false;
+    HANDLE thread = CreateThread(nullptr, 0, MarkRan, nullptr, CREATE_SUSPENDED, nullptr);
+    ASSERT_NE(thread, nullptr);
+    EXPECT_EQ(WaitForSingleObject(thread, 50), WAIT_TIMEOUT);
+    EXPECT_FALSE(g_ran.load());
+    DWORD code = 0;
+    GetExitCodeThread(thread, &code);
+    EXPECT_EQ(code, STILL_ACTIVE);
+    EXPECT_EQ(ResumeThread(thread), 1u);
+    EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+    EXPECT_TRUE(g_ran.load());
+    CloseHandle(thread);
+}
+
+TEST(Threads, ADuplicatedPseudoHandleNamesTheCallingThread) {
+    HANDLE mine = nullptr;
+    std::atomic<HANDLE> theirs{nullptr};
+    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &mine, 0, TRUE,
+                                DUPLICATE_SAME_ACCESS));
+    std::thread other([&] {
+        HANDLE h = nullptr;
+        DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &h, 0, TRUE,
+                        DUPLICATE_SAME_ACCESS);
+        theirs = h;
+    });
+    other.join();
+    EXPECT_NE(mine, theirs.load());
+    EXPECT_EQ(WaitForSingleObject(theirs.load(), 1000), WAIT_OBJECT_0);  // that thread has ended
+    EXPECT_EQ(WaitForSingleObject(mine, 0), WAIT_TIMEOUT);               // this one has not
+    CloseHandle(mine);
+    CloseHandle(theirs.load());
+}
+
+TEST(Waits, EventsAndSleepFollowTheClock) {
+    HANDLE autoReset = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE manual = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    int32_t start = ClockMs();
+    EXPECT_EQ(WaitForSingleObject(autoReset, 40), WAIT_TIMEOUT);
+    int32_t waited = ClockMs() - start;
+    EXPECT_GE(waited, 39);
+    EXPECT_LT(waited, 1000);
+    std::thread setter([&] {
+        Sleep(20);
+        SetEvent(autoReset);
+    });
+    EXPECT_EQ(WaitForSingleObject(autoReset, INFINITE), WAIT_OBJECT_0);
+    setter.join();
+    EXPECT_EQ(WaitForSingleObject(autoReset, 0), WAIT_TIMEOUT);  // reset by the wait
+    EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_OBJECT_0);  // stays set
+    ResetEvent(manual);
+    EXPECT_EQ(WaitForSingleObject(manual, 0), WAIT_TIMEOUT);
+    start = ClockMs();
+    Sleep(30);
+    EXPECT_GE(ClockMs() - start, 29);
+    CloseHandle(autoReset);
+    CloseHandle(manual);
+}
+
+TEST(Environment, VariablesFollowTheBufferRules) {
+    setenv("CorvTestVar", "value", 1);
+    char buffer[16] = "untouched";
+    EXPECT_EQ(GetEnvironmentVariableA("CorvTestVar", buffer, 16), 5u);
+    EXPECT_STREQ(buffer, "value");
+    char small[5] = "abcd";
+    EXPECT_EQ(GetEnvironmentVariableA("CorvTestVar", small, 5), 6u);  // needed size, zero included
+    EXPECT_STREQ(small, "abcd");
+    SetLastError(0);
+    EXPECT_EQ(GetEnvironmentVariableA("CorvTestMissingVar", buffer, 16), 0u);
+    EXPECT_EQ(GetLastError(), ERROR_ENVVAR_NOT_FOUND);
+    unsetenv("CorvTestVar");
+
+    wchar_t directory[2048];
+    DWORD length = GetCurrentDirectoryW(2047, directory);
+    EXPECT_GT(length, 0u);
+    EXPECT_EQ(length, wcslen(directory));
+    EXPECT_EQ(GetCurrentDirectoryW(1, directory), length + 1);
+}
+
+TEST(Modules, TheExecutableAndItsPath) {
+    wchar_t path[2048];
+    DWORD length = GetModuleFileNameW(nullptr, path, 2047);
+    ASSERT_GT(length, 0u);
+    EXPECT_EQ(path[0], L'/');
+    EXPECT_NE(GetModuleHandleW(nullptr), nullptr);
+    EXPECT_EQ(GetModuleHandleW(path), GetModuleHandleW(nullptr));
+    wchar_t tiny[4];
+    EXPECT_EQ(GetModuleFileNameW(nullptr, tiny, 4), 4u);  // truncated, terminated
+    EXPECT_EQ(tiny[3], L'\0');
+    EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+}
+
+TEST(RuntimeLibraries, BuiltInLibrariesLoadWhateverTheCaseAndCanBeMadeMissing) {
+    CTestDriver::ResetLibraries();
+    for (const wchar_t* name : {L"dwmapi.dll", L"uxTheme.dll", L"Msimg32.dll", L"USER32.DLL", L"user32"}) {
+        EXPECT_NE(LoadLibraryW(name), nullptr) << name;
+    }
+    EXPECT_EQ(LoadLibraryW(L"kernel99.dll"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+    HMODULE user = LoadLibraryW(L"USER32.DLL");
+    EXPECT_EQ(user, LoadLibraryW(L"user32.dll"));
+    EXPECT_EQ(GetProcAddress(user, "SendMessageW"),
+              reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&SendMessageW)));
+    EXPECT_EQ(GetProcAddress(user, "NoSuchEntry"), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+
+    CTestDriver::SetLibraryEntryMissing("USER32.dll", "SendMessageW", true);
+    EXPECT_EQ(GetProcAddress(user, "SendMessageW"), nullptr);
+    EXPECT_NE(GetProcAddress(user, "PostMessageW"), nullptr);
+    CTestDriver::SetLibraryMissing("msimg32.dll", true);
+    EXPECT_EQ(LoadLibraryW(L"MSIMG32.DLL"), nullptr);
+    CTestDriver::ResetLibraries();
+    EXPECT_NE(GetProcAddress(user, "SendMessageW"), nullptr);
+    EXPECT_NE(LoadLibraryW(L"Msimg32.dll"), nullptr);
+    EXPECT_TRUE(FreeLibrary(user));
+}
+
+TEST(RuntimeLibraries, TheEnvironmentSwitchMakesLibrariesAndEntriesMissing) {
+    if (getenv("CORV_TEST_CHILD_ROLE")) {
+        bool dwm = LoadLibraryW(L"dwmapi.dll") != nullptr;
+        bool send = GetProcAddress(LoadLibraryW(L"user32.dll"), "SendMessageW") != nullptr;
+        bool post = GetProcAddress(LoadLibraryW(L"user32.dll"), "PostMessageW") != nullptr;
+        _exit((dwm ? 1 : 0) | (send ? 2 : 0) | (post ? 4 : 0));
+    }
+    std::string command =
+        "CORV_TEST_CHILD_ROLE=libs CORV_MISSING_LIBRARIES=DWMAPI.DLL,user32.dll!SendMessageW "
+        "/proc/" +
+        std::to_string(getpid()) +
+        "/exe "
+        "--gtest_filter=RuntimeLibraries.TheEnvironmentSwitchMakesLibrariesAndEntriesMissing "
+        ">/dev/null 2>&1";
+    int status = system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);  // only PostMessageW found
+}
+
+TEST(Clock, IsMonotonicMillisecondsSinceLoad) {
+    int32_t a = ClockMs();
+    EXPECT_GE(a, 0);
+    Sleep(15);
+    int32_t b = ClockMs();
+    EXPECT_GE(b - a, 14);
+    EXPECT_LT(b - a, 1000);
+}
+
+}  // namespace

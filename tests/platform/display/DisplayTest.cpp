@@ -1,0 +1,101 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/display/Desktop.h"
+#include "platform/testing/TestDriver.h"
+#include "platform/user/ChildProcess.h"
+#include "platform/user/WindowTestSupport.h"
+
+using namespace CorvTest;
+using Corv::Platform::CPixelImage;
+using Corv::Platform::CTestDriver;
+
+namespace {
+
+void Fill(HWND hwnd, COLORREF colour) {
+    HDC dc = GetDC(hwnd);
+    HBRUSH brush = CreateSolidBrush(colour);
+    RECT all{0, 0, 4000, 4000};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    ReleaseDC(hwnd, dc);
+}
+
+uint32_t PngPixel(cairo_surface_t* png, int x, int y) {
+    auto* row =
+        cairo_image_surface_get_data(png) + static_cast<size_t>(y) * cairo_image_surface_get_stride(png);
+    return reinterpret_cast<uint32_t*>(row)[x] & 0xFFFFFF;
+}
+
+TEST(Display, TheScreenSizeComesFromTheEnvironment) {
+    if (IsChildRole("screen")) {
+        RECT desktop;
+        GetClientRect(GetDesktopWindow(), &desktop);
+        HWND hwnd = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        ShowWindow(hwnd, SW_MAXIMIZE);
+        RECT r;
+        GetWindowRect(hwnd, &r);
+        printf("screen %d %d %ld %ld %ld\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+               static_cast<long>(desktop.right), static_cast<long>(r.right - r.left),
+               static_cast<long>(r.bottom - r.top));
+        fflush(stdout);
+        _exit(0);
+    }
+    auto custom = RunChild("Display.TheScreenSizeComesFromTheEnvironment", "screen", {"CORV_SCREEN=800x600"});
+    EXPECT_NE(custom.output.find("screen 800 600 800 800 600"), std::string::npos) << custom.output;
+    auto fallback =
+        RunChild("Display.TheScreenSizeComesFromTheEnvironment", "screen", {"CORV_SCREEN=nonsense"});
+    EXPECT_NE(fallback.output.find("screen 1920 1080 1920 1920 1080"), std::string::npos) << fallback.output;
+}
+
+TEST(Display, SnapshotsOfVisibleTopLevelWindowsAreWrittenAtExit) {
+    if (IsChildRole("snapshot")) {
+        HWND shown = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 216, 139);  // client 200 x 100
+        SetWindowTextW(shown, L"Shown window");
+        Fill(shown, RGB(255, 0, 0));
+        HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, 50, 20, 30, 30, shown);
+        Fill(child, RGB(0, 0, 255));
+        HWND hidden = MakeWindow(WS_OVERLAPPEDWINDOW, 10, 10, 100, 100);
+        Fill(hidden, RGB(0, 255, 0));
+        exit(0);  // a normal exit runs the exit handlers
+    }
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("corv-snapshots-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    auto child = RunChild("Display.SnapshotsOfVisibleTopLevelWindowsAreWrittenAtExit", "snapshot",
+                          {"CORV_SNAPSHOT_DIR=" + dir.string()});
+    EXPECT_EQ(child.exitCode, 0) << child.output;
+    std::vector<std::filesystem::path> files;
+    for (auto& entry : std::filesystem::directory_iterator(dir)) files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename(), "01-Shown_window.png");
+    cairo_surface_t* png = cairo_image_surface_create_from_png(files[0].c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(png), 200);
+    EXPECT_EQ(cairo_image_surface_get_height(png), 100);
+    EXPECT_EQ(PngPixel(png, 5, 5), 0xFF0000u);
+    EXPECT_EQ(PngPixel(png, 60, 30), 0x0000FFu);  // the child over its parent
+    EXPECT_EQ(PngPixel(png, 80, 30), 0xFF0000u);
+    cairo_surface_destroy(png);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Display, TheScreenShowsWindowsWithTheirFramesInZOrder) {
+    HWND lower = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 300, 216, 139);
+    HWND upper = MakeWindow(WS_POPUP | WS_VISIBLE, 400, 350, 50, 50);
+    Fill(lower, RGB(255, 0, 0));
+    Fill(upper, RGB(0, 255, 0));
+    CPixelImage screen;
+    CTestDriver::ReadScreen(RECT{0, 0, 1000, 1000}, &screen);
+    EXPECT_EQ(screen.At(308 + 5, 331 + 5), 0xFF0000u);    // lower's client area
+    EXPECT_EQ(screen.At(410, 360), 0x00FF00u);            // upper covers it
+    EXPECT_NE(screen.At(300 + 50, 300 + 10), 0xFF0000u);  // the caption is not client
+    EXPECT_NE(screen.At(299, 299), 0xFF0000u);            // the desktop around it
+    DestroyWindow(upper);
+    DestroyWindow(lower);
+}
+
+}  // namespace
