@@ -68,7 +68,8 @@ bool CBitmap::Alloc(int width, int height, CBitmap& target) {
     target.Free();
     const int64_t bytes = PixelBytes(width, height);
     if (bytes < 0) return false;
-    auto* memory = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(bytes)));
+    // Cleared, so that row padding and never-drawn pixels hold no stale heap bytes.
+    auto* memory = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(bytes), 1));
     if (!memory) return false;
     target.width = width;
     target.height = height;

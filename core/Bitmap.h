@@ -32,7 +32,7 @@ public:
     ~CBitmap() { Free(); }
 
     // Creation and release.
-    static CBitmap Create(int width, int height, bool* failed = nullptr);  // pixels not cleared
+    static CBitmap Create(int width, int height, bool* failed = nullptr);  // pixels cleared to black
     static bool Alloc(int width, int height, CBitmap& target);             // target's memory replaced
     bool CopyNew(CBitmap& target) const;  // target allocated at this size, contents not copied
     static CBitmap CreateSameSize(const CBitmap& source, bool* ok = nullptr);

@@ -35,6 +35,9 @@ public:
     static uint32_t GetRgb(const char* text, bool* found);
     // Writes the packed colour only when the text is a colour; false for a null text.
     static bool GetColorInt(const char* text, int* packed);
+
+    // The toolkit's default window background, (20, 40, 121).
+    static RgbColor DefaultBackground() { return {20, 40, 121}; }
 };
 
 }  // namespace Corv

@@ -114,4 +114,27 @@ bool DrawRotatedBitmap(IBlitWindow* window, int x, int y, const CBitmap& bitmap,
     return drawn;
 }
 
+namespace {
+
+// A device context standing in for a window: always valid, nothing to lock.
+class DcTarget : public IBlitWindow {
+public:
+    explicit DcTarget(HDC dc) : m_dc(dc) {}
+    bool isValid() override { return m_dc != nullptr; }
+    HDC GetHDC() override { return m_dc; }
+    HWND GetWindowHandle() override { return nullptr; }
+    void AcquireDrawLock() override {}
+    void ReleaseDrawLock() override {}
+
+private:
+    HDC m_dc;
+};
+
+}  // namespace
+
+bool DrawBitmapRotated(HDC dc, int x, int y, const CBitmap& bitmap, double angle, double scale, int mode) {
+    DcTarget target(dc);
+    return DrawRotatedBitmap(&target, x, y, bitmap, angle, scale, mode);
+}
+
 }  // namespace Corv

@@ -61,9 +61,7 @@ struct RotatedBlit {
 // Prepare with mask threshold 127, Draw, Release; true when the blit was issued.
 bool DrawRotatedBitmap(IBlitWindow* window, int x, int y, const CBitmap& bitmap, double angle, double scale,
                        int mode);
-inline bool DrawBitmapRotated(IBlitWindow* window, int x, int y, const CBitmap& bitmap, double angle,
-                              double scale, int mode) {
-    return DrawRotatedBitmap(window, x, y, bitmap, angle, scale, mode);
-}
+// The same into a device context of the calling thread (no window, no drawing lock).
+bool DrawBitmapRotated(HDC dc, int x, int y, const CBitmap& bitmap, double angle, double scale, int mode);
 
 }  // namespace Corv

@@ -49,6 +49,7 @@ TEST(Bitmap, GeometryOfCreatedBitmaps) {
     EXPECT_EQ(b.pixels2, b.pixels);
     EXPECT_EQ(b.mask, nullptr);
     EXPECT_FALSE(b.isInvalid());
+    for (int i = 0; i < 32; ++i) EXPECT_EQ(b.pixels[i], 0) << i;  // black, padding included
 
     struct {
         int w, h;

@@ -121,6 +121,13 @@ TEST(RotatedBlit, APositiveAngleTurnsClockwiseOnTheScreen) {
     EXPECT_EQ(turned.At(26, 18), kCells[0][0]);  // red, top right
 }
 
+TEST(RotatedBlit, DrawsIntoAPlainDeviceContextToo) {
+    CanvasWindow window;
+    ASSERT_TRUE(DrawBitmapRotated(window.dc, 24, 24, Fixture(false), 0.0, 4.0, 1));
+    EXPECT_EQ(window.At(18, 22), kCells[0][3]);  // mirrored: white on the left
+    EXPECT_FALSE(DrawBitmapRotated(static_cast<HDC>(nullptr), 24, 24, Fixture(false), 0.0, 4.0, 1));
+}
+
 TEST(RotatedBlit, MaskedPixelsAtOrBelowTheThresholdAreLeftOut) {
     CanvasWindow window;
     const CBitmap picture = Fixture(true);
