@@ -5,9 +5,9 @@ namespace Corv::Platform {
 std::shared_ptr<CGpObject> GpFindObject(const void* handle, GpObjectType type) {
     auto object = CHandleTable::Find(reinterpret_cast<uintptr_t>(handle), HandleKind::Other);
     // Kind Other is shared with other parts of the layer: check that it is one of ours.
-    auto gp = std::dynamic_pointer_cast<CGpObject>(object);
+    auto* gp = dynamic_cast<CGpObject*>(object.get());
     if (!gp || gp->Type() != type) return nullptr;
-    return gp;
+    return std::shared_ptr<CGpObject>(std::move(object), gp);
 }
 
 GpStatus GpDeleteObject(const void* handle, GpObjectType type) {

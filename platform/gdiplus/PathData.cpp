@@ -186,8 +186,19 @@ void CPathData::AddEllipse(double x, double y, double width, double height) {
     bool wasEmpty = m_points.empty();
     Rect4 r = Normalized(x, y, width, height);
     double rx = r.w / 2, ry = r.h / 2, cx = r.x + rx, cy = r.y + ry;
+    // Four quarter arcs from the rightmost point, clockwise on the screen (what AppendArcBeziers
+    // gives for a full turn, without the trigonometry).
+    const double k = 4.0 / 3.0 * (std::sqrt(2.0) - 1);  // 4/3 tan(pi/8)
+    const double kx = k * rx, ky = k * ry;
     BeginClosedFigure({static_cast<float>(cx + rx), static_cast<float>(cy)});
-    AppendArcBeziers(cx, cy, rx, ry, 0, 2 * kPi);
+    const double quarters[4][6] = {
+        {cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry},
+        {cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy},
+        {cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry},
+        {cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy},
+    };
+    for (const auto& q : quarters)
+        for (int i = 0; i < 6; i += 2) Push(q[i], q[i + 1], kBezier);
     CloseFigure();
     m_soleEllipse = wasEmpty;
     m_ellipseBox = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),

@@ -1,0 +1,196 @@
+// GDI+ drawing through a memory DC against the same drawing done with Cairo directly. Each
+// benchmark alternates batches of the two, so that both see the same machine load, and reports
+// the time of one drawing each way (gdiplus_ns, cairo_ns) and the median of the per-batch ratios
+// (ratio): the cost of the layer. Run with --benchmark_repetitions=5 and read the medians.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/gdi/FontResolve.h"
+#include "platform/win32.h"
+
+namespace {
+
+using namespace Gdiplus;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr double kPi = 3.14159265358979323846;
+const wchar_t kText[] = L"The quick brown fox!";  // 20 characters
+
+// A graphics over a 640 x 480 DIB section in a memory DC, anti-aliased, with a pen and brushes.
+struct GdiPlusScene {
+    GdiPlusScene() {
+        GdiplusStartupInput input;
+        GdiplusStartup(&token, &input, nullptr);
+        dc = CreateCompatibleDC(nullptr);
+        BITMAPINFO info{};
+        info.bmiHeader = {40, kWidth, -kHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        dib = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        SelectObject(dc, dib);
+        GdipCreateFromHDC(dc, &graphics);
+        GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
+        GdipCreateSolidFill(0xFF3060C0, &brush);
+        GdipCreatePen1(0xFF202020, 1, UnitWorld, &pen1);
+        GdipCreatePen1(0xFF202020, 4, UnitWorld, &pen4);
+        LOGFONTW lf{};
+        lf.lfHeight = -16;
+        std::wcscpy(lf.lfFaceName, L"Arial");
+        GdipCreateFontFromLogfontW(dc, &lf, &font);
+    }
+    ~GdiPlusScene() {
+        GdipDeleteFont(font);
+        GdipDeletePen(pen1);
+        GdipDeletePen(pen4);
+        GdipDeleteBrush(brush);
+        GdipDeleteGraphics(graphics);
+        DeleteDC(dc);
+        DeleteObject(dib);
+        GdiplusShutdown(token);
+    }
+    ULONG_PTR token = 0;
+    HDC dc = nullptr;
+    HBITMAP dib = nullptr;
+    GpGraphics* graphics = nullptr;
+    GpSolidFill* brush = nullptr;
+    GpPen* pen1 = nullptr;
+    GpPen* pen4 = nullptr;
+    GpFont* font = nullptr;
+};
+
+// The same on a Cairo image surface of the same size, in GDI+ coordinates (pixel centres on
+// integers), with the same face for text.
+struct CairoScene {
+    CairoScene() {
+        surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+        cr = cairo_create(surface);
+        cairo_translate(cr, 0.5, 0.5);
+        LOGFONTW lf{};
+        lf.lfHeight = -16;
+        std::wcscpy(lf.lfFaceName, L"Arial");
+        Corv::Platform::ResolveFont(lf, &font);
+        cairo_set_font_face(cr, font.face);
+        cairo_matrix_t m;
+        cairo_matrix_init(&m, font.fontMatrix[0], font.fontMatrix[1], font.fontMatrix[2], font.fontMatrix[3],
+                          0, 0);
+        cairo_set_font_matrix(cr, &m);
+    }
+    ~CairoScene() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    cairo_surface_t* surface;
+    cairo_t* cr;
+    Corv::Platform::CResolvedFont font;
+};
+
+GpPointF Polygon(int i) {
+    double a = i * 2 * kPi / 10, r = (i % 2) ? 60 : 120;
+    return {float(320 + r * std::cos(a)), float(240 + r * std::sin(a))};
+}
+
+// Runs batches of `gdiplus` and `cairo` in turn (which goes first alternates).
+template <class GdiPlusDraw, class CairoDraw>
+void Paired(benchmark::State& state, GdiPlusDraw gdiplus, CairoDraw cairo) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 50;
+    auto run = [](auto& draw) {
+        Clock::time_point start = Clock::now();
+        for (int i = 0; i < kBatch; ++i) draw();
+        return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    };
+    std::vector<double> ratios;
+    double gdiplusTotal = 0, cairoTotal = 0;
+    bool gdiplusFirst = true;
+    for (auto _ : state) {
+        double g, c;
+        if (gdiplusFirst) {
+            g = run(gdiplus);
+            c = run(cairo);
+        } else {
+            c = run(cairo);
+            g = run(gdiplus);
+        }
+        gdiplusFirst = !gdiplusFirst;
+        ratios.push_back(g / c);
+        gdiplusTotal += g;
+        cairoTotal += c;
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    double batches = double(ratios.size()) * kBatch;
+    state.counters["ratio"] = ratios[ratios.size() / 2];
+    state.counters["gdiplus_ns"] = gdiplusTotal / batches;
+    state.counters["cairo_ns"] = cairoTotal / batches;
+}
+
+void FillEllipse(benchmark::State& state) {
+    GdiPlusScene g;
+    CairoScene c;
+    float r = float(state.range(0));
+    Paired(
+        state, [&] { GdipFillEllipse(g.graphics, g.brush, 320 - r, 240 - r, 2 * r, 2 * r); },
+        [&] {
+            cairo_set_source_rgb(c.cr, 0.19, 0.38, 0.75);
+            cairo_arc(c.cr, 320, 240, r, 0, 2 * kPi);
+            cairo_fill(c.cr);
+        });
+}
+BENCHMARK(FillEllipse)->Arg(3)->Arg(50);
+
+void Line(benchmark::State& state) {
+    GdiPlusScene g;
+    CairoScene c;
+    GpPen* pen = state.range(0) == 1 ? g.pen1 : g.pen4;
+    double width = double(state.range(0));
+    Paired(
+        state, [&] { GdipDrawLine(g.graphics, pen, 20, 30, 600, 400); },
+        [&] {
+            cairo_set_source_rgb(c.cr, 0.125, 0.125, 0.125);
+            cairo_set_line_width(c.cr, width);
+            cairo_move_to(c.cr, 20, 30);
+            cairo_line_to(c.cr, 600, 400);
+            cairo_stroke(c.cr);
+        });
+}
+BENCHMARK(Line)->Arg(1)->Arg(4);
+
+void Polygon10(benchmark::State& state) {
+    GdiPlusScene g;
+    CairoScene c;
+    GpPointF points[10];
+    for (int i = 0; i < 10; ++i) points[i] = Polygon(i);
+    cairo_set_fill_rule(c.cr, CAIRO_FILL_RULE_EVEN_ODD);
+    Paired(
+        state, [&] { GdipFillPolygon(g.graphics, g.brush, points, 10, FillModeAlternate); },
+        [&] {
+            cairo_set_source_rgb(c.cr, 0.19, 0.38, 0.75);
+            cairo_move_to(c.cr, points[0].X, points[0].Y);
+            for (int i = 1; i < 10; ++i) cairo_line_to(c.cr, points[i].X, points[i].Y);
+            cairo_close_path(c.cr);
+            cairo_fill(c.cr);
+        });
+}
+BENCHMARK(Polygon10);
+
+void String20(benchmark::State& state) {
+    GdiPlusScene g;
+    CairoScene c;
+    GpRectF at{40, 200, 0, 0};
+    std::string utf8 = Corv::Platform::WideToUtf8(kText);
+    Paired(
+        state, [&] { GdipDrawString(g.graphics, kText, 20, g.font, &at, nullptr, g.brush); },
+        [&] {
+            cairo_set_source_rgb(c.cr, 0.19, 0.38, 0.75);
+            cairo_move_to(c.cr, 40 + 16.0 / 6, 200 + 15);
+            cairo_show_text(c.cr, utf8.c_str());
+        });
+}
+BENCHMARK(String20);
+
+}  // namespace
