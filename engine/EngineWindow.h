@@ -1,0 +1,244 @@
+// CEngineWindow: the per-window drawing and state object of every engine window.
+//
+// It holds the window's device contexts and back buffer, colours, fonts, drawing position, drawing
+// lock, auto-update settings, close and mouse state and text buffers. The window creator builds it
+// (on the GUI thread, or on the calling thread for a "localwindow" window); its ControlRecord points
+// to it, and the toolkit's CWindow keeps it as its per-window data.
+//
+// Threads: drawing operations run on the caller's thread while the window procedure runs on the
+// owning thread; the drawing lock serialises them. Destroy runs at WM_DESTROY on the owning thread;
+// the object's memory itself lives until its record is freed (see ControlRecord.h), so the lock
+// words and flags stay readable for a thread that still holds a pointer.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "core/TextString.h"
+#include "engine/ControlRecord.h"
+#include "platform/base/Types.h"
+
+namespace Corv {
+
+class CWinEngine;
+class CWindow;
+class CWndShadow;
+struct FontRecord;
+
+// Owner codes of the drawing lock (the code of the current and the previous taker are kept).
+enum DrawLockOwner : int32_t {
+    kLockMoveTo = 8,
+    kLockLineTo = 9,
+    kLockDrawLine = 10,
+    kLockBlit = 13,
+    kLockAutoUpdateTick = 19,
+    kLockClearClient = 23,
+    kLockClearCanvas = 24,
+    kLockShape = 25,
+    kLockUpdate = 35,
+    kLockAutoUpdateSwitch = 36,
+    kLockPaint = 100,
+};
+
+// The text writer's state of a window (cursor, line metrics, clip).
+struct TextState {
+    HRGN clipRegion;
+    uint8_t scrollInside;
+    uint8_t clipOn;
+    RECT clipRect;
+    RECT textArea;
+    int32_t noScroll;
+    int32_t cursorX;
+    int32_t cursorY;
+    int32_t lineGap;
+    int32_t lineHeight;
+    int32_t currentLineHeight;
+    int32_t halfCharWidth;
+    int32_t rows;
+    int32_t remainder;
+    int32_t pendingText;
+};
+
+class CEngineWindow {
+public:
+    // record: the creation template (its colour choice is read); runs on the creating thread.
+    CEngineWindow(const ControlRecord& record, HWND parentWindow, CWinEngine* engine);
+    ~CEngineWindow();
+    CEngineWindow(const CEngineWindow&) = delete;
+    CEngineWindow& operator=(const CEngineWindow&) = delete;
+
+    // Releases everything the window owns; called at WM_DESTROY or when creation failed.
+    void Destroy();
+
+    // ---- Drawing lock ----
+    void AcquireDrawLock(int32_t owner);
+    bool TryAcquireDrawLock(int32_t owner);
+    void ReleaseDrawLock() { drawLock.store(0, std::memory_order_release); }
+    bool DrawLockHeld() const { return drawLock.load(std::memory_order_acquire) != 0; }
+
+    // ---- Position, lines, gradients ----
+    bool MoveTo(int32_t x, int32_t y, int32_t colour);
+    bool MoveToF(float x, float y, int32_t colour);
+    bool LineTo(int32_t x, int32_t y, int32_t colour);
+    bool DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
+    bool FillVerticalGradient(COLORREF top, COLORREF bottom, bool useStoredSize);
+    void SetOpaqueText(bool opaque);
+
+    // ---- Updates ----
+    bool Update(bool ifDrawn, bool force);
+    int SetAutoUpdate(bool on, bool timerDriven);
+    // Copies the back buffer to the window DC; false when a copy failed.
+    bool FlushToWindow();
+    // Copies the back buffer when the last copy is at least `interval` ms old.
+    bool PacedUpdate(int32_t interval, bool pending, bool keepLock);
+    void AutoUpdateTick();
+    void PaintFromBuffer();
+
+    // ---- Showing ----
+    static bool ShowWindowZ(CEngineWindow* window, bool show);
+
+    // ---- Drawing set-up and background ----
+    bool InitDrawing(int32_t width, int32_t height);
+    HBITMAP CreateDibSection(int32_t width, int32_t height);
+    bool GrowBackBuffer(int32_t width, int32_t height);
+    void UpdateTextMetrics(HDC dc, bool keepClientRect);
+    void RecomputeTextRows();
+    void ClearClient(int32_t colour, int32_t colour2);
+    void ClearCanvas(int32_t colour, int32_t colour2);
+    void SetBgColor(COLORREF colour);
+    void SetTextColor(COLORREF colour);
+    void SetCloseRequested();
+
+    // Engine-wide event-pending flag (false for a null window).
+    static bool EventPending(CEngineWindow* window, bool peek);
+
+    // Text writer step to the next line; returns the line height when the clip region holds.
+    static int NextLine(CEngineWindow* window);
+
+    // Message lock around the window's messages (re-entrant on the owning thread).
+    void AcquireMessageLock(bool* took);
+    void ReleaseMessageLock(bool took);
+
+    // ---- State ----
+    int32_t posX = 0, posY = 0;
+    uint8_t skipNextUpdate = 0;
+    float posXf = 0, posYf = 0;
+    COLORREF penColor = 0xFFFFFF;
+    int32_t lineAttempts = 250;
+    int32_t linePauseMs = 0;
+    int32_t drawLockOwner = -1;
+    int32_t drawLockPrevOwner = -1;
+    ControlGroup* groups = nullptr;
+    int32_t groupCounter = 0;
+    std::atomic<int32_t> autoUpdateInterval{10};
+    std::atomic<int32_t> lastUpdate{0};
+    std::atomic<int32_t> lastUpdateRequest{0};
+    std::atomic<int32_t> drawnSinceUpdate{0};
+    int32_t shadowRequest = 0;
+    CWndShadow* shadow = nullptr;
+    std::atomic<int32_t> closeRequested{0};
+    std::atomic<uint8_t> closeButtonPressed{0};
+    std::atomic<uint8_t> immediateUpdate{0};
+    std::atomic<int32_t> autoUpdateMode{2};
+    std::atomic<int32_t> updateEnabled{1};
+    int32_t bufferMode = 0;
+    std::atomic<int32_t> backBufferReady{0};
+    TextState text{};
+    HDC currentDc = nullptr;
+    HFONT currentFont = nullptr;
+    HFONT fontStackBase = nullptr;
+    HBITMAP backBuffer = nullptr;
+    HGDIOBJ previousBitmap = nullptr;
+    HGDIOBJ previousMemFont = nullptr;
+    HGDIOBJ previousWinFont = nullptr;
+    HDC memoryDc = nullptr;
+    HDC windowDc = nullptr;
+    HWND handle = nullptr;
+    std::vector<char> scratch;  // 1001 bytes: converted markup text
+    HWND parentHandle = nullptr;
+    HBRUSH bgBrush = nullptr;
+    COLORREF bgColor = 0;
+    COLORREF textColor = 0xFFFFFF;
+    std::atomic<int32_t> paintInProgress{0};
+    std::atomic<uint8_t> showRequest{1};
+    int32_t penWidth = 1;
+    std::atomic<int32_t> mouseLock{0};
+    RECT clientRect{};
+    int32_t clientWidth = 0, clientHeight = 0;
+    int32_t originX = 0, originY = 0;
+    FontRecord* fontRecord = nullptr;
+    FontRecord** fontList = nullptr;
+    HFONT sliderTextFont = nullptr;
+    HFONT buttonTextFont = nullptr;
+    // Callbacks of the window's events: an owner-event function taking the owner window and a
+    // window-event function taking this object.
+    void (*ownerEventFunction)(CWindow* owner, void* data) = nullptr;
+    void* ownerEventData = nullptr;
+    void (*windowEventFunction)(CEngineWindow* window, void* data) = nullptr;
+    void* windowEventData = nullptr;
+    CWindow* ownerWindow = nullptr;
+    CTextString textBuffer;
+    CTextString textBuffer2;
+    CWinEngine* engine = nullptr;
+
+    // Set up by registration at WM_CREATE and the window procedure.
+    ControlRecord* record = nullptr;
+    uint8_t initialFlag = 0;
+    uint8_t autoCapture = 0;
+    uint8_t keepOpen = 0;
+    uint8_t keepOpen2 = 0;
+    uint8_t autoHide = 0;
+    uint8_t* externalCloseFlag = nullptr;
+    uint8_t userResizable = 0;
+    uint8_t engineResize = 0;
+    uint8_t inSizeMove = 0;
+    uint8_t sizeChangedInMove = 0;
+    std::atomic<uint8_t> resized{0};
+    std::atomic<int32_t> resizeCount{0};
+    std::atomic<uint8_t> sizeChanged{0};
+    std::atomic<int32_t> sizeChangeCount{0};
+    uint8_t dragByClient = 0;
+    uint8_t captionDrag = 0;
+    uint8_t allowTitleDoubleClick = 0;
+    uint8_t marker = 0;
+    uint8_t ownBufferSelected = 1;
+    std::atomic<uint8_t> paintHeld{0};
+    std::atomic<uint8_t> keyPressed{0};
+    std::atomic<LPARAM> lastKeyLParam{0};
+    std::atomic<WPARAM> lastKeyWParam{0};
+    std::atomic<LPARAM> lastCharLParam{0};
+    std::atomic<WPARAM> lastCharWParam{0};
+    std::atomic<uint8_t> menuItemSelected{0};
+    std::atomic<int32_t> menuItemId{0};
+    int32_t closeMenuItem = 0;
+    ControlRecord* closeControl = nullptr;
+    uint8_t countsAsPrimary = 0;
+    uint8_t countsAsSecondary = 0;
+    int32_t backWidth = 0, backHeight = 0;      // back-buffer size
+    int32_t canvasWidth = 0, canvasHeight = 0;  // canvas (maximum) size
+    int32_t minWidth = 0, minHeight = 0;
+    std::atomic<int32_t> lockContention{0};
+    int32_t eventState[3] = {-50000, -50000, 0};
+    uint8_t gradientBackground = 0;
+    COLORREF gradientTop = 0, gradientBottom = 0;
+    uint8_t usingDefaultColors = 0;
+
+private:
+    alignas(128) std::atomic<int64_t> drawLock{0};
+    alignas(128) std::atomic<int64_t> messageLock{0};
+    alignas(128) std::atomic<int64_t> shadowTextLock{0};
+    alignas(128) std::atomic<int64_t> spareLock{0};
+    std::atomic<DWORD> messageLockOwner{0};  // thread id of the holder, for re-entry
+
+    friend class CWinEngine;
+};
+
+// A node of the engine's window list.
+struct EngineWindowNode {
+    EngineWindowNode* next;
+    EngineWindowNode* previous;
+    CEngineWindow* window;
+};
+
+}  // namespace Corv

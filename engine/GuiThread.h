@@ -1,0 +1,21 @@
+// The GUI thread: its entry, the hidden "Wintrel" window whose first private message builds the
+// engine host, the message loop with the break accelerator, and the Ctrl+C keyboard hook.
+#pragma once
+
+#include "platform/base/Types.h"
+
+namespace Corv {
+
+inline constexpr WORD kBreakCommand = 6021;
+inline constexpr const char* kBreakMessage = "\nProgram Break (Control-C Pressed).  Program Terminated.\n";
+
+// Thread entry: path is the executable's full path (wide), read only at the very start.
+DWORD GuiThreadProc(LPVOID path);
+int RunGuiThread(HINSTANCE instance);
+LRESULT HiddenWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT BreakKeyHook(int code, WPARAM wParam, LPARAM lParam);
+
+// Creates the break accelerator table once (flags FCONTROL | FNOINVERT, key 3, command 6021).
+void EnsureBreakAccelerator();
+
+}  // namespace Corv

@@ -1,0 +1,79 @@
+// CWinEngineHost: the one object through which the toolkit reaches the engine.
+//
+// The hidden window of the GUI thread builds it on its first private message. Its constructor builds
+// the engine, offers to end the process when a run-time library is missing, builds the status
+// window and registers the default identifier. Afterwards it keeps per-process lists: window
+// clean-ups, the default-identifier registry and named button styles. It is never destroyed.
+//
+// The clean-up list is used from the threads that create and destroy toolkit windows; a mutex
+// guards it (clean-up functions are called without it held).
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "core/TextBuffer.h"
+#include "platform/base/Types.h"
+
+namespace Corv {
+
+class CWinEngine;
+class CEngineWindow;
+class CWindow;
+class CHoverWindow;
+struct ControlRecord;
+
+class CWinEngineHost {
+public:
+    static constexpr const char* kStatusTitle = "Mirello Status Window";
+    static constexpr const char* kMissingLibraryTitle = "Required DLLs not found or loaded.";
+
+    CWinEngineHost(HWND hiddenWindow, HINSTANCE instance, int32_t x, int32_t y, int32_t width, int32_t height,
+                   const char* statusTitle, const char* statusOptions);
+    CWinEngineHost(const CWinEngineHost&) = delete;
+    CWinEngineHost& operator=(const CWinEngineHost&) = delete;
+
+    CWinEngine* GetEngine() const { return engine; }
+    HINSTANCE GetInstance() const { return instance; }
+    CEngineWindow* GetStatusWindow() const { return statusWindow; }
+    COLORREF GetNamedColor(const char* name, bool* found) const;
+
+    int32_t RegisterIdCell(int32_t* cell);
+    int32_t RegisterDefaultId();
+    void AddCleanup(CWindow* window, void* object, void (*function)(void*));
+    void RemoveCleanup(void* object);
+    void RunCleanups(CWindow* window);
+    size_t CleanupCount();
+
+    static bool ParseHex(const char* text, int32_t* value);
+    // The missing-library message text for the four availability flags.
+    static void BuildMissingLibraryText(const uint8_t flags[4], CTextBuffer* text);
+
+    HWND consoleWindow = nullptr;
+    CTextBuffer programName{};
+    void* toolkit = nullptr;  // the toolkit singleton, set by its start-up
+    CHoverWindow* hoverWindow = nullptr;
+    int32_t defaultIdCell = 0;
+
+private:
+    struct IdEntry {
+        int32_t id;
+        int32_t* cell;
+    };
+    struct CleanupEntry {
+        void* object;
+        void (*function)(void*);
+        CWindow* window;
+    };
+
+    std::vector<IdEntry> idRegistry;
+    std::mutex cleanupMutex;
+    std::vector<CleanupEntry> cleanups;
+    CEngineWindow* statusWindow = nullptr;
+    const char* statusTitle = kStatusTitle;
+    CWinEngine* engine = nullptr;
+    HINSTANCE instance = nullptr;
+};
+
+}  // namespace Corv
