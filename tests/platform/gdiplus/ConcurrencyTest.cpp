@@ -1,0 +1,65 @@
+// Several threads on one graphics and on shared pens and brushes, one of them deleting and
+// changing objects meanwhile: every call ends with a status, and the drawing stays whole.
+#include <atomic>
+#include <thread>
+
+#include "GdiPlusTestSupport.h"
+
+namespace Corv::Platform::Testing {
+namespace {
+
+using namespace Gdiplus;
+
+using Concurrency = CGdiPlusTest;
+
+TEST_F(Concurrency, SharedObjectsSurviveUseAndDeletionOnOtherThreads) {
+    CCanvas canvas(200, 200);
+    GpGraphics* g = GraphicsOn(canvas);
+    std::atomic<GpPen*> sharedPen{Pen(kBlack, 2)};
+    GpBrush* brush = Solid(kBlue);
+    std::atomic<bool> stop{false};
+    std::atomic<int> unexpected{0};
+
+    auto expectOkOrGone = [&](GpStatus s) {
+        if (s != Ok && s != InvalidParameter) ++unexpected;
+    };
+    std::vector<std::thread> drawers;
+    for (int t = 0; t < 4; ++t) {
+        drawers.emplace_back([&, t] {
+            for (int i = 0; i < 300; ++i) {
+                float x = float((t * 50 + i) % 180);
+                expectOkOrGone(GdipFillEllipse(g, brush, x, x, 20, 20));
+                expectOkOrGone(GdipDrawLine(g, sharedPen.load(), x, 0, 0, x));
+                GraphicsContainer c = 0;
+                if (GdipBeginContainer2(g, &c) == Ok) {
+                    GdipRotateWorldTransform(g, float(i), MatrixOrderPrepend);
+                    expectOkOrGone(GdipEndContainer(g, c));
+                }
+            }
+        });
+    }
+    std::thread changer([&] {
+        while (!stop.load()) {
+            GpPen* fresh = nullptr;
+            GdipCreatePen1(kRed, 3, UnitWorld, &fresh);
+            GpPen* old = sharedPen.exchange(fresh);
+            GdipSetPenLineCap197819(old, LineCapRound, LineCapArrowAnchor, DashCapFlat);
+            GdipDeletePen(old);
+            GdipSetClipRect(g, 0, 0, 200, 200, CombineModeReplace);
+            GdipResetClip(g);
+        }
+    });
+    for (std::thread& t : drawers) t.join();
+    stop = true;
+    changer.join();
+    m_pens.push_back(sharedPen.load());
+
+    EXPECT_EQ(unexpected.load(), 0);
+    // Containers opened and ended by different threads interleave; what is left must still draw.
+    ASSERT_EQ(GdipResetWorldTransform(g), Ok);
+    ASSERT_EQ(GdipFillRectangle(g, Solid(kRed), 150, 10, 20, 20), Ok);
+    EXPECT_EQ(canvas.At(160, 20), (Rgb{255, 0, 0}));
+}
+
+}  // namespace
+}  // namespace Corv::Platform::Testing
