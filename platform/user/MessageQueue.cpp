@@ -103,27 +103,33 @@ bool TakePaint(CThreadQueue& queue, const Filter& f, MSG* out) {
 // Also reports, through nextDue, when the next timer falls due (-1: none).
 bool TakeTimer(CThreadQueue& queue, const Filter& f, bool remove, MSG* out, int64_t* nextDue) {
     int64_t now = ClockMs64();
-    std::lock_guard guard(queue.Info().Lock());
-    CTimer* best = nullptr;
-    for (CTimer& t : queue.timers) {
-        UINT message = t.hover ? WM_MOUSEHOVER : WM_TIMER;
-        if (!MessageInRange(message, f) || !WindowMatches(t.hwnd, f)) continue;
-        if (t.due <= now) {
-            if (!best || t.due < best->due) best = &t;
-        } else if (*nextDue < 0 || t.due < *nextDue) {
-            *nextDue = t.due;
+    bool hover = false;
+    {
+        std::lock_guard guard(queue.Info().Lock());
+        CTimer* best = nullptr;
+        for (CTimer& t : queue.timers) {
+            UINT message = t.hover ? WM_MOUSEHOVER : WM_TIMER;
+            if (!MessageInRange(message, f) || !WindowMatches(t.hwnd, f)) continue;
+            if (t.due <= now) {
+                if (!best || t.due < best->due) best = &t;
+            } else if (*nextDue < 0 || t.due < *nextDue) {
+                *nextDue = t.due;
+            }
+        }
+        if (!best) return false;
+        hover = best->hover;
+        if (hover) {
+            *out = MSG{best->hwnd, WM_MOUSEHOVER, 0, 0, static_cast<DWORD>(now), {}, 0};
+            if (remove) queue.timers.erase(queue.timers.begin() + (best - queue.timers.data()));
+        } else {
+            *out = MSG{
+                best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), static_cast<DWORD>(now),
+                {},         0};
+            if (remove) best->due = now + best->period;
         }
     }
-    if (!best) return false;
-    if (best->hover) {
-        *out = MSG{best->hwnd, WM_MOUSEHOVER, 0, 0, static_cast<DWORD>(now), {}, 0};
-        HoverMessageFor(best->hwnd, out);
-        if (remove) queue.timers.erase(queue.timers.begin() + (best - queue.timers.data()));
-        return true;
-    }
-    *out = MSG{best->hwnd, WM_TIMER, best->id, reinterpret_cast<LPARAM>(best->proc), static_cast<DWORD>(now),
-               {},         0};
-    if (remove) best->due = now + best->period;
+    // Outside the queue lock: the hover point needs the window tree (user lock first).
+    if (hover) HoverMessageFor(out->hwnd, out);
     return true;
 }
 
