@@ -15,7 +15,8 @@ uint32_t BigEndian32(const uint8_t* p) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size >= 24 && uint64_t{BigEndian32(data + 16)} * BigEndian32(data + 20) > (uint64_t{1} << 24)) return 0;
+    if (size >= 24 && uint64_t{BigEndian32(data + 16)} * BigEndian32(data + 20) > (uint64_t{1} << 24))
+        return 0;
     Corv::CPng reader;
     Corv::CBitmap bitmap;
     bool ok = false;

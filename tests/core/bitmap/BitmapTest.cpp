@@ -320,7 +320,8 @@ TEST(Bitmap, DefaultIconIsA32x32PictureWithAMask) {
 
 TEST(Bitmap, IntegerBlendMatchesTheFormulaForEveryByteAndMask) {
     // Pixel (x, y): first operand x, second 255 - x (blue, green) and 37 (red), mask y.
-    CBitmap first = CBitmap::Create(256, 256), second = CBitmap::Create(256, 256), mask = CBitmap::Create(256, 256);
+    CBitmap first = CBitmap::Create(256, 256), second = CBitmap::Create(256, 256),
+            mask = CBitmap::Create(256, 256);
     for (int y = 0; y < 256; ++y) {
         for (int x = 0; x < 256; ++x) {
             Set(first, x, y, {x, x, x});
