@@ -108,16 +108,15 @@ bool CPng::Decode(CBitmap& target) {
     const int colourType = png_get_color_type(png, info);
     hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0;
 
+    // Every picture arrives as 8-bit blue, green, red, followed by an alpha byte when it has one
+    // (its colour type, or a transparency chunk).
+    const bool opaque = !hasAlpha && !png_get_valid(png, info, PNG_INFO_tRNS);
     png_set_strip_16(png);
     if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
     if (colourType == PNG_COLOR_TYPE_GRAY && png_get_bit_depth(png, info) < 8) {
         png_set_expand_gray_1_2_4_to_8(png);
     }
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
-    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_RGB ||
-        colourType == PNG_COLOR_TYPE_PALETTE) {
-        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    }
+    if (!opaque) png_set_tRNS_to_alpha(png);
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_gray_to_rgb(png);
     png_set_bgr(png);
@@ -127,39 +126,57 @@ bool CPng::Decode(CBitmap& target) {
     if (width < 1 || height < 1 || width > INT32_MAX || height > INT32_MAX) {
         png_error(png, "Width or Height was <= 0.");
     }
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) {
+    const size_t channels = opaque ? 3 : 4;
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * channels) {
         png_error(png, "Unexpected PNG row layout.");
     }
-    // Rows arrive top first; memory rows are bottom-up, so picture row i goes to memory row h - 1 - i.
     if (!target.Resize(static_cast<int>(width), static_cast<int>(height)) || !target.AllocMask()) {
         png_error(png, "Bitmap is invalid (probably memory error).");
     }
-    const int64_t bgraBytes = static_cast<int64_t>(width) * 4 * (passes > 1 ? height : 1);
-    rowBuffer = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(bgraBytes)));
-    if (!rowBuffer) png_error(png, "Could not allocate memory for PNG read.");
-    const auto store = [&](const uint8_t* in, png_uint_32 row) {
-        const int64_t memoryRow = int64_t{target.height} - 1 - row;
-        uint8_t* out = target.pixels + memoryRow * target.stride;
-        uint8_t* alpha = target.mask + memoryRow * target.width;
-        for (png_uint_32 col = 0; col < width; ++col, in += 4, out += 3) {
-            out[0] = in[0];
-            out[1] = in[1];
-            out[2] = in[2];
-            alpha[col] = in[3];
+    // Rows arrive top first; memory rows are bottom-up, so picture row i goes to memory row h - 1 - i.
+    const auto memoryRow = [&](png_uint_32 row) { return int64_t{target.height} - 1 - row; };
+    if (opaque) {
+        // Straight into the bitmap's rows; the mask is opaque everywhere.
+        std::memset(target.mask, 255, static_cast<size_t>(width) * height);
+        if (passes > 1) {
+            rowPointers = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+            if (!rowPointers) png_error(png, "Memory error creating row pointers in PNG.");
+            for (png_uint_32 row = 0; row < height; ++row) {
+                rowPointers[row] = target.pixels + memoryRow(row) * target.stride;
+            }
+            png_read_image(png, rowPointers);
+        } else {
+            for (png_uint_32 row = 0; row < height; ++row) {
+                png_read_row(png, target.pixels + memoryRow(row) * target.stride, nullptr);
+            }
         }
-    };
-    if (passes > 1) {
-        // Interlaced: every pass revisits every row, so the whole picture is read first.
-        rowPointers = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
-        if (!rowPointers) png_error(png, "Memory error creating row pointers in PNG.");
-        for (png_uint_32 row = 0; row < height; ++row)
-            rowPointers[row] = rowBuffer + int64_t{row} * width * 4;
-        png_read_image(png, rowPointers);
-        for (png_uint_32 row = 0; row < height; ++row) store(rowPointers[row], row);
     } else {
-        for (png_uint_32 row = 0; row < height; ++row) {
-            png_read_row(png, rowBuffer, nullptr);
-            store(rowBuffer, row);
+        const int64_t bgraBytes = static_cast<int64_t>(width) * 4 * (passes > 1 ? height : 1);
+        rowBuffer = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(bgraBytes)));
+        if (!rowBuffer) png_error(png, "Could not allocate memory for PNG read.");
+        const auto store = [&](const uint8_t* in, png_uint_32 row) {
+            uint8_t* out = target.pixels + memoryRow(row) * target.stride;
+            uint8_t* alpha = target.mask + memoryRow(row) * target.width;
+            for (png_uint_32 col = 0; col < width; ++col, in += 4, out += 3) {
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+                alpha[col] = in[3];
+            }
+        };
+        if (passes > 1) {
+            // Interlaced: every pass revisits every row, so the whole picture is read first.
+            rowPointers = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+            if (!rowPointers) png_error(png, "Memory error creating row pointers in PNG.");
+            for (png_uint_32 row = 0; row < height; ++row)
+                rowPointers[row] = rowBuffer + int64_t{row} * width * 4;
+            png_read_image(png, rowPointers);
+            for (png_uint_32 row = 0; row < height; ++row) store(rowPointers[row], row);
+        } else {
+            for (png_uint_32 row = 0; row < height; ++row) {
+                png_read_row(png, rowBuffer, nullptr);
+                store(rowBuffer, row);
+            }
         }
     }
     std::free(rowBuffer);
