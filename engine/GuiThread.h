@@ -7,6 +7,8 @@
 namespace Corv {
 
 inline constexpr WORD kBreakCommand = 6021;
+// The hidden window's private message (the engine message without a sub-code).
+inline constexpr UINT kEngineMessageHidden = 0x0400 + 22;
 inline constexpr const char* kBreakMessage = "\nProgram Break (Control-C Pressed).  Program Terminated.\n";
 
 // Thread entry: path is the executable's full path (wide), read only at the very start.

@@ -92,6 +92,9 @@ public:
     bool IsControlOwner(int32_t id, void* window);
     int RemoveRecord(ControlRecord* record);
     int32_t RecordCount() const { return recordCount.load(); }
+    std::mutex& RecordLock() { return recordMutex; }
+    // Drops a pin taken by a look-up; frees a record that was removed meanwhile.
+    void UnpinRecord(ControlRecord* record);
     void RemoveWindowEntries(HWND window);
 
     // ---- Handlers ----
@@ -135,6 +138,8 @@ public:
     bool SetGlobalEventCallback(void (*function)(void*));
     void AddEventListener(const EventListener& listener);
     bool EventPendingFlag() const { return eventPending.load() != 0; }
+    using GlobalEventCallback = void (*)(void*);
+    GlobalEventCallback GlobalCallback() const { return globalCallback.load(); }
 
     // ---- Procedures (registered through plain-function thunks) ----
     LRESULT StatusWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -242,9 +247,9 @@ private:
     LRESULT OnStatusEngineMessage(HWND hwnd, WPARAM subCode, LPARAM lParam);
     void RunCallOnGuiThread(CrossThreadCall* call, bool valueForm);
     CRecordPin FindWhere(bool (*match)(const ControlRecord&, const void*), const void* key);
-    void UnpinRecord(ControlRecord* record);
     void FreeRecord(ControlRecord* record);
     void ResumeWaiters();
+    void SuspendWaiterOnGuiThread(LPARAM request);
 
     friend class CRecordPin;
 
@@ -281,5 +286,8 @@ struct EngineGlobals {
     WNDPROC savedProcs[6] = {};  // Button, STATIC, msctls_trackbar32, edit, ComboBox, ListBox
 };
 EngineGlobals& GetEngineGlobals();
+
+// Sub-code 23 on a window: event 21 to the handlers, the global callback, the window's callbacks.
+void RunWindowEventCallbacks(CWinEngine& engine, ControlRecord& record);
 
 }  // namespace Corv

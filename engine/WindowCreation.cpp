@@ -1,0 +1,311 @@
+// Window creation from option text: the request is read on the caller's thread into a creation
+// template on the caller's stack and built on the GUI thread through message 1046 sub-code 0 (or on
+// the calling thread for "localwindow"). Each request has its own template, so requests of several
+// threads (and of the GUI thread itself, from inside a callback) never overwrite each other.
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/RgbColor.h"
+#include "engine/EngineMessage.h"
+#include "engine/WinEngine.h"
+#include "options/OptionString.h"
+#include "platform/win32.h"
+
+namespace Corv {
+
+namespace {
+
+// Plain flag words: case-insensitive substrings of the option text outside quoted values, so
+// "hide" is found inside "hidden" and "border" inside "noborder".
+bool HasWord(const char* options, const char* word) {
+    return OptionString::FindAnyText(options, word, nullptr, nullptr) != nullptr;
+}
+
+bool ReadColor(const std::string& text, RgbColor* out) {
+    int32_t packed = 0;
+    if (text.empty() || !OptionString::ParseColorValue(text.c_str(), packed)) return false;
+    *out = RgbColor::FromColorRef(static_cast<uint32_t>(packed));
+    return true;
+}
+
+std::string Trim(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+    return s.substr(b, e - b);
+}
+
+// "bgColor": one colour when the value starts with a digit (a bare triple); otherwise a comma
+// after the first colour (after its brace group) starts a second colour. Returns the colours read.
+int ReadBackground(const char* value, RgbColor* first, RgbColor* second) {
+    std::string v = Trim(value);
+    if (v.empty()) return 0;
+    if (std::isdigit(static_cast<unsigned char>(v[0]))) return ReadColor(v, first) ? 1 : 0;
+    size_t searchFrom = 0;
+    if (v[0] == '{') {
+        size_t close = v.find('}');
+        searchFrom = close == std::string::npos ? v.size() : close;
+    }
+    size_t comma = v.find(',', searchFrom);
+    if (comma == std::string::npos) return ReadColor(v, first) ? 1 : 0;
+    int read = ReadColor(Trim(v.substr(0, comma)), first) ? 1 : 0;
+    if (ReadColor(Trim(v.substr(comma + 1)), second)) read |= 2;
+    return read;
+}
+
+void ReadValueWords(ControlRecord& t, const char* options) {
+    using namespace OptionString;
+    if (const char* name = GetOptionValue(options, "Name")) t.name.Assign(name);
+    const char* id = GetOptionValue(options, "ControlID");
+    if (id == nullptr) id = GetOptionValue(options, "ID");
+    if (id != nullptr) {
+        t.userId = static_cast<int32_t>(atol(id));
+        t.hasUserId = 1;
+    }
+    if (const char* font = GetOptionValue(options, "Font")) t.win.fontText.Assign(font);
+    int backgrounds = 0;
+    if (const char* bg = GetOptionValue(options, "bgColor"))
+        backgrounds = ReadBackground(bg, &t.win.bgColor, &t.win.bgColor2);
+    // A second background written as its own word counts when "bgColor" gave one colour only.
+    if ((backgrounds & 2) == 0) {
+        if (const char* bg2 = GetOptionValue(options, "bgColor2")) ReadColor(Trim(bg2), &t.win.bgColor2);
+    }
+    if (const char* fg = GetOptionValue(options, "fgColor")) ReadColor(Trim(fg), &t.win.textColor);
+    if (const char* fg = GetOptionValue(options, "TextColor")) ReadColor(Trim(fg), &t.win.textColor);
+    t.win.noborderWord = HasOption(options, "noborder");
+}
+
+void ReadFlagWords(WindowCreationPart& w, const char* options, bool parentHasWindow) {
+    w.innerSize = !HasWord(options, "FrameSize");
+    w.child = HasWord(options, "child");
+    const struct {
+        const char* word;
+        int32_t style;
+    } borders[] = {{"border", 1}, {"raised", 2},   {"recessed", 3}, {"depressed", 3},
+                   {"sunken", 4}, {"noborder", 5}, {"noborder2", 6}};
+    for (const auto& b : borders)
+        if (HasWord(options, b.word)) w.borderStyle = b.style;
+    w.hidden = HasWord(options, "hidden") || HasWord(options, "hide");
+    w.useDefaultColors = HasWord(options, "usedefaultcolors") || HasWord(options, "defaultColors");
+    w.useDefaultFont = HasWord(options, "usedefaultfont") || HasWord(options, "defaultfont");
+    w.autoCapture = HasWord(options, "autocapture");
+    w.noSysMenu = HasWord(options, "nosysmenu");
+    w.noCaption = HasWord(options, "nocaption");
+    w.toolWindow = HasWord(options, "toolwindow");
+    w.doubleClick = HasWord(options, "doubleclick");
+    w.notTaskbar = HasWord(options, "notaskbar");
+    w.noOwner = HasWord(options, "noowner");
+    w.noCursor = HasWord(options, "nocursor");
+    w.maximize = HasWord(options, "maximize");
+    w.resizable = HasWord(options, "resizeable");
+    w.noSizing = HasWord(options, "nosizing");
+    w.noClose = HasWord(options, "noclose");
+    w.layered = HasWord(options, "xransparent");
+    w.dropShadow = HasWord(options, "dropshadow");
+    w.noAutoUpdate = HasWord(options, "noautoupdate");
+    w.transparent = HasWord(options, "transparent");
+    w.usingSysMenu = OptionString::IsOptionOn(options, "UsingSysMenu");
+    w.notitle = HasWord(options, "notitle");
+    w.titled = !w.notitle;
+    w.notitleOrChild = w.notitle ? 1 : w.child;
+    // Off by default: no word, or AutoUpdate=0 or "noautoupdate", switches the window's updates off;
+    // without them a window follows its drawing (mode 1).
+    w.autoUpdate = 1;
+    if (parentHasWindow) {
+        if (const char* value = OptionString::GetOptionValue(options, "AutoUpdate"))
+            w.autoUpdate = static_cast<int32_t>(atol(value));
+    }
+    if (w.noAutoUpdate) w.autoUpdate = 0;
+    if (HasWord(options, "notresizeable") || HasWord(options, "notresizable")) w.resizable = 0;
+    w.localWindow = HasWord(options, "localwindow");
+    w.noScrollbar = HasWord(options, "noscrollbar");
+    w.asDialog = HasWord(options, "asdialog");
+}
+
+void ApplyWordRules(WindowCreationPart& w) {
+    if ((w.toolWindow || w.notitle || w.noborderWord) && !w.resizable) w.noSizing = 1;
+    if (!w.child && w.noborderWord) {
+        w.noCaption = 1;
+        w.borderStyle = 1;
+    }
+    if (w.noborderWord) w.noSizing = 1;
+}
+
+// Frees the request's own texts when it goes out of scope (the new record has copies).
+struct RequestTexts {
+    ControlRecord& request;
+    ~RequestTexts() { request.FreeTexts(); }
+};
+
+}  // namespace
+
+int32_t CWinEngine::CreateWindowFromOptions(int32_t parentNumber, int32_t x, int32_t y, int32_t width,
+                                            int32_t height, const char* title, const char* options) {
+    ControlRecord request{};
+    RequestTexts texts{request};
+    WindowCreationPart& w = request.win;
+    if (title == nullptr) title = "";
+
+    CEngineWindow* parentWindow = nullptr;
+    if (parentNumber != 0) {
+        CRecordPin parent = FindRecordInUse(parentNumber - 1);
+        if (!parent || parent->deleted || parent->type != kControlWindow) return 0;
+    }
+    w.bgColor.SetNone();
+    w.bgColor2.SetNone();
+    w.textColor.SetNone();
+    if (statusEngineWindow != nullptr && options != nullptr) ReadValueWords(request, options);
+
+    w.borderStyle = 1;
+    if (options != nullptr) {
+        bool parentHasWindow = false;
+        if (parentNumber != 0) {
+            CRecordPin parent = FindControl(parentNumber - 1);
+            parentHasWindow = parent && parent->win.engineWindow != nullptr;
+        }
+        ReadFlagWords(w, options, parentHasWindow);
+    } else {
+        w.innerSize = 1;
+        w.autoUpdate = 1;
+    }
+    ApplyWordRules(w);
+
+    if (parentNumber != 0) {
+        CRecordPin parent = FindControl(parentNumber - 1);
+        if (!parent || parent->type != kControlWindow || parent->win.engineWindow == nullptr) return 0;
+        parentWindow = parent->win.engineWindow;
+        w.parentHandle = parentWindow->handle;
+        w.parentRecord = parent.get();
+        w.parentNumber = parentNumber;
+    } else {
+        w.parentHandle = statusWindow;
+    }
+
+    FlushBackBuffer();
+    request.x = x;
+    request.y = y;
+    request.width = width;
+    request.height = height;
+    request.parentHandle = w.parentHandle;
+    request.type = kControlWindow;
+    request.headerWord = 4096;
+    request.id = -1;
+    w.title.Assign(title);
+    w.options.Assign(options);
+    defaultFontMade = 0;
+
+    if (w.localWindow || OnGuiThread())
+        CreateEngineWindow(request);
+    else
+        SendMessageW(statusWindow, kEngineMessage, kSubCreate, reinterpret_cast<LPARAM>(&request));
+
+    HWND created = request.creationFailed ? nullptr : w.handle;
+    if (created != nullptr && request.id >= 0) {
+        if (!w.hidden) ShowWindow(created, SW_SHOW);
+        InvalidateRect(created, nullptr, FALSE);
+        if (w.notitle) SetWindowPos(created, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        return request.id + 1;
+    }
+    if (!w.hidden && statusEngineWindow != nullptr) {
+        SendMessageW(statusEngineWindow->handle, WM_SETFOCUS, 0, 0);
+        RestoreStatusWindow();
+    }
+    return 0;
+}
+
+void CWinEngine::CreateEngineWindow(ControlRecord& request) {
+    WindowCreationPart& w = request.win;
+    request.type = kControlWindow;
+    w.initial = w.options.GetText() != nullptr && HasWord(w.options.GetText(), "Initial");
+
+    auto* window = new CEngineWindow(request, w.parentHandle, this);
+    window->parentHandle = w.parentHandle;
+    window->autoCapture = w.autoCapture;
+    w.engineWindow = window;
+    request.creationFailed = 0;
+
+    DWORD remove = 0;
+    if (w.noSizing) remove |= WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+    if (w.noSysMenu) remove |= WS_SYSMENU;
+    if (w.noCaption) remove |= WS_CAPTION;
+    DWORD style = w.titled ? WS_OVERLAPPEDWINDOW : 0;
+    DWORD exStyle = 0;
+    switch (w.borderStyle) {
+        case 1:
+            style |= WS_DLGFRAME;
+            break;
+        case 2:
+            style |= WS_DLGFRAME, exStyle |= WS_EX_WINDOWEDGE;
+            break;
+        case 3:
+            style |= WS_BORDER, exStyle |= WS_EX_CLIENTEDGE;
+            break;
+        case 4:
+            style |= WS_DLGFRAME, exStyle |= WS_EX_STATICEDGE;
+            break;
+        case 5:
+            style &= ~WS_THICKFRAME;
+            if (w.titled) style |= WS_CAPTION;
+            break;
+        default:
+            break;
+    }
+    if (w.toolWindow) exStyle |= WS_EX_TOOLWINDOW;
+    if (w.maximize) style |= WS_MAXIMIZE;
+    if (w.notitle) w.child = 1;
+    DWORD kind = w.child ? WS_CHILD : WS_POPUP;
+    if (w.borderStyle == 4 && w.child) {
+        style &= ~(WS_MAXIMIZEBOX | WS_MINIMIZEBOX | WS_SYSMENU | WS_DLGFRAME | WS_BORDER);
+        style |= WS_THICKFRAME;
+        exStyle = WS_EX_CLIENTEDGE;
+    }
+    if (w.noSizing || w.borderStyle != 0) remove |= WS_THICKFRAME;
+    if (w.hidden) remove |= WS_VISIBLE;
+    if (w.resizable && !w.noSizing) {
+        remove &= ~WS_THICKFRAME;
+        style |= WS_THICKFRAME;
+    }
+    style = (kind | style | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) & ~remove;
+
+    int32_t x = request.x, y = request.y, width = request.width, height = request.height;
+    if (w.borderStyle == 5) x = y = 0;
+    if (w.innerSize) {
+        RECT frame{0, 0, 0, 0};
+        if (AdjustWindowRectEx(&frame, style, FALSE, exStyle)) {
+            width += frame.right - frame.left;
+            height += frame.bottom - frame.top;
+            w.insetTop = -frame.top;
+            w.insetLeft = -frame.left;
+        }
+    }
+    if (w.layered) exStyle |= WS_EX_LAYERED;
+    request.beingBuilt = 1;
+
+    const char* className = w.noCursor      ? "ce_UserWinNoCursor"
+                            : w.doubleClick ? "ce_UserWinDblClk"
+                            : w.dropShadow  ? "ce_UserWinDS"
+                                            : "ce_UserWin";
+    HWND owner = w.noOwner ? nullptr : window->parentHandle;
+    HWND hwnd = CreateWindowExA(exStyle, className, w.title.GetText() ? w.title.GetText() : "", style, x, y,
+                                width, height, owner, nullptr, instance, &request);
+
+    request.beingBuilt = 0;
+    w.transparent = 0;
+    if (CRecordPin record = FindControlByHwnd(hwnd, false)) {
+        record->beingBuilt = 0;
+        record->win.transparent = 0;
+    }
+    if (hwnd != nullptr) {
+        w.handle = hwnd;
+        return;
+    }
+    // Creation failed: no record refers to the engine window yet.
+    window->Destroy();
+    delete window;
+    w.engineWindow = nullptr;
+    request.creationFailed = 1;
+}
+
+}  // namespace Corv

@@ -1,0 +1,632 @@
+// The engine window procedure: registration at WM_CREATE, the message lock, and the main handler
+// that turns Windows messages into engine events for the handler objects.
+#include <atomic>
+#include <cstdlib>
+
+#include "engine/DispatchContext.h"
+#include "engine/EngineMessage.h"
+#include "engine/EngineServices.h"
+#include "engine/GuiThread.h"
+#include "engine/WinEngine.h"
+#include "engine/WindowHandler.h"
+#include "platform/win32.h"
+
+namespace Corv {
+
+namespace {
+
+constexpr UINT kSizeLeft = 1, kSizeTopLeft = 4, kSizeBottom = 6, kSizeBottomLeft = 7, kSizeBottomRight = 8;
+
+int KeyClass(WPARAM vk) {
+    switch (vk) {
+        case VK_SHIFT:
+            return 0;
+        case VK_CONTROL:
+            return 1;
+        case VK_MENU:
+            return 2;
+        case VK_PAUSE:
+            return 3;
+        case VK_CAPITAL:
+            return 4;
+        case VK_END:
+            return 5;
+        case VK_HOME:
+            return 6;
+        case VK_LEFT:
+            return 7;
+        case VK_UP:
+            return 8;
+        case VK_RIGHT:
+            return 9;
+        case VK_DOWN:
+            return 10;
+        case VK_INSERT:
+            return 11;
+        case VK_DELETE:
+            return 12;
+        default:
+            return 13;
+    }
+}
+
+int16_t Low16(LPARAM v) {
+    return static_cast<int16_t>(v & 0xFFFF);
+}
+int16_t High16(LPARAM v) {
+    return static_cast<int16_t>((v >> 16) & 0xFFFF);
+}
+
+void FrameSize(HWND hwnd, int* width, int* height) {
+    RECT window{}, client{};
+    GetWindowRect(hwnd, &window);
+    GetClientRect(hwnd, &client);
+    *width = (window.right - window.left) - client.right;
+    *height = (window.bottom - window.top) - client.bottom;
+}
+
+COLORREF ColourOf(const RgbColor& c) {
+    return c.r < 0 && c.g < 0 && c.b < 0 ? 0xFFFFFFFFu : c.ToColorRef();
+}
+
+}  // namespace
+
+LRESULT CWinEngine::UserWindowProcThunk(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWinEngine* engine = GetEngineGlobals().engine.load();
+    if (engine == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+    return engine->UserWindowProc(hwnd, message, wParam, lParam);
+}
+
+LRESULT CWinEngine::UserWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* stored = reinterpret_cast<ControlRecord*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    CRecordPin record = PinRecord(stored);
+    bool usable = record && (record->inUse || record->deleted) &&
+                  !(record->deleted && message != WM_DESTROY) && record->win.engineWindow != nullptr;
+    if (!usable) {
+        switch (message) {
+            case WM_CREATE: {
+                auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+                auto* request =
+                    create != nullptr ? static_cast<ControlRecord*>(create->lpCreateParams) : nullptr;
+                if (request != nullptr && request->type == kControlWindow &&
+                    request->win.engineWindow != nullptr)
+                    RegisterWindow(hwnd, *request);
+                break;
+            }
+            case WM_MOVE:
+                lastPositionX = Low16(lParam);
+                lastPositionY = High16(lParam);
+                break;
+            case WM_PAINT: {
+                if (GetUpdateRect(hwnd, nullptr, FALSE)) {
+                    PAINTSTRUCT paint{};
+                    BeginPaint(hwnd, &paint);
+                    EndPaint(hwnd, &paint);
+                }
+                return 0;
+            }
+            default:
+                break;
+        }
+        return DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+    CEngineWindow* w = record->win.engineWindow;
+    DispatchContext context;
+    if (message == WM_DESTROY) {
+        context.Init(record->engine, record.get());
+        return context.HandleMessage(record.get(), hwnd, message, wParam, lParam);
+    }
+    if (message == WM_PAINT) {
+        while (w->DrawLockHeld()) Sleep(0);
+        w->AcquireDrawLock(kLockPaint);
+    }
+    bool took = false;
+    w->AcquireMessageLock(&took);
+    context.Init(this, record.get());
+    LRESULT result = context.HandleMessage(record.get(), hwnd, message, wParam, lParam);
+    w->ReleaseMessageLock(took);
+    if (message == WM_PAINT) w->ReleaseDrawLock();
+    return result;
+}
+
+// WM_CREATE of a window built from a creation request, on the thread that creates it.
+void CWinEngine::RegisterWindow(HWND hwnd, ControlRecord& request) {
+    CEngineWindow* w = request.win.engineWindow;
+    lastCreatedWindow = hwnd;
+    w->handle = hwnd;
+    request.handle = hwnd;
+    request.win.handle = hwnd;
+    w->InitDrawing(request.win.canvasWidth, request.win.canvasHeight);
+    w->keepOpen = request.win.noClose;
+    w->userResizable = request.win.resizable && !request.win.noSizing;
+    w->countsAsPrimary = request.win.parentNumber <= 1 && !request.win.child && request.id != -2;
+    {
+        std::lock_guard<std::mutex> lock(recordMutex);
+        auto* node = new EngineWindowNode{nullptr, nullptr, w};
+        EngineWindowNode* last = windowList;
+        while (last != nullptr && last->next != nullptr) last = last->next;
+        node->previous = last;
+        if (last != nullptr)
+            last->next = node;
+        else
+            windowList = node;
+    }
+    windowCount.fetch_add(1);
+
+    ControlRecord* record = AddControlRecord(request, nullptr);
+    request.id = record->id;
+    switch (record->win.autoUpdate) {
+        case 0:
+            if (w->updateEnabled.load()) {
+                w->immediateUpdate = 0;
+                w->autoUpdateMode = 0;
+                RemoveAutoUpdate(w);
+            }
+            break;
+        case 2:
+            w->SetAutoUpdate(true, true);
+            break;
+        case 3:
+            w->SetAutoUpdate(true, false);
+            w->immediateUpdate = 1;
+            w->autoUpdateMode = 2;
+            break;
+        default:
+            if (w->updateEnabled.load()) {
+                w->immediateUpdate = 0;
+                w->autoUpdateInterval = 10;
+                w->autoUpdateMode = 2;
+                RemoveAutoUpdate(w);
+                w->updateEnabled = 1;
+                w->AcquireDrawLock(kLockAutoUpdateSwitch);
+                w->FlushToWindow();
+                w->ReleaseDrawLock();
+            }
+            break;
+    }
+    w->initialFlag = record->win.initial;
+    record->win.handle = hwnd;
+    record->win.self = record;
+    w->record = record;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
+
+    COLORREF background = ColourOf(record->win.bgColor);
+    if (background != 0xFFFFFFFFu) {
+        COLORREF second = ColourOf(record->win.bgColor2);
+        if (second != 0xFFFFFFFFu) {
+            w->ClearCanvas(static_cast<int32_t>(background), static_cast<int32_t>(second));
+        } else {
+            w->ClearCanvas(static_cast<int32_t>(background), -1);
+            w->SetBgColor(background);
+        }
+    }
+    if (record->win.noAutoUpdate && w->updateEnabled.load()) {
+        w->immediateUpdate = 0;
+        w->autoUpdateMode = 0;
+        RemoveAutoUpdate(w);
+    }
+    COLORREF text = ColourOf(record->win.textColor);
+    if (text != 0xFFFFFFFFu) w->SetTextColor(text);
+}
+
+// ---- DispatchContext ---------------------------------------------------------------------------
+
+void DispatchContext::Init(CWinEngine* owner, ControlRecord* forRecord) {
+    engine = owner;
+    record = forRecord;
+    result = 0;
+    hookSuppressed = false;
+}
+
+LRESULT DispatchContext::HandleMessage(ControlRecord* forRecord, HWND target, UINT msg, WPARAM wp,
+                                       LPARAM lp) {
+    record = forRecord;
+    hwnd = target;
+    message = msg;
+    wParam = wp;
+    lParam = lp;
+    window = record->win.engineWindow;
+    record->PrepareWindowHandler();
+    record->PrepareSecondaryHandler();
+    int hook = 0;
+    if (!hookSuppressed) {
+        LRESULT hookResult = 0;
+        hook = record->CallMessageHook(message, wParam, lParam, &hookResult);
+        if (hook == 2) return DefWindowProcW(hwnd, message, wParam, lParam);
+        if (hook == 1) return static_cast<LRESULT>(static_cast<int32_t>(hookResult));
+    }
+    if (Handle()) return result;
+    if (!hookSuppressed && message != WM_DESTROY && message != WM_NCDESTROY && hook == 3) {
+        LRESULT ignored = 0;
+        record->CallMessageHook(message, wParam, lParam, &ignored);
+    }
+    hookSuppressed = false;
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+int DispatchContext::Deliver(int code, intptr_t a, intptr_t b, intptr_t c) {
+    return record->DispatchEvent(code, a, b, c);
+}
+
+void DispatchContext::Repeat(int answer, int code, intptr_t a, intptr_t b, intptr_t c) {
+    if (answer != kHandlerCallAgain || record->primaryHandler == nullptr) return;
+    SetHandlerSecondCall(record->primaryHandler->info, true);
+    record->DispatchEvent(code, a, b, c);
+}
+
+bool DispatchContext::Handle() {
+    CEngineWindow* w = window;
+    switch (message) {
+        case WM_DESTROY:
+            return OnDestroy();
+        case WM_SIZE:
+            return OnSize();
+        case WM_PAINT:
+            if (!w->paintHeld.load() && w->updateEnabled.load()) {
+                w->showRequest = 0;
+                w->PaintFromBuffer();
+            } else {
+                PAINTSTRUCT paint{};
+                BeginPaint(hwnd, &paint);
+                EndPaint(hwnd, &paint);
+            }
+            result = 0;
+            return true;
+        case WM_CLOSE:
+            return OnClose();
+        case WM_ERASEBKGND:
+            result = 1;
+            return true;
+        case WM_WINDOWPOSCHANGING:
+            KeepClientInDrawableArea();
+            return false;
+        case WM_NCHITTEST:
+            if (w->dragByClient) {
+                result = DefWindowProcW(hwnd, message, wParam, lParam);
+                if (result == HTCLIENT) result = HTCAPTION;
+                return true;
+            }
+            if (w->captionDrag) {
+                w->captionDrag = 0;
+                engine->RestoreStatusWindow();
+            }
+            return false;
+        case WM_NCMOUSEMOVE: {
+            POINT p{Low16(lParam), High16(lParam)};
+            ScreenToClient(hwnd, &p);
+            Repeat(Deliver(6, p.x, p.y), 6, p.x, p.y);
+            return false;
+        }
+        case WM_NCLBUTTONDOWN: {
+            int answer = kHandlerNormal;
+            if (w->dragByClient) {
+                answer = Deliver(11, Low16(lParam), High16(lParam));
+                if (answer == kHandlerSkip) return false;
+            }
+            engine->FlushBackBuffer();
+            w->captionDrag = 1;
+            Repeat(answer, 11, Low16(lParam), High16(lParam));
+            return false;
+        }
+        case WM_NCLBUTTONUP:
+            w->captionDrag = 0;
+            engine->RestoreStatusWindow();
+            return false;
+        case WM_NCLBUTTONDBLCLK:
+            if (!w->allowTitleDoubleClick) {
+                result = 0;
+                return true;
+            }
+            return false;
+        case WM_KEYDOWN:
+            return OnKeyDown();
+        case WM_CHAR:
+            return OnChar();
+        case WM_COMMAND:
+            return OnCommand();
+        case WM_SYSCOMMAND:
+            return OnSysCommand();
+        case WM_SIZING:
+            return OnSizing();
+        case WM_MOVING: {
+            auto* r = reinterpret_cast<RECT*>(lParam);
+            POINT p{static_cast<int16_t>(r->left), static_cast<int16_t>(r->top)};
+            HWND parent = GetParent(hwnd);
+            if (parent != nullptr && (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) ScreenToClient(parent, &p);
+            Repeat(Deliver(22, p.x, p.y), 22, p.x, p.y);
+            return false;
+        }
+        case WM_ENTERSIZEMOVE:
+            w->inSizeMove = 1;
+            return false;
+        case WM_EXITSIZEMOVE:
+            w->inSizeMove = 0;
+            if (w->sizeChangedInMove) {
+                w->sizeChangedInMove = 0;
+                w->resizeCount.fetch_add(1);
+                w->resized = 1;
+                w->RecomputeTextRows();
+                engine->RaiseEvent(13, hwnd, record);
+            }
+            return false;
+        case WM_CAPTURECHANGED: {
+            int answer = Deliver(15);
+            if (answer != kHandlerSkip && answer != kHandlerHandled) engine->RaiseEvent(20, hwnd, record);
+            Repeat(answer, 15);
+            return false;
+        }
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_MOUSEWHEEL:
+            return OnMouse();
+        case kEngineMessage:
+            return OnEngineMessage();
+        default:
+            return false;
+    }
+}
+
+bool DispatchContext::OnDestroy() {
+    void (*callback)(void*) = record->deleteCallback;
+    void* userData = record->userData;
+    CEngineWindow* w = window;
+    engine->RemoveRecord(record);
+    if (callback != nullptr) callback(userData);
+    // The memory of w is freed with the record, once no thread holds a pin on it.
+    if (w != nullptr) w->Destroy();
+    result = 0;
+    return true;
+}
+
+bool DispatchContext::OnClose() {
+    CEngineWindow* w = window;
+    int answer = Deliver(4);
+    if (answer == kHandlerSkip) return false;  // DefWindowProcW destroys the window
+    bool counts = w->countsAsPrimary || w->countsAsSecondary;
+    if (w->externalCloseFlag != nullptr) *w->externalCloseFlag = 1;
+    result = 0;
+    if (answer == kHandlerHandled) return true;
+    if (!w->keepOpen && !w->keepOpen2) {
+        w->closeRequested = 1;
+        if (counts) {
+            engine->closeRequestCount.fetch_add(1);
+            engine->closeRequestedFlag = 1;
+        }
+    }
+    w->closeButtonPressed = 1;
+    if (counts) {
+        engine->closeButtonCount.fetch_add(1);
+        engine->closeButtonFlag = 1;
+    }
+    if (w->autoHide && ((!w->keepOpen && !w->keepOpen2) || w->countsAsSecondary))
+        CEngineWindow::ShowWindowZ(w, false);
+    engine->CountVisibleWindows(true);
+    if (w->closeControl != nullptr) {
+        CRecordPin control = engine->PinRecord(w->closeControl);
+        if (control && control->handle != nullptr) {
+            SendMessageW(control->handle, WM_LBUTTONDOWN, 0, 0);
+            SendMessageW(control->handle, WM_LBUTTONUP, 0, 0);
+        }
+        return true;
+    }
+    if (CRecordPin own = engine->FindControlByHwnd(hwnd, false)) {
+        engine->RaiseEvent(14, hwnd, own.get());
+    } else if (CRecordPin first = engine->FindControl(0); first && first->type == kControlWindow) {
+        engine->RaiseEvent(14, first->handle, first.get());
+    }
+    Repeat(answer, 4);
+    return true;
+}
+
+bool DispatchContext::OnCommand() {
+    CEngineWindow* w = window;
+    int id = static_cast<int>(wParam & 0xFFFF);
+    int notification = static_cast<int>((wParam >> 16) & 0xFFFF);
+    EngineServices& services = GetEngineServices();
+    if (notification == 1 && id == kBreakCommand && services.controlBreakEnabled != nullptr &&
+        services.controlBreakEnabled())
+        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(-1));
+    CRecordPin control = engine->FindControlByHwnd(reinterpret_cast<HWND>(lParam), false);
+    if (control && control->type != kControlWindow) return false;  // control notifications: the control paths
+    if (notification != 0) return false;
+    int answer = Deliver(18, id);
+    if (answer == kHandlerSkip) return false;
+    result = 0;
+    if (answer == kHandlerHandled) return true;
+    w->menuItemSelected = 1;
+    w->menuItemId = id;
+    engine->RaiseEvent(12, hwnd, record);
+    Repeat(answer, 18, id);
+    if (w->closeMenuItem != 0 && id == w->closeMenuItem) {
+        w->SetCloseRequested();
+        engine->RaiseEvent(12, hwnd, record);
+    }
+    return true;
+}
+
+bool DispatchContext::OnSysCommand() {
+    int id = static_cast<int>(wParam);
+    int answer = Deliver(19, id);
+    if (answer == kHandlerSkip) return false;
+    bool userItem = id >= 64 && id <= 114;
+    int itemAnswer = kHandlerNormal;
+    if (userItem) {
+        itemAnswer = Deliver(20, id);
+        if (itemAnswer == kHandlerSkip) return false;
+    }
+    EngineServices& services = GetEngineServices();
+    if (id == 32) TerminateProcess(GetCurrentProcess(), static_cast<UINT>(-1));
+    if (id == 48 && services.showProcessWindow != nullptr) services.showProcessWindow();
+    if (id == 16 && services.openInformationWindow != nullptr) services.openInformationWindow();
+    if (answer == kHandlerCallAgain) {
+        Repeat(answer, 19, id);
+        if (userItem) Repeat(kHandlerCallAgain, 20, id);
+    }
+    return false;
+}
+
+bool DispatchContext::OnSize() {
+    CEngineWindow* w = window;
+    int width = static_cast<int>(lParam & 0xFFFF), height = static_cast<int>((lParam >> 16) & 0xFFFF);
+    result = 0;
+    if (wParam == SIZE_MINIMIZED) {
+        engine->CountVisibleWindows(false);
+    } else if (wParam == SIZE_MAXIMIZED) {
+        RECT desktop{};
+        GetClientRect(GetDesktopWindow(), &desktop);
+        if (desktop.right < w->backWidth || desktop.bottom < w->backHeight ||
+            desktop.right < w->canvasWidth || desktop.bottom < w->canvasHeight) {
+            ShowWindow(hwnd, SW_SHOWNORMAL);
+            engine->CountVisibleWindows(false);
+            return true;
+        }
+        engine->CountVisibleWindows(false);
+    }
+    int answer = Deliver(25, width, height);
+    if (answer == kHandlerSkip) return false;
+    if (!w->inSizeMove) {
+        if ((wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) && !record->beingBuilt &&
+            answer != kHandlerHandled) {
+            w->RecomputeTextRows();
+            if (!w->engineResize) {
+                w->resizeCount.fetch_add(1);
+                w->sizeChangeCount.fetch_add(1);
+                w->resized = 1;
+                w->sizeChanged = 1;
+            }
+            w->engineResize = 0;
+            engine->RaiseEvent(13, hwnd, record);
+        }
+    } else {
+        w->RecomputeTextRows();
+        w->sizeChangedInMove = 1;
+        w->sizeChangeCount.fetch_add(1);
+        w->sizeChanged = 1;
+        engine->RaiseEvent(13, hwnd, record);
+    }
+    Repeat(answer, 25, width, height);
+    return true;
+}
+
+bool DispatchContext::OnSizing() {
+    CEngineWindow* w = window;
+    auto* r = reinterpret_cast<RECT*>(lParam);
+    int width = static_cast<int16_t>(r->right) - r->left;
+    int height = static_cast<int16_t>(r->bottom) - r->top;
+    int answer = Deliver(24, width, height);
+    if (answer == kHandlerSkip) return false;
+    int frameW = 0, frameH = 0;
+    FrameSize(hwnd, &frameW, &frameH);
+    UINT edge = static_cast<UINT>(wParam);
+    if (w->userResizable) {
+        int maxW = w->canvasWidth + frameW, minW = w->minWidth + frameW;
+        int maxH = w->canvasHeight + frameH, minH = w->minHeight + frameH;
+        int clampedW = width > maxW ? maxW : width < minW ? minW : width;
+        int clampedH = height > maxH ? maxH : height < minH ? minH : height;
+        if (clampedW != width) {
+            if (edge == kSizeLeft || edge == kSizeTopLeft || edge == kSizeBottomLeft)
+                r->left = r->right - clampedW;
+            else
+                r->right = r->left + clampedW;
+        }
+        if (clampedH != height) {
+            if (edge == kSizeBottom || edge == kSizeBottomLeft || edge == kSizeBottomRight)
+                r->bottom = r->top + clampedH;
+            else
+                r->top = r->bottom - clampedH;
+        }
+    } else {
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        r->right = r->left + client.right + frameW;
+        r->bottom = r->top + client.bottom + frameH;
+    }
+    Repeat(answer, 24, width, height);
+    result = TRUE;
+    return true;
+}
+
+bool DispatchContext::OnKeyDown() {
+    int keyClass = KeyClass(wParam);
+    int repeat = static_cast<int>(lParam & 15);
+    int answer = Deliver(14, keyClass, repeat);
+    if (answer != kHandlerSkip) {
+        window->lastKeyLParam = lParam;
+        window->lastKeyWParam = wParam;
+    }
+    Repeat(answer, 14, keyClass, repeat);
+    return false;
+}
+
+bool DispatchContext::OnChar() {
+    int character = static_cast<int>(wParam & 0xFF);
+    int repeat = static_cast<int>(lParam & 15);
+    int answer = Deliver(3, character, repeat);
+    if (answer == kHandlerNormal || answer == kHandlerCallAgain) {
+        window->lastCharLParam = lParam;
+        window->lastCharWParam = wParam;
+        window->keyPressed = 1;
+        engine->RaiseEvent(21, hwnd, record);
+    }
+    Repeat(answer, 3, character, repeat);
+    return false;
+}
+
+// The least of mouse input: the handler slots and an event; drag tracking and the mouse state of
+// the toolkit's queries build on this.
+bool DispatchContext::OnMouse() {
+    int code = 0;
+    switch (message) {
+        case WM_MOUSEMOVE:
+            code = 5;
+            break;
+        case WM_LBUTTONDOWN:
+            code = 10;
+            break;
+        case WM_LBUTTONUP:
+            code = 9;
+            break;
+        case WM_RBUTTONDOWN:
+            code = 13;
+            break;
+        case WM_RBUTTONUP:
+            code = 12;
+            break;
+        default:
+            break;
+    }
+    int answer;
+    if (message == WM_MOUSEWHEEL) {
+        int delta = static_cast<int16_t>((wParam >> 16) & 0xFFFF);
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        int steps = delta / -120, x = Low16(lParam) - r.left, y = High16(lParam) - r.top;
+        answer = Deliver(16, steps, x, y);
+        Repeat(answer, 16, steps, x, y);
+    } else {
+        int x = Low16(lParam), y = High16(lParam);
+        answer = Deliver(code, x, y);
+        Repeat(answer, code, x, y);
+    }
+    if (answer != kHandlerSkip && answer != kHandlerHandled) engine->RaiseEvent(0, hwnd, record);
+    return false;
+}
+
+void DispatchContext::KeepClientInDrawableArea() {
+    auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (pos == nullptr || (pos->flags & SWP_NOSIZE)) return;
+    int frameW = 0, frameH = 0;
+    FrameSize(hwnd, &frameW, &frameH);
+    RECT current{};
+    GetWindowRect(hwnd, &current);
+    bool resizes = pos->cx != 0 || pos->cy != current.bottom - current.top;
+    int drawableW = window->backWidth < window->canvasWidth ? window->backWidth : window->canvasWidth;
+    int drawableH = window->backHeight < window->canvasHeight ? window->backHeight : window->canvasHeight;
+    if (resizes && (pos->cx - frameW > drawableW || pos->cy - frameH > drawableH))
+        pos->flags |= SWP_NOSIZE | SWP_NOMOVE;
+}
+
+}  // namespace Corv
