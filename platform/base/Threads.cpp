@@ -3,6 +3,7 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 
@@ -71,11 +72,27 @@ DWORD GetCurrentThreadId() {
     return static_cast<DWORD>(CurrentThread().Tid());
 }
 
+namespace Corv::Platform {
+
+std::atomic<int> g_failCreateThread{0};
+
+void FailNextThreadCreations(int count) {
+    g_failCreateThread.store(count);
+}
+
+}  // namespace Corv::Platform
+
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
                     DWORD flags, LPDWORD threadId) {
     if (!start) {
         SetLastErrorCode(ERROR_INVALID_PARAMETER);
         return nullptr;
+    }
+    for (int n = g_failCreateThread.load(); n > 0;) {
+        if (g_failCreateThread.compare_exchange_weak(n, n - 1)) {
+            SetLastErrorCode(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
     }
     auto info = std::make_shared<CThreadInfo>();
     if (flags & CREATE_SUSPENDED) info->Suspend();

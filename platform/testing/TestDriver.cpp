@@ -8,6 +8,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/RuntimeLibraries.h"
+#include "platform/base/internal/KernelObjects.h"
 #include "platform/display/Desktop.h"
 #include "platform/input/Input.h"
 #include "platform/user/internal/ThreadQueue.h"
@@ -185,6 +186,13 @@ void CTestDriver::SetLibraryEntryMissing(const std::string& library, const std::
 
 void CTestDriver::ResetLibraries() {
     ClearRuntimeLibrarySwitches();
+}
+
+void CTestDriver::FailThreadCreation(int count) {
+    FailNextThreadCreations(count);
+}
+void CTestDriver::FailWindowCreation(int count) {
+    FailNextWindowCreations(count);
 }
 
 void CTestDriver::SetScreenSize(int width, int height) {

@@ -61,6 +61,10 @@ public:
     static void SetLibraryEntryMissing(const std::string& library, const std::string& entry, bool missing);
     static void ResetLibraries();
 
+    // ---- Failure injection: the next `count` calls fail, then calls work again ----
+    static void FailThreadCreation(int count);
+    static void FailWindowCreation(int count);
+
     // ---- Desktop ----
     static void SetScreenSize(int width, int height);
 };

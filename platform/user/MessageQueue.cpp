@@ -304,7 +304,7 @@ using namespace Corv::Platform;
 
 LRESULT SendMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto w = CheckWindow(hwnd);
-    if (!w) return 0;
+    if (!w || !w->thread) return 0;  // the desktop window has no procedure here
     CThreadInfo& self = CurrentThread();
     if (w->thread.get() == &self) return CallProcedure(*w, message, wParam, lParam);
     CSentMessage item;
@@ -323,6 +323,10 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         auto w = CheckWindow(hwnd);
         if (!w) return FALSE;
         queue = w->queue;
+        if (!queue) {
+            SetLastErrorCode(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
     }
     CQueuedMessage q{MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(ClockMs()), {}, 0}, 0, 0};
     if (!PostTo(*queue, q)) {
@@ -446,6 +450,10 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC proc) {
         auto w = CheckWindow(hwnd);
         if (!w) return 0;
         queue = w->queue;
+        if (!queue) {
+            SetLastErrorCode(ERROR_ACCESS_DENIED);
+            return 0;
+        }
     } else {
         queue = &CurrentQueue();
         id = g_nextThreadTimerId.fetch_add(1);
@@ -471,6 +479,10 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
         auto w = CheckWindow(hwnd);
         if (!w) return FALSE;
         queue = w->queue;
+        if (!queue) {
+            SetLastErrorCode(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
     } else {
         queue = &CurrentQueue();
     }

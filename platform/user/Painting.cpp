@@ -44,15 +44,6 @@ void ValidateLocked(CWindowObject& w, const RECT* rect) {
 
 }  // namespace
 
-namespace Corv::Platform {
-
-std::shared_ptr<CWindowSurface> GetWindowSurface(HWND hwnd) {
-    auto w = FindWindowObject(hwnd);
-    return w ? w->surface : nullptr;
-}
-
-}  // namespace Corv::Platform
-
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     auto w = CheckWindow(hwnd);
     if (!w) return FALSE;

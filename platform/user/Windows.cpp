@@ -1,5 +1,6 @@
 // Creating and destroying windows; the desktop window; a thread's windows when it ends.
 #include <algorithm>
+#include <atomic>
 
 #include "platform/base/Kernel.h"
 #include "platform/base/LastError.h"
@@ -138,6 +139,19 @@ std::shared_ptr<CWindowObject> DesktopWindow() {
     return desktop;
 }
 
+// Here, next to creation, so that any program that makes windows links it (GDI finds window
+// surfaces through it).
+std::shared_ptr<CWindowSurface> GetWindowSurface(HWND hwnd) {
+    auto w = FindWindowObject(hwnd);
+    return w ? w->surface : nullptr;
+}
+
+std::atomic<int> g_failCreateWindow{0};
+
+void FailNextWindowCreations(int count) {
+    g_failCreateWindow.store(count);
+}
+
 void CThreadQueue::OnThreadExit() {
     // Runs on the ending thread: its windows go with it, top-level and parent-first.
     for (;;) {
@@ -165,6 +179,12 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     if (!cls) {
         SetLastErrorCode(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
+    }
+    for (int n = g_failCreateWindow.load(); n > 0;) {
+        if (g_failCreateWindow.compare_exchange_weak(n, n - 1)) {
+            SetLastErrorCode(ERROR_NOT_ENOUGH_MEMORY);
+            return nullptr;
+        }
     }
     bool child = (style & WS_CHILD) != 0;
     std::shared_ptr<CWindowObject> parentObject;

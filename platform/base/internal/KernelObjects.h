@@ -39,6 +39,9 @@ private:
     std::shared_ptr<CEventState> m_state;
 };
 
+// Test switch: the next `count` CreateThread calls fail (ERROR_NOT_ENOUGH_MEMORY).
+void FailNextThreadCreations(int count);
+
 // The thread a handle names: a thread handle, or the GetCurrentThread() pseudo-handle.
 std::shared_ptr<CThreadInfo> ThreadFromHandle(HANDLE handle);
 

@@ -47,6 +47,9 @@ void ResizeSurfaceLocked(CWindowObject& w);
 // Marks (part of) the client area for WM_PAINT (client coordinates; null = all).
 void InvalidateLocked(CWindowObject& w, const RECT* rect, bool erase, bool children);
 
+// Test switch: the next `count` CreateWindowEx calls fail (ERROR_NOT_ENOUGH_MEMORY).
+void FailNextWindowCreations(int count);
+
 // The desktop window (created on first use).
 std::shared_ptr<CWindowObject> DesktopWindow();
 

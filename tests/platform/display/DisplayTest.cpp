@@ -51,6 +51,23 @@ TEST(Display, TheScreenSizeComesFromTheEnvironment) {
     EXPECT_NE(fallback.output.find("screen 1920 1080 1920 1920 1080"), std::string::npos) << fallback.output;
 }
 
+TEST(Display, SystemColoursAndMetricsAreTheLayersFixedValues) {
+    struct Colour {
+        int index;
+        COLORREF value;
+    };
+    for (auto c : {Colour{COLOR_BTNFACE, RGB(240, 240, 240)}, Colour{COLOR_BTNTEXT, RGB(0, 0, 0)},
+                   Colour{COLOR_WINDOW, RGB(255, 255, 255)}, Colour{COLOR_WINDOWTEXT, RGB(0, 0, 0)},
+                   Colour{COLOR_APPWORKSPACE, RGB(171, 171, 171)}}) {
+        EXPECT_EQ(GetSysColor(c.index), c.value) << c.index;
+    }
+    EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), Corv::Platform::CFrameMetrics::kCaption);
+    EXPECT_EQ(GetSystemMetrics(SM_CYMENU), Corv::Platform::CFrameMetrics::kMenu);
+    EXPECT_EQ(GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(GetSystemMetrics(SM_XVIRTUALSCREEN), 0);
+    EXPECT_GT(GetSystemMetrics(SM_CXMENUCHECK), 0);
+}
+
 TEST(Display, SnapshotsOfVisibleTopLevelWindowsAreWrittenAtExit) {
     if (IsChildRole("snapshot")) {
         HWND shown = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 216, 139);  // client 200 x 100

@@ -91,6 +91,24 @@ TEST(BadHandles, WindowCallsFailWithInvalidWindowHandle) {
     DestroyAcceleratorTable(accelerator);
 }
 
+TEST(BadHandles, TheDesktopWindowRefusesWhatItCannotDo) {
+    HWND desktop = GetDesktopWindow();
+    EXPECT_EQ(SendMessageW(desktop, WM_USER, 0, 0), 0);
+    EXPECT_TRUE(SetWindowTextW(desktop, L"x") == FALSE);
+    EXPECT_FALSE(PostMessageW(desktop, WM_USER, 0, 0));
+    EXPECT_EQ(SetTimer(desktop, 1, 10, nullptr), 0u);
+    EXPECT_FALSE(KillTimer(desktop, 1));
+    EXPECT_FALSE(DestroyWindow(desktop));
+    EXPECT_FALSE(ShowWindow(desktop, SW_HIDE));
+    EXPECT_FALSE(SetWindowPos(desktop, nullptr, 0, 0, 1, 1, 0));
+    EXPECT_EQ(SetFocus(desktop), nullptr);
+    EXPECT_EQ(SetCapture(desktop), nullptr);
+    EXPECT_TRUE(IsWindow(desktop));
+    RECT r;
+    EXPECT_TRUE(GetWindowRect(desktop, &r));
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXSCREEN));
+}
+
 TEST(BadHandles, KernelAndTableCallsFailWithTheirErrors) {
     HANDLE closed = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     ASSERT_TRUE(CloseHandle(closed));

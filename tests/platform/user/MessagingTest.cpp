@@ -169,6 +169,26 @@ TEST_F(Messaging, PeekMessageDeliversPendingSentMessages) {
 
 // Counts the hooks of the test's own thread (other threads block too, at their own times).
 std::atomic<DWORD> g_countedThread{0};
+TEST_F(Messaging, WaitMessageReturnsWhenSomethingArrives) {
+    std::atomic<bool> woke{false};
+    std::atomic<DWORD> id{0};
+    std::thread waiter([&] {
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);  // makes the queue
+        id = GetCurrentThreadId();
+        WaitMessage();
+        woke = true;
+        EXPECT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, kAsk);
+    });
+    while (!id.load()) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(woke.load());
+    EXPECT_TRUE(PostThreadMessageW(id.load(), kAsk, 0, 0));
+    waiter.join();
+    EXPECT_TRUE(woke.load());
+}
+
 std::atomic<int> g_enters{0};
 std::atomic<int> g_leaves{0};
 void* EnterHook() {

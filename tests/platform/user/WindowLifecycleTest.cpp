@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "platform/testing/TestDriver.h"
 #include "platform/user/WindowTestSupport.h"
 
 using namespace CorvTest;
@@ -144,6 +145,36 @@ TEST_F(Lifecycle, SuperclassingUsesTheBaseClassInformation) {
     EXPECT_FALSE(UnregisterClassW(L"CorvTestSuper", nullptr));  // still has a window
     DestroyWindow(hwnd);
     EXPECT_TRUE(UnregisterClassW(L"CorvTestSuper", nullptr));
+}
+
+TEST_F(Lifecycle, NarrowCreationAndInjectedFailures) {
+    HWND narrow = CreateWindowExA(0, "corvtestrecorder", "Caf\xc3\xa9", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(narrow, nullptr);
+    m_windows.push_back(narrow);
+    wchar_t title[8];
+    GetWindowTextW(narrow, title, 8);
+    EXPECT_STREQ(title, L"Caf\u00e9");
+    EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+              nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_CANNOT_FIND_WND_CLASS);
+    EXPECT_EQ(
+        CreateWindowExW(0, RecorderClass(), L"", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr),
+        nullptr);
+
+    Corv::Platform::CTestDriver::FailWindowCreation(1);
+    EXPECT_EQ(MakeWindow(WS_POPUP), nullptr);
+    HWND after = Make(WS_POPUP);
+    EXPECT_NE(after, nullptr);
+    Corv::Platform::CTestDriver::FailThreadCreation(1);
+    EXPECT_EQ(CreateThread(
+                  nullptr, 0, [](LPVOID) -> DWORD { return 0; }, nullptr, 0, nullptr),
+              nullptr);
+    HANDLE thread = CreateThread(
+        nullptr, 0, [](LPVOID) -> DWORD { return 0; }, nullptr, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
 }
 
 TEST_F(Lifecycle, WindowDataSlots) {
