@@ -10,6 +10,7 @@
 #include "platform/user/Messages.h"
 #include "platform/user/User.h"
 #include "platform/input/Input.h"
+#include "platform/controls/Controls.h"
 #include "platform/console/Console.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blend.h"

@@ -1,9 +1,11 @@
 // Window classes: registration, look-up by name or atom, superclassing information.
 #include <map>
+#include <mutex>
 
 #include "platform/base/HandleTable.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Text.h"
+#include "platform/controls/internal/Registration.h"
 #include "platform/user/internal/Classes.h"
 #include "platform/user/internal/UserState.h"
 
@@ -90,6 +92,9 @@ void Fill(const CWindowClass& cls, WNDCLASSEXW* wc) {
 }  // namespace
 
 std::shared_ptr<CWindowClass> FindWindowClass(LPCWSTR name) {
+    // The standard control classes exist from the first look-up on (no lock held: they register).
+    static std::once_flag standardClasses;
+    std::call_once(standardClasses, RegisterStandardControlClasses);
     if (!name) return nullptr;
     std::lock_guard guard(UserLock());
     return FindLocked(name);
