@@ -41,6 +41,15 @@ const KeywordRow kFontWords[] = {
 };
 const OperatorRow kFontSymbols[] = {{",", kComma}, {"+", kPlus}, {"=", kEquals}};
 
+// The token's code in the font syntax. The reader reads a quote and the character after it as a
+// character constant (a number); in a description that is a run of punctuation matching no symbol,
+// which counts as a plain word.
+int32_t FontKind(const TokenRecord& token, const TokenInput& reader) {
+    const char first = reader.Text()[0];
+    if (token.kind == kNumber && !(first >= '0' && first <= '9')) return kPlainWord;
+    return token.kind;
+}
+
 class StyleReader {
 public:
     StyleReader(TokenInput& reader, FontDescription& out) : reader(reader), out(out) {}
@@ -124,7 +133,7 @@ bool ParseFontDescription(const char* text, FontDescription& out) {
     for (;;) {
         const TokenRecord& token = TokenReader::GetToken(reader);
         if (token.kind == kComma || token.kind == kEnd) break;
-        lastKind = token.kind;
+        lastKind = FontKind(token, reader);
         lastValue = token.value.integer;
         nameEnd = static_cast<size_t>(reader.Position() - reader.Start());
     }
@@ -144,7 +153,7 @@ bool ParseFontDescription(const char* text, FontDescription& out) {
     for (size_t reads = 0; reads <= 2 * length + 4; ++reads) {
         const TokenRecord& token = TokenReader::GetToken(reader);
         if (token.kind == kEnd) break;
-        style.Apply(token.kind, token.value.integer);
+        style.Apply(FontKind(token, reader), token.value.integer);
     }
     frame.Pop();
     return !reader.Failed();
