@@ -150,16 +150,12 @@ void Open(HWND hwnd, CComboState& s) {
     int y = window.bottom;
     int screen = GetSystemMetrics(SM_CYSCREEN);
     if (y + height > screen && window.top - height >= 0) y = window.top - height;  // no room below: above
-    SendMessageW(now->list, LB_SETCURSEL, static_cast<WPARAM>(now->sel), 0);
     now->dropped = true;
     SetWindowPos(now->list, HWND_TOPMOST, window.left, y, window.right - window.left, height,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    if (now->sel >= 0) {
-        // The chosen item in view.
-        int top = static_cast<int>(SendMessageW(now->list, LB_GETTOPINDEX, 0, 0));
-        if (now->sel < top || now->sel >= top + rows)
-            SendMessageW(now->list, LB_SETTOPINDEX, static_cast<WPARAM>(std::max(0, now->sel - rows + 1)), 0);
-    }
+    // Sized first, so the highlighted choice scrolls into the view the list really has.
+    SendMessageW(now->list, LB_SETTOPINDEX, 0, 0);
+    SendMessageW(now->list, LB_SETCURSEL, static_cast<WPARAM>(now->sel), 0);
     SetCapture(now->list);
     InvalidateRect(hwnd, nullptr, FALSE);
 }

@@ -280,11 +280,12 @@ void Notify(HWND hwnd, int code, int pos) {
     SendScroll(hwnd, (StyleOf(hwnd) & TBS_VERT) ? WM_VSCROLL : WM_HSCROLL, code, pos);
 }
 
-bool SetPosition(HWND hwnd, CTrackbarState& s, int64_t pos) {
+// Clamps and stores a position; `redraw` repaints when it changed (a message may ask not to).
+bool SetPosition(HWND hwnd, CTrackbarState& s, int64_t pos, bool redraw = true) {
     int clamped = static_cast<int>(std::clamp<int64_t>(pos, s.min, s.max));
     if (clamped == s.pos) return false;
     s.pos = clamped;
-    InvalidateRect(hwnd, nullptr, FALSE);
+    if (redraw) InvalidateRect(hwnd, nullptr, FALSE);
     return true;
 }
 
@@ -405,25 +406,25 @@ LRESULT HandleTrackbar(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case TBM_GETRANGEMAX:
             return s->max;
         case TBM_SETPOS:
-            SetPosition(hwnd, *s, ClampToInt(lParam));
+            SetPosition(hwnd, *s, ClampToInt(lParam), false);
             redraw(wParam);
             return 0;
         case TBM_SETRANGE:
             s->min = static_cast<SHORT>(LOWORD(lParam));
             s->max = std::max(s->min, static_cast<int>(static_cast<SHORT>(HIWORD(lParam))));
-            SetPosition(hwnd, *s, s->pos);
+            SetPosition(hwnd, *s, s->pos, false);
             redraw(wParam);
             return 0;
         case TBM_SETRANGEMIN:
             s->min = ClampToInt(lParam);
             s->max = std::max(s->max, s->min);
-            SetPosition(hwnd, *s, s->pos);
+            SetPosition(hwnd, *s, s->pos, false);
             redraw(wParam);
             return 0;
         case TBM_SETRANGEMAX:
             s->max = ClampToInt(lParam);
             s->min = std::min(s->min, s->max);
-            SetPosition(hwnd, *s, s->pos);
+            SetPosition(hwnd, *s, s->pos, false);
             redraw(wParam);
             return 0;
         case TBM_SETPAGESIZE: {

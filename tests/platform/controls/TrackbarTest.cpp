@@ -159,6 +159,12 @@ TEST_F(Trackbars, MessagesClampAndSendNothing) {
         EXPECT_EQ(SendMessageW(t, TBM_GETRANGEMAX, 0, 0), c.max) << std::hex << c.message;
         EXPECT_EQ(Pos(t), c.pos) << std::hex << c.message;
     }
+    Settle();
+    RECT update;
+    SendMessageW(t, TBM_SETPOS, FALSE, -8);
+    EXPECT_FALSE(GetUpdateRect(t, &update, FALSE)) << "no redraw asked";
+    SendMessageW(t, TBM_SETPOS, TRUE, -6);
+    EXPECT_TRUE(GetUpdateRect(t, &update, FALSE));
     EXPECT_EQ(SendMessageW(t, TBM_SETPAGESIZE, 0, 7), 20);
     EXPECT_EQ(SendMessageW(t, TBM_GETPAGESIZE, 0, 0), 7);
     EXPECT_EQ(SendMessageW(t, TBM_SETLINESIZE, 0, 3), 1);
