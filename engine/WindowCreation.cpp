@@ -37,21 +37,67 @@ std::string Trim(const std::string& s) {
     return s.substr(b, e - b);
 }
 
+// The raw text of a colour value: a quoted value, or the text up to "/", "|", a tab or the end,
+// stopping at a blank or comma that is followed by the next keyword=value word. Commas stay inside:
+// "20,40,121" is one colour and "Red, Blue" two.
+std::string RawColourValue(const char* options, const char* keyword) {
+    const char* p = OptionString::FindOptionValue(options, keyword);
+    if (p == nullptr) return {};
+    if (*p == '"' || *p == '\'') {
+        const char* v = OptionString::GetOptionValue(options, keyword);
+        return v != nullptr ? v : "";
+    }
+    std::string value;
+    for (; *p != 0 && *p != '/' && *p != '|' && *p != '\t'; ++p) {
+        if (*p == ' ' || *p == ',') {
+            const char* q = p + 1;
+            while (*q == ' ' || *q == ',') ++q;
+            const char* word = q;
+            while (*q != 0 && *q != ' ' && *q != ',' && *q != '=') ++q;
+            if (*q == '=' && q > word) break;
+        }
+        value += *p;
+        if (value.size() > OptionString::kMaxValueLength) break;
+    }
+    return value;
+}
+
+// A colour text cut after its first item: a brace group or a word (with an opacity or factor).
+std::string FirstItem(const std::string& text) {
+    std::string t = Trim(text);
+    size_t end = 0;
+    if (!t.empty() && t[0] == '{') {
+        end = t.find('}');
+        end = end == std::string::npos ? t.size() : end + 1;
+    }
+    while (end < t.size() && t[end] != ',' && t[end] != ' ') ++end;
+    return t.substr(0, end);
+}
+
 // "bgColor": one colour when the value starts with a digit (a bare triple); otherwise a comma
-// after the first colour (after its brace group) starts a second colour. Returns the colours read.
-int ReadBackground(const char* value, RgbColor* first, RgbColor* second) {
-    std::string v = Trim(value);
+// after the first colour (after its brace group) starts a second colour. Returns the colours read
+// (bit 0 the first, bit 1 the second).
+int ReadBackground(const std::string& raw, RgbColor* first, RgbColor* second) {
+    std::string v = Trim(raw);
     if (v.empty()) return 0;
-    if (std::isdigit(static_cast<unsigned char>(v[0]))) return ReadColor(v, first) ? 1 : 0;
+    if (std::isdigit(static_cast<unsigned char>(v[0]))) {
+        size_t end = 0;
+        for (int commas = 0; end < v.size(); ++end) {
+            char c = v[end];
+            if (c == ',' && ++commas == 3) break;
+            if (!std::isdigit(static_cast<unsigned char>(c)) && c != ',' && c != ' ') break;
+        }
+        return ReadColor(Trim(v.substr(0, end)), first) ? 1 : 0;
+    }
     size_t searchFrom = 0;
     if (v[0] == '{') {
         size_t close = v.find('}');
         searchFrom = close == std::string::npos ? v.size() : close;
     }
     size_t comma = v.find(',', searchFrom);
-    if (comma == std::string::npos) return ReadColor(v, first) ? 1 : 0;
+    if (comma == std::string::npos) return ReadColor(FirstItem(v), first) ? 1 : 0;
     int read = ReadColor(Trim(v.substr(0, comma)), first) ? 1 : 0;
-    if (ReadColor(Trim(v.substr(comma + 1)), second)) read |= 2;
+    if (ReadColor(FirstItem(v.substr(comma + 1)), second)) read |= 2;
     return read;
 }
 
@@ -70,10 +116,10 @@ void ReadValueWords(ControlRecord& t, const char* options) {
         backgrounds = ReadBackground(bg, &t.win.bgColor, &t.win.bgColor2);
     // A second background written as its own word counts when "bgColor" gave one colour only.
     if ((backgrounds & 2) == 0) {
-        if (const char* bg2 = GetOptionValue(options, "bgColor2")) ReadColor(Trim(bg2), &t.win.bgColor2);
+        ReadColor(FirstItem(RawColourValue(options, "bgColor2")), &t.win.bgColor2);
     }
-    if (const char* fg = GetOptionValue(options, "fgColor")) ReadColor(Trim(fg), &t.win.textColor);
-    if (const char* fg = GetOptionValue(options, "TextColor")) ReadColor(Trim(fg), &t.win.textColor);
+    ReadColor(Trim(RawColourValue(options, "fgColor")), &t.win.textColor);
+    ReadColor(Trim(RawColourValue(options, "TextColor")), &t.win.textColor);
     t.win.noborderWord = HasOption(options, "noborder");
 }
 

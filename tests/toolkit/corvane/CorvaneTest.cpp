@@ -1,0 +1,259 @@
+#include "toolkit/Corvane.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/NamedColors.h"
+#include "engine/GuiThread.h"
+#include "engine/WinEngine.h"
+#include "engine/WinEngineHost.h"
+#include "platform/testing/TestDriver.h"
+#include "platform/win32.h"
+#include "tests/platform/user/ChildProcess.h"
+#include "toolkit/SpinLock.h"
+
+using namespace Corv;
+using Corv::Platform::CTestDriver;
+using CorvTest::IsChildRole;
+using CorvTest::RunChild;
+
+namespace {
+
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t name[64] = {};
+    GetClassNameW(hwnd, name, 64);
+    return name;
+}
+
+}  // namespace
+
+TEST(CorvaneStartup, StartsOnceAndBecomesReady) {
+    CCorvane::Create();
+    CCorvane* first = CCorvane::Current();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(CCorvane::IsReady());
+    EXPECT_EQ(CCorvane::GetStaticCorvane(), first);
+    CCorvane::Create();
+    EXPECT_EQ(CCorvane::Current(), first);
+
+    EngineGlobals& globals = GetEngineGlobals();
+    EXPECT_EQ(globals.ready.load(), 1);
+    CWinEngineHost* host = globals.host.load();
+    ASSERT_NE(host, nullptr);
+    CWinEngine* engine = host->GetEngine();
+    ASSERT_EQ(engine, first->engine);
+    EXPECT_EQ(ClassOf(globals.hiddenWindow.load()), L"WINTREL");
+    EXPECT_FALSE(IsWindowVisible(globals.hiddenWindow.load()));
+
+    // Record 0 (window number 1) is the hidden status engine window.
+    CRecordPin status = engine->FindControl(0);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->type, kControlWindow);
+    EXPECT_EQ(status->win.engineWindow, host->GetStatusWindow());
+    EXPECT_EQ(ClassOf(status->handle), L"ce_UserWin");
+    EXPECT_FALSE(IsWindowVisible(status->handle));
+    EXPECT_STREQ(status->win.options.GetText(), "initial border hide hidden title,(null)");
+    EXPECT_EQ(ClassOf(engine->statusWindow), L"ce_LabTevWin");
+
+    // The main window "__" is a hidden top-level window under the status window.
+    ASSERT_GT(first->mainWindowNumber, 1);
+    CRecordPin main = engine->FindControl(first->mainWindowNumber - 1);
+    ASSERT_TRUE(main);
+    EXPECT_FALSE(IsWindowVisible(main->handle));
+    EXPECT_EQ(main->win.parentHandle, status->handle);
+
+    // Only one GUI thread owns all of them.
+    DWORD gui = globals.guiThreadId.load();
+    EXPECT_EQ(GetWindowThreadProcessId(status->handle, nullptr), gui);
+    EXPECT_EQ(GetWindowThreadProcessId(main->handle, nullptr), gui);
+
+    ToolkitPackage* package = first->GetPackage();
+    EXPECT_EQ(package->version, 1);
+    EXPECT_EQ(package->singleton, first);
+    EXPECT_EQ(package->engine, engine);
+    EXPECT_EQ(package->host, host);
+}
+
+TEST(CorvaneStartup, EngineColoursKeepTheirFirstValue) {
+    CCorvane::Create();
+    CWinEngine* engine = CCorvane::Current()->engine;
+    bool found = false;
+    EXPECT_EQ(NamedColors::GetRgb("LG", &found), 0x80FF80u);  // light green, not the later grey
+    EXPECT_TRUE(found);
+    EXPECT_NE(NamedColors::GetRgb("LightBlue", nullptr), NamedColors::GetRgb("LB", nullptr));
+    EXPECT_EQ(NamedColors::GetRgb("DefaultBgColor", nullptr), 0x792814u);
+    EXPECT_EQ(engine->AddEngineColor("defaultbgcolor", 0x792814u), 1);  // present and equal
+    EXPECT_EQ(engine->AddEngineColor("defaultbgcolor", 0x123456u), 0);  // present, unchanged
+    EXPECT_EQ(NamedColors::GetRgb("DefaultBgColor", nullptr), 0x792814u);
+    EXPECT_EQ(engine->AddEngineColor("", 1), 0);
+}
+
+TEST(CorvaneStartup, ControlBreakCreatesTheAcceleratorOnce) {
+    CCorvane* corvane = CCorvane::GetStaticCorvane();
+    EngineGlobals& globals = GetEngineGlobals();
+    EXPECT_TRUE(corvane->EnableControlBreak(true));
+    HACCEL table = globals.breakAccelerator.load();
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(corvane->EnableControlBreak(false));
+    EXPECT_FALSE(corvane->ControlBreak());
+    EXPECT_TRUE(corvane->EnableControlBreak(true));
+    EXPECT_EQ(globals.breakAccelerator.load(), table);
+    corvane->EnableControlBreak(false);
+}
+
+TEST(CorvaneStartup, HostKeepsIdentifiersAndCleanups) {
+    CCorvane::Create();
+    CWinEngineHost* host = GetEngineGlobals().host.load();
+    int32_t cell = 0;
+    int32_t id = host->RegisterIdCell(&cell);
+    EXPECT_EQ(id, cell);
+    EXPECT_EQ(host->RegisterIdCell(&cell), id);  // the same cell twice: one entry
+    int32_t other = 0;
+    EXPECT_EQ(host->RegisterIdCell(&other), id + 1);
+
+    static std::vector<int> ran;
+    ran.clear();
+    auto windowA = reinterpret_cast<CWindow*>(0x10);
+    auto windowB = reinterpret_cast<CWindow*>(0x20);
+    int objects[3];
+    size_t before = host->CleanupCount();
+    host->AddCleanup(windowA, &objects[0], [](void*) { ran.push_back(0); });
+    host->AddCleanup(windowA, &objects[0], [](void*) { ran.push_back(99); });  // already listed: first kept
+    host->AddCleanup(windowA, &objects[1], [](void*) { ran.push_back(1); });
+    host->AddCleanup(windowB, &objects[2], [](void*) { ran.push_back(2); });
+    host->RunCleanups(reinterpret_cast<CWindow*>(0x30));  // no entries: nothing
+    EXPECT_TRUE(ran.empty());
+    host->RunCleanups(windowA);
+    EXPECT_EQ(ran, (std::vector<int>{1, 0}));     // last entry first
+    EXPECT_EQ(host->CleanupCount(), before + 1);  // window B's entry stays
+    host->RemoveCleanup(&objects[2]);
+    EXPECT_EQ(host->CleanupCount(), before);
+
+    int32_t value = 5;
+    EXPECT_TRUE(CWinEngineHost::ParseHex("1aF", &value));
+    EXPECT_EQ(value, 431);
+    EXPECT_FALSE(CWinEngineHost::ParseHex("g1", &value));
+    EXPECT_EQ(value, 431);
+}
+
+TEST(CorvaneStartup, MissingLibraryTextListsLibrariesInOrder) {
+    struct Case {
+        uint8_t flags[4];
+        const char* list;
+    } cases[] = {
+        {{1, 1, 0, 1}, "    MsiMg32.dll\n\n"},
+        {{0, 0, 0, 1}, "    dwmapi.dll, MsiMg32.dll, UxTheme.dll\n\n"},
+        {{0, 1, 1, 1}, "    dwmapi.dll\n\n"},
+    };
+    for (const Case& c : cases) {
+        CTextBuffer text{};
+        CWinEngineHost::BuildMissingLibraryText(c.flags, &text);
+        EXPECT_NE(std::string(text.GetText()).find(c.list), std::string::npos) << c.list;
+        text.Free();
+    }
+}
+
+// ---- Processes that end -------------------------------------------------------------------------
+
+TEST(CorvaneChild, MissingLibraryOkEndsWithMinusTwo) {
+    if (IsChildRole("missing-ok")) {
+        CTestDriver::SetLibraryMissing("msimg32.dll", true);
+        CTestDriver::ScriptMessageBoxAnswers({IDOK});
+        CCorvane::Create();
+        _exit(0);  // not reached: OK ends the process
+    }
+    if (IsChildRole("missing-cancel")) {
+        CTestDriver::SetLibraryMissing("uxtheme.dll", true);
+        CTestDriver::ScriptMessageBoxAnswers({IDCANCEL});
+        CCorvane::Create();
+        CWinEngine* engine = CCorvane::Current()->engine;
+        uint8_t flags[4];
+        bool complete = engine->CheckLibraries(flags);
+        printf("ready=%d complete=%d theme=%d gradient=%d\n", CCorvane::IsReady(), complete, flags[1],
+               engine->pGradientFill != nullptr);
+        fflush(stdout);
+        _exit(0);
+    }
+    auto ok = RunChild("CorvaneChild.MissingLibraryOkEndsWithMinusTwo", "missing-ok");
+    EXPECT_EQ(ok.exitCode, 254);
+    EXPECT_NE(ok.output.find("Required DLLs not found or loaded."), std::string::npos) << ok.output;
+    EXPECT_NE(ok.output.find("Some DLLs were not loaded succesfully."), std::string::npos);
+    EXPECT_NE(ok.output.find("    MsiMg32.dll\n\nMake sure"), std::string::npos) << ok.output;
+
+    auto cancel = RunChild("CorvaneChild.MissingLibraryOkEndsWithMinusTwo", "missing-cancel");
+    EXPECT_EQ(cancel.exitCode, 0) << cancel.output;
+    EXPECT_NE(cancel.output.find("ready=1 complete=0 theme=0 gradient=1"), std::string::npos)
+        << cancel.output;
+}
+
+namespace {
+
+void RunBreakChild(bool hookSwitch, bool accelerator, void (*trigger)(HWND)) {
+    GetEngineGlobals().keyboardHookSwitch = hookSwitch;
+    CCorvane::Create();
+    CCorvane* corvane = CCorvane::Current();
+    if (accelerator) corvane->EnableControlBreak(true);
+    int32_t number = corvane->engine->CreateWindowFromOptions(1, 10, 10, 100, 80, "break", "");
+    CRecordPin record = corvane->engine->FindControl(number - 1);
+    SetForegroundWindow(record->handle);
+    CTestDriver::WaitIdle();
+    trigger(record->handle);
+    CTestDriver::WaitIdle();
+    Sleep(300);
+    printf("still running\n");
+    fflush(stdout);
+    _exit(0);
+}
+
+}  // namespace
+
+TEST(CorvaneChild, ControlCEndsTheProgramWithMinusOne) {
+    if (IsChildRole("sigint-hook")) RunBreakChild(true, false, [](HWND) { CTestDriver::RaiseSigint(); });
+    if (IsChildRole("accelerator")) RunBreakChild(false, true, [](HWND) { CTestDriver::TypeText(L"\x03"); });
+    if (IsChildRole("no-accelerator"))
+        RunBreakChild(false, false, [](HWND) { CTestDriver::TypeText(L"\x03"); });
+    const char* filter = "CorvaneChild.ControlCEndsTheProgramWithMinusOne";
+    const std::string message = kBreakMessage;
+    for (const char* role : {"sigint-hook", "accelerator"}) {
+        auto child = RunChild(filter, role);
+        EXPECT_EQ(child.exitCode, 255) << role << ": " << child.output;
+        if (std::string(role) == "sigint-hook") {
+            EXPECT_NE(child.output.find(message), std::string::npos) << child.output;
+        }
+        EXPECT_EQ(child.output.find("still running"), std::string::npos) << role;
+    }
+    auto plain = RunChild(filter, "no-accelerator");
+    EXPECT_EQ(plain.exitCode, 0) << plain.output;
+    EXPECT_NE(plain.output.find("still running"), std::string::npos);
+}
+
+// ---- SpinLock ---------------------------------------------------------------------------------
+
+TEST(SpinLockTest, TwoThreadsCountExactly) {
+    SpinLock lock;
+    int64_t counter = 0;
+    auto work = [&] {
+        for (int i = 0; i < 1000000; ++i) {
+            lock.Lock();
+            ++counter;
+            lock.Unlock();
+        }
+    };
+    std::thread a(work), b(work);
+    a.join();
+    b.join();
+    EXPECT_EQ(counter, 2000000);
+}
+
+TEST(SpinLockTest, UnlockingAFreeLockLeavesItFree) {
+    SpinLock lock;
+    lock.Unlock();
+    EXPECT_FALSE(lock.IsLocked());
+    EXPECT_TRUE(lock.Lock());
+    EXPECT_FALSE(lock.TryLock());
+    lock.Unlock();
+    EXPECT_TRUE(lock.TryLock());
+}
