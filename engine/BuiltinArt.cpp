@@ -72,11 +72,13 @@ CBitmap HoverItem(const char* key) {
     if (std::strcmp(key, "Bitmaps:Right") == 0)
         return MaskItem(13, 27, [](double x, double y) { return LabelEnd(x, y - kLabelRadius); });
     if (std::strcmp(key, "Bitmaps:ShadowLeft") == 0)
-        return MaskItem(16, 31, [](double x, double y) { return ShadowAt(std::hypot(x - 16.5, y - kShadowCentre)); });
+        return MaskItem(16, 31,
+                        [](double x, double y) { return ShadowAt(std::hypot(x - 16.5, y - kShadowCentre)); });
     if (std::strcmp(key, "Bitmaps:ShadowMiddle") == 0)
         return MaskItem(1, 31, [](double, double y) { return ShadowAt(std::fabs(y - kShadowCentre)); });
     if (std::strcmp(key, "Bitmaps:ShadowRight") == 0)
-        return MaskItem(16, 31, [](double x, double y) { return ShadowAt(std::hypot(x + 0.5, y - kShadowCentre)); });
+        return MaskItem(16, 31,
+                        [](double x, double y) { return ShadowAt(std::hypot(x + 0.5, y - kShadowCentre)); });
     if (std::strcmp(key, "Bitmaps:Wallpaper2") == 0) return Wallpaper();
     return CBitmap();
 }
@@ -88,26 +90,31 @@ void PaintInfoBackground(uint32_t* pixels, int width, int height) {
         double x, y, r;
         double red, green, blue, alpha;
     };
-    const Disc discs[] = {{390, 70, 58, 40, 200, 190, 0.55}, {440, 130, 34, 250, 140, 40, 0.6},
-                          {330, 40, 22, 230, 70, 150, 0.6},  {60, 250, 40, 60, 120, 230, 0.35},
+    const Disc discs[] = {{390, 70, 58, 40, 200, 190, 0.55},
+                          {440, 130, 34, 250, 140, 40, 0.6},
+                          {330, 40, 22, 230, 70, 150, 0.6},
+                          {60, 250, 40, 60, 120, 230, 0.35},
                           {150, 40, 14, 250, 220, 90, 0.5}};
     for (int y = 0; y < height; ++y) {
         double t = y / double(height - 1);
         for (int x = 0; x < width; ++x) {
             double red = 20 - 12 * t, green = 40 - 28 * t, blue = 121 - 81 * t;
             for (const Disc& d : discs) {
-                double cover = std::clamp(d.r - std::hypot(x + 0.5 - d.x, y + 0.5 - d.y) + 0.5, 0.0, 1.0) * d.alpha;
+                double cover =
+                    std::clamp(d.r - std::hypot(x + 0.5 - d.x, y + 0.5 - d.y) + 0.5, 0.0, 1.0) * d.alpha;
                 red += (d.red - red) * cover;
                 green += (d.green - green) * cover;
                 blue += (d.blue - blue) * cover;
             }
-            pixels[static_cast<size_t>(y) * width + x] = ToByte(blue) | ToByte(green) << 8 | ToByte(red) << 16;
+            pixels[static_cast<size_t>(y) * width + x] =
+                ToByte(blue) | ToByte(green) << 8 | ToByte(red) << 16;
         }
     }
 }
 
 void WriteInfoText(HDC dc, const wchar_t* text, int height, int weight, COLORREF colour, int x, int y) {
-    HFONT font = CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, L"Arial");
+    HFONT font =
+        CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, L"Arial");
     if (font == nullptr) return;
     HGDIOBJ old = SelectObject(dc, font);
     SetTextColor(dc, colour);
@@ -167,8 +174,9 @@ int CArtContainer::Open(ArtContainerId container) {
 CBitmap& CArtContainer::GetBitmap(CBitmap& out, const char* key) const {
     out.Free();
     if (!open || key == nullptr) return out;
-    CBitmap item = id == ArtContainerId::InfoWindow ? (std::strcmp(key, "Image") == 0 ? InfoPicture() : CBitmap())
-                                                    : HoverItem(key);
+    CBitmap item = id == ArtContainerId::InfoWindow
+                       ? (std::strcmp(key, "Image") == 0 ? InfoPicture() : CBitmap())
+                       : HoverItem(key);
     out.MoveAssign(item);
     return out;
 }

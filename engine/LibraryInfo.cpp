@@ -51,8 +51,7 @@ void LibraryInfoRecord::DrawVersion(HDC dc) {
     SetBkMode(dc, TRANSPARENT);
     SetBkColor(dc, 0);
     SetTextColor(dc, 0x5ABEBE);
-    TextOutA(dc, picture.width - size.cx - 10, picture.height - size.cy - 5, text.GetText(),
-             text.Length());
+    TextOutA(dc, picture.width - size.cx - 10, picture.height - size.cy - 5, text.GetText(), text.Length());
     SelectObject(dc, old);
     DeleteObject(font);
 }
@@ -147,8 +146,9 @@ HWND OpenLibraryInfoWindow(HINSTANCE instance) {
     }
     bool taken = false;
     record->taken = &taken;
-    HWND hwnd = CreateWindowExW(0, kLibraryInfoClass, nullptr, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, record);
+    HWND hwnd =
+        CreateWindowExW(0, kLibraryInfoClass, nullptr, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, record);
     if (!taken) {
         // Creation failed before the window took the record: it is still ours.
         record->picture.Free();
@@ -160,7 +160,9 @@ HWND OpenLibraryInfoWindow(HINSTANCE instance) {
 }
 
 void InstallLibraryInfoService() {
-    GetEngineServices().openInformationWindow = [] { OpenLibraryInfoWindow(GetEngineGlobals().instance.load()); };
+    GetEngineServices().openInformationWindow = [] {
+        OpenLibraryInfoWindow(GetEngineGlobals().instance.load());
+    };
 }
 
 }  // namespace Corv

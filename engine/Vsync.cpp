@@ -74,7 +74,8 @@ bool CVsync::ProbeDirectDraw() {
     VsyncState& s = State();
     std::call_once(s.directDrawOnce, [&s] {
         s.directDrawResult = DirectDrawCreate(nullptr, &s.directDraw, nullptr);
-        s.directDrawAvailable = s.directDrawResult == DD_OK || s.directDrawResult == DDERR_DIRECTDRAWALREADYCREATED;
+        s.directDrawAvailable =
+            s.directDrawResult == DD_OK || s.directDrawResult == DDERR_DIRECTDRAWALREADYCREATED;
     });
     return s.directDrawAvailable;
 }

@@ -231,7 +231,8 @@ void CWndShadow::RenderShadow(uint32_t* pixels, HWND owner, const RECT& ownerRec
     const int n = std::max(ph, sh);
     std::vector<Span> table(n + 2, Span{pw, 0}), next(n + 2, Span{pw, 0});
     for (int r = 0; r < ph; ++r)
-        if (owners[r].start < owners[r].end && s + 1 + r <= n) table[s + 1 + r] = {owners[r].start + s, owners[r].end + s};
+        if (owners[r].start < owners[r].end && s + 1 + r <= n)
+            table[s + 1 + r] = {owners[r].start + s, owners[r].end + s};
     for (int pass = 0; pass < h - s; ++pass) {
         for (int j = 1; j <= n; ++j) {
             next[j].start = std::max({table[j - 1].start, table[j].start, table[j + 1].start}) + 1;
@@ -283,7 +284,8 @@ void CWndShadow::RenderShadow(uint32_t* pixels, HWND owner, const RECT& ownerRec
     auto fill = [&](int from, int to, int y, uint32_t value) {
         for (int x = std::max(from, 0); x < std::min(to, sw); ++x) pixel(x, y) = value;
     };
-    for (int y = std::min(k, std::max(s - oy, 0)); y < std::max(sh - k, std::min(ph + s - oy, ph + 2 * s)); ++y) {
+    for (int y = std::min(k, std::max(s - oy, 0)); y < std::max(sh - k, std::min(ph + s - oy, ph + 2 * s));
+         ++y) {
         if (y < 0 || y >= sh) continue;
         Span row = span(y);
         int r = y - s + oy;
@@ -303,7 +305,8 @@ void CWndShadow::HandleSize(HWND owner, WPARAM wParam, LPARAM lParam) {
         ShowWindow(shadowWindow, SW_HIDE);
         state &= ~kShown;
     } else if (GetWindowLongW(owner, GWL_STYLE) & WS_VISIBLE) {
-        uint16_t width = static_cast<uint16_t>(lParam & 0xFFFF), height = static_cast<uint16_t>((lParam >> 16) & 0xFFFF);
+        uint16_t width = static_cast<uint16_t>(lParam & 0xFFFF),
+                 height = static_cast<uint16_t>((lParam >> 16) & 0xFFFF);
         if (!(state & kShown)) {
             state |= kShown;
             Redraw(owner);
