@@ -123,13 +123,14 @@ void PngIntoCBitmap(benchmark::State& state) {
     }
 }
 
-// libpng's own decode of the same data into a plain RGB buffer.
+// libpng's own decode of the same data into a plain RGB buffer of its own.
 void PngLibraryPlain(benchmark::State& state) {
     const auto& data = PngData();
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 3);
     std::vector<png_bytep> rows(kHeight);
-    for (int y = 0; y < kHeight; ++y) rows[y] = pixels.data() + static_cast<size_t>(y) * kWidth * 3;
     for (auto _ : state) {
+        // A fresh buffer each time, as a decode of a file into memory gets one.
+        auto* pixels = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(kWidth) * kHeight * 3));
+        for (int y = 0; y < kHeight; ++y) rows[y] = pixels + static_cast<size_t>(y) * kWidth * 3;
         PngSource source{data.data(), data.size()};
         png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
         png_infop info = png_create_info_struct(png);
@@ -137,7 +138,8 @@ void PngLibraryPlain(benchmark::State& state) {
         png_read_info(png, info);
         png_read_image(png, rows.data());
         png_destroy_read_struct(&png, &info, nullptr);
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(pixels);
+        std::free(pixels);
     }
 }
 
@@ -151,11 +153,11 @@ void JpegIntoCBitmap(benchmark::State& state) {
     }
 }
 
-// libjpeg's own decode of the same data into a plain RGB buffer.
+// libjpeg's own decode of the same data into a plain RGB buffer of its own.
 void JpegLibraryPlain(benchmark::State& state) {
     const auto& data = JpegData();
-    std::vector<uint8_t> pixels(static_cast<size_t>(kWidth) * kHeight * 3);
     for (auto _ : state) {
+        auto* pixels = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(kWidth) * kHeight * 3));
         jpeg_decompress_struct info;
         jpeg_error_mgr errors;
         info.err = jpeg_std_error(&errors);
@@ -164,12 +166,13 @@ void JpegLibraryPlain(benchmark::State& state) {
         jpeg_read_header(&info, TRUE);
         jpeg_start_decompress(&info);
         while (info.output_scanline < info.output_height) {
-            JSAMPROW row = pixels.data() + static_cast<size_t>(info.output_scanline) * kWidth * 3;
+            JSAMPROW row = pixels + static_cast<size_t>(info.output_scanline) * kWidth * 3;
             jpeg_read_scanlines(&info, &row, 1);
         }
         jpeg_finish_decompress(&info);
         jpeg_destroy_decompress(&info);
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(pixels);
+        std::free(pixels);
     }
 }
 
