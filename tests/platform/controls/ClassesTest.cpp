@@ -213,6 +213,36 @@ TEST_F(Classes, ControlsOfAnotherThreadTakeMessagesFromAnyThread) {
     EXPECT_FALSE(IsWindow(info.hwndList));
 }
 
+TEST_F(Classes, DialogCodesTellAKeyboardInterfaceWhatEachControlWants) {
+    MSG enter{nullptr, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}, 0};
+    MSG letter{nullptr, WM_KEYDOWN, 'A', 0, 0, {0, 0}, 0};
+    struct Case {
+        LPCWSTR cls;
+        DWORD style;
+        const MSG* msg;
+        LRESULT wanted;
+        LRESULT unwanted;
+    } cases[] = {
+        {L"Button", BS_DEFPUSHBUTTON, nullptr, DLGC_BUTTON | DLGC_DEFPUSHBUTTON, DLGC_UNDEFPUSHBUTTON},
+        {L"Button", BS_PUSHBUTTON, nullptr, DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON, DLGC_DEFPUSHBUTTON},
+        {L"Button", BS_AUTORADIOBUTTON, nullptr, DLGC_BUTTON | DLGC_RADIOBUTTON, 0},
+        {L"Edit", 0, nullptr, DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS, DLGC_WANTALLKEYS},
+        {L"Edit", ES_MULTILINE, &letter, DLGC_WANTALLKEYS, 0},
+        {L"Edit", ES_MULTILINE, &enter, DLGC_WANTCHARS, DLGC_WANTALLKEYS},  // Enter is the dialog's
+        {L"Edit", ES_MULTILINE | ES_WANTRETURN, &enter, DLGC_WANTALLKEYS, 0},
+        {L"ListBox", 0, nullptr, DLGC_WANTARROWS | DLGC_WANTCHARS, 0},
+        {TRACKBAR_CLASSW, 0, nullptr, DLGC_WANTARROWS, DLGC_WANTCHARS},
+        {L"Static", 0, nullptr, DLGC_STATIC, 0},
+    };
+    for (const Case& c : cases) {
+        HWND h = Control(c.cls, L"", c.style, 10, 10, 100, 30, 1);
+        LRESULT code = SendMessageW(h, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(c.msg));
+        EXPECT_EQ(code & c.wanted, c.wanted) << "style " << std::hex << c.style;
+        EXPECT_EQ(code & c.unwanted, 0) << "style " << std::hex << c.style;
+        DestroyWindow(h);
+    }
+}
+
 TEST_F(Classes, StaticLabelsDrawTheirTextOnTheParentsBrush) {
     constexpr COLORREF kRed = RGB(255, 0, 0);
     HBRUSH red = CreateSolidBrush(kRed);
