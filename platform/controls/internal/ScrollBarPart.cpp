@@ -145,10 +145,12 @@ void CScrollBarPart::Paint(HDC dc, HBRUSH track, bool enabled) const {
 
 bool CScrollTracker::Press(HWND owner, CScrollBarPart& bar, POINT pt, const Report& report) {
     if (!bar.Contains(pt)) return false;
+    CScrollBarPart::Zone zone = bar.HitTest(pt);
+    if (zone == CScrollBarPart::Zone::None) return true;  // a bar with nowhere to go: the press ends here
     m_owner = owner;
     m_bar = &bar;
     m_point = pt;
-    m_zone = bar.HitTest(pt);
+    m_zone = zone;
     m_repeating = false;
     bar.m_pressed = m_zone;
     SetCapture(owner);
@@ -156,7 +158,7 @@ bool CScrollTracker::Press(HWND owner, CScrollBarPart& bar, POINT pt, const Repo
         bar.m_tracking = true;
         bar.m_trackPos = bar.m_pos;
         m_grab = bar.Along(pt) - bar.Layout(bar.m_pos).thumbStart;
-    } else if (m_zone != CScrollBarPart::Zone::None) {
+    } else {
         Step(report);
         SetTimer(owner, kTimerId, kFirstRepeatMs, nullptr);
     }

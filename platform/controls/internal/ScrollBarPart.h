@@ -78,7 +78,8 @@ public:
     using Report = std::function<void(int code, int pos)>;
     static constexpr UINT_PTR kTimerId = 0x5C01;
 
-    // A button press at pt; false when pt is not on the bar (nothing starts). Takes the capture.
+    // A button press at pt; false when pt is not on the bar. On a bar that can scroll it takes the
+    // capture and starts; on one that cannot, nothing happens.
     bool Press(HWND owner, CScrollBarPart& bar, POINT pt, const Report& report);
     void Move(POINT pt, const Report& report);
     // Ends the interaction (button up or capture lost): SB_THUMBPOSITION after a drag, then

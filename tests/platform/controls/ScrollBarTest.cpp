@@ -139,6 +139,11 @@ TEST_F(ScrollBars, BadInputFails) {
     EXPECT_FALSE(SetScrollRange(reinterpret_cast<HWND>(0x7777), SB_CTL, 0, 1, TRUE));
     EXPECT_FALSE(GetScrollInfo(parent, SB_CTL, &si)) << "not a scroll bar";
     EXPECT_EQ(Info(bar).nMax, 100) << "unchanged";
+    HWND still = Control(L"ScrollBar", nullptr, SBS_VERT, 60, 20, 17, 200, 9);  // the range 0..0
+    CTestDriver::Click(still, 8, 5);
+    CTestDriver::Click(still, 8, 100);
+    Settle();
+    EXPECT_TRUE(Log().Of(parent, WM_VSCROLL).empty()) << "a bar with nowhere to go reports nothing";
 }
 
 TEST_F(ScrollBars, TheTrackColourComesFromTheParent) {
