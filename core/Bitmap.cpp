@@ -64,12 +64,14 @@ CBitmap CBitmap::Create(int width, int height, bool* failed) {
     return bitmap;
 }
 
-bool CBitmap::Alloc(int width, int height, CBitmap& target) {
+namespace {
+
+bool AllocPixels(int width, int height, CBitmap& target, bool clear) {
     target.Free();
     const int64_t bytes = PixelBytes(width, height);
     if (bytes < 0) return false;
-    // Cleared, so that row padding and never-drawn pixels hold no stale heap bytes.
-    auto* memory = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(bytes), 1));
+    auto* memory = static_cast<uint8_t*>(clear ? std::calloc(static_cast<size_t>(bytes), 1)
+                                               : std::malloc(static_cast<size_t>(bytes)));
     if (!memory) return false;
     target.width = width;
     target.height = height;
@@ -77,7 +79,24 @@ bool CBitmap::Alloc(int width, int height, CBitmap& target) {
     target.overhang = target.stride - width * 3;
     target.size = bytes;
     target.pixels = target.pixels2 = memory;
+    if (!clear && target.overhang > 0) {
+        for (int row = 0; row < height; ++row) {
+            std::memset(memory + int64_t{row} * target.stride + int64_t{width} * 3, 0,
+                        static_cast<size_t>(target.overhang));
+        }
+    }
     return true;
+}
+
+}  // namespace
+
+// Cleared, so that row padding and never-drawn pixels hold no stale heap bytes.
+bool CBitmap::Alloc(int width, int height, CBitmap& target) {
+    return AllocPixels(width, height, target, true);
+}
+
+bool CBitmap::AllocForWriting(int width, int height, CBitmap& target) {
+    return AllocPixels(width, height, target, false);
 }
 
 bool CBitmap::CopyNew(CBitmap& target) const {

@@ -34,6 +34,8 @@ public:
     // Creation and release.
     static CBitmap Create(int width, int height, bool* failed = nullptr);  // pixels cleared to black
     static bool Alloc(int width, int height, CBitmap& target);             // target's memory replaced
+    // Alloc for writers that fill every pixel themselves: only the row padding is cleared.
+    static bool AllocForWriting(int width, int height, CBitmap& target);
     bool CopyNew(CBitmap& target) const;  // target allocated at this size, contents not copied
     static CBitmap CreateSameSize(const CBitmap& source, bool* ok = nullptr);
     static CBitmap CreateLike(const CBitmap& source) { return CreateSameSize(source); }

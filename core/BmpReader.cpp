@@ -65,7 +65,7 @@ CBitmap ReadBMPMemory(const void* data, size_t length) {
     const auto* d = static_cast<const uint8_t*>(data);
     BmpLayout layout;
     if (!ReadLayout(d, length, layout)) return bitmap;
-    if (!CBitmap::Alloc(layout.width, layout.height, bitmap)) return bitmap;
+    if (!CBitmap::AllocForWriting(layout.width, layout.height, bitmap)) return bitmap;
     if (layout.bitCount == 32 && !bitmap.AllocMask()) {
         bitmap.Free();
         return bitmap;

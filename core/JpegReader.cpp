@@ -113,7 +113,8 @@ bool Decode(CBitmap& target, const void* data, size_t length) {
     info.out_color_space = JCS_EXT_BGR;  // grey is spread into three equal bytes by the library
     jpeg_start_decompress(&info);
     if (info.output_components != 3 || info.output_width > INT32_MAX || info.output_height > INT32_MAX ||
-        !CBitmap::Alloc(static_cast<int>(info.output_width), static_cast<int>(info.output_height), target)) {
+        !CBitmap::AllocForWriting(static_cast<int>(info.output_width), static_cast<int>(info.output_height),
+                                  target)) {
         jpeg_destroy_decompress(&info);
         return false;
     }

@@ -130,7 +130,8 @@ bool CPng::Decode(CBitmap& target) {
     if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * channels) {
         png_error(png, "Unexpected PNG row layout.");
     }
-    if (!target.Resize(static_cast<int>(width), static_cast<int>(height)) || !target.AllocMask()) {
+    if (!CBitmap::AllocForWriting(static_cast<int>(width), static_cast<int>(height), target) ||
+        !target.AllocMask()) {
         png_error(png, "Bitmap is invalid (probably memory error).");
     }
     // Rows arrive top first; memory rows are bottom-up, so picture row i goes to memory row h - 1 - i.

@@ -111,6 +111,9 @@ TEST(BmpReader, Reads24And32BitPicturesInFileRowOrder) {
     EXPECT_EQ(b24.mask, nullptr);
     // The first row in memory is the file's first row: the picture's bottom row.
     EXPECT_EQ(std::memcmp(b24.pixels, rgb24.data() + 54, 9), 0);
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 9; i < 12; ++i) EXPECT_EQ(b24.pixels[row * 12 + i], 0) << "padding of row " << row;
+    }
 
     for (const char* name : {"rgba32.bmp", "rgba32_v5.bmp"}) {
         const Bytes data = Fixture(name);
