@@ -9,6 +9,8 @@
 #include "platform/base/Kernel.h"
 #include "platform/user/Messages.h"
 #include "platform/user/User.h"
+#include "platform/user/Menus.h"
+#include "platform/user/LayeredWindows.h"
 #include "platform/input/Input.h"
 #include "platform/controls/Controls.h"
 #include "platform/console/Console.h"

@@ -10,6 +10,7 @@
 #include "platform/dwm/Dwm.h"
 #include "platform/gdi/Blend.h"
 #include "platform/theme/UxTheme.h"
+#include "platform/user/LayeredWindows.h"
 #include "platform/user/User.h"
 
 namespace Corv::Platform {
@@ -26,6 +27,7 @@ const CRuntimeEntry kEntries[] = {
     {"user32.dll", "PostMessageW", Proc(&PostMessageW)},
     {"user32.dll", "SetWindowPos", Proc(&SetWindowPos)},
     {"user32.dll", "GetSystemMetrics", Proc(&GetSystemMetrics)},
+    {"user32.dll", "UpdateLayeredWindow", Proc(&UpdateLayeredWindow)},
     {"dwmapi.dll", nullptr, nullptr},
     {"dwmapi.dll", "DwmIsCompositionEnabled", Proc(&DwmIsCompositionEnabled)},
     {"dwmapi.dll", "DwmEnableComposition", Proc(&DwmEnableComposition)},

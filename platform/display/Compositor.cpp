@@ -6,7 +6,10 @@
 #include <cstring>
 
 #include "platform/base/Text.h"
+#include "platform/display/Desktop.h"
 #include "platform/display/WindowSurface.h"
+#include "platform/user/LayeredWindows.h"
+#include "platform/user/internal/MenuObject.h"
 #include "platform/user/internal/UserState.h"
 
 namespace Corv::Platform {
@@ -16,6 +19,19 @@ constexpr uint32_t kDesktopColour = 0x3A6EA5;
 constexpr uint32_t kFrameColour = 0xF0F0F0;
 constexpr uint32_t kCaptionColour = 0x99B4D1;
 constexpr uint32_t kBorderColour = 0x646464;
+constexpr uint32_t kTextColour = 0x000000;
+constexpr uint32_t kGrayTextColour = 0x6D6D6D;
+constexpr uint32_t kMenuColour = 0xF0F0F0;
+constexpr int kMenuItemPadding = 8;
+constexpr double kFrameFontSize = 12.0;
+
+RECT Offset(RECT r, LONG dx, LONG dy) {
+    return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+}
+
+bool IsEmpty(const RECT& r) {
+    return r.left >= r.right || r.top >= r.bottom;
+}
 
 void FillRect(CPixelImage* image, RECT r, uint32_t colour, const RECT& clip) {
     r.left = std::max({r.left, clip.left, LONG{0}});
@@ -26,6 +42,151 @@ void FillRect(CPixelImage* image, RECT r, uint32_t colour, const RECT& clip) {
         std::fill_n(&image->pixels[static_cast<size_t>(y) * image->width + r.left],
                     std::max(0L, long{r.right - r.left}), colour);
     }
+}
+
+// Cairo over an image's pixels (RGB24 rows are exactly width * 4 bytes), for the frame's text and
+// glyphs. Lines and rectangles are drawn without anti-aliasing, text with it.
+class CFramePainter {
+public:
+    explicit CFramePainter(CPixelImage* image) {
+        if (image->width <= 0 || image->height <= 0) return;
+        m_surface = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(image->pixels.data()), CAIRO_FORMAT_RGB24, image->width,
+            image->height, image->width * 4);
+        m_cr = cairo_create(m_surface);
+        cairo_select_font_face(m_cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_set_font_size(m_cr, kFrameFontSize);
+    }
+    ~CFramePainter() {
+        if (m_cr) cairo_destroy(m_cr);
+        if (m_surface) {
+            cairo_surface_flush(m_surface);
+            cairo_surface_destroy(m_surface);
+        }
+    }
+    CFramePainter(const CFramePainter&) = delete;
+    CFramePainter& operator=(const CFramePainter&) = delete;
+
+    double TextWidth(const std::wstring& text) {
+        if (!m_cr) return 0;
+        std::string utf8 = WideToUtf8(text);
+        cairo_text_extents_t extents;
+        cairo_text_extents(m_cr, utf8.c_str(), &extents);
+        return extents.x_advance;
+    }
+    // Text from x, vertically centred in `box`, clipped to `box` and `clip`.
+    void Text(const std::wstring& text, double x, const RECT& box, uint32_t colour, const RECT& clip) {
+        if (!m_cr || text.empty()) return;
+        std::string utf8 = WideToUtf8(text);
+        cairo_save(m_cr);
+        Clip(box, clip);
+        SetColour(colour);
+        cairo_font_extents_t font;
+        cairo_font_extents(m_cr, &font);
+        double baseline = box.top + (box.bottom - box.top - (font.ascent + font.descent)) / 2 + font.ascent;
+        cairo_move_to(m_cr, x, baseline);
+        cairo_show_text(m_cr, utf8.c_str());
+        cairo_restore(m_cr);
+    }
+    // A one-pixel line from (x0, y0) to (x1, y1), pixel centres.
+    void Line(double x0, double y0, double x1, double y1, uint32_t colour, const RECT& clip) {
+        if (!m_cr) return;
+        cairo_save(m_cr);
+        Clip(clip, clip);
+        SetColour(colour);
+        cairo_set_line_width(m_cr, 1.0);
+        cairo_move_to(m_cr, x0 + 0.5, y0 + 0.5);
+        cairo_line_to(m_cr, x1 + 0.5, y1 + 0.5);
+        cairo_stroke(m_cr);
+        cairo_restore(m_cr);
+    }
+
+private:
+    void Clip(const RECT& a, const RECT& b) {
+        double left = std::max(a.left, b.left), top = std::max(a.top, b.top);
+        double right = std::min(a.right, b.right), bottom = std::min(a.bottom, b.bottom);
+        cairo_rectangle(m_cr, left, top, std::max(0.0, right - left), std::max(0.0, bottom - top));
+        cairo_clip(m_cr);
+    }
+    void SetColour(uint32_t colour) {
+        cairo_set_source_rgb(m_cr, ((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                             (colour & 0xFF) / 255.0);
+    }
+
+    cairo_surface_t* m_surface = nullptr;
+    cairo_t* m_cr = nullptr;
+};
+
+// User lock held. The items of a window's menu bar along `bar` (image coordinates).
+void DrawMenuBar(CPixelImage* image, CFramePainter& painter, CWindowObject& w, const RECT& bar,
+                 const RECT& clip) {
+    FillRect(image, bar, kMenuColour, clip);
+    auto menu = FindMenuObject(w.menu);
+    if (!menu) return;
+    double x = bar.left;
+    for (const CMenuItem& item : menu->items) {
+        if (item.IsSeparator()) continue;
+        std::wstring label = MenuItemLabel(item.text);
+        double width = painter.TextWidth(label) + 2 * kMenuItemPadding;
+        RECT box{static_cast<LONG>(x), bar.top, static_cast<LONG>(x + width), bar.bottom};
+        painter.Text(label, x + kMenuItemPadding, box, item.IsEnabled() ? kTextColour : kGrayTextColour,
+                     clip);
+        x += width;
+        if (x >= bar.right) break;
+    }
+}
+
+// User lock held. Border, caption with its title, icon and buttons, and menu bar of a window
+// whose window rectangle lies at `frame` in the image.
+void DrawFrame(CPixelImage* image, CWindowObject& w, const RECT& frame, const RECT& clip) {
+    bool menu = w.menu && !(w.style & WS_CHILD);
+    RECT insets = FrameInsetsOf(w);
+    if (!insets.left && !insets.top && !insets.right && !insets.bottom) return;
+    FillRect(image, frame, kBorderColour, clip);
+    FillRect(image, RECT{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1}, kFrameColour,
+             clip);
+    CFrameLayout layout = FrameLayout(w.style, menu, w.exStyle, w.rect);
+    CFramePainter painter(image);
+    if (!IsEmpty(layout.caption)) {
+        RECT caption = Offset(layout.caption, frame.left, frame.top);
+        FillRect(image, caption, kCaptionColour, clip);
+        LONG textLeft = IsEmpty(layout.icon) ? caption.left + 6 : frame.left + layout.icon.right + 2;
+        LONG textRight = frame.left + (!IsEmpty(layout.minimizeBox) ? layout.minimizeBox.left
+                                       : !IsEmpty(layout.closeBox)  ? layout.closeBox.left
+                                                                    : layout.caption.right);
+        painter.Text(w.text, textLeft, RECT{textLeft, caption.top, textRight, caption.bottom}, kTextColour,
+                     clip);
+        if (!IsEmpty(layout.icon)) {
+            RECT icon = Offset(layout.icon, frame.left, frame.top);
+            LONG cx = (icon.left + icon.right) / 2, cy = (icon.top + icon.bottom) / 2;
+            FillRect(image, RECT{cx - 5, cy - 5, cx + 5, cy + 5}, kBorderColour, clip);
+            FillRect(image, RECT{cx - 4, cy - 2, cx + 4, cy + 4}, kFrameColour, clip);
+        }
+        auto glyphCentre = [&](const RECT& box, LONG* cx, LONG* cy) {
+            RECT r = Offset(box, frame.left, frame.top);
+            *cx = (r.left + r.right) / 2;
+            *cy = (r.top + r.bottom) / 2;
+        };
+        LONG cx, cy;
+        if (!IsEmpty(layout.closeBox)) {
+            glyphCentre(layout.closeBox, &cx, &cy);
+            painter.Line(cx - 4, cy - 4, cx + 4, cy + 4, kTextColour, clip);
+            painter.Line(cx - 4, cy + 4, cx + 4, cy - 4, kTextColour, clip);
+        }
+        if (!IsEmpty(layout.maximizeBox)) {
+            uint32_t colour = (w.style & WS_MAXIMIZEBOX) ? kTextColour : kGrayTextColour;
+            glyphCentre(layout.maximizeBox, &cx, &cy);
+            FillRect(image, RECT{cx - 4, cy - 4, cx + 5, cy + 5}, colour, clip);
+            FillRect(image, RECT{cx - 3, cy - 2, cx + 4, cy + 4}, kCaptionColour, clip);
+        }
+        if (!IsEmpty(layout.minimizeBox)) {
+            uint32_t colour = (w.style & WS_MINIMIZEBOX) ? kTextColour : kGrayTextColour;
+            glyphCentre(layout.minimizeBox, &cx, &cy);
+            FillRect(image, RECT{cx - 4, cy + 3, cx + 5, cy + 5}, colour, clip);
+        }
+    }
+    if (!IsEmpty(layout.menuBar))
+        DrawMenuBar(image, painter, w, Offset(layout.menuBar, frame.left, frame.top), clip);
 }
 
 // User lock held. Draws the client area of `w` with (ox, oy) as its origin in the image, clipped.
@@ -61,36 +222,96 @@ void DrawClient(CPixelImage* image, CWindowObject& w, int ox, int oy, RECT clip)
         if (!(child.style & WS_VISIBLE)) continue;
         RECT frame{ox + child.rect.left, oy + child.rect.top, ox + child.rect.right, oy + child.rect.bottom};
         RECT client = ClientRectInParent(child);
-        if (client.left != child.rect.left || client.top != child.rect.top ||
-            client.right != child.rect.right || client.bottom != child.rect.bottom) {
-            FillRect(image, frame, kBorderColour, clip);
-        }
+        DrawFrame(image, child, frame, clip);
         DrawClient(image, child, ox + client.left, oy + client.top, clip);
     }
 }
 
-void DrawTopLevel(CPixelImage* image, CWindowObject& w, const RECT& area) {
+// User lock held. The whole window (frame, client area, children) with its window rectangle at
+// (x, y) in the image.
+void DrawWindow(CPixelImage* image, CWindowObject& w, LONG x, LONG y) {
     RECT clip{0, 0, image->width, image->height};
-    RECT frame{w.rect.left - area.left, w.rect.top - area.top, w.rect.right - area.left,
-               w.rect.bottom - area.top};
+    RECT frame{x, y, x + (w.rect.right - w.rect.left), y + (w.rect.bottom - w.rect.top)};
     RECT client = ClientRectInParent(w);
-    RECT insets = FrameInsetsOf(w);
-    if (insets.left || insets.top || insets.right || insets.bottom) {
-        FillRect(image, frame, kBorderColour, clip);
-        RECT inner{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1};
-        FillRect(image, inner, kFrameColour, clip);
-        if ((w.style & WS_CAPTION) == WS_CAPTION) {
-            FillRect(image, RECT{inner.left, inner.top, inner.right, client.top - area.top}, kCaptionColour,
-                     clip);
+    DrawFrame(image, w, frame, clip);
+    DrawClient(image, w, x + client.left - w.rect.left, y + client.top - w.rect.top, clip);
+}
+
+inline uint32_t Div255(uint32_t v) {
+    return (v + 127) / 255;
+}
+
+// 0x00BBGGRR to the image's 0x00RRGGBB.
+uint32_t FromColorRef(COLORREF c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+// UpdateLayeredWindow's premultiplied picture over the image at (x, y).
+void BlendPicture(CPixelImage* image, const CLayeredState& state, LONG x, LONG y, LONG width, LONG height) {
+    const std::vector<uint32_t>& picture = *state.picture;
+    uint32_t constant = state.pictureAlpha;
+    uint32_t key = FromColorRef(state.pictureKey);
+    int w = std::min<LONG>(state.pictureWidth, width), h = std::min<LONG>(state.pictureHeight, height);
+    for (int row = std::max<LONG>(0, -y); row < h && y + row < image->height; ++row) {
+        for (int col = std::max<LONG>(0, -x); col < w && x + col < image->width; ++col) {
+            uint32_t src = picture[static_cast<size_t>(row) * state.pictureWidth + col];
+            if (state.pictureKeyed && (src & 0xFFFFFF) == key) continue;
+            uint32_t alpha = Div255((src >> 24) * constant);
+            uint32_t& dst = image->pixels[static_cast<size_t>(y + row) * image->width + x + col];
+            uint32_t out = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                uint32_t s = Div255(((src >> shift) & 0xFF) * constant), d = (dst >> shift) & 0xFF;
+                out |= std::min<uint32_t>(s + Div255(d * (255 - alpha)), 255) << shift;
+            }
+            dst = out;
         }
     }
-    DrawClient(image, w, client.left - area.left, client.top - area.top, clip);
+}
+
+// A window drawn alone, then laid over the image with SetLayeredWindowAttributes' alpha and key.
+void BlendWithAttributes(CPixelImage* image, const CPixelImage& window, const CLayeredState& state, LONG x,
+                         LONG y) {
+    bool keyed = (state.flags & LWA_COLORKEY) != 0;
+    uint32_t key = FromColorRef(state.key);
+    uint32_t alpha = (state.flags & LWA_ALPHA) ? state.alpha : 255;
+    for (int row = std::max<LONG>(0, -y); row < window.height && y + row < image->height; ++row) {
+        for (int col = std::max<LONG>(0, -x); col < window.width && x + col < image->width; ++col) {
+            uint32_t src = window.At(col, row);
+            if (keyed && src == key) continue;
+            uint32_t& dst = image->pixels[static_cast<size_t>(y + row) * image->width + x + col];
+            uint32_t out = 0;
+            for (int shift = 0; shift < 24; shift += 8) {
+                uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+                out |= Div255(s * alpha + d * (255 - alpha)) << shift;
+            }
+            dst = out;
+        }
+    }
 }
 
 void Allocate(CPixelImage* image, int width, int height, uint32_t colour) {
     image->width = std::max(width, 0);
     image->height = std::max(height, 0);
     image->pixels.assign(static_cast<size_t>(image->width) * image->height, colour);
+}
+
+// User lock held.
+void DrawTopLevel(CPixelImage* image, CWindowObject& w, const RECT& area) {
+    LONG x = w.rect.left - area.left, y = w.rect.top - area.top;
+    const CLayeredState& layered = w.layered;
+    if (!(w.exStyle & WS_EX_LAYERED) || (!layered.picture && !layered.attributes)) {
+        // A layered window nobody gave attributes or a picture shows as an ordinary one.
+        DrawWindow(image, w, x, y);
+        return;
+    }
+    if (layered.picture) {
+        BlendPicture(image, layered, x, y, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top);
+        return;
+    }
+    CPixelImage alone;
+    Allocate(&alone, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top, 0);
+    DrawWindow(&alone, w, 0, 0);
+    BlendWithAttributes(image, alone, layered, x, y);
 }
 
 std::string SafeName(const std::wstring& title) {
@@ -102,6 +323,23 @@ std::string SafeName(const std::wstring& title) {
         if (name.size() >= 40) break;
     }
     return name.empty() ? "window" : name;
+}
+
+// A snapshot: the client area, with the menu bar above it when the window has one.
+bool ComposeSnapshot(HWND hwnd, CPixelImage* image) {
+    auto w = FindWindowObject(hwnd);
+    if (!w) return false;
+    std::lock_guard guard(UserLock());
+    bool menu = w->menu && !(w->style & WS_CHILD) && FindMenuObject(w->menu);
+    int bar = menu ? CFrameMetrics::kMenu : 0;
+    Allocate(image, ClientWidth(*w), ClientHeight(*w) + bar, 0xFFFFFF);
+    RECT clip{0, 0, image->width, image->height};
+    if (menu) {
+        CFramePainter painter(image);
+        DrawMenuBar(image, painter, *w, RECT{0, 0, image->width, bar}, clip);
+    }
+    DrawClient(image, *w, 0, bar, clip);
+    return true;
 }
 
 }  // namespace
@@ -145,14 +383,16 @@ int WriteSnapshots(const std::string& directory) {
         std::lock_guard guard(UserLock());
         auto& list = UserState().topLevels;
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            if ((*it)->style & WS_VISIBLE && !((*it)->style & WS_MINIMIZE))
-                windows.emplace_back((*it)->hwnd, (*it)->text);
+            // Click-through helpers (drop shadows) belong to the look of another window.
+            const CWindowObject& w = **it;
+            if (w.style & WS_VISIBLE && !(w.style & WS_MINIMIZE) && !(w.exStyle & WS_EX_TRANSPARENT))
+                windows.emplace_back(w.hwnd, w.text);
         }
     }
     int written = 0;
     for (auto& [hwnd, title] : windows) {
         CPixelImage image;
-        if (!ComposeWindow(hwnd, &image)) continue;
+        if (!ComposeSnapshot(hwnd, &image)) continue;
         char prefix[16];
         snprintf(prefix, sizeof(prefix), "%02d-", written + 1);
         if (SavePng(image, directory + "/" + prefix + SafeName(title) + ".png")) ++written;

@@ -98,6 +98,7 @@ LONG_PTR SetWindowLongPtrW(HWND hwnd, int index, LONG_PTR value) {
             case GWL_EXSTYLE:
                 previous = static_cast<LONG>(w->exStyle);
                 w->exStyle = static_cast<DWORD>(value);
+                if (!(w->exStyle & WS_EX_LAYERED)) w->layered = CLayeredState{};
                 oldStyle = newStyle = w->style;
                 break;
             case GWLP_ID:

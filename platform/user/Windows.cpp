@@ -9,6 +9,7 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/WindowSurface.h"
 #include "platform/user/internal/Classes.h"
+#include "platform/user/internal/MenuObject.h"
 #include "platform/user/internal/ThreadQueue.h"
 #include "platform/user/internal/UserState.h"
 
@@ -86,6 +87,7 @@ void Unlink(CWindowObject& w) {
         }
     }
     CHandleTable::Remove(reinterpret_cast<uintptr_t>(w.hwnd));
+    DestroyWindowMenus(w);
 }
 
 void MarkDestroying(CWindowObject& w) {
@@ -197,6 +199,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         SetLastErrorCode(ERROR_TLW_WITH_WSCHILD);
         return nullptr;
     }
+    // A top-level window's HMENU is its menu bar (a child's is its id).
+    std::shared_ptr<CMenuObject> menuBar;
+    if (!child && menu && !(menuBar = CheckMenu(menu))) return nullptr;
     if (!child && !(style & WS_POPUP)) style |= WS_CLIPSIBLINGS | WS_CAPTION;
     if (!child && ((style & WS_DLGFRAME) || (style & WS_THICKFRAME) || (exStyle & WS_EX_DLGMODALFRAME))) {
         exStyle |= WS_EX_WINDOWEDGE;
@@ -227,6 +232,14 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
             w->parent = parentObject.get();
         } else if (parentObject) {
             w->owner = RootOf(*parentObject)->hwnd;
+        }
+        if (menuBar) {
+            if (FindWindowObject(menuBar->window)) {
+                SetLastErrorCode(ERROR_INVALID_MENU_HANDLE);  // already another window's menu
+                CHandleTable::Remove(reinterpret_cast<uintptr_t>(w->hwnd));
+                return nullptr;
+            }
+            menuBar->window = w->hwnd;
         }
         w->surface = std::make_shared<CWindowSurface>(ClientWidth(*w), ClientHeight(*w));
         Link(w);

@@ -16,6 +16,7 @@
 
 namespace Corv::Platform {
 
+class CMenuObject;
 class CThreadQueue;
 class CWindowSurface;
 
@@ -35,6 +36,22 @@ public:
     HBRUSH background = nullptr;
     std::wstring menuName;
     int windowCount = 0;  // user lock
+};
+
+// What SetLayeredWindowAttributes or UpdateLayeredWindow gave a WS_EX_LAYERED window (user lock).
+struct CLayeredState {
+    bool attributes = false;  // SetLayeredWindowAttributes was called: key, alpha, flags hold
+    COLORREF key = 0;
+    BYTE alpha = 255;
+    DWORD flags = 0;  // LWA_*
+    // UpdateLayeredWindow's picture: premultiplied 0xAARRGGBB, top row first, shown at the window
+    // rectangle's origin in place of its frame, client area and children.
+    std::shared_ptr<const std::vector<uint32_t>> picture;
+    int pictureWidth = 0;
+    int pictureHeight = 0;
+    BYTE pictureAlpha = 255;  // constant alpha applied over the per-pixel one
+    bool pictureKeyed = false;
+    COLORREF pictureKey = 0;
 };
 
 class CWindowObject : public CHandleObject {
@@ -72,6 +89,8 @@ public:
     RECT update{};  // client coordinates, the bounding box of what was invalidated
     bool destroying = false;
     bool linked = false;  // in the tree (from creation until its WM_NCDESTROY)
+    CLayeredState layered;
+    std::shared_ptr<CMenuObject> systemMenu;  // made by GetSystemMenu on first use
 };
 
 }  // namespace Corv::Platform
