@@ -79,12 +79,12 @@ TEST_F(Gallery, EveryControlDrawsItself) {
 TEST_F(Gallery, StatesShowPressedFocusedSelectedAndOpen) {
     MoveWindow(parent, 100, 100, 420, 300, TRUE);
     HWND pressed = Control(L"Button", L"Pressed", BS_PUSHBUTTON, 10, 10, 90, 26, 1);
-    HWND def = Control(L"Button", L"Default", BS_DEFPUSHBUTTON, 110, 10, 90, 26, 2);
+    Control(L"Button", L"Default", BS_DEFPUSHBUTTON, 110, 10, 90, 26, 2);
     HWND box = Control(L"Button", L"Pushed box", BS_CHECKBOX, 10, 45, 110, 20, 3);
     HWND tri = Control(L"Button", L"Mixed", BS_3STATE, 130, 45, 90, 20, 4);
     HWND off = Control(L"Button", L"Off", BS_CHECKBOX | WS_DISABLED, 230, 45, 60, 20, 5);
     HWND edit = Control(L"Edit", L"Selected text", ES_AUTOHSCROLL | WS_BORDER, 10, 75, 180, 22, 6);
-    HWND grey = Control(L"Edit", L"Disabled", ES_AUTOHSCROLL | WS_BORDER | WS_DISABLED, 200, 75, 120, 22, 7);
+    Control(L"Edit", L"Disabled", ES_AUTOHSCROLL | WS_BORDER | WS_DISABLED, 200, 75, 120, 22, 7);
     HWND combo = Control(L"ComboBox", nullptr, CBS_DROPDOWNLIST | WS_VSCROLL, 10, 110, 160, 200, 8);
     for (int i = 0; i < 40; ++i) {
         std::wstring item = L"Option " + std::to_wstring(i);
@@ -99,8 +99,6 @@ TEST_F(Gallery, StatesShowPressedFocusedSelectedAndOpen) {
     SetFocus(edit);
     SendMessageW(edit, EM_SETSEL, 0, 8);
     Settle();
-    (void)grey;
-    (void)def;
     ASSERT_TRUE(CTestDriver::SaveWindowPng(parent, Path("controls-states.png")));
     POINT cell{GET_X_LPARAM(SendMessageW(edit, EM_POSFROMCHAR, 1, 0)),
                GET_Y_LPARAM(SendMessageW(edit, EM_POSFROMCHAR, 1, 0))};
