@@ -20,6 +20,7 @@
 
 namespace Corv {
 
+class CBitmap;
 class CWinEngine;
 class CEngineWindow;
 class CWindowHandler;
@@ -145,6 +146,13 @@ struct ControlPart {
     HWND listHandle;
     // Back-references to the toolkit object (cleared by a control-link release).
     void* backRef[3];
+    // Creation options (ControlStyleFlags.h), frame insets measured by the edit-box creator, and the
+    // background captured behind a control (owned by the record).
+    uint32_t styleFlags;
+    RECT borderInsets;
+    RECT clientEdgeInsets;
+    uint8_t captureBackground;
+    CBitmap* background;
 };
 
 // A menu record's part.
@@ -233,11 +241,27 @@ struct ControlRecord {
     void PrepareWindowHandler();
     void PrepareSecondaryHandler();
 
+    // Geometry and redrawing (engine/ControlOps.cpp): refreshes x, y, width and height from the
+    // window; invalidates the control (erasing); RedrawPart does so unless the control's no-redraw
+    // flag is set; moves a button (realign: from its alignment mode).
+    void UpdateRect();
+    void Redraw();
+    void RedrawPart();
+    bool MoveButton(int32_t x, int32_t y, bool realign);
+    // Copies the captured background into dc (the columns of rect when its top is above its bottom,
+    // else the whole bitmap); whether it drew.
+    bool DrawBackgroundBitmap(HDC dc, const RECT& rect) const;
+
     // Frees the record's own text buffers.
     void FreeTexts();
     // Gives a byte-for-byte copy its own text buffers.
     void UnshareTexts();
 };
+
+// Sets a floating-point slider's value from a track position; always true (engine/ControlOps.cpp).
+bool SliderValueFromPosition(ControlRecord& slider, int32_t position);
+// Captures the pixels under a control whose capture flag is set (engine/DrawPrimitives.cpp).
+bool CaptureControlBackground(ControlRecord& control);
 
 // A named control group of a window (button or radio group, edit-box tab group, slider group).
 struct ControlGroupMember {

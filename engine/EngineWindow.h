@@ -17,10 +17,12 @@
 
 #include "core/TextString.h"
 #include "engine/ControlRecord.h"
+#include "engine/MouseState.h"
 #include "platform/base/Types.h"
 
 namespace Corv {
 
+class CBitmap;
 class CWinEngine;
 class CWindow;
 class CWndShadow;
@@ -58,6 +60,10 @@ struct TextState {
     int32_t rows;
     int32_t remainder;
     int32_t pendingText;
+    int32_t leftMargin;
+    uint8_t wrapOption;          // the wrap option given at creation
+    uint8_t wrapSwitch;          // the run-time wrap switch
+    uint8_t centerOnFontChange;  // a font escape moves the cursor by half the height difference
 };
 
 class CEngineWindow {
@@ -120,6 +126,61 @@ public:
     void AcquireMessageLock(bool* took);
     void ReleaseMessageLock(bool took);
 
+    // ---- Fonts (engine/FontWindow.cpp) ----
+    // The font of a description through the engine's font cache; mode 0 also makes it current,
+    // 1 only returns it, 2 only finds a registered font.
+    HFONT GetFont(const char* description, const char* key, int mode);
+
+    // ---- Drawing primitives (engine/DrawPrimitives.cpp, engine/MarkupConverter.cpp) ----
+    // The text with its brace tags turned into escapes, in the scratch buffer; `length` gets its
+    // length (escape operands may hold zero bytes).
+    const char* ConvertMarkup(const char* text, int* length);
+    bool DrawBitmap(int32_t x, int32_t y, const CBitmap& bitmap);
+    bool BlitDIB(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels);
+    bool GradientRect(int32_t x, int32_t y, int32_t width, int32_t height, COLORREF colour1, COLORREF colour2,
+                      bool horizontal);
+    bool DrawPolygon(const POINT* points, int count, int32_t fillColour, int32_t outlineColour, bool hollow);
+    bool DrawEllipse(int32_t x, int32_t y, int32_t width, int32_t height, int32_t fillColour,
+                     int32_t outlineColour, bool hollow);
+
+    // ---- Locks, updates and queries (engine/DrawLock.cpp) ----
+    void UpdateNow();
+    bool IsPartlyCovered();
+    void SkipNextUpdate();
+    int SetBufferMode1(bool noUpdate);
+    int DisableAutoUpdate(bool disable);
+    SIZE GetBackBufferSize() const { return SIZE{backWidth, backHeight}; }
+    bool GetClientSize(SIZE* size) const;
+    bool CloseButtonPressed(bool peek);
+    static bool IsClosing(CEngineWindow* window);
+    // Waits until no update step of the window runs (the update-busy word is 0).
+    void FinishPaint();
+
+    // ---- Text output (engine/TextOutput.cpp) ----
+    void WriteText(const char* text, bool keep);
+    // WriteText, then releases the text lock its caller took; returns 0.
+    int Write(const char* text, bool keep);
+    void WriteShadowText(int32_t x, int32_t y, const char* text);
+    bool TryLockText();
+    void LockText();
+    void UnlockText();
+
+    // ---- Mouse (engine/MouseInput.cpp) ----
+    void StartDrag(POINT point);
+    void ResetDragState();
+    bool CaptureMouse(bool releaseOnUp);
+    bool MouseMoved(bool peek);
+    bool MouseClicked(bool peek);
+    bool MouseRClicked(bool peek);
+    bool MouseDragEvent(bool peek);
+    bool MouseDragEnded(bool peek);
+    bool LeftButtonDown() const;
+
+    // ---- Control groups (engine/ControlGroups.cpp) ----
+    int32_t GetGroupID(const char* name, int32_t kind, int32_t key);
+    int32_t AddToGroup(int32_t groupId, const ControlRecord* record, int32_t kind);
+    bool SetGroupMemberValue(int32_t groupId, int32_t controlId, int32_t value);
+
     // ---- State ----
     int32_t posX = 0, posY = 0;
     uint8_t skipNextUpdate = 0;
@@ -161,6 +222,8 @@ public:
     COLORREF bgColor = 0;
     COLORREF textColor = 0xFFFFFF;
     std::atomic<int32_t> paintInProgress{0};
+    std::atomic<int32_t> updateBusy{0};  // 0 free, 1 update now, 2 finishing paint, 3 writing text
+    MouseState mouse;
     std::atomic<uint8_t> showRequest{1};
     int32_t penWidth = 1;
     std::atomic<int32_t> mouseLock{0};

@@ -22,6 +22,7 @@
 #include "core/Bitmap.h"
 #include "engine/ControlRecord.h"
 #include "engine/EngineWindow.h"
+#include "engine/FontCache.h"
 #include "platform/base/Types.h"
 #include "platform/dwm/Dwm.h"
 #include "platform/gdi/Blend.h"
@@ -132,6 +133,35 @@ public:
     void BroadcastEvent(int32_t value);
     int CountVisibleWindows(bool markAllClosed);
 
+    // ---- Controls by number (engine/ControlCreators.cpp, engine/ControlOps.cpp) ----
+    // The creators of list boxes, edit boxes and sliders; RegisterRecordCreators installs them as
+    // the creators of their types.
+    static void RegisterRecordCreators();
+    HWND BuildListBox(ControlRecord& request);
+    HWND BuildEditBox(ControlRecord& request);
+    HWND BuildSlider(ControlRecord& request);
+    bool SizeControlToText(ControlRecord* record, bool redraw, HDC dc);
+    bool SetControlFont(ControlRecord* record, const char* fontText);
+    HBRUSH GetControlBrush(ControlRecord* record, HDC dc);
+    const char* GetButtonText(int32_t number);
+    bool RedrawButton(int32_t number);
+    bool SetButtonBgColor(int32_t number, COLORREF colour);
+    bool SetButtonTextColor(int32_t number, COLORREF colour);
+    bool IsButtonChecked(int32_t number);
+    void FitEditBoxToFont(ControlRecord* record, HDC dc);
+
+    // ---- Text, mouse and menus by number (engine/TextOutput.cpp, engine/MouseInput.cpp,
+    // engine/DrawLock.cpp) ----
+    int WriteToWindow(int32_t windowNumber, const char* text);
+    void WriteShadowText(int32_t windowId, int32_t x, int32_t y, const char* text);
+    bool CaptureMouse(int32_t windowId, bool releaseOnUp);
+    bool MouseWheelMoved(int32_t windowId, int32_t* value, bool peek);
+    int AttachMenu(int32_t menuId);
+    int InsertMenuItem(int32_t menuId, const char* text, UINT_PTR itemId, const char* options);
+    HMENU GetMenuHandle(int32_t menuId);
+    int32_t GetSelectedMenuItem(int32_t windowId);
+    bool MenuItemSelected(int32_t windowId, bool peek);
+
     // ---- Events ----
     int RaiseEvent(int32_t code, HWND window, ControlRecord* record);
     int WaitForWindowEvent(int32_t windowId);
@@ -215,6 +245,7 @@ public:
     std::atomic<int32_t> addedRecords{0};
     ControlRecord* lastAdded = nullptr;
     FontRecord* fontList = nullptr;
+    CFontCache fonts;  // the engine's font list and font lock (engine/FontCache.h)
     uint8_t defaultFontMade = 0;
     int32_t lastBoxRight = 0, lastBoxBottom = 0, lastBoxWidth = 0, lastBoxHeight = 0;
     std::atomic<HWND> lastCreatedWindow{nullptr};
