@@ -49,7 +49,9 @@ CEngineWindow::CEngineWindow(const ControlRecord& record, HWND parentWindow, CWi
         textColor = NamedColors::GetRgb("DefaultFgColor", nullptr);
     }
     bgBrush = CreateSolidBrush(bgColor);
-    currentFont = DefaultWindowFont();
+    FontRecord* first = engine != nullptr ? engine->fonts.EnsureDefaultRecord() : nullptr;
+    currentFont = first != nullptr ? first->normal : DefaultWindowFont();
+    fontRecord = first;
     fontStackBase = currentFont;
     if (engine != nullptr) fontList = &engine->fontList;
 }
