@@ -67,6 +67,12 @@ TEST_F(Gallery, EveryControlDrawsItself) {
     HWND disabled = add(Control(L"Button", L"Disabled", BS_PUSHBUTTON, 110, 230, 90, 26, 12));
     EnableWindow(disabled, FALSE);
     add(Control(TRACKBAR_CLASSW, nullptr, TBS_VERT | TBS_AUTOTICKS | TBS_BOTH, 410, 10, 40, 200, 13));
+    // A slider as an engine fits it: created 25 high, then cut to 8 pixels above its thumb's bottom.
+    HWND fitted = add(Control(TRACKBAR_CLASSW, L"hello there", TBS_FIXEDLENGTH, 230, 230, 160, 25, 14));
+    RECT thumb;
+    SendMessageW(fitted, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    SetWindowPos(fitted, nullptr, 0, 0, 160, thumb.bottom - 8, SWP_NOMOVE | SWP_NOZORDER);
+    SendMessageW(fitted, TBM_SETPOS, TRUE, 70);
     SetFocus(edit);
     Settle();
     ASSERT_TRUE(CTestDriver::SaveWindowPng(parent, Path("controls-gallery.png")));
