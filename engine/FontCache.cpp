@@ -129,10 +129,11 @@ bool CFontCache::FaceExists(const char* name) {
     const std::wstring wide = Platform::Utf8ToWide(name ? name : "");
     wide.copy(lf.lfFaceName, LF_FACESIZE - 1);
     lf.lfCharSet = DEFAULT_CHARSET;
-    HDC dc = GetDC(faceWindow);
+    HWND window = faceWindow.load(std::memory_order_relaxed);
+    HDC dc = GetDC(window);
     if (!dc) return false;
     EnumFontFamiliesExW(dc, &lf, FirstFamilyFound, reinterpret_cast<LPARAM>(this), 0);
-    ReleaseDC(faceWindow, dc);
+    ReleaseDC(window, dc);
     return faceFound != 0;
 }
 

@@ -7,6 +7,7 @@
 // which live as long as the process.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -64,7 +65,7 @@ public:
     // of the face window (the engine's status window; the screen when none is set). Sets
     // faceFound and pitchAndFamily. Call with the font lock held.
     bool FaceExists(const char* name);
-    void SetFaceWindow(HWND window) { faceWindow = window; }
+    void SetFaceWindow(HWND window) { faceWindow.store(window, std::memory_order_relaxed); }
 
     // Engine fields of the font operations, written under the font lock.
     int32_t faceFound = 0;
@@ -75,7 +76,7 @@ private:
     std::atomic<FontRecord*> head{nullptr};
     FontRecord* tail = nullptr;
     int serial = 0;
-    HWND faceWindow = nullptr;
+    std::atomic<HWND> faceWindow{nullptr};
 };
 
 }  // namespace Corv

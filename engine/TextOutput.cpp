@@ -1,0 +1,495 @@
+// Console-style text output into engine windows: CEngineWindow::WriteText and its callers, and the
+// drop-shadow text writer.
+//
+// WriteText runs on the calling thread and holds the engine-wide text-output lock for the whole call,
+// so writes to all windows are serialised; each piece of text and each escape is drawn under the
+// window's drawing lock, taken and released around that step only (lock order: text output, then
+// drawing; GetFont for a font tag runs before any drawing lock is taken).
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/EngineWindow.h"
+#include "engine/MarkupConverter.h"
+#include "engine/WinEngine.h"
+#include "platform/win32.h"
+
+namespace Corv {
+
+namespace {
+
+// Owner codes of the drawing lock taken by the text writers.
+enum TextLockOwner : int32_t {
+    kLockText = 1,
+    kLockTextColour = 2,
+    kLockBackgroundColour = 3,
+    kLockLineBackground = 4,
+    kLockBold = 5,
+    kLockItalic = 6,
+    kLockFont = 7,
+    kLockShadow = 20,
+    kLockClose = 33,
+    kLockEndOfText = 34,
+};
+
+constexpr int kUndoDepth = 100;
+constexpr size_t kWrapLimit = 1000;  // runs this long or longer are drawn unwrapped
+constexpr size_t kShadowTextLimit = 299;
+constexpr int kUpdateBusyWriting = 3;
+
+std::mutex& TextOutputLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+void SpinAcquire(std::atomic<int64_t>& word) {
+    for (int tries = 0;; ++tries) {
+        int64_t expected = 0;
+        if (word.compare_exchange_weak(expected, 1, std::memory_order_acquire)) return;
+        if (tries >= 64) Sleep(0);
+    }
+}
+
+// Font tags of the window's text: positions in the engine's font list.
+class WindowMarkupFonts : public IMarkupFonts {
+public:
+    explicit WindowMarkupFonts(CEngineWindow& window) : window(window) {}
+
+    int FindFont(const char* name) override {
+        if (window.engine == nullptr) return -1;
+        CFontCache& fonts = window.engine->fonts;
+        return fonts.IndexOf(fonts.FindByKey(name));
+    }
+
+    int SizeFont(int size) override {
+        if (window.engine == nullptr) return -1;
+        const std::string description = "Arial," + std::to_string(size);
+        CFontCache& fonts = window.engine->fonts;
+        FontRecord* record = fonts.FindByKey(description.c_str());
+        if (record == nullptr) {
+            window.GetFont(description.c_str(), description.c_str(), 1);
+            record = fonts.FindByKey(description.c_str());
+        }
+        return fonts.IndexOf(record);
+    }
+
+private:
+    CEngineWindow& window;
+};
+
+// The auto-update step after a write: at once when the window updates immediately, else paced.
+void AfterWriting(CEngineWindow& w, bool paced) {
+    if (w.immediateUpdate.load()) {
+        const bool skip = w.skipNextUpdate != 0;
+        w.skipNextUpdate = 0;
+        if (skip || !w.updateEnabled.load() || !w.backBufferReady.load()) return;
+        w.lastUpdate = Platform::ClockMs();
+        w.AcquireDrawLock(kLockUpdate);
+        for (int attempt = 0; attempt < 100 && !w.FlushToWindow(); ++attempt) Sleep(0);
+        w.ReleaseDrawLock();
+        return;
+    }
+    const int32_t interval = w.autoUpdateInterval.load();
+    if (w.autoUpdateMode.load() == 0 || interval <= 0) return;
+    if (Platform::ClockMs() - w.lastUpdate.load() < interval) return;
+    if (paced) {
+        w.PacedUpdate(0, false, false);
+    } else if (w.updateEnabled.load() && w.backBufferReady.load()) {
+        w.lastUpdate = Platform::ClockMs();
+        w.AcquireDrawLock(kLockUpdate);
+        for (int attempt = 0; attempt < 100 && !w.FlushToWindow(); ++attempt) Sleep(0);
+        w.ReleaseDrawLock();
+    }
+}
+
+// One open change of a write, undone by a close escape.
+struct OpenChange {
+    unsigned char kind;
+    COLORREF colour;
+    HFONT font;
+    int32_t cursorY;
+    int32_t lineHeight;
+    FontRecord* record;
+};
+
+// The state of one WriteText call.
+class TextWriter {
+public:
+    TextWriter(CEngineWindow& window, bool keep) : w(window), t(window.text), keep(keep) {}
+
+    void Write(const std::string& text);
+
+private:
+    int32_t LineStep() const { return std::max(carriedTallest, writeTallest) + t.lineGap; }
+    void AdvanceLine();
+    void MakeRoom();
+    void DrawRun(const char* run, size_t length);
+    size_t Escape(const std::string& text, size_t at);
+    void SelectFont(HFONT font);
+    int32_t MeasureLineHeight();
+    void Push(const OpenChange& change);
+    void Close();
+    void Finish();
+
+    CEngineWindow& w;
+    TextState& t;
+    bool keep;
+    bool wrap = false;
+    bool bold = false;
+    bool italic = false;
+    int32_t carriedTallest = 0;
+    int32_t writeTallest = 0;
+    HFONT selected = nullptr;  // the font selected now
+    COLORREF textColour = 0;
+    COLORREF backgroundColour = 0;
+    int32_t savedLineHeight = 0;
+    FontRecord* savedRecord = nullptr;
+    std::vector<OpenChange> undo;
+    std::vector<int> partial;
+};
+
+void TextWriter::Write(const std::string& text) {
+    if (t.cursorY == 0 || t.cursorX <= t.leftMargin) t.currentLineHeight = 0;
+    wrap = t.wrapOption || t.wrapSwitch;
+    savedLineHeight = t.lineHeight;
+    savedRecord = w.fontRecord;
+    selected = w.currentFont;
+    textColour = w.textColor;
+    backgroundColour = w.bgColor;
+    writeTallest = t.lineHeight;
+    carriedTallest = t.currentLineHeight;
+    if (carriedTallest == 0 || !t.pendingText) carriedTallest = t.lineHeight;
+
+    size_t runStart = 0;
+    size_t i = 0;
+    while (i < text.size()) {
+        const char c = text[i];
+        if (c != '\n' && c != '\r' && c != static_cast<char>(kEscapeByte)) {
+            ++i;
+            continue;
+        }
+        DrawRun(text.data() + runStart, i - runStart);
+        if (c == '\r') {
+            t.cursorX = t.leftMargin;
+            runStart = ++i;
+        } else if (c == '\n') {
+            t.cursorY += LineStep();
+            t.cursorX = t.leftMargin;
+            carriedTallest = writeTallest = t.lineHeight;
+            t.pendingText = 0;
+            runStart = ++i;
+        } else {
+            i = Escape(text, i);
+            runStart = i;
+        }
+    }
+    DrawRun(text.data() + runStart, text.size() - runStart);
+    Finish();
+}
+
+void TextWriter::AdvanceLine() {
+    t.cursorY += LineStep();
+    t.cursorX = t.leftMargin;
+    carriedTallest = writeTallest = t.lineHeight;
+    t.pendingText = 0;
+}
+
+// Scrolls the text area up when the line at the cursor would pass its bottom.
+void TextWriter::MakeRoom() {
+    if ((t.clipRegion != nullptr && !t.scrollInside) || t.noScroll) return;
+    const int32_t h = LineStep();
+    const RECT& area = t.textArea;
+    const int32_t lineBottom = w.originY + t.cursorY + h;
+    if (lineBottom <= area.bottom) return;
+    const int32_t shift = std::min(lineBottom - area.bottom, h);
+    ScrollDC(w.currentDc, 0, -shift, &area, &area, nullptr, nullptr);
+    t.cursorY = area.bottom - w.originY - h;
+    if (t.clipRegion == nullptr) t.cursorY = std::min(t.cursorY, static_cast<int32_t>(area.bottom) - h);
+    RECT strip{0, w.originY + t.cursorY, area.right, area.bottom};
+    FillRect(w.currentDc, &strip, w.bgBrush);
+    t.pendingText = 0;
+}
+
+// Draws a run of characters piece by piece, wrapping at the last character that fits.
+void TextWriter::DrawRun(const char* run, size_t length) {
+    while (length > 0) {
+        w.AcquireDrawLock(kLockText);
+        size_t piece = length;
+        SIZE extent{};
+        const bool areaHasWidth = t.textArea.right - w.originX - t.leftMargin > 0;
+        if (wrap && length < kWrapLimit && areaHasWidth) {
+            int fit = 0;
+            auto measure = [&] {
+                const int room = t.textArea.right - w.originX - t.cursorX;
+                partial.resize(length);
+                fit = 0;
+                if (room > 0)
+                    GetTextExtentExPointA(w.currentDc, run, static_cast<int>(length), room, &fit,
+                                          partial.data(), &extent);
+            };
+            if (t.textArea.right - w.originX - t.cursorX <= 0) {
+                AdvanceLine();
+                MakeRoom();
+            }
+            measure();
+            if (fit == 0) {
+                AdvanceLine();
+                MakeRoom();
+                measure();
+            }
+            if (fit > 0) {
+                piece = static_cast<size_t>(fit);
+                extent.cx = partial[piece - 1];
+            } else {
+                GetTextExtentPoint32A(w.currentDc, run, static_cast<int>(length), &extent);
+            }
+        } else {
+            GetTextExtentPoint32A(w.currentDc, run, static_cast<int>(length), &extent);
+        }
+        MakeRoom();
+        TextOutA(w.currentDc, t.cursorX + w.originX, t.cursorY + w.originY, run, static_cast<int>(piece));
+        t.pendingText = 1;
+        w.ReleaseDrawLock();
+        t.cursorX += extent.cx;
+        run += piece;
+        length -= piece;
+    }
+}
+
+void TextWriter::SelectFont(HFONT font) {
+    if (font == nullptr) return;
+    SelectObject(w.currentDc, font);
+    selected = font;
+}
+
+int32_t TextWriter::MeasureLineHeight() {
+    SIZE extent{};
+    GetTextExtentPoint32W(w.currentDc, L"gH", 2, &extent);
+    return extent.cy;
+}
+
+void TextWriter::Push(const OpenChange& change) {
+    if (undo.size() < static_cast<size_t>(kUndoDepth)) undo.push_back(change);
+}
+
+// Applies the escape at `at`; returns the position after it. Operands cut off by the end of the text
+// end the escape there.
+size_t TextWriter::Escape(const std::string& text, size_t at) {
+    if (at + 1 >= text.size()) return text.size();
+    const auto code = static_cast<unsigned char>(text[at + 1]);
+    const size_t operands = static_cast<size_t>(EscapeOperandSize(code));
+    const size_t next = at + 2 + operands;
+    if (next > text.size()) return text.size();
+    auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(text[at + 2 + k])); };
+    auto colour = [&] { return static_cast<COLORREF>(byte(0) | byte(1) << 8 | byte(2) << 16); };
+    switch (code) {
+        case kEscTextColour:
+            w.AcquireDrawLock(kLockTextColour);
+            Push({kEscTextColour, textColour, nullptr, 0, 0, nullptr});
+            textColour = colour();
+            ::SetTextColor(w.currentDc, textColour);
+            w.ReleaseDrawLock();
+            break;
+        case kEscLineBackground: {
+            w.AcquireDrawLock(kLockLineBackground);
+            MakeRoom();
+            RECT band{0, w.originY + t.cursorY, w.clientWidth, w.originY + t.cursorY + MeasureLineHeight()};
+            HBRUSH brush = CreateSolidBrush(colour());
+            FillRect(w.currentDc, &band, brush);
+            DeleteObject(brush);
+            backgroundColour = colour();
+            ::SetBkColor(w.currentDc, backgroundColour);
+            w.drawnSinceUpdate = 1;
+            w.ReleaseDrawLock();
+            break;
+        }
+        case kEscBackground:
+            w.AcquireDrawLock(kLockBackgroundColour);
+            Push({kEscBackground, backgroundColour, nullptr, 0, 0, nullptr});
+            backgroundColour = colour();
+            ::SetBkColor(w.currentDc, backgroundColour);
+            w.ReleaseDrawLock();
+            break;
+        case kEscItalic:
+        case kEscBold: {
+            const bool isBold = code == kEscBold;
+            w.AcquireDrawLock(isBold ? kLockBold : kLockItalic);
+            // A style the record lacks changes nothing, but the close that follows still pairs with it.
+            Push({code, 0, selected, 0, 0, nullptr});
+            if (const FontRecord* r = w.fontRecord) {
+                HFONT variant = isBold ? r->bold : r->italic;
+                const bool other = isBold ? italic : bold;
+                if (variant != nullptr) {
+                    SelectFont(other && r->boldItalic != nullptr ? r->boldItalic : variant);
+                    (isBold ? bold : italic) = true;
+                }
+            }
+            w.ReleaseDrawLock();
+            break;
+        }
+        case kEscCursorX:
+            t.cursorX = static_cast<int32_t>(byte(0) | byte(1) << 8);
+            break;
+        case kEscFont: {
+            const int32_t position =
+                static_cast<int32_t>(byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24);
+            FontRecord* record =
+                byte(0) == 0 && byte(1) == 0 && byte(2) == 0 && byte(3) == 0 && w.engine != nullptr
+                    ? w.engine->fonts.At(position)
+                    : nullptr;
+            if (record == nullptr || record->normal == nullptr) break;
+            w.AcquireDrawLock(kLockFont);
+            Push({kEscFont, 0, selected, t.cursorY, t.lineHeight, w.fontRecord});
+            const int32_t previousHeight = t.lineHeight;
+            SelectFont(record->normal);
+            w.fontRecord = record;
+            t.lineHeight = MeasureLineHeight();
+            carriedTallest = writeTallest = std::max(t.lineHeight, writeTallest);
+            if (t.centerOnFontChange) t.cursorY += (previousHeight - t.lineHeight) / 2;
+            w.ReleaseDrawLock();
+            break;
+        }
+        case kEscClose:
+            Close();
+            break;
+        default:  // 7 and unknown codes: skipped with the escape byte
+            break;
+    }
+    return next;
+}
+
+void TextWriter::Close() {
+    if (undo.empty()) return;
+    const OpenChange change = undo.back();
+    undo.pop_back();
+    switch (change.kind) {
+        case kEscTextColour:
+            w.AcquireDrawLock(kLockClose);
+            textColour = change.colour;
+            ::SetTextColor(w.currentDc, textColour);
+            w.ReleaseDrawLock();
+            break;
+        case kEscBackground:
+            w.AcquireDrawLock(kLockClose);
+            backgroundColour = change.colour;
+            ::SetBkColor(w.currentDc, backgroundColour);
+            w.ReleaseDrawLock();
+            break;
+        case kEscItalic:
+        case kEscBold:
+            w.AcquireDrawLock(change.kind == kEscBold ? kLockBold : kLockItalic);
+            (change.kind == kEscBold ? bold : italic) = false;
+            if (w.fontRecord != nullptr) SelectFont(change.font);
+            w.ReleaseDrawLock();
+            break;
+        case kEscFont:
+            w.AcquireDrawLock(kLockFont);
+            w.fontRecord = change.record;
+            t.cursorY = change.cursorY;
+            t.lineHeight = change.lineHeight;
+            carriedTallest = writeTallest = std::max(t.lineHeight, writeTallest);
+            SelectFont(change.font);
+            w.ReleaseDrawLock();
+            break;
+        default:
+            break;
+    }
+}
+
+void TextWriter::Finish() {
+    w.AcquireDrawLock(kLockEndOfText);
+    if (selected != w.currentFont) {
+        if (keep) {
+            t.lineHeight = carriedTallest;
+            w.currentFont = selected;
+        } else {
+            SelectObject(w.currentDc, w.currentFont);
+            w.fontRecord = savedRecord;
+            t.lineHeight = savedLineHeight;
+        }
+    } else if (!keep) {
+        w.fontRecord = savedRecord;
+        t.lineHeight = savedLineHeight;
+    }
+    if (textColour != w.textColor) {
+        if (keep) {
+            w.SetTextColor(textColour);
+        } else {
+            ::SetTextColor(w.currentDc, w.textColor);
+        }
+    }
+    if (backgroundColour != w.bgColor) ::SetBkColor(w.currentDc, w.bgColor);
+    t.currentLineHeight = carriedTallest;
+    w.ReleaseDrawLock();
+}
+
+}  // namespace
+
+const char* CEngineWindow::ConvertMarkup(const char* source, int* length) {
+    if (source == nullptr) {
+        if (length != nullptr) *length = 0;
+        return nullptr;
+    }
+    WindowMarkupFonts fonts(*this);
+    std::string converted;
+    ConvertMarkupText(source, std::strlen(source), &fonts, converted);
+    scratch.resize(std::max(scratch.size(), converted.size() + 1));
+    std::memcpy(scratch.data(), converted.data(), converted.size());
+    scratch[converted.size()] = 0;
+    if (length != nullptr) *length = static_cast<int>(converted.size());
+    return scratch.data();
+}
+
+void CEngineWindow::WriteText(const char* source, bool keep) {
+    if (source == nullptr || *source == 0 || currentDc == nullptr) return;
+    std::lock_guard<std::mutex> outputLock(TextOutputLock());
+    updateBusy = kUpdateBusyWriting;
+    WindowMarkupFonts fonts(*this);
+    std::string converted;
+    ConvertMarkupText(source, std::strlen(source), &fonts, converted);
+    TextWriter(*this, keep).Write(converted);
+    updateBusy = 0;
+    drawnSinceUpdate = 1;
+    AfterWriting(*this, true);
+}
+
+int CEngineWindow::Write(const char* source, bool keep) {
+    // The caller took the text lock; it is released whatever the text.
+    if (source != nullptr && *source != 0) WriteText(source, keep);
+    UnlockText();
+    return 0;
+}
+
+bool CEngineWindow::TryLockText() {
+    int64_t expected = 0;
+    return spareLock.compare_exchange_strong(expected, 1, std::memory_order_acquire);
+}
+
+void CEngineWindow::LockText() {
+    SpinAcquire(spareLock);
+}
+
+void CEngineWindow::UnlockText() {
+    spareLock.store(0, std::memory_order_release);
+}
+
+int CWinEngine::WriteToWindow(int32_t windowNumber, const char* source) {
+    if (source == nullptr || *source == 0 || windowNumber < 1) return 0;
+    CRecordPin record = FindControl(windowNumber - 1);
+    if (!record || record->type != kControlWindow || record->win.engineWindow == nullptr) return 0;
+    CEngineWindow* w = record->win.engineWindow;
+    if (!w->TryLockText()) return 1;
+    if (record->win.parentNumber != 6) w->WriteText(source, false);
+    w->UnlockText();
+    return 0;
+}
+
+void CWinEngine::WriteShadowText(int32_t windowId, int32_t x, int32_t y, const char* source) {
+    CRecordPin record = FindControl(windowId);
+    if (!record || record->type != kControlWindow || record->win.engineWindow == nullptr) return;
+    record->win.engineWindow->WriteShadowText(x, y, source);
+}
+
+}  // namespace Corv
