@@ -112,8 +112,7 @@ void ReadValueWords(ControlRecord& t, const char* options) {
     }
     if (const char* font = GetOptionValue(options, "Font")) t.win.fontText.Assign(font);
     int backgrounds = 0;
-    if (const char* bg = GetOptionValue(options, "bgColor"))
-        backgrounds = ReadBackground(bg, &t.win.bgColor, &t.win.bgColor2);
+    backgrounds = ReadBackground(RawColourValue(options, "bgColor"), &t.win.bgColor, &t.win.bgColor2);
     // A second background written as its own word counts when "bgColor" gave one colour only.
     if ((backgrounds & 2) == 0) {
         ReadColor(FirstItem(RawColourValue(options, "bgColor2")), &t.win.bgColor2);

@@ -48,7 +48,8 @@ TEST(EngineEvents, PendingEventReturnsAtOnceAndIsCleared) {
 TEST(EngineEvents, AnEventOfAnotherWindowWakesTheWaiter) {
     CWinEngine* engine = Engine();
     int32_t a = NewWindow("hidden"), b = NewWindow("hidden");
-    engine->WaitForWindowEvent(a);  // consumes what earlier work left pending, or waits for creation events
+    engine->RaiseEvent(0, HandleOf(a), nullptr);
+    engine->WaitForWindowEvent(a);  // nothing pending from here on
     std::atomic<int> done{0};
     int result = -1;
     std::thread waiter([&] {
