@@ -16,6 +16,9 @@
 #include "core/RgbColor.h"
 #include "core/TextBuffer.h"
 #include "engine/ControlType.h"
+#include "engine/EditBoxProcPart.h"
+#include "engine/OwnerDrawButtonPart.h"
+#include "engine/SliderProcPart.h"
 #include "platform/base/Types.h"
 
 namespace Corv {
@@ -187,6 +190,7 @@ struct HoverCallback {
     CTextBuffer text;
     void* host;
     int32_t state;
+    LPARAM pressPoint;  // where the hover capture started (engine/ControlEventPaths.cpp)
 };
 
 struct ControlRecord {
@@ -214,6 +218,9 @@ struct ControlRecord {
     uint8_t deleted;
     WindowCreationPart win;
     ControlPart ctl;
+    ButtonDrawPart button;  // buttons (engine/OwnerDrawButton.cpp, engine/ButtonProc.cpp)
+    EditBoxPart edit;       // edit boxes (engine/EditBoxProc.cpp)
+    SliderPart slider;      // sliders (engine/SliderProc.cpp)
     MenuPart menu;
     CWindowHandler* primaryHandler;
     CWindowHandler* secondaryHandler;
@@ -240,6 +247,23 @@ struct ControlRecord {
     int CallMessageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     void PrepareWindowHandler();
     void PrepareSecondaryHandler();
+
+    // Control handlers (engine/ControlEventPaths.cpp). The dispatchers call one event slot of a
+    // live record's handler with its in-use count raised and answer 1 without one; the hooks call
+    // the raw message slot and answer 0 without one.
+    int DispatchButtonEvent(int code, int value = 0);
+    int DispatchEditBoxEvent(int code, int value);
+    int DispatchSliderEvent(int code, void* request);
+    int DispatchListBoxEvent(int code, int value);
+    int DispatchComboBoxEvent(int code, int value);
+    int CallButtonMessageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    int CallEditBoxMessageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    int CallListBoxMessageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    int CallComboBoxMessageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Tells the control's handler its id, name and owner and clears its second-call flag.
+    void PrepareControlHandler();
+    // 0 when the edit box's text is accepted, else the verdict (engine/EditBoxProc.cpp).
+    int ValidateEditBox(bool showMessage);
 
     // Geometry and redrawing (engine/ControlOps.cpp): refreshes x, y, width and height from the
     // window; invalidates the control (erasing); RedrawPart does so unless the control's no-redraw

@@ -20,6 +20,8 @@
 #include "engine/MouseState.h"
 #include "platform/base/Types.h"
 
+struct DRAWITEMSTRUCT;
+
 namespace Corv {
 
 class CBitmap;
@@ -103,6 +105,11 @@ public:
 
     // ---- Showing ----
     static bool ShowWindowZ(CEngineWindow* window, bool show);
+
+    // ---- Owner-drawn controls (engine/OwnerDrawButton.cpp) ----
+    // WM_DRAWITEM of the window: paints the control the request names; false (nothing done) when no
+    // live record has its window. `result` gets what the procedure returns.
+    bool DrawControlItem(UINT message, WPARAM wParam, DRAWITEMSTRUCT* request, LRESULT* result);
 
     // ---- Drawing set-up and background ----
     bool InitDrawing(int32_t width, int32_t height);

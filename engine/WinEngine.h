@@ -33,6 +33,9 @@ namespace Corv {
 
 class CWinEngine;
 class CWinEngineHost;
+class CSliderHandler;
+class CListBoxHandler;
+class CComboBoxHandler;
 struct FontRecord;
 
 // Through which the control and window classes reach the engine's by-number operations.
@@ -106,6 +109,17 @@ public:
     void DetachWindowHandler(CWindowHandler* handler);
     void DetachButtonHandler(CButtonHandler* handler);
     void DetachEditBoxHandler(CEditBoxHandler* handler);
+    // Slider, list-box and combo-box handlers (engine/ControlEventPaths.cpp): attached to a live
+    // record of their type; detaching clears the handler in every record that holds it.
+    bool SliderAttachHandler(int32_t id, CSliderHandler* handler, void* userData);
+    bool ListBoxAttachHandler(int32_t id, CListBoxHandler* handler, void* userData);
+    bool ComboBoxAttachHandler(int32_t id, CComboBoxHandler* handler, void* userData);
+    void DetachControlHandler(const void* handler);
+    // The break request of an edit box's Ctrl+C: system command 32 to the window unless the break is
+    // disabled (engine/EditBoxProc.cpp).
+    void SetBreakDisabled(bool disabled) { breakDisabled = disabled ? 1 : 0; }
+    bool BreakRequest(HWND window);
+    std::atomic<uint8_t> breakDisabled{0};
 
     // ---- Status window and creation ----
     CEngineWindow* CreateStatusWindow(int32_t x, int32_t y, int32_t width, int32_t height, const char* title,
