@@ -45,7 +45,8 @@ private:
     bool OnSizing();
     bool OnChar();
     bool OnKeyDown();
-    bool OnMouse();
+    bool OnMouse();  // mouse messages and capture changes (engine/MouseInput.cpp)
+    bool OnMouseMove(int x, int y);
     bool OnResizeRequest(int32_t width, int32_t height, bool notify);
     void KeepClientInDrawableArea();
     // Delivers an event; answer 3 sets the primary's second-call flag and delivers it again.

@@ -1,5 +1,6 @@
 // The mouse state of one engine window: the status and drag bits the toolkit polls, the positions of
-// the last move, click and drag, the wheel and the capture flags.
+// the last move, click and drag, the wheel and the capture flags (capture on click is the window's
+// autoCapture option).
 //
 // Written by the window's main handler on the thread that owns the window (inside its message lock)
 // and read by the toolkit on the caller's thread; every field another thread reads is atomic, and a
@@ -44,7 +45,6 @@ struct MouseState {
     int32_t dragRectActive = 0;
     std::atomic<uint8_t> wheelMoved{0};
     std::atomic<int32_t> wheelValue{0};  // steps, positive toward the user
-    std::atomic<uint8_t> captureOnClick{0};
     std::atomic<uint8_t> captured{0};
     std::atomic<uint8_t> captureLost{0};
     std::atomic<uint8_t> captureChanged{0};
@@ -60,5 +60,8 @@ struct MouseCounters {
     std::atomic<int32_t> leftReleases{0};
 };
 MouseCounters& GetMouseCounters();
+
+// Whether the system reports the right button down.
+bool RightButtonDown();
 
 }  // namespace Corv

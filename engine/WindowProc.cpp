@@ -349,12 +349,8 @@ bool DispatchContext::Handle() {
                 engine->RaiseEvent(13, hwnd, record);
             }
             return false;
-        case WM_CAPTURECHANGED: {
-            int answer = Deliver(15);
-            if (answer != kHandlerSkip && answer != kHandlerHandled) engine->RaiseEvent(20, hwnd, record);
-            Repeat(answer, 15);
-            return false;
-        }
+        case WM_CAPTURECHANGED:
+        case WM_MBUTTONDBLCLK:
         case WM_MOUSEMOVE:
         case WM_LBUTTONDOWN:
         case WM_LBUTTONUP:
@@ -575,45 +571,7 @@ bool DispatchContext::OnChar() {
     return false;
 }
 
-// The least of mouse input: the handler slots and an event; drag tracking and the mouse state of
-// the toolkit's queries build on this.
-bool DispatchContext::OnMouse() {
-    int code = 0;
-    switch (message) {
-        case WM_MOUSEMOVE:
-            code = 5;
-            break;
-        case WM_LBUTTONDOWN:
-            code = 10;
-            break;
-        case WM_LBUTTONUP:
-            code = 9;
-            break;
-        case WM_RBUTTONDOWN:
-            code = 13;
-            break;
-        case WM_RBUTTONUP:
-            code = 12;
-            break;
-        default:
-            break;
-    }
-    int answer;
-    if (message == WM_MOUSEWHEEL) {
-        int delta = static_cast<int16_t>((wParam >> 16) & 0xFFFF);
-        RECT r{};
-        GetWindowRect(hwnd, &r);
-        int steps = delta / -120, x = Low16(lParam) - r.left, y = High16(lParam) - r.top;
-        answer = Deliver(16, steps, x, y);
-        Repeat(answer, 16, steps, x, y);
-    } else {
-        int x = Low16(lParam), y = High16(lParam);
-        answer = Deliver(code, x, y);
-        Repeat(answer, code, x, y);
-    }
-    if (answer != kHandlerSkip && answer != kHandlerHandled) engine->RaiseEvent(0, hwnd, record);
-    return false;
-}
+// DispatchContext::OnMouse is in engine/MouseInput.cpp.
 
 void DispatchContext::KeepClientInDrawableArea() {
     auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
