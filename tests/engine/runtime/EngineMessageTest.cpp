@@ -57,7 +57,7 @@ TEST(EngineMessage, RunOnGuiThreadRefusesIdsThatNameNoWindow) {
 TEST(EngineMessage, DeviceContextRequestGivesUpWithinItsBound) {
     CWinEngine* engine = Engine();
     HDC screen = GetDC(nullptr);
-    Platform::InjectGdiFailures(Platform::GdiFailurePoint::CreateCompatibleDC, -1);
+    Platform::InjectGdiFailures(Platform::GdiFailurePoint::CreateCompatibleDC, 10000);
     int32_t start = Platform::ClockMs();
     LRESULT dc =
         SendMessageW(engine->statusWindow, kEngineMessage, kSubCreateDc, reinterpret_cast<LPARAM>(screen));
