@@ -188,13 +188,21 @@ bool ButtonPaintBackground(ControlContext& context, ControlRecord& record) {
     HDC dc = reinterpret_cast<HDC>(context.wParam);
     RECT client{};
     GetClientRect(context.hwnd, &client);
-    if (b.bgFromParent && context.window != nullptr && context.window->memoryDc != nullptr) {
-        // The parent's pixels under the button, from its back buffer.
+    if (b.bgFromParent && context.window != nullptr) {
+        // The parent's pixels under the button, captured again whenever the button has moved.
         RECT r = client;
         MapWindowPoints(context.hwnd, record.parentHandle, reinterpret_cast<POINT*>(&r), 2);
-        b.lastRect = r;
-        BitBlt(dc, 0, 0, client.right, client.bottom, context.window->memoryDc, r.left, r.top, SRCCOPY);
-        return true;
+        if (r.left != b.lastRect.left || r.top != b.lastRect.top || r.right != b.lastRect.right ||
+            r.bottom != b.lastRect.bottom || record.ctl.background == nullptr) {
+            b.lastRect = r;
+            record.x = r.left;
+            record.y = r.top;
+            record.width = r.right - r.left;
+            record.height = r.bottom - r.top;
+            record.ctl.captureBackground = 1;
+            CaptureControlBackground(record);
+        }
+        if (record.DrawBackgroundBitmap(dc, client)) return true;
     }
     HBRUSH brush = CreateSolidBrush(record.ctl.bgColor);
     HPEN pen = CreatePen(PS_SOLID, 1, record.ctl.bgColor);

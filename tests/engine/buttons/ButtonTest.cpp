@@ -517,4 +517,31 @@ TEST_F(ButtonTest, TheRecordGoesWithItsWindowAndTheDeleteCallbackRuns) {
     EXPECT_FALSE(Record(number));
 }
 
+TEST_F(ButtonTest, TransparentButtonsEraseToTheParentsPixelsOrTheirColour) {
+    // The parent's back buffer is blue; the buttons paint nothing themselves, so what shows is their
+    // erased background.
+    HBRUSH blue = CreateSolidBrush(0xFF0000);
+    RECT all{0, 0, 400, 300};
+    FillRect(parent.window->memoryDc, &all, blue);
+    DeleteObject(blue);
+    auto transparent = [](bool fromParent) {
+        return [fromParent](ControlRecord& t) {
+            t.ctl.style = 1;
+            t.ctl.bgColor = 0x00C000;
+            t.button.transparent = 1;
+            t.button.bgFromParent = fromParent;
+            t.button.customDraw = [](HWND, void*, UINT, WPARAM, LPARAM) {};
+        };
+    };
+    int32_t fromParent = AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 90, 40},
+                                    L"", transparent(true));
+    int32_t coloured = AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 50, 90, 80},
+                                  L"", transparent(false));
+    for (int32_t number : {fromParent, coloured}) InvalidateRect(HandleOf(number), nullptr, TRUE);
+    CTestDriver::WaitIdle();
+    EXPECT_EQ(CTestDriver::WindowPixel(HandleOf(fromParent), 5, 5), 0xFF0000u);
+    EXPECT_TRUE(Record(fromParent)->ctl.background != nullptr);  // kept for the themed look
+    EXPECT_EQ(CTestDriver::WindowPixel(HandleOf(coloured), 5, 5), 0x00C000u);
+}
+
 }  // namespace
