@@ -4,9 +4,12 @@
 // The update-busy word keeps two update steps of one window apart (1 update now, 2 finishing paint,
 // 3 writing text); it is waited for with Sleep(0). No drawing lock is held while another window is
 // updated or a message is sent.
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/EngineWindow.h"
+#include "engine/NameCompare.h"
 #include "engine/WinEngine.h"
 #include "platform/win32.h"
 
@@ -131,6 +134,60 @@ void CEngineWindow::FinishPaint() {
         BitBlt(memoryDc, 0, 0, client.right, client.bottom, windowDc, 0, 0, SRCCOPY);
     }
     updateBusy.store(0, std::memory_order_release);
+}
+
+// ---- Menus (menu ids are 1-based, window ids 0-based) ----------------------------------------
+
+int CWinEngine::AttachMenu(int32_t menuId) {
+    CRecordPin record = FindControl(menuId - 1);
+    if (!record || !record->IsMenu()) return 0;
+    HWND owner = record->menu.window;
+    SetMenu(owner, record->menu.menu);
+    CRecordPin window = FindControlByHwnd(owner, false);
+    if (window && window->type == kControlWindow) {
+        if (window->win.engineWindow != nullptr) window->win.engineWindow->UpdateTextMetrics(nullptr, false);
+        DrawMenuBar(owner);
+    }
+    return 1;
+}
+
+int CWinEngine::InsertMenuItem(int32_t menuId, const char* text, UINT_PTR itemId, const char* options) {
+    // "Position=<n>" places the item before the n-th item; without it the item is appended.
+    UINT position = static_cast<UINT>(-1);
+    bool popup = false;
+    if (options != nullptr) {
+        std::string folded(options);
+        for (char& c : folded) c = FoldCase(c);
+        const size_t at = folded.find("POSITION=");
+        if (at != std::string::npos)
+            position = static_cast<UINT>(std::strtoul(options + at + 9, nullptr, 10));
+        popup = folded.find("POPUP") != std::string::npos;
+    }
+    CRecordPin record = FindControl(menuId - 1);
+    if (!record || !record->IsMenu()) return 0;
+    const std::wstring wide = Platform::Utf8ToWide(text != nullptr ? text : "");
+    InsertMenuW(record->menu.menu, position, MF_BYPOSITION | MF_STRING | (popup ? MF_POPUP : 0), itemId,
+                wide.c_str());
+    DrawMenuBar(record->menu.window);
+    return 1;
+}
+
+HMENU CWinEngine::GetMenuHandle(int32_t menuId) {
+    CRecordPin record = FindControl(menuId - 1);
+    return record && record->IsMenu() ? record->menu.menu : nullptr;
+}
+
+int32_t CWinEngine::GetSelectedMenuItem(int32_t windowId) {
+    CRecordPin record = FindControl(windowId);
+    if (!record || record->type != kControlWindow || record->win.engineWindow == nullptr) return 0;
+    return record->win.engineWindow->menuItemId.load();
+}
+
+bool CWinEngine::MenuItemSelected(int32_t windowId, bool peek) {
+    CRecordPin record = FindControl(windowId);
+    if (!record || record->type != kControlWindow || record->win.engineWindow == nullptr) return false;
+    std::atomic<uint8_t>& flag = record->win.engineWindow->menuItemSelected;
+    return (peek ? flag.load() : flag.exchange(0)) != 0;
 }
 
 }  // namespace Corv
