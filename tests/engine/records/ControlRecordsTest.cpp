@@ -1,0 +1,268 @@
+// Control records: the list-box, edit-box and slider creators with their window styles, named
+// control groups, destruction and the small by-number operations.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "engine/ControlStyleFlags.h"
+#include "engine/EngineMessage.h"
+#include "engine/EngineWindow.h"
+#include "engine/WinEngine.h"
+#include "platform/testing/TestDriver.h"
+#include "platform/win32.h"
+#include "toolkit/Corvane.h"
+
+namespace Corv {
+namespace {
+
+using Platform::CTestDriver;
+
+CWinEngine* Engine() {
+    static bool registered = [] {
+        CCorvane::Create();
+        CWinEngine::RegisterRecordCreators();
+        return true;
+    }();
+    (void)registered;
+    return CCorvane::Current()->engine;
+}
+
+class ControlRecords : public ::testing::Test {
+protected:
+    void SetUp() override {
+        number = Engine()->CreateWindowFromOptions(0, 50, 50, 320, 240, "records", "noautoupdate");
+        ASSERT_GT(number, 0);
+        CRecordPin record = Engine()->FindControl(number - 1);
+        ASSERT_TRUE(record);
+        w = record->win.engineWindow;
+        hwnd = record->handle;
+    }
+    void TearDown() override {
+        SendMessageW(Engine()->statusWindow, kEngineMessage, kSubDestroyWindow,
+                     reinterpret_cast<LPARAM>(hwnd));
+        CTestDriver::WaitIdle();
+    }
+
+    // Builds a control of the type on the GUI thread, as the toolkit's creators do; returns its id.
+    int32_t Create(int32_t type, uint32_t flags, int width, int height, const char* group = nullptr,
+                   void (*prepare)(ControlRecord&) = nullptr) {
+        ControlRecord request{};
+        request.type = type;
+        request.x = 10;
+        request.y = 10;
+        request.width = width;
+        request.height = height;
+        request.window = w;
+        request.parentHandle = hwnd;
+        request.id = -1;
+        request.ctl.styleFlags = flags;
+        if (group != nullptr) request.ctl.groupName.Assign(group);
+        if (prepare != nullptr) prepare(request);
+        SendMessageW(Engine()->statusWindow, kEngineMessage, kSubCreate, reinterpret_cast<LPARAM>(&request));
+        request.FreeTexts();
+        return request.creationFailed ? -1 : request.id;
+    }
+
+    HWND HandleOf(int32_t id) {
+        CRecordPin record = Engine()->FindControl(id);
+        return record ? record->handle : nullptr;
+    }
+    DWORD Style(int32_t id) { return static_cast<DWORD>(GetWindowLongW(HandleOf(id), GWL_STYLE)); }
+    DWORD ExStyle(int32_t id) { return static_cast<DWORD>(GetWindowLongW(HandleOf(id), GWL_EXSTYLE)); }
+
+    int32_t number = 0;
+    CEngineWindow* w = nullptr;
+    HWND hwnd = nullptr;
+};
+
+TEST_F(ControlRecords, ListBoxStyles) {
+    struct Case {
+        uint32_t flags;
+        DWORD present;
+        DWORD absent;
+        DWORD exPresent;
+    } cases[] = {
+        {0, WS_CHILD | LBS_NOTIFY | WS_VSCROLL | WS_BORDER, 0, 0},
+        {kListNoScrollbar | kListRecessed, WS_CHILD | LBS_NOTIFY, WS_VSCROLL | WS_BORDER, WS_EX_CLIENTEDGE},
+        {kListNoBorder, WS_VSCROLL, WS_BORDER, 0},
+    };
+    for (const Case& c : cases) {
+        const int32_t id = Create(kControlListBox, c.flags, 120, 80);
+        ASSERT_GE(id, 0);
+        EXPECT_EQ(Style(id) & c.present, c.present) << c.flags;
+        EXPECT_EQ(Style(id) & c.absent, 0u) << c.flags;
+        EXPECT_EQ(ExStyle(id) & WS_EX_CLIENTEDGE, c.exPresent) << c.flags;
+        EXPECT_TRUE(IsWindowVisible(HandleOf(id)));
+        CRecordPin record = Engine()->FindControl(id);
+        EXPECT_EQ(reinterpret_cast<ControlRecord*>(GetWindowLongPtrW(record->handle, GWLP_USERDATA)),
+                  record.get());
+        EXPECT_EQ(record->window, w);
+        EXPECT_EQ(record->hiddenState, 0);
+    }
+    // A height below 1 becomes 1.
+    const int32_t flat = Create(kControlListBox, 0, 50, 0);
+    RECT box{};
+    GetWindowRect(HandleOf(flat), &box);
+    EXPECT_EQ(box.bottom - box.top, 1);
+}
+
+TEST_F(ControlRecords, EditBoxStyles) {
+    struct Case {
+        uint32_t flags;
+        DWORD present;
+        DWORD absent;
+        DWORD exPresent;
+    } cases[] = {
+        {0, WS_CHILD | WS_TABSTOP | WS_BORDER, ES_MULTILINE | ES_RIGHT | ES_CENTER, 0},
+        {kEditMultiline, ES_MULTILINE | ES_AUTOVSCROLL, WS_VSCROLL, 0},
+        {kEditMultiline | kEditVScroll, ES_MULTILINE | WS_VSCROLL, ES_AUTOVSCROLL, 0},
+        {kEditPassword | kEditAutoHScroll | kEditWantReturn, ES_PASSWORD | ES_AUTOHSCROLL | ES_WANTRETURN, 0,
+         0},
+        {kEditHScroll | kEditStartGroup, WS_HSCROLL | WS_GROUP | WS_TABSTOP, 0, 0},
+        {kEditTextRight, ES_RIGHT, ES_CENTER, 0},
+        {kEditTextCenter, ES_CENTER, ES_RIGHT, 0},
+        {kEditNumbers, ES_RIGHT, 0, 0},
+        {kEditNumbers | kEditTextLeft, 0, ES_RIGHT | ES_CENTER, 0},
+        {kEditThickBorder, 0, WS_BORDER, WS_EX_CLIENTEDGE},
+        {kEditThickBorder | kEditNoBorder, 0, WS_BORDER, 0},
+        {kEditRecessed, WS_DLGFRAME, WS_BORDER, WS_EX_STATICEDGE},
+    };
+    for (const Case& c : cases) {
+        const int32_t id = Create(kControlEditBox, c.flags, 120, 24);
+        ASSERT_GE(id, 0);
+        EXPECT_EQ(Style(id) & c.present, c.present) << c.flags;
+        EXPECT_EQ(Style(id) & c.absent, 0u) << c.flags;
+        EXPECT_EQ(ExStyle(id) & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), c.exPresent) << c.flags;
+    }
+    const int32_t hidden = Create(kControlEditBox, kEditHidden, 120, 24);
+    EXPECT_FALSE(IsWindowVisible(HandleOf(hidden)));
+}
+
+TEST_F(ControlRecords, AnEditBoxOfHeightZeroTakesItsHeightFromTheFont) {
+    HFONT big = w->GetFont("Arial,30", nullptr, 1);
+    ASSERT_NE(big, nullptr);
+    static HFONT font;
+    font = big;
+    const int32_t id = Create(kControlEditBox, 0, 120, 0, nullptr, [](ControlRecord& r) {
+        r.ctl.font = font;
+        r.ctl.extraHeight = 4;
+    });
+    ASSERT_GE(id, 0);
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, big);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, Style(id), FALSE, ExStyle(id));
+    RECT box{};
+    GetWindowRect(HandleOf(id), &box);
+    EXPECT_EQ(box.bottom - box.top, metrics.tmHeight + (frame.bottom - frame.top) + 4 + 2);
+    EXPECT_GT(box.bottom - box.top, 30);
+    EXPECT_EQ(Engine()->lastBoxHeight, box.bottom - box.top);
+}
+
+TEST_F(ControlRecords, GroupsAreNamedWithoutCaseAndKeepTheirMembersOnce) {
+    const int32_t first = w->GetGroupID("Colours", 2, 0);
+    EXPECT_EQ(first, -10000);
+    EXPECT_EQ(w->GetGroupID("COLOURS", 2, 0), first);
+    EXPECT_NE(w->GetGroupID("colours", 3, 0), first);  // another kind: another group
+    const int32_t any = w->GetGroupID("Sizes", 4, 7);
+    EXPECT_EQ(any, -10002);
+    EXPECT_EQ(w->GetGroupID("sizes", 3, 0), any);  // a group of any kind takes the first kind named
+    EXPECT_NE(w->GetGroupID("sizes", 2, 0), any);
+
+    const int32_t a = Create(kControlEditBox, 0, 100, 20, "colours");
+    const int32_t b = Create(kControlEditBox, 0, 100, 20, "Colours");
+    CRecordPin ra = Engine()->FindControl(a);
+    CRecordPin rb = Engine()->FindControl(b);
+    EXPECT_EQ(ra->ctl.groupId, first);
+    EXPECT_EQ(rb->ctl.groupId, first);
+    EXPECT_EQ(w->AddToGroup(first, ra.get(), 2), 2);  // a member already: the count unchanged
+    EXPECT_EQ(w->AddToGroup(first, ra.get(), 3), 0);  // no such group of that kind
+    EXPECT_EQ(w->AddToGroup(-4, ra.get(), 2), 0);
+    EXPECT_FALSE(w->SetGroupMemberValue(7, b, 99));
+    EXPECT_TRUE(w->SetGroupMemberValue(first, b, 99));
+}
+
+TEST_F(ControlRecords, DestroyingTwiceOrWithAnotherOwnerFails) {
+    const int32_t id = Create(kControlListBox, 0, 100, 60);
+    ASSERT_GE(id, 0);
+    int owner = 0, stranger = 0;
+    {
+        CRecordPin record = Engine()->FindControl(id);
+        ASSERT_TRUE(Engine()->SetControlCallback(record.get(), &owner, nullptr));
+    }
+    HWND control = HandleOf(id);
+    EXPECT_FALSE(Engine()->DestroyControl(id, &stranger));
+    EXPECT_TRUE(IsWindowVisible(control));
+    EXPECT_TRUE(Engine()->IsControlOwner(id, &owner));
+    EXPECT_TRUE(Engine()->DestroyControl(id, &owner));
+    EXPECT_FALSE(IsWindowVisible(control));
+    EXPECT_TRUE(IsWindow(control));  // hidden, still allocated
+    EXPECT_FALSE(Engine()->DestroyControl(id, nullptr));
+    EXPECT_FALSE(Engine()->DestroyControl(-1, nullptr));
+    EXPECT_FALSE(Engine()->IsControlVisible(id));
+    EXPECT_FALSE(Engine()->FindControl(id));
+}
+
+TEST_F(ControlRecords, FloatSlidersMapValuesToTrackPositions) {
+    const int32_t id = Create(kControlSlider, 0, 200, 0, nullptr, [](ControlRecord& r) {
+        r.ctl.asFloat = 1;
+        r.ctl.steps = 11;
+        r.ctl.min = 0.0;
+        r.ctl.max = 2.0;
+        r.ctl.value = 0.75;
+        r.ctl.defaultPosition = 5;
+        r.ctl.defaultValue = 1.01;
+    });
+    ASSERT_GE(id, 0);
+    CRecordPin record = Engine()->FindControl(id);
+    EXPECT_EQ(record->ctl.position, 3);  // trunc(0.75 / 2 * 10)
+    EXPECT_EQ(SendMessageW(record->handle, TBM_GETRANGEMAX, 0, 0), 10);
+    RECT box{};
+    GetWindowRect(record->handle, &box);
+    EXPECT_EQ(box.bottom - box.top, 25);
+    EXPECT_EQ(Style(id) & TBS_VERT, 0u);
+
+    struct Case {
+        int position;
+        double value;
+    } cases[] = {{10, 2.0}, {12, 2.0}, {0, 0.0}, {-3, 0.0}, {4, 0.8}, {5, 1.01}};
+    for (const Case& c : cases) {
+        EXPECT_TRUE(SliderValueFromPosition(*record.get(), c.position));
+        EXPECT_DOUBLE_EQ(record->ctl.value, c.value) << c.position;
+    }
+
+    const int32_t vertical = Create(kControlSlider, kSliderPlacedBottomRight, 0, 150, nullptr,
+                                    [](ControlRecord& r) { r.ctl.vertical = 1; });
+    EXPECT_EQ(Style(vertical) & (TBS_VERT | TBS_LEFT | TBS_AUTOTICKS),
+              DWORD(TBS_VERT | TBS_LEFT | TBS_AUTOTICKS));
+    GetWindowRect(HandleOf(vertical), &box);
+    EXPECT_EQ(box.right - box.left, 25);
+}
+
+TEST_F(ControlRecords, SizingToAnEmptyTextMeasuresASample) {
+    const int32_t id = Create(kControlListBox, 0, 10, 10);
+    CRecordPin record = Engine()->FindControl(id);
+    record->ctl.marginX = 4;
+    ASSERT_TRUE(Engine()->SizeControlToText(record.get(), false, nullptr));
+    HDC dc = GetDC(hwnd);
+    SIZE sample{};
+    GetTextExtentPoint32W(dc, L"abcef", 5, &sample);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    ReleaseDC(hwnd, dc);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRect(&frame, WS_CHILD | WS_VISIBLE | WS_BORDER, FALSE);
+    EXPECT_EQ(record->width, 4 + sample.cx + (frame.right - frame.left) + metrics.tmMaxCharWidth);
+    EXPECT_EQ(record->ctl.sizedWidth, record->width);
+
+    record->ctl.fixedWidth = 77;
+    Engine()->SizeControlToText(record.get(), false, nullptr);
+    EXPECT_EQ(record->width, 77);
+}
+
+}  // namespace
+}  // namespace Corv
