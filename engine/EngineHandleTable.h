@@ -24,6 +24,19 @@ protected:
     ~IEngineRecordCheck() = default;
 };
 
+class CWinEngine;
+
+// The engine's own check: the key is the 0-based id of an in-use, undeleted record
+// (engine/EngineHandleCheck.cpp).
+class CEngineRecordCheck : public IEngineRecordCheck {
+public:
+    explicit CEngineRecordCheck(CWinEngine* engine) : engine(engine) {}
+    bool IsLiveRecord(int32_t id) const override;
+
+private:
+    CWinEngine* engine;
+};
+
 struct EngineHandle {
     int32_t handle = 0;
     int32_t key = 0;

@@ -137,6 +137,7 @@ bool CWinEngine::DestroyControl(int32_t id, void* owner) {
     RemoveWindowEntries(record->handle);
     if (record->type == kControlWindow && record->win.engineWindow != nullptr)
         RemoveAutoUpdate(record->win.engineWindow);
+    handleTable.ReleaseAfterWait(id);  // the handle made for the record loses its creation reference
     std::lock_guard<std::mutex> lock(recordMutex);
     record->inUse = 0;
     record->userData = nullptr;

@@ -1,10 +1,10 @@
 // Console-style text output into engine windows: CEngineWindow::WriteText and its callers, and the
 // drop-shadow text writer.
 //
-// WriteText runs on the calling thread and holds the engine-wide text-output lock for the whole call,
-// so writes to all windows are serialised; each piece of text and each escape is drawn under the
-// window's drawing lock, taken and released around that step only (lock order: text output, then
-// drawing; GetFont for a font tag runs before any drawing lock is taken).
+// WriteText runs on the calling thread and holds the engine-wide text-output lock while it draws, so
+// writes to all windows are serialised; each piece of text and each escape is drawn under the
+// window's drawing lock, taken and released around that step only. The markup is converted before
+// the text-output lock is taken, so a font made for a size tag never waits under it.
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -444,11 +444,13 @@ const char* CEngineWindow::ConvertMarkup(const char* source, int* length) {
 
 void CEngineWindow::WriteText(const char* source, bool keep) {
     if (source == nullptr || *source == 0 || currentDc == nullptr) return;
-    std::lock_guard<std::mutex> outputLock(TextOutputLock());
-    updateBusy = kUpdateBusyWriting;
+    // Converted before the text-output lock is taken: a size tag may make a font, and the font lock
+    // comes before the text lock.
     WindowMarkupFonts fonts(*this);
     std::string converted;
     ConvertMarkupText(source, std::strlen(source), &fonts, converted);
+    std::lock_guard<std::mutex> outputLock(TextOutputLock());
+    updateBusy = kUpdateBusyWriting;
     TextWriter(*this, keep).Write(converted);
     updateBusy = 0;
     drawnSinceUpdate = 1;

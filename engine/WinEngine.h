@@ -22,7 +22,10 @@
 #include "core/Bitmap.h"
 #include "engine/ControlRecord.h"
 #include "engine/EngineWindow.h"
+#include "engine/EngineHandleTable.h"
 #include "engine/FontCache.h"
+#include "engine/NamedItemList.h"
+#include "engine/StyleTable.h"
 #include "platform/base/Types.h"
 #include "platform/dwm/Dwm.h"
 #include "platform/gdi/Blend.h"
@@ -260,6 +263,13 @@ public:
     ControlRecord* lastAdded = nullptr;
     FontRecord* fontList = nullptr;
     CFontCache fonts;  // the engine's font list and font lock (engine/FontCache.h)
+    // The style registry and the style-name table, filled when the host builds its default styles.
+    NamedItemList styleRegistry;
+    StyleTable styleTable;
+    // Handles of objects that live beside engine windows; keys are checked against the record list.
+    // The host fills its none entry (InitNoneEntry) once the engine is built.
+    CEngineRecordCheck recordCheck{this};
+    EngineHandleTable handleTable{&recordCheck};
     uint8_t defaultFontMade = 0;
     int32_t lastBoxRight = 0, lastBoxBottom = 0, lastBoxWidth = 0, lastBoxHeight = 0;
     std::atomic<HWND> lastCreatedWindow{nullptr};
