@@ -239,5 +239,38 @@ TEST_F(Primitives, CloseQueriesAndBufferModes) {
     w->DisableAutoUpdate(false);
 }
 
+TEST_F(Primitives, MenusAreAttachedAndFilledByPosition) {
+    Open();
+    ControlRecord request{};
+    request.type = kControlMenu;
+    request.menu.menu = CreateMenu();
+    request.menu.window = hwnd;
+    const int32_t menuId = Engine()->AddControlRecord(request, w)->id + 1;
+    EXPECT_EQ(Engine()->GetMenuHandle(menuId), request.menu.menu);
+    EXPECT_EQ(Engine()->AttachMenu(menuId), 1);
+    EXPECT_EQ(GetMenu(hwnd), request.menu.menu);
+    EXPECT_EQ(Engine()->AttachMenu(number), 0);  // a window, not a menu
+
+    for (int item = 1; item <= 4; ++item)
+        EXPECT_EQ(Engine()->InsertMenuItem(menuId, "item", 100 + item, nullptr), 1);  // appended in order
+    HMENU popup = CreateMenu();
+    EXPECT_EQ(
+        Engine()->InsertMenuItem(menuId, "Tools", reinterpret_cast<UINT_PTR>(popup), "Position=3 popup"), 1);
+    ASSERT_EQ(GetMenuItemCount(request.menu.menu), 5);
+    EXPECT_EQ(GetMenuItemID(request.menu.menu, 0), 101u);
+    EXPECT_EQ(GetSubMenu(request.menu.menu, 3), popup);
+    EXPECT_EQ(GetMenuItemID(request.menu.menu, 4), 104u);
+    EXPECT_EQ(Engine()->InsertMenuItem(number, "x", 1, nullptr), 0);
+
+    // The window's last chosen item, peeked or read and cleared.
+    w->menuItemId = 102;
+    w->menuItemSelected = 1;
+    EXPECT_EQ(Engine()->GetSelectedMenuItem(number - 1), 102);
+    EXPECT_TRUE(Engine()->MenuItemSelected(number - 1, true));
+    EXPECT_TRUE(Engine()->MenuItemSelected(number - 1, false));
+    EXPECT_FALSE(Engine()->MenuItemSelected(number - 1, false));
+    EXPECT_EQ(Engine()->GetSelectedMenuItem(menuId - 1), 0);
+}
+
 }  // namespace
 }  // namespace Corv
