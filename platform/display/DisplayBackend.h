@@ -4,6 +4,7 @@
 // is built). Display-system headers are included only by the backend's own .cpp files.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/base/Types.h"
@@ -17,6 +18,7 @@ struct CMessageBoxRequest {
     UINT type = 0;
     int defaultAnswer = 0;   // the box's default button
     int scriptedAnswer = 0;  // 0: none, let the user (or the headless policy) answer
+    uint64_t record = 0;     // the box's record (MessageBoxLog.h)
 };
 
 class CDisplayBackend {
@@ -25,7 +27,8 @@ public:
     virtual const char* Name() const = 0;
     // Called (any thread) whenever a window is created, so the backend can set itself up.
     virtual void WindowCreated() {}
-    // Shows a message box modally on the calling thread; returns the button chosen.
+    // Shows a message box modally on the calling thread (its owner is already disabled); returns
+    // the button chosen.
     virtual int ShowMessageBox(const CMessageBoxRequest& request) = 0;
 };
 

@@ -1,6 +1,7 @@
 // The headless backend: windows live only in memory. Message boxes print "caption: text" on
-// stderr and take their scripted or default answer. With CORV_SNAPSHOT_DIR set, every visible
-// top-level window is written there as a PNG when the process exits normally.
+// stderr and take their scripted or default answer (or, held by the test driver, wait for one). With
+// CORV_SNAPSHOT_DIR set, every visible top-level window is written there as a PNG when the process exits
+// normally.
 #include <sys/stat.h>
 
 #include <atomic>
@@ -11,6 +12,7 @@
 #include "platform/base/Text.h"
 #include "platform/display/Compositor.h"
 #include "platform/display/DisplayBackend.h"
+#include "platform/user/internal/MessageBoxLog.h"
 
 namespace Corv::Platform {
 namespace {
@@ -35,7 +37,8 @@ public:
         fflush(stdout);
         fputs(line.c_str(), stderr);
         fflush(stderr);
-        return request.scriptedAnswer ? request.scriptedAnswer : request.defaultAnswer;
+        if (request.scriptedAnswer) return request.scriptedAnswer;
+        return MessageBoxHold() ? RunHeldMessageBox(request.record) : request.defaultAnswer;
     }
 
 private:

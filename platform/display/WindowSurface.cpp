@@ -7,7 +7,9 @@
 
 namespace Corv::Platform {
 
-CWindowSurface::CWindowSurface(int width, int height) { Allocate(std::max(width, 0), std::max(height, 0)); }
+CWindowSurface::CWindowSurface(int width, int height) {
+    Allocate(std::max(width, 0), std::max(height, 0));
+}
 
 CWindowSurface::~CWindowSurface() {
     if (m_surface) cairo_surface_destroy(m_surface);

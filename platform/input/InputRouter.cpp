@@ -1,4 +1,5 @@
 // Routing injected (or display) input to windows: pointer, buttons, wheel and keys.
+#include <atomic>
 #include <cstdlib>
 
 #include "platform/base/Clock.h"
@@ -22,6 +23,7 @@ struct Target {
 
 struct LastPress {
     HWND hwnd = nullptr;
+    LRESULT hit = HTNOWHERE;
     MouseButton button = MouseButton::Left;
     int64_t time = -1000000;
     POINT pt{};
@@ -117,20 +119,30 @@ UINT ButtonMessage(MouseButton b, bool down, bool doubleClick, bool client) {
     return client ? base + offset : base - (WM_LBUTTONDOWN - WM_NCLBUTTONDOWN) + offset;
 }
 
-bool IsDoubleClick(HWND hwnd, MouseButton button, POINT pt) {
+// A second press of the same button on the same part (hit code) of the same window, soon enough
+// and close enough.
+bool IsDoubleClick(HWND hwnd, LRESULT hit, MouseButton button, POINT pt) {
     std::lock_guard guard(InputLock());
     int64_t now = ClockMs64();
     int half = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
-    bool isDouble = g_lastPress.hwnd == hwnd && g_lastPress.button == button && !g_lastPress.wasDouble &&
-                    now - g_lastPress.time <= GetDoubleClickTime() &&
+    bool isDouble = g_lastPress.hwnd == hwnd && g_lastPress.hit == hit && g_lastPress.button == button &&
+                    !g_lastPress.wasDouble && now - g_lastPress.time <= GetDoubleClickTime() &&
                     std::abs(pt.x - g_lastPress.pt.x) <= half && std::abs(pt.y - g_lastPress.pt.y) <= half;
-    g_lastPress = LastPress{hwnd, button, now, pt, isDouble};
+    g_lastPress = LastPress{hwnd, hit, button, now, pt, isDouble};
     return isDouble;
 }
 
 bool KeyDown(int vk) {
     return (GetAsyncKeyState(vk) & 0x8000) != 0;
 }
+
+// Button events between their state change and their message being queued.
+std::atomic<int> g_buttonsInFlight{0};
+
+struct CInFlight {
+    CInFlight() { g_buttonsInFlight.fetch_add(1, std::memory_order_acq_rel); }
+    ~CInFlight() { g_buttonsInFlight.fetch_sub(1, std::memory_order_acq_rel); }
+};
 
 }  // namespace
 
@@ -146,7 +158,12 @@ void InjectMouseMove(POINT screen) {
         Post(*t.window, WM_NCMOUSEMOVE, static_cast<WPARAM>(t.hit), MAKELPARAM(screen.x, screen.y));
 }
 
+bool ButtonInputPending() {
+    return g_buttonsInFlight.load(std::memory_order_acquire) > 0;
+}
+
 void InjectMouseButton(MouseButton button, bool down) {
+    CInFlight inFlight;
     BYTE vk = ButtonKey(button);
     SetAsyncKeyState(vk, down);
     POINT pt;
@@ -166,7 +183,8 @@ void InjectMouseButton(MouseButton button, bool down) {
         if (!(GetWindowLongW(root, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) SetForegroundWindow(root);
     }
     bool client = t.hit == HTCLIENT;
-    bool doubleClick = down && IsDoubleClick(t.window->hwnd, button, pt) && (classDoubleClicks || !client);
+    bool doubleClick =
+        down && IsDoubleClick(t.window->hwnd, t.hit, button, pt) && (classDoubleClicks || !client);
     UINT message = ButtonMessage(button, down, doubleClick, client);
     SetCursorMessage(t, message);
     if (client)

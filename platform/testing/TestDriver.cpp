@@ -176,6 +176,34 @@ void CTestDriver::SetMessageBoxRepeatLimit(int limit) {
     Corv::Platform::SetMessageBoxRepeatLimit(limit);
 }
 
+void CTestDriver::SetMessageBoxHold(bool hold) {
+    Corv::Platform::SetMessageBoxHold(hold);
+}
+
+std::vector<CMessageBoxRecord> CTestDriver::OpenMessageBoxes() {
+    std::vector<CMessageBoxRecord> open;
+    for (auto& r : MessageBoxRecords()) {
+        if (r.open) open.push_back(r);
+    }
+    return open;
+}
+
+bool CTestDriver::WaitForHeldMessageBox(int timeoutMs) {
+    int64_t deadline = ClockMs64() + timeoutMs;
+    for (;;) {
+        for (auto& r : MessageBoxRecords()) {
+            if (r.open && r.held) return true;
+        }
+        if (ClockMs64() > deadline) return false;
+        PumpOwnMessages();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+}
+
+bool CTestDriver::AnswerMessageBox(int answer) {
+    return AnswerHeldMessageBox(answer);
+}
+
 void CTestDriver::SetLibraryMissing(const std::string& library, bool missing) {
     SetRuntimeLibraryMissing(library, "", missing);
 }

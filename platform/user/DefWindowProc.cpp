@@ -3,50 +3,15 @@
 #include <cwchar>
 
 #include "platform/base/LastError.h"
-#include "platform/display/Desktop.h"
 #include "platform/gdi/Shapes.h"
+#include "platform/input/Input.h"
+#include "platform/user/internal/FrameActions.h"
 #include "platform/user/internal/ThreadQueue.h"
 #include "platform/user/internal/UserState.h"
 
 using namespace Corv::Platform;
 
 namespace {
-
-// Where a screen point falls on a window: client area, caption, sizing edges, border.
-LRESULT HitTest(CWindowObject& w, POINT pt) {
-    std::lock_guard guard(UserLock());
-    RECT r = WindowRectOnScreen(w);
-    if (pt.x < r.left || pt.x >= r.right || pt.y < r.top || pt.y >= r.bottom) return HTNOWHERE;
-    POINT origin = ClientOriginOnScreen(w);
-    int cx = pt.x - origin.x, cy = pt.y - origin.y;
-    if (cx >= 0 && cy >= 0 && cx < ClientWidth(w) && cy < ClientHeight(w)) return HTCLIENT;
-    RECT insets = FrameInsetsOf(w);
-    int x = pt.x - r.left, y = pt.y - r.top, width = r.right - r.left, height = r.bottom - r.top;
-    int border = insets.left;
-    if ((w.style & WS_THICKFRAME) && !(w.style & (WS_MAXIMIZE | WS_MINIMIZE))) {
-        const int corner = CFrameMetrics::kSizingFrame + CFrameMetrics::kCaption / 2;
-        bool left = x < border, right = x >= width - border, top = y < border, bottom = y >= height - border;
-        if (top || bottom || left || right) {
-            bool nearLeft = x < corner, nearRight = x >= width - corner;
-            bool nearTop = y < corner, nearBottom = y >= height - corner;
-            if ((top && nearLeft) || (left && nearTop)) return HTTOPLEFT;
-            if ((top && nearRight) || (right && nearTop)) return HTTOPRIGHT;
-            if ((bottom && nearLeft) || (left && nearBottom)) return HTBOTTOMLEFT;
-            if ((bottom && nearRight) || (right && nearBottom)) return HTBOTTOMRIGHT;
-            if (top) return HTTOP;
-            if (bottom) return HTBOTTOM;
-            return left ? HTLEFT : HTRIGHT;
-        }
-    }
-    if ((w.style & WS_CAPTION) == WS_CAPTION && y >= border && y < border + CFrameMetrics::kCaption) {
-        return HTCAPTION;
-    }
-    if (y >= border + ((w.style & WS_CAPTION) == WS_CAPTION ? CFrameMetrics::kCaption : 0) &&
-        y < insets.top && w.menu && !(w.style & WS_CHILD)) {
-        return HTMENU;
-    }
-    return HTBORDER;
-}
 
 LRESULT CopyText(CWindowObject& w, WPARAM size, LPARAM lParam) {
     auto buffer = reinterpret_cast<wchar_t*>(lParam);
@@ -97,8 +62,18 @@ void SizeMessages(CWindowObject& w, const WINDOWPOS& wp) {
     }
 }
 
-LRESULT SystemCommand(HWND hwnd, WPARAM command) {
+LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM point) {
     switch (command & 0xFFF0) {
+        case SC_MOVE:
+        case SC_SIZE: {
+            // From the mouse the point is where the press was; from a menu or key, the pointer.
+            POINT start{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
+            if ((command & 0xF) == 0) GetCursorPos(&start);
+            int edge = (command & 0xFFF0) == SC_SIZE ? static_cast<int>(command & 0xF) : 0;
+            if ((command & 0xFFF0) == SC_MOVE || (edge >= WMSZ_LEFT && edge <= WMSZ_BOTTOMRIGHT))
+                RunSizeMoveLoop(hwnd, edge, start);
+            break;
+        }
         case SC_CLOSE:
             SendMessageW(hwnd, WM_CLOSE, 0, 0);
             break;
@@ -132,7 +107,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             DestroyWindow(hwnd);
             return 0;
         case WM_SYSCOMMAND:
-            return SystemCommand(hwnd, wParam);
+            return SystemCommand(hwnd, wParam, lParam);
         case WM_SETTEXT:
             SetText(*w, reinterpret_cast<const wchar_t*>(lParam));
             return TRUE;
@@ -150,11 +125,13 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_NCHITTEST:
-            return HitTest(*w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            return FrameHitTest(*w, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        case WM_NCLBUTTONDOWN:
+            return NonClientButtonDown(hwnd, wParam, lParam);
         case WM_NCLBUTTONDBLCLK: {
             LONG style = GetWindowLongW(hwnd, GWL_STYLE);
             if (wParam == HTCAPTION && (style & WS_MAXIMIZEBOX)) {
-                SystemCommand(hwnd, (style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE);
+                SendMessageW(hwnd, WM_SYSCOMMAND, (style & WS_MAXIMIZE) ? SC_RESTORE : SC_MAXIMIZE, lParam);
             }
             return 0;
         }

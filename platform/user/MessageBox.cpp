@@ -1,17 +1,21 @@
-// Message boxes: the record, scripted answers and the hand-over to the display backend.
+// Message boxes: the record, scripted answers, the owner disabled while a box is up, and the
+// hand-over to the display backend.
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <mutex>
 
 #include "platform/base/Kernel.h"
 #include "platform/base/Text.h"
+#include "platform/base/internal/ThreadInfo.h"
 #include "platform/display/DisplayBackend.h"
 #include "platform/user/User.h"
 #include "platform/user/internal/MessageBoxLog.h"
+#include "platform/user/internal/ThreadQueue.h"
 
 namespace Corv::Platform {
 namespace {
@@ -23,6 +27,9 @@ struct Log {
     bool environmentRead = false;
     int repeatLimit = 0;
     int repeats = 0;
+    bool hold = false;
+    uint64_t nextId = 1;
+    std::map<uint64_t, int> given;  // answers for held boxes, until their loops take them
 };
 
 Log& TheLog() {
@@ -83,7 +90,7 @@ std::vector<CMessageBoxRecord> MessageBoxRecords() {
 void ClearMessageBoxRecords() {
     Log& log = TheLog();
     std::lock_guard guard(log.lock);
-    log.records.clear();
+    std::erase_if(log.records, [](const CMessageBoxRecord& r) { return !r.open; });
     log.repeats = 0;
 }
 
@@ -106,6 +113,83 @@ void SetMessageBoxRepeatLimit(int limit) {
     std::lock_guard guard(log.lock);
     log.repeatLimit = limit;
     log.repeats = 0;
+}
+
+namespace {
+
+// Under the log lock.
+CMessageBoxRecord* RecordOf(Log& log, uint64_t id) {
+    for (auto& r : log.records) {
+        if (r.id == id) return &r;
+    }
+    return nullptr;
+}
+
+// Under the log lock: hands `answer` to a held box and wakes its thread.
+void Give(Log& log, CMessageBoxRecord& record, int answer) {
+    log.given[record.id] = answer;
+    record.held = false;
+    if (auto thread = FindThread(static_cast<pid_t>(record.threadId))) thread->Wake();
+}
+
+}  // namespace
+
+void SetMessageBoxHold(bool hold) {
+    Log& log = TheLog();
+    std::lock_guard guard(log.lock);
+    log.hold = hold;
+    if (hold) return;
+    for (auto& r : log.records) {
+        if (r.open && r.held) Give(log, r, 0);
+    }
+}
+
+bool MessageBoxHold() {
+    Log& log = TheLog();
+    std::lock_guard guard(log.lock);
+    return log.hold;
+}
+
+bool AnswerHeldMessageBox(int answer) {
+    Log& log = TheLog();
+    std::lock_guard guard(log.lock);
+    for (auto& r : log.records) {
+        if (r.open && r.held) {
+            Give(log, r, answer);
+            return true;
+        }
+    }
+    return false;
+}
+
+int RunHeldMessageBox(uint64_t id) {
+    Log& log = TheLog();
+    UINT type = 0;
+    {
+        std::lock_guard guard(log.lock);
+        CMessageBoxRecord* record = RecordOf(log, id);
+        if (!record) return 0;
+        record->held = true;
+        type = record->type;
+    }
+    auto answered = [&] {
+        std::lock_guard guard(log.lock);
+        return log.given.count(id) != 0;
+    };
+    // The box's own loop: the thread's windows keep being served (the owner is disabled, so no
+    // input reaches it); no accelerators are translated here. A WM_QUIT ends it unanswered.
+    RunModalLoop(nullptr, answered, nullptr);
+    int answer = 0;
+    {
+        std::lock_guard guard(log.lock);
+        if (auto it = log.given.find(id); it != log.given.end()) {
+            answer = it->second;
+            log.given.erase(it);
+        }
+        if (CMessageBoxRecord* record = RecordOf(log, id)) record->held = false;
+    }
+    std::vector<int> buttons = ButtonsOf(type);
+    return std::find(buttons.begin(), buttons.end(), answer) != buttons.end() ? answer : DefaultButton(type);
 }
 
 int ParseMessageBoxAnswer(const std::string& word) {
@@ -139,6 +223,18 @@ int ParseMessageBoxAnswer(const std::string& word) {
 
 using namespace Corv::Platform;
 
+namespace {
+
+// Disables the owner's top-level window for the box (any thread); returns it when it was enabled.
+HWND DisableOwner(HWND owner) {
+    HWND root = owner && IsWindow(owner) ? GetAncestor(owner, GA_ROOT) : nullptr;
+    if (!root || !IsWindowEnabled(root)) return nullptr;
+    EnableWindow(root, FALSE);
+    return root;
+}
+
+}  // namespace
+
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     CMessageBoxRequest request;
     request.owner = owner;
@@ -158,8 +254,9 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
             request.scriptedAnswer = valid ? answer : request.defaultAnswer;
             log.repeats = 0;
         } else if (log.repeatLimit > 0) {
-            bool same = !log.records.empty() && log.records.back().caption == request.caption &&
-                        log.records.back().text == request.text && !log.records.back().scripted;
+            const CMessageBoxRecord* last = log.records.empty() ? nullptr : &log.records.back();
+            bool same =
+                last && last->caption == request.caption && last->text == request.text && !last->scripted;
             log.repeats = same ? log.repeats + 1 : 1;
             if (log.repeats > log.repeatLimit) {
                 std::string line = "message box \"" + WideToUtf8(request.caption) + ": " +
@@ -170,11 +267,29 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
                 _exit(3);
             }
         }
+        request.record = log.nextId++;
+        CMessageBoxRecord record;
+        record.id = request.record;
+        record.owner = owner;
+        record.caption = request.caption;
+        record.text = request.text;
+        record.type = type;
+        record.threadId = GetCurrentThreadId();
+        record.scripted = request.scriptedAnswer != 0;
+        record.open = true;
+        log.records.push_back(record);
     }
+    HWND disabled = DisableOwner(owner);
     int answer = DisplayBackend().ShowMessageBox(request);
-    std::lock_guard guard(log.lock);
-    log.records.push_back(CMessageBoxRecord{owner, request.caption, request.text, type, GetCurrentThreadId(),
-                                            answer, request.scriptedAnswer != 0});
+    {
+        std::lock_guard guard(log.lock);
+        if (CMessageBoxRecord* record = RecordOf(log, request.record)) {
+            record->answer = answer;
+            record->open = false;
+            record->held = false;
+        }
+    }
+    if (disabled && IsWindow(disabled)) EnableWindow(disabled, TRUE);
     return answer;
 }
 

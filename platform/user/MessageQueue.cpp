@@ -298,6 +298,55 @@ LRESULT RunOnThread(CThreadInfo& target, LRESULT (*fn)(void*), void* argument) {
     return SendAndWait(target, item);
 }
 
+constexpr int64_t kModalIdlePoll = 10;
+
+bool RunModalLoop(const std::function<bool(MSG&)>& filter, const std::function<bool()>& done,
+                  const std::function<bool()>& idleStop) {
+    CThreadInfo& self = CurrentThread();
+    CThreadQueue& queue = QueueOf(self);
+    Filter any = MakeFilter(nullptr, 0, 0);
+    bool wasBusy = queue.busy.load(std::memory_order_acquire);
+    bool result = true;
+    // Takes and handles one message; false when the queue is empty or WM_QUIT ended the loop.
+    auto handleOne = [&](int64_t* nextDue) {
+        MSG msg;
+        if (!PeekOnce(queue, any, true, &msg, nextDue)) return false;
+        Retrieved(queue, &msg);
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            result = false;
+            return false;
+        }
+        if (!filter || !filter(msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        return true;
+    };
+    while (result && !done()) {
+        uint32_t seen = self.Signal();
+        int64_t nextDue = -1;
+        if (handleOne(&nextDue) || !result || done()) continue;
+        if (idleStop && idleStop()) {
+            // What idleStop watches may have been queued just before it looked: look once more.
+            if (handleOne(&nextDue) || !result) continue;
+            break;
+        }
+        // Waiting here counts as idle for the test driver, as a wait in GetMessageW does. With an
+        // idle test, look again now and then: what it watches may change without a wake.
+        int64_t timeout = nextDue < 0 ? -1 : std::max<int64_t>(1, nextDue - ClockMs64());
+        if (idleStop && (timeout < 0 || timeout > kModalIdlePoll)) timeout = kModalIdlePoll;
+        queue.busy.store(false, std::memory_order_release);
+        queue.waitingForMessages.store(true, std::memory_order_release);
+        self.Park(seen, timeout);
+        queue.waitingForMessages.store(false, std::memory_order_release);
+        self.StopIfSuspended();
+    }
+    // Back in whatever started the loop.
+    queue.busy.store(wasBusy, std::memory_order_release);
+    return result;
+}
+
 }  // namespace Corv::Platform
 
 using namespace Corv::Platform;

@@ -14,6 +14,9 @@ void SetCursorPosition(POINT pt);
 void HoverMessageFor(HWND hwnd, MSG* msg);
 // Stops the hover / leave tracking of a window (it is being destroyed).
 void ForgetTracking(HWND hwnd);
+// True while a button press or release is being routed (its state already changed, its message
+// not yet queued).
+bool ButtonInputPending();
 // Runs the low-level keyboard hooks for one key event; true when a hook swallowed it.
 bool RunKeyboardHooks(WPARAM message, const KBDLLHOOKSTRUCT& event);
 

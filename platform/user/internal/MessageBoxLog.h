@@ -1,7 +1,8 @@
-// The record of every message box and the queue of scripted answers. Internal to the platform
-// layer; the test driver exposes it.
+// The record of every message box, the queue of scripted answers, and boxes held up until the
+// test driver answers them. Internal to the platform layer; the test driver exposes it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,16 +11,20 @@
 namespace Corv::Platform {
 
 struct CMessageBoxRecord {
+    uint64_t id = 0;  // in the order the boxes were shown
     HWND owner = nullptr;
     std::wstring caption;
     std::wstring text;
     UINT type = 0;
     DWORD threadId = 0;
-    int answer = 0;
+    int answer = 0;  // 0 while the box is up
     bool scripted = false;
+    bool open = false;  // still up
+    bool held = false;  // up until the driver answers it
 };
 
 std::vector<CMessageBoxRecord> MessageBoxRecords();
+// Forgets the boxes that are closed (boxes still up stay).
 void ClearMessageBoxRecords();
 // Appends answers (IDOK...) used by the next boxes in order; an answer that is not one of a box's
 // buttons gives that box its default button.
@@ -31,5 +36,16 @@ int ParseMessageBoxAnswer(const std::string& word);
 // When set (> 0), the same unscripted box shown more than `limit` times in a row ends the process
 // with a message (a retry loop that would never end in a test).
 void SetMessageBoxRepeatLimit(int limit);
+
+// While set, boxes without a scripted answer stay up, each running its modal loop on its own
+// thread, until AnswerHeldMessageBox. Clearing it closes every held box with its default button.
+void SetMessageBoxHold(bool hold);
+bool MessageBoxHold();
+// Closes the oldest held box with `answer` (its default button when the answer is not one of its
+// buttons). False when no box is held.
+bool AnswerHeldMessageBox(int answer);
+// The modal loop of a held box (the record `id`): serves the calling thread's messages until the
+// box is answered; returns the answer. The headless backend calls it.
+int RunHeldMessageBox(uint64_t id);
 
 }  // namespace Corv::Platform

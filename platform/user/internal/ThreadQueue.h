@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -100,6 +101,14 @@ LRESULT RunOnThread(CThreadInfo& target, LRESULT (*fn)(void*), void* argument);
 
 // Handles every sent message waiting for the calling thread; true when it handled any.
 bool DeliverSentMessages(CThreadQueue& queue);
+
+// A nested message loop on the calling thread (menus, the move/size loop, modal boxes): until
+// done() holds, each retrieved message is offered to filter() (true: it took the message) and
+// otherwise translated and dispatched; when the queue is empty, idleStop() (may be null) can end
+// the loop. Sent messages are handled as they come. WM_QUIT ends the loop and is posted again for
+// the outer loop (the result is then false). done() and idleStop() may be asked more than once.
+bool RunModalLoop(const std::function<bool(MSG&)>& filter, const std::function<bool()>& done,
+                  const std::function<bool()>& idleStop);
 
 // Counts queue activity (posts, sends, retrievals) so the test driver can see a quiet moment.
 uint64_t QueueActivity();

@@ -108,17 +108,19 @@ TEST_F(Menus, AMenuCannotBeInsideItself) {
     EXPECT_EQ(GetMenuItemCount(b), 0);
 }
 
+// Ids with a low byte of 0 are never handle values, so no popup item can answer to them by command.
 TEST_F(Menus, EnableAndCheckReturnThePreviousStateOrMinusOne) {
     HMENU bar = NewMenu(), file = CreateMenu();
-    InsertMenuW(file, 0, MF_BYCOMMAND, 5001, L"Open");
+    InsertMenuW(file, 0, MF_BYCOMMAND, 0x1300, L"Open");
     InsertMenuW(bar, 0, MF_BYCOMMAND | MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"File");
-    InsertMenuW(bar, 0, MF_BYCOMMAND, 5002, L"Help");
+    InsertMenuW(bar, 0, MF_BYCOMMAND, 0x1400, L"Help");
     UINT fileId = static_cast<UINT>(reinterpret_cast<UINT_PTR>(file));
-    EXPECT_EQ(EnableMenuItem(bar, 5001, MF_BYCOMMAND | MF_GRAYED), MF_ENABLED);  // found in the submenu
-    EXPECT_EQ(EnableMenuItem(bar, 5001, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED);
+    EXPECT_EQ(EnableMenuItem(bar, 0x1300, MF_BYCOMMAND | MF_GRAYED), MF_ENABLED);  // found in the submenu
+    EXPECT_EQ(EnableMenuItem(bar, 0x1300, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED);
     EXPECT_EQ(EnableMenuItem(bar, fileId, MF_BYCOMMAND | MF_DISABLED), MF_ENABLED);  // the popup by its menu
     EXPECT_EQ(EnableMenuItem(bar, 1, MF_BYPOSITION | MF_GRAYED), MF_ENABLED);
-    EXPECT_EQ(EnableMenuItem(bar, 999, MF_BYCOMMAND | MF_GRAYED), -1);
+    const UINT missing = 0x4400;
+    EXPECT_EQ(EnableMenuItem(bar, missing, MF_BYCOMMAND | MF_GRAYED), -1);
     EXPECT_EQ(EnableMenuItem(bar, 2, MF_BYPOSITION | MF_GRAYED), -1);
     auto items = CTestDriver::ListMenu(bar);
     ASSERT_EQ(items.size(), 2u);
@@ -127,9 +129,9 @@ TEST_F(Menus, EnableAndCheckReturnThePreviousStateOrMinusOne) {
     EXPECT_TRUE(items[0].items[0].enabled);
     EXPECT_FALSE(items[1].enabled);
 
-    EXPECT_EQ(CheckMenuItem(bar, 5001, MF_BYCOMMAND | MF_CHECKED), static_cast<DWORD>(MF_UNCHECKED));
-    EXPECT_EQ(CheckMenuItem(bar, 5001, MF_BYCOMMAND | MF_UNCHECKED), static_cast<DWORD>(MF_CHECKED));
-    EXPECT_EQ(CheckMenuItem(bar, 4242, MF_BYCOMMAND | MF_CHECKED), static_cast<DWORD>(-1));
+    EXPECT_EQ(CheckMenuItem(bar, 0x1300, MF_BYCOMMAND | MF_CHECKED), static_cast<DWORD>(MF_UNCHECKED));
+    EXPECT_EQ(CheckMenuItem(bar, 0x1300, MF_BYCOMMAND | MF_UNCHECKED), static_cast<DWORD>(MF_CHECKED));
+    EXPECT_EQ(CheckMenuItem(bar, missing, MF_BYCOMMAND | MF_CHECKED), static_cast<DWORD>(-1));
 }
 
 TEST_F(Menus, ItemTextsAreReadWideAndNarrowAndCut) {
@@ -338,10 +340,10 @@ TEST_F(Menus, TheSystemMenuHasTheDefaultItemsAndTakesTheProgramsOwn) {
 TEST_F(Menus, TheDriverChoosesEnabledItemsByIdOrPath) {
     HWND hwnd = Make();
     HMENU bar = CreateMenu(), file = CreateMenu();
-    InsertMenuW(file, 0, MF_BYCOMMAND, 5001, L"&Open");
-    InsertMenuW(file, 0, MF_BYCOMMAND | MF_GRAYED, 5002, L"Save");
+    InsertMenuW(file, 0, MF_BYCOMMAND, 0x1300, L"&Open");
+    InsertMenuW(file, 0, MF_BYCOMMAND | MF_GRAYED, 0x1400, L"Save");
     InsertMenuW(bar, 0, MF_BYCOMMAND | MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"File");
-    InsertMenuW(bar, 0, MF_BYCOMMAND, 5003, L"Help");
+    InsertMenuW(bar, 0, MF_BYCOMMAND, 0x1500, L"Help");
     SetMenu(hwnd, bar);
     UINT fileId = static_cast<UINT>(reinterpret_cast<UINT_PTR>(file));
     struct Case {
@@ -349,8 +351,8 @@ TEST_F(Menus, TheDriverChoosesEnabledItemsByIdOrPath) {
         UINT id;  // 0: refused
     };
     const Case cases[] = {
-        {{L"file", L"OPEN"}, 5001},
-        {{L"Help"}, 5003},
+        {{L"file", L"OPEN"}, 0x1300},
+        {{L"Help"}, 0x1500},
         {{L"File", L"Save"}, 0},  // greyed
         {{L"File"}, 0},
         {{L"File", L"Nope"}, 0},
@@ -366,14 +368,14 @@ TEST_F(Menus, TheDriverChoosesEnabledItemsByIdOrPath) {
             EXPECT_EQ(commands[0].lParam, 0);
         }
     }
-    EXPECT_TRUE(CTestDriver::ChooseMenuItem(hwnd, 5001));
-    EXPECT_FALSE(CTestDriver::ChooseMenuItem(hwnd, 5002));
+    EXPECT_TRUE(CTestDriver::ChooseMenuItem(hwnd, 0x1300));
+    EXPECT_FALSE(CTestDriver::ChooseMenuItem(hwnd, 0x1400));
     EXPECT_FALSE(CTestDriver::ChooseMenuItem(hwnd, fileId));
     EnableMenuItem(bar, fileId, MF_BYCOMMAND | MF_DISABLED);  // the popup: nothing below it opens
-    EXPECT_FALSE(CTestDriver::ChooseMenuItem(hwnd, 5001));
+    EXPECT_FALSE(CTestDriver::ChooseMenuItem(hwnd, 0x1300));
     EnableMenuItem(bar, fileId, MF_BYCOMMAND | MF_ENABLED);
     EnableWindow(hwnd, FALSE);
-    EXPECT_FALSE(CTestDriver::ChooseMenuItem(hwnd, 5001));
+    EXPECT_FALSE(CTestDriver::ChooseMenuItem(hwnd, 0x1300));
 }
 
 TEST_F(Menus, SystemMenuChoicesArriveAsSystemCommands) {
