@@ -146,6 +146,7 @@ void DrawFrame(CPixelImage* image, CWindowObject& w, const RECT& frame, const RE
     FillRect(image, RECT{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1}, kFrameColour,
              clip);
     CFrameLayout layout = FrameLayout(w.style, menu, w.exStyle, w.rect);
+    if (IsEmpty(layout.caption) && IsEmpty(layout.menuBar)) return;  // a plain border
     CFramePainter painter(image);
     if (!IsEmpty(layout.caption)) {
         RECT caption = Offset(layout.caption, frame.left, frame.top);

@@ -250,7 +250,10 @@ UINT GetDoubleClickTime();
 
 // ---- Message boxes ---------------------------------------------------------------------------
 
-// Headless: writes "caption: text" to stderr and returns the default button, or the next scripted
-// answer (CORV_MSGBOX_ANSWERS=ok,cancel,... or the test driver). Every box is recorded.
+// Modal on the calling thread: the owner's top-level window (of any thread) is disabled while the
+// box is up, and messages sent to the caller's windows are still handled. Headless: writes
+// "caption: text" to stderr and returns the default button, or the next scripted answer
+// (CORV_MSGBOX_ANSWERS=ok,cancel,... or the test driver, which can also hold a box open until it
+// answers). Every box is recorded.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
