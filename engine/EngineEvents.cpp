@@ -120,7 +120,10 @@ void CWinEngine::SuspendWaiterOnGuiThread(LPARAM lParam) {
     SuspendThread(request->thread);
     CRecordPin record = FindRecordInUse(request->windowId);
     HWND window = record ? record->handle : nullptr;
-    eventWaitWord.store(0, std::memory_order_release);
+    // Sequentially consistent, so the release cannot pass the pending check below: a raise that
+    // found the word still held has set the flag before its failed attempt, and either its attempt
+    // sees the word free or this check sees the flag.
+    eventWaitWord.store(0, std::memory_order_seq_cst);
     if (eventPending.load()) RaiseEvent(24, window, nullptr);
 }
 

@@ -248,7 +248,9 @@ int32_t CWinEngine::CreateWindowFromOptions(int32_t parentNumber, int32_t x, int
 
     HWND created = request.creationFailed ? nullptr : w.handle;
     if (created != nullptr && request.id >= 0) {
-        if (!w.hidden) ShowWindow(created, SW_SHOW);
+        // A maximized window is shown in that state (the window is created without WS_VISIBLE, and
+        // the display layer applies the maximized state when a window is shown).
+        if (!w.hidden) ShowWindow(created, w.maximize ? SW_SHOWMAXIMIZED : SW_SHOW);
         InvalidateRect(created, nullptr, FALSE);
         if (w.notitle) SetWindowPos(created, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         return request.id + 1;

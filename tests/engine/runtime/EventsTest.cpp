@@ -91,16 +91,24 @@ TEST(EngineEvents, NoLostWakeUpOverManyRaiseWaitPairs) {
     CWinEngine* engine = Engine();
     int32_t number = NewWindow("hidden");
     HWND hwnd = HandleOf(number);
-    engine->WaitForWindowEvent(number);
+    Platform::CTestDriver::WaitIdle();
     engine->RaiseEvent(0, hwnd, nullptr);
-    engine->WaitForWindowEvent(number);  // nothing pending from here on
+    engine->WaitForWindowEvent(number);  // returns at once; nothing pending from here on
     constexpr int kPairs = 10000;
-    std::atomic<int> returned{0};
-    std::thread waiter([&] {
-        for (int i = 0; i < kPairs; ++i) {
+    // Shared with the waiter through a block that outlives the test: after a lost wake-up the
+    // waiter may stay stopped for good and is then left behind.
+    struct Shared {
+        std::atomic<int> returned{0};
+        std::atomic<bool> stop{false};
+        std::atomic<bool> finished{false};
+    };
+    auto* shared = new Shared;
+    std::thread waiter([engine, number, shared] {
+        for (int i = 0; i < kPairs && !shared->stop.load(); ++i) {
             engine->WaitForWindowEvent(number);
-            returned.fetch_add(1);
+            shared->returned.fetch_add(1);
         }
+        shared->finished = true;
     });
     int lost = 0;
     for (int i = 0; i < kPairs && lost == 0; ++i) {
@@ -109,7 +117,7 @@ TEST(EngineEvents, NoLostWakeUpOverManyRaiseWaitPairs) {
         else
             PostMessageW(hwnd, kEngineMessage, kSubRaiseEvent, 15);  // from the GUI thread
         int32_t start = Platform::ClockMs();
-        while (returned.load() <= i) {
+        while (shared->returned.load() <= i) {
             if (Platform::ClockMs() - start > 3000) {
                 lost = i + 1;
                 break;
@@ -119,9 +127,19 @@ TEST(EngineEvents, NoLostWakeUpOverManyRaiseWaitPairs) {
     }
     EXPECT_EQ(lost, 0) << "wait " << lost << " never returned";
     if (lost != 0) {
-        for (int i = 0; i < kPairs; ++i) engine->RaiseEvent(0, hwnd, nullptr);
+        shared->stop = true;
+        for (int32_t start = Platform::ClockMs();
+             !shared->finished.load() && Platform::ClockMs() - start < 2000;)
+            engine->RaiseEvent(0, hwnd, nullptr);
     }
-    waiter.join();
-    EXPECT_EQ(returned.load(), kPairs);
+    if (lost == 0 || shared->finished.load()) {
+        waiter.join();
+        if (lost == 0) {
+            EXPECT_EQ(shared->returned.load(), kPairs);
+        }
+        delete shared;
+    } else {
+        waiter.detach();  // stopped for good; its block is leaked on purpose
+    }
     DestroyEngineWindow(number);
 }

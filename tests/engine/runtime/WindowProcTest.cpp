@@ -56,7 +56,7 @@ TEST(WindowProc, WindowsMessagesBecomeEngineEvents) {
         {WM_COMMAND, 77, 0, 18, 77, 0},
         {WM_SYSCOMMAND, 0x1230, 0, 19, 0x1230, 0},
         {WM_SYSCOMMAND, 70, 0, 20, 70, 0},
-        {kEngineMessage, kSubNotify, reinterpret_cast<LPARAM>(&note), 17, 0, 42},
+        {kEngineMessage, kSubNotify, reinterpret_cast<LPARAM>(&note), 17, 42, 0},
         {kEngineMessage, kSubEvent, 0, 21, 0, 0},
         {kEngineMessage, kSubBroadcast, 9, 26, 9, 0},
         {WM_SIZE, SIZE_RESTORED, (50 << 16) | 60, 25, 60, 50},
@@ -66,9 +66,7 @@ TEST(WindowProc, WindowsMessagesBecomeEngineEvents) {
         SendMessageW(f.hwnd, c.message, c.wParam, c.lParam);
         bool seen = false;
         for (const SlotCall& call : f.primary.Calls())
-            if (call.code == c.code && (c.code == 17 ? call.b : call.a) == (c.code == 17 ? c.b : c.a) &&
-                (c.code == 17 || call.b == c.b))
-                seen = true;
+            seen |= call.code == c.code && call.a == c.a && call.b == c.b;
         EXPECT_TRUE(seen) << "message 0x" << std::hex << c.message << " -> event " << std::dec << c.code;
     }
     EXPECT_TRUE(IsWindow(f.hwnd));
@@ -88,7 +86,9 @@ TEST(WindowProc, SecondaryFirstHandledStopsCallAgainRepeatsThePrimary) {
 
     f.primary.answers[3] = kHandlerCallAgain;
     SendMessageW(f.hwnd, WM_CHAR, 'c', 1);
-    auto calls = f.primary.Calls();
+    std::vector<SlotCall> calls;  // the character's event raises OnEvent in between
+    for (const SlotCall& call : f.primary.Calls())
+        if (call.code == 3) calls.push_back(call);
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_FALSE(calls[0].secondCall);
     EXPECT_TRUE(calls[1].secondCall);
@@ -189,11 +189,11 @@ TEST(WindowProc, RecordsUnlinkWhileAnotherThreadWalksTheList) {
             }
         }
     });
+    while (seen.load() == 0) std::this_thread::yield();  // the walker is under way
     // Destroy the first window first (the list head among these), then every other one.
     for (int i = 0; i < kWindows; i += 2) DestroyEngineWindow(numbers[i]);
     stop = true;
     walker.join();
-    EXPECT_GT(seen.load(), 0);
     for (int i = 0; i < kWindows; ++i) {
         CRecordPin record = engine->FindControl(numbers[i] - 1);
         EXPECT_EQ(static_cast<bool>(record), i % 2 == 1) << i;
