@@ -75,11 +75,22 @@ void EndCall(CWindowHandler* handler) {
     CHandlerRegistry::EndCall(handler, handler->info.inUse);
 }
 
+// Runs `step` on the handler in the slot with its in-use count raised; nothing without one.
+template <typename Step>
+bool WithHandler(ControlRecord& record, CWindowHandler* ControlRecord::*slot, Step step) {
+    CWindowHandler* handler = BeginCall(record, slot);
+    if (handler == nullptr) return false;
+    step(handler->info);
+    EndCall(handler);
+    return true;
+}
+
 }  // namespace
 
 int ControlRecord::DispatchEvent(int code, intptr_t a, intptr_t b, intptr_t c, intptr_t) {
-    CWindowHandler* primary = primaryHandler;
-    bool primaryOnly = type != kControlWindow || (primary != nullptr && primary->info.secondCall);
+    bool primaryOnly = type != kControlWindow;
+    WithHandler(*this, &ControlRecord::primaryHandler,
+                [&](HandlerInfo& info) { primaryOnly |= info.secondCall; });
     int answer = kHandlerNormal;
     CWindowHandler* ControlRecord::*order[2] = {&ControlRecord::secondaryHandler,
                                                 &ControlRecord::primaryHandler};
@@ -106,13 +117,20 @@ int ControlRecord::CallMessageHook(UINT message, WPARAM wParam, LPARAM lParam, L
 }
 
 void ControlRecord::PrepareWindowHandler() {
-    if (primaryHandler != nullptr)
-        SetHandlerInfo(primaryHandler->info, hasUserId ? userId : -1, name.GetText(), ownerWrapper, false);
+    WithHandler(*this, &ControlRecord::primaryHandler, [&](HandlerInfo& info) {
+        SetHandlerInfo(info, hasUserId ? userId : -1, name.GetText(), ownerWrapper, false);
+    });
 }
 
 void ControlRecord::PrepareSecondaryHandler() {
-    if (secondaryHandler != nullptr)
-        SetHandlerInfo(secondaryHandler->info, hasUserId ? userId : -1, name.GetText(), ownerWrapper, false);
+    WithHandler(*this, &ControlRecord::secondaryHandler, [&](HandlerInfo& info) {
+        SetHandlerInfo(info, hasUserId ? userId : -1, name.GetText(), ownerWrapper, false);
+    });
+}
+
+bool ControlRecord::SetPrimarySecondCall() {
+    return WithHandler(*this, &ControlRecord::primaryHandler,
+                       [](HandlerInfo& info) { SetHandlerSecondCall(info, true); });
 }
 
 void ControlRecord::FreeTexts() {

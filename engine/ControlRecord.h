@@ -247,6 +247,9 @@ struct ControlRecord {
     int CallMessageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     void PrepareWindowHandler();
     void PrepareSecondaryHandler();
+    // Sets the primary handler's second-call flag before an event is delivered again; false when
+    // the record has no primary handler.
+    bool SetPrimarySecondCall();
 
     // Control handlers (engine/ControlEventPaths.cpp). The dispatchers call one event slot of a
     // live record's handler with its in-use count raised and answer 1 without one; the hooks call

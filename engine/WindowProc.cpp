@@ -249,8 +249,7 @@ int DispatchContext::Deliver(int code, intptr_t a, intptr_t b, intptr_t c) {
 }
 
 void DispatchContext::Repeat(int answer, int code, intptr_t a, intptr_t b, intptr_t c) {
-    if (answer != kHandlerCallAgain || record->primaryHandler == nullptr) return;
-    SetHandlerSecondCall(record->primaryHandler->info, true);
+    if (answer != kHandlerCallAgain || !record->SetPrimarySecondCall()) return;
     record->DispatchEvent(code, a, b, c);
 }
 
