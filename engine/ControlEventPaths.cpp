@@ -208,6 +208,12 @@ int ControlRecord::DispatchSliderEvent(int code, void* request) {
                                        [request](CSliderHandler& h) { return h.OnCustomDraw(request); });
 }
 
+int ControlRecord::DispatchSliderTrack(bool endTrack, int position, int previous) {
+    return CallHandler<CSliderHandler>(*this, kHandlerNormal, [=](CSliderHandler& h) {
+        return endTrack ? h.OnEndTrack(position, previous) : h.OnMoved(position, previous);
+    });
+}
+
 int ControlRecord::DispatchListBoxEvent(int code, int value) {
     return CallHandler<CListBoxHandler>(*this, kHandlerNormal, [code, value](CListBoxHandler& h) {
         if (code == 2) return h.OnSelect(value);

@@ -257,6 +257,8 @@ struct ControlRecord {
     int DispatchButtonEvent(int code, int value = 0);
     int DispatchEditBoxEvent(int code, int value);
     int DispatchSliderEvent(int code, void* request);
+    // The slider handler's OnEndTrack (endTrack) or OnMoved slot with (position, previous).
+    int DispatchSliderTrack(bool endTrack, int position, int previous);
     int DispatchListBoxEvent(int code, int value);
     int DispatchComboBoxEvent(int code, int value);
     int CallButtonMessageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);

@@ -46,6 +46,11 @@ private:
     bool OnChar();
     bool OnKeyDown();
     bool OnMouse();  // mouse messages and capture changes (engine/MouseInput.cpp)
+    // Messages of the window's controls (engine/WindowControlMessages.cpp).
+    bool OnControlCommand(ControlRecord& control, int notification);
+    bool OnSliderScroll();
+    bool OnControlColor();
+    bool OnNotify();
     bool OnMouseMove(int x, int y);
     bool OnResizeRequest(int32_t width, int32_t height, bool notify);
     void KeepClientInDrawableArea();

@@ -28,6 +28,9 @@ struct EngineServices {
     void (*createHoverWindow)(CWinEngineHost* host) = nullptr;
     // The auto-update period of the engine's timer in milliseconds (22 when absent).
     int32_t (*autoUpdatePeriod)() = nullptr;
+    // Reads a button style definition and registers it under the name in the engine's style
+    // registry (kind 1); false when the definition cannot be read (what was read is freed).
+    bool (*readButtonStyle)(CWinEngineHost* host, const char* name, const void* definition) = nullptr;
 };
 
 EngineServices& GetEngineServices();

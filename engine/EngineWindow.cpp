@@ -9,6 +9,7 @@
 #include "core/NamedColors.h"
 #include "engine/EngineMessage.h"
 #include "engine/WinEngine.h"
+#include "engine/WndShadow.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -63,6 +64,9 @@ CEngineWindow::~CEngineWindow() {
 void CEngineWindow::Destroy() {
     if (engine == nullptr) return;  // already released
     if (handle != nullptr) engine->RemoveWindowEntries(handle);
+    // The shadow's own hook on the window has let go of it at WM_DESTROY, before this runs.
+    delete shadow;
+    shadow = nullptr;
     immediateUpdate = 0;
     autoUpdateMode = 0;
     engine->RemoveAutoUpdate(this);
@@ -419,6 +423,10 @@ bool CEngineWindow::InitDrawing(int32_t width, int32_t height) {
         ::SetBkColor(dc, bgColor);
         SetBkMode(dc, TRANSPARENT);
     }
+    // The engine's default fonts, registered by name in its font list on first use.
+    GetFont("Arial,15", "Default", 1);
+    sliderTextFont = GetFont("Arial,13", "DefaultSliderText", 1);
+    buttonTextFont = GetFont("Arial,13", "DefaultButtonText", 1);
     UpdateTextMetrics(memoryDc, false);
     currentDc = memoryDc;
     backBufferReady = 1;

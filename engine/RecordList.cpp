@@ -2,6 +2,7 @@
 // destruction (RemoveRecord), and handler registration.
 #include <atomic>
 #include <cstring>
+#include <vector>
 
 #include "engine/WinEngine.h"
 #include "engine/WindowHandler.h"
@@ -104,6 +105,32 @@ CRecordPin CWinEngine::FindControlByName(const char* name) {
     return CRecordPin();
 }
 
+CRecordPin CWinEngine::FindComboOfList(HWND list) {
+    if (list == nullptr) return CRecordPin();
+    std::vector<ControlRecord*> combos;
+    {
+        std::lock_guard<std::mutex> lock(recordMutex);
+        for (ControlRecord* r = recordHead; r != nullptr; r = r->next) {
+            if (!r->IsLive() || r->type != kControlComboBox) continue;
+            if (r->ctl.listHandle == list) {
+                Pin(r);
+                return CRecordPin(r);
+            }
+            combos.push_back(r);
+        }
+    }
+    // The list window of a combo box that did not note it: asked of the combo box itself, outside
+    // the lock (the answer is a message to the control).
+    for (ControlRecord* candidate : combos) {
+        CRecordPin combo = PinRecord(candidate);
+        if (!combo || !combo->IsLive()) continue;
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (GetComboBoxInfo(combo->handle, &info) && info.hwndList == list) return combo;
+    }
+    return CRecordPin();
+}
+
 CRecordPin CWinEngine::PinRecord(ControlRecord* record) {
     if (record == nullptr) return CRecordPin();
     std::lock_guard<std::mutex> lock(recordMutex);
@@ -185,6 +212,7 @@ int CWinEngine::RemoveRecord(ControlRecord* record) {
         Pin(record);  // keeps it while the resources are released below
     }
     SetWindowLongPtrW(record->handle, GWLP_USERDATA, 0);
+    handleTable.ReleaseAfterWait(record->id);  // the record's handle loses its creation reference
     CEngineWindow* own = record->type == kControlWindow ? record->win.engineWindow : nullptr;
     switch (record->type) {
         case kControlButton:

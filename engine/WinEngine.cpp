@@ -3,6 +3,7 @@
 
 #include "core/EngineColors.h"
 #include "core/NamedColors.h"
+#include "engine/ControlEventPaths.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -11,17 +12,11 @@ namespace {
 
 ControlCreator creators[16];
 
-// Saved system class procedures, in the order Button, STATIC, msctls_trackbar32, edit, ComboBox,
-// ListBox; the superclass procedures pass what they do not take over to these.
-LRESULT SuperclassProc(int slot, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    WNDPROC base = GetEngineGlobals().savedProcs[slot];
+// "ce_MirStatic": every message goes to the saved STATIC procedure.
+LRESULT StaticClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    WNDPROC base = GetEngineGlobals().savedProcs[kStandardStatic];
     return base != nullptr ? CallWindowProcW(base, hwnd, message, wParam, lParam)
                            : DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-template <int Slot>
-LRESULT SavedProcForwarder(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return SuperclassProc(Slot, hwnd, message, wParam, lParam);
 }
 
 // A run-time library entry as its own function type (null when the library lacks it).
@@ -50,6 +45,7 @@ CWinEngine::CWinEngine(HWND ownerWindow, HWND ownerWindow2, HINSTANCE instanceHa
     hiddenWindow = ownerWindow;
     globals.hiddenWindowCell = new HWND(ownerWindow2);
     RegisterClasses();
+    RegisterRecordCreators();
     statusBrush = CreateSolidBrush(0);
     statusBgColor = 0;
     statusTextColor = 0xFFFFFF;
@@ -160,8 +156,8 @@ void CWinEngine::RegisterClasses() {
     statusClass.lpszClassName = L"ce_LabTevWin";
     RegisterClassExW(&statusClass);
 
-    RegisterSuperclass(L"Button", L"ce_MirButton", SavedProcForwarder<0>, 0, 0, 0);
-    RegisterSuperclass(L"STATIC", L"ce_MirStatic", SavedProcForwarder<1>, 0, CS_DBLCLKS, 1);
+    RegisterSuperclass(L"Button", L"ce_MirButton", ButtonClassProc, 0, 0, kStandardButton);
+    RegisterSuperclass(L"STATIC", L"ce_MirStatic", StaticClassProc, 0, CS_DBLCLKS, kStandardStatic);
     WNDCLASSW staticClass{};
     if (GetClassInfoW(instance, L"STATIC", &staticClass)) {
         staticClass.style = 0;
@@ -174,10 +170,11 @@ void CWinEngine::RegisterClasses() {
         staticClass.lpszClassName = L"ce_MirUserWindow";
         RegisterClassW(&staticClass);
     }
-    RegisterSuperclass(L"msctls_trackbar32", L"ce_MirTrackbar", SavedProcForwarder<2>, CS_DBLCLKS, 0, 2);
-    RegisterSuperclass(L"edit", L"ce_MirEditBox", SavedProcForwarder<3>, 0, 0, 3);
-    RegisterSuperclass(L"ComboBox", L"ce_MirComboBox", SavedProcForwarder<4>, 0, 0, 4);
-    RegisterSuperclass(L"ListBox", L"ce_MirListBox", SavedProcForwarder<5>, 0, 0, 5);
+    RegisterSuperclass(L"msctls_trackbar32", L"ce_MirTrackbar", TrackbarClassProc, CS_DBLCLKS, 0,
+                       kStandardTrackbar);
+    RegisterSuperclass(L"edit", L"ce_MirEditBox", EditBoxClassProc, 0, 0, kStandardEdit);
+    RegisterSuperclass(L"ComboBox", L"ce_MirComboBox", ComboBoxClassProc, 0, 0, kStandardComboBox);
+    RegisterSuperclass(L"ListBox", L"ce_MirListBox", ListBoxClassProc, 0, 0, kStandardListBox);
 
     RegisterUserClass(L"ce_UserWin", CS_HREDRAW | CS_VREDRAW, true);
     RegisterUserClass(L"ce_UserWinDS", CS_HREDRAW | CS_VREDRAW | CS_DROPSHADOW, true);

@@ -21,8 +21,8 @@
 
 #include "core/Bitmap.h"
 #include "engine/ControlRecord.h"
-#include "engine/EngineWindow.h"
 #include "engine/EngineHandleTable.h"
+#include "engine/EngineWindow.h"
 #include "engine/FontCache.h"
 #include "engine/NamedItemList.h"
 #include "engine/StyleTable.h"
@@ -91,6 +91,8 @@ public:
     // The first record with that handle, menus skipped; deleted ones only when asked.
     CRecordPin FindControlByHwnd(HWND window, bool includeDeleted);
     CRecordPin FindControlByName(const char* name);
+    // The live combo box whose drop-down list window this is.
+    CRecordPin FindComboOfList(HWND list);
     // Pins a record the caller already has a pointer to, when it is still in the list.
     CRecordPin PinRecord(ControlRecord* record);
     bool DestroyControl(int32_t id, void* owner);

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "core/FatalError.h"
 #include "core/NamedColors.h"
 #include "engine/EngineServices.h"
+#include "engine/HoverWindow.h"
 #include "engine/WinEngine.h"
 #include "platform/win32.h"
 
@@ -26,6 +28,12 @@ CWinEngineHost::CWinEngineHost(HWND hiddenWindow, HINSTANCE instanceHandle, int3
     instance = instanceHandle;
     if (title != nullptr) statusTitle = title;
     statusWindow = engine->CreateStatusWindow(x, y, width, height, statusTitle, statusOptions);
+    engine->handleTable.InitNoneEntry();  // needs record 0
+    if (statusWindow != nullptr) {
+        static const char* const kDialogFonts[6] = {"Arial,17", "arial,15",      "arial,13",
+                                                    "arial,11", "arial,10,bold", "arial,13"};
+        for (int i = 0; i < 6; ++i) dialogFonts[i] = statusWindow->GetFont(kDialogFonts[i], nullptr, 1);
+    }
     EngineServices& services = GetEngineServices();
     if (services.createDialogFonts != nullptr) services.createDialogFonts(this);
     if (services.loadDefaultStyles != nullptr) services.loadDefaultStyles(this);
@@ -49,6 +57,26 @@ void CWinEngineHost::BuildMissingLibraryText(const uint8_t flags[4], CTextBuffer
         "\n\nMake sure these DLLs exist in your system before running this program.\n\nPress OK to terminate "
         "(suggested), or CANCEL to continue program execution.";
     text->Assign(message.c_str());
+}
+
+bool CWinEngineHost::AttachHoverWindow(ControlRecord* record) {
+    if (record == nullptr || hoverWindow == nullptr) return false;
+    record->hover.callback = ShowHostHoverText;
+    record->hover.host = this;
+    return true;
+}
+
+bool CWinEngineHost::AddButtonStyle(const char* name, const void* definition) {
+    if (name == nullptr || *name == 0 || engine == nullptr) return false;
+    if (engine->styleRegistry.Find(1, name) != nullptr) return false;
+    EngineServices& services = GetEngineServices();
+    return services.readButtonStyle != nullptr && services.readButtonStyle(this, name, definition);
+}
+
+CTextString& CWinEngineHost::FormatErrorText(CTextString& text, const char* title, const char* message,
+                                             const char* file, int line) {
+    text = ShowFatalError(title, message, file, line);
+    return text;
 }
 
 COLORREF CWinEngineHost::GetNamedColor(const char* name, bool* found) const {

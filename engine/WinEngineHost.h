@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/TextBuffer.h"
+#include "core/TextString.h"
 #include "platform/base/Types.h"
 
 namespace Corv {
@@ -46,6 +47,19 @@ public:
     void RunCleanups(CWindow* window);
     size_t CleanupCount();
 
+    // Installs the host's hover callback on a control record, so that its hover text shows in the
+    // hover window; false without a record or a hover window.
+    bool AttachHoverWindow(ControlRecord* record);
+    // Registers a named button style read from its definition (the style reader of the controls
+    // layer, EngineServices::readButtonStyle); true when registered. False for an empty name, a name
+    // already registered (the definition is then not read) or a definition that cannot be read.
+    bool AddButtonStyle(const char* name, const void* definition);
+    // The fatal error report: shows it in an error box (title, else "Program Exception Error"),
+    // stores it in text and returns text; "Empty Except Msg." without a box when both message and
+    // file are null.
+    CTextString& FormatErrorText(CTextString& text, const char* title, const char* message, const char* file,
+                                 int line);
+
     static bool ParseHex(const char* text, int32_t* value);
     // The missing-library message text for the four availability flags.
     static void BuildMissingLibraryText(const uint8_t flags[4], CTextBuffer* text);
@@ -55,6 +69,9 @@ public:
     void* toolkit = nullptr;  // the toolkit singleton, set by its start-up
     CHoverWindow* hoverWindow = nullptr;
     int32_t defaultIdCell = 0;
+    // The dialog fonts, cached in the engine's font list: the layout's five fonts ("Arial,17",
+    // "arial,15", "arial,13", "arial,11", "arial,10,bold") and its text font ("arial,13").
+    HFONT dialogFonts[6] = {};
 
 private:
     struct IdEntry {

@@ -343,6 +343,9 @@ void CWinEngine::CreateEngineWindow(ControlRecord& request) {
     if (CRecordPin record = FindControlByHwnd(hwnd, false)) {
         record->beingBuilt = 0;
         record->win.transparent = 0;
+        const char* font = record->win.fontText.GetTextOrNull();
+        if (font != nullptr && record->win.engineWindow != nullptr)
+            record->win.engineWindow->GetFont(font, nullptr, 0);
     }
     if (hwnd != nullptr) {
         w.handle = hwnd;

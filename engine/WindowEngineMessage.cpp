@@ -4,6 +4,7 @@
 #include "engine/EngineMessage.h"
 #include "engine/WinEngine.h"
 #include "engine/WindowHandler.h"
+#include "engine/WndShadow.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -24,6 +25,9 @@ bool DispatchContext::OnEngineMessage() {
             return false;
         case kSubRaiseEvent:
             engine->RaiseEvent(value, hwnd, record);
+            return false;
+        case kSubAddShadow:
+            if (w->shadow == nullptr) w->shadow = CWndShadow::CreateFor(hwnd, engine->instance, value);
             return false;
         case kSubSetBkColor:
             SetBkColor(w->currentDc, static_cast<COLORREF>(value));

@@ -9,6 +9,7 @@
 #include "engine/GuiThread.h"
 #include "engine/WinEngine.h"
 #include "engine/WindowHandler.h"
+#include "engine/WndShadow.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -276,6 +277,20 @@ bool DispatchContext::Handle() {
         case WM_ERASEBKGND:
             result = 1;
             return true;
+        case WM_SHOWWINDOW:
+            if (wParam != 0 && w->shadow != nullptr) w->shadow->ShowForOwner(hwnd);
+            return false;
+        case WM_DRAWITEM:
+            return w->DrawControlItem(message, wParam, reinterpret_cast<DRAWITEMSTRUCT*>(lParam), &result);
+        case WM_NOTIFY:
+            return OnNotify();
+        case WM_HSCROLL:
+            return OnSliderScroll();
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLORSTATIC:
+            return OnControlColor();
         case WM_WINDOWPOSCHANGING:
             KeepClientInDrawableArea();
             return false;
@@ -421,11 +436,11 @@ bool DispatchContext::OnCommand() {
     int id = static_cast<int>(wParam & 0xFFFF);
     int notification = static_cast<int>((wParam >> 16) & 0xFFFF);
     EngineServices& services = GetEngineServices();
-    if (notification == 1 && id == kBreakCommand && services.controlBreakEnabled != nullptr &&
-        services.controlBreakEnabled())
+    if (notification == 1 && id == kBreakCommand && !engine->breakDisabled.load() &&
+        services.controlBreakEnabled != nullptr && services.controlBreakEnabled())
         TerminateProcess(GetCurrentProcess(), static_cast<UINT>(-1));
     CRecordPin control = engine->FindControlByHwnd(reinterpret_cast<HWND>(lParam), false);
-    if (control && control->type != kControlWindow) return false;  // control notifications: the control paths
+    if (control && control->type != kControlWindow) return OnControlCommand(*control.get(), notification);
     if (notification != 0) return false;
     int answer = Deliver(18, id);
     if (answer == kHandlerSkip) return false;

@@ -370,16 +370,20 @@ TEST_F(ControlPathsTest, CustomDrawPaintsTheSlidersBackgroundAndItsValue) {
     CTestDriver::WaitIdle();
     EXPECT_GT(draw.calls.load(), 0);
     EXPECT_EQ(CTestDriver::WindowPixel(hwnd, 1, 1), 0x203040u);  // the channel area from the brush
-    int valuePixels = 0;
-    for (int y = 18; y < 50; ++y)
-        for (int x = 150; x < 200; ++x) valuePixels += CTestDriver::WindowPixel(hwnd, x, y) == 0x00FFFF;
-    EXPECT_GT(valuePixels, 5);  // "42" right-aligned under the channel's end
+    auto valuePixels = [hwnd] {
+        int count = 0;
+        for (int y = 18; y < 50; ++y)
+            for (int x = 150; x < 200; ++x) count += CTestDriver::WindowPixel(hwnd, x, y) == 0x00FFFF;
+        return count;
+    };
+    EXPECT_GT(valuePixels(), 5);  // "42" right-aligned under the channel's end
 
-    // Answer 0 leaves the painting to the control itself.
+    // Answer 0 leaves the painting to the control itself (its background still comes from the
+    // slider's brush through the window's control colours), without the value text.
     draw.answer = kHandlerSkip;
     InvalidateRect(hwnd, nullptr, TRUE);
     CTestDriver::WaitIdle();
-    EXPECT_NE(CTestDriver::WindowPixel(hwnd, 1, 1), 0x203040u);
+    EXPECT_EQ(valuePixels(), 0);
     Engine()->SliderAttachHandler(slider - 1, nullptr, nullptr);
 }
 
