@@ -3,10 +3,14 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "core/CoreServices.h"
+#include "core/FatalError.h"
 #include "engine/EngineServices.h"
 #include "engine/GuiThread.h"
+#include "engine/HoverWindow.h"
+#include "engine/LibraryInfo.h"
 #include "engine/WinEngine.h"
 #include "engine/WinEngineHost.h"
 #include "platform/win32.h"
@@ -39,6 +43,18 @@ struct InstallServices {
             return corvane != nullptr && corvane->ControlBreak();
         };
         engine.autoUpdatePeriod = [] { return GetAutoUpdatePeriod(); };
+        // Engine steps that exist by now: the host's hover window and the information window of
+        // system-menu item 16.
+        InstallHoverWindowService();
+        InstallLibraryInfoService();
+        core.formatErrorText = [](const char* title, const char* message, const char* file, int line) {
+            CTextString text;
+            if (CWinEngineHost* host = GetEngineGlobals().host.load())
+                host->FormatErrorText(text, title, message, file, line);
+            else
+                text = ShowFatalError(title, message, file, line);
+            return std::string(text.GetText() != nullptr ? text.GetText() : "");
+        };
         CConsoleOutput::SetStartHook([] { CCorvane::Create(); });
     }
 } installServices;
@@ -54,7 +70,8 @@ bool WaitForEngine() {
 
 void PrintBanner() {
     char banner[200];
-    snprintf(banner, sizeof banner, "Corvane Console Mode Started. {gray}%s.", CCorvane::VersionText());
+    snprintf(banner, sizeof banner, "Corvane Console Mode Started. {gray}%s.",
+             GetLibraryVersionText().GetText());
     if (ConsoleWritten.load()) return;
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     CConsoleOutput& console = CConsoleOutput::Instance();
@@ -67,14 +84,6 @@ void PrintBanner() {
 }
 
 }  // namespace
-
-const char* CCorvane::VersionText() {
-    static char text[64];
-    static std::once_flag once;
-    std::call_once(
-        once, [] { snprintf(text, sizeof text, "Corvane Library version %d.%d (%s-bit)", 1, 24, "64"); });
-    return text;
-}
 
 CCorvane* CCorvane::Current() {
     return singleton.load();

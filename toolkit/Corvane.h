@@ -61,9 +61,6 @@ public:
     // Builds the toolkit's CWindow for the hidden main window from its engine window number.
     static void SetMainWindowFactory(CWindow* (*factory)(CWinEngineHost* host, int32_t number));
 
-    // The library version text of the start banner.
-    static const char* VersionText();
-
 private:
     CCorvane() = default;
     std::atomic<bool> controlBreak{false};
