@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "EngineTestSupport.h"
@@ -153,6 +154,20 @@ TEST(WindowCreation, FlagWordsInsideQuotedValuesAreIgnored) {
     CRecordPin record = Engine()->FindControl(number - 1);
     EXPECT_STREQ(record->name.GetText(), "x,hidden,child,noborder,localwindow");
     DestroyEngineWindow(number);
+}
+
+TEST(WindowCreation, FontWordMakesTheWindowsFont) {
+    int32_t plain = NewWindow("hidden");
+    int32_t styled = NewWindow("hidden Font=\"Courier New,24,bold\"");
+    HFONT font = WindowOf(styled)->currentFont;
+    EXPECT_NE(font, WindowOf(plain)->currentFont);
+    LOGFONTW described{};
+    ASSERT_GT(GetObjectW(font, sizeof described, &described), 0);
+    EXPECT_EQ(std::abs(described.lfHeight), 24);
+    EXPECT_EQ(described.lfWeight, FW_BOLD);
+    EXPECT_STREQ(described.lfFaceName, L"Courier New");
+    DestroyEngineWindow(plain);
+    DestroyEngineWindow(styled);
 }
 
 TEST(WindowCreation, OptionTextOfAnyContentIsSafe) {

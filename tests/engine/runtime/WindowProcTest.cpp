@@ -200,3 +200,17 @@ TEST(WindowProc, RecordsUnlinkWhileAnotherThreadWalksTheList) {
     }
     for (int i = 1; i < kWindows; i += 2) DestroyEngineWindow(numbers[i]);
 }
+
+TEST(WindowProc, ADestroyedWindowsHandleLosesItsCreationReference) {
+    CWinEngine* engine = Engine();
+    int32_t number = NewWindow("hidden");
+    EngineHandle* entry = engine->handleTable.Add(number - 1);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->refCount, 1);
+    engine->handleTable.AddRef(number - 1);  // a holder besides the creation reference
+    DestroyEngineWindow(number);
+    ASSERT_EQ(engine->handleTable.Find(number - 1), entry);
+    EXPECT_EQ(entry->refCount, 1);  // only the holder's reference is left
+    engine->handleTable.Release(number - 1);
+    EXPECT_EQ(engine->handleTable.Find(number - 1), nullptr);
+}

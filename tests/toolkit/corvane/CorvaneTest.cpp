@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/NamedColors.h"
+#include "engine/EngineServices.h"
 #include "engine/GuiThread.h"
 #include "engine/WinEngine.h"
 #include "engine/WinEngineHost.h"
@@ -139,6 +140,56 @@ TEST(CorvaneStartup, HostKeepsIdentifiersAndCleanups) {
     EXPECT_EQ(value, 431);
 }
 
+TEST(CorvaneStartup, HostServesHoverTextsStylesFontsAndErrorReports) {
+    CCorvane::Create();
+    CWinEngineHost* host = GetEngineGlobals().host.load();
+    CWinEngine* engine = host->GetEngine();
+
+    // The hover window exists from start-up; a control record gets the host's hover callback.
+    ASSERT_NE(host->hoverWindow, nullptr);
+    ControlRecord control{};
+    EXPECT_TRUE(host->AttachHoverWindow(&control));
+    EXPECT_NE(control.hover.callback, nullptr);
+    EXPECT_EQ(control.hover.host, host);
+    EXPECT_FALSE(host->AttachHoverWindow(nullptr));
+
+    // Button styles go to the controls layer's reader, unless the name is empty or taken.
+    static int reads = 0;
+    static bool readable = true;
+    EngineServices& services = GetEngineServices();
+    auto saved = services.readButtonStyle;
+    services.readButtonStyle = [](CWinEngineHost*, const char*, const void*) {
+        ++reads;
+        return readable;
+    };
+    engine->styleRegistry.AddGroup(1, 1, "TakenStyle", nullptr, 0);
+    EXPECT_FALSE(host->AddButtonStyle("", nullptr));
+    EXPECT_FALSE(host->AddButtonStyle("takenstyle", nullptr));
+    EXPECT_EQ(reads, 0);  // not read
+    EXPECT_TRUE(host->AddButtonStyle("NewStyle", nullptr));
+    readable = false;
+    EXPECT_FALSE(host->AddButtonStyle("BadStyle", nullptr));
+    EXPECT_EQ(reads, 2);
+    services.readButtonStyle = saved;
+
+    // The dialog fonts and the windows' default fonts are cached under their names.
+    for (HFONT font : host->dialogFonts) EXPECT_NE(font, nullptr);
+    for (const char* key : {"Default", "DefaultSliderText", "DefaultButtonText"})
+        EXPECT_NE(engine->fonts.FindByKey(key), nullptr) << key;
+
+    // The fatal error report is shown and returned.
+    CTestDriver::ResetMessageBoxes();
+    CTextString text;
+    host->FormatErrorText(text, nullptr, "broken", "File.cpp", 12);
+    EXPECT_STREQ(text.GetText(), "broken\n\nFile: File.cpp\nLine: 12\n\nProgram execution will discontinue");
+    auto boxes = CTestDriver::MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, L"Program Exception Error");
+    host->FormatErrorText(text, "T", nullptr, nullptr, 0);
+    EXPECT_STREQ(text.GetText(), "Empty Except Msg.");
+    EXPECT_EQ(CTestDriver::MessageBoxes().size(), 1u);  // no box
+}
+
 TEST(CorvaneStartup, MissingLibraryTextListsLibrariesInOrder) {
     struct Case {
         uint8_t flags[4];
@@ -215,6 +266,12 @@ TEST(CorvaneChild, ControlCEndsTheProgramWithMinusOne) {
     if (IsChildRole("accelerator")) RunBreakChild(false, true, [](HWND) { CTestDriver::TypeText(L"\x03"); });
     if (IsChildRole("no-accelerator"))
         RunBreakChild(false, false, [](HWND) { CTestDriver::TypeText(L"\x03"); });
+    if (IsChildRole("break-off")) {
+        RunBreakChild(false, true, [](HWND) {
+            CCorvane::Current()->engine->SetBreakDisabled(true);
+            CTestDriver::TypeText(L"\x03");
+        });
+    }
     const char* filter = "CorvaneChild.ControlCEndsTheProgramWithMinusOne";
     const std::string message = kBreakMessage;
     for (const char* role : {"sigint-hook", "accelerator"}) {
@@ -225,9 +282,11 @@ TEST(CorvaneChild, ControlCEndsTheProgramWithMinusOne) {
         }
         EXPECT_EQ(child.output.find("still running"), std::string::npos) << role;
     }
-    auto plain = RunChild(filter, "no-accelerator");
-    EXPECT_EQ(plain.exitCode, 0) << plain.output;
-    EXPECT_NE(plain.output.find("still running"), std::string::npos);
+    for (const char* role : {"no-accelerator", "break-off"}) {
+        auto plain = RunChild(filter, role);
+        EXPECT_EQ(plain.exitCode, 0) << role << ": " << plain.output;
+        EXPECT_NE(plain.output.find("still running"), std::string::npos) << role;
+    }
 }
 
 // ---- SpinLock ---------------------------------------------------------------------------------
