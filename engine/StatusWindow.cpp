@@ -266,6 +266,16 @@ int CWinEngine::WindowUseMemoryDC(int32_t windowNumber) {
     return 1;
 }
 
+bool CWinEngine::SetWindowResizable(int32_t id, bool resizable) {
+    CRecordPin record = FindControl(id);
+    if (!record || record->win.engineWindow == nullptr) return false;
+    HWND hwnd = record->handle;
+    LONG style = GetWindowLongW(hwnd, GWL_STYLE);
+    SetWindowLongW(hwnd, GWL_STYLE, resizable ? style | WS_THICKFRAME : style & ~WS_THICKFRAME);
+    record->win.engineWindow->userResizable = resizable ? 1 : 0;
+    return true;
+}
+
 void CWinEngine::BroadcastEvent(int32_t value) {
     std::vector<HWND> windows;
     {

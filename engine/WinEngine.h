@@ -149,6 +149,9 @@ public:
     void FlushBackBuffer();
     void RestoreStatusWindow();
     int WindowUseMemoryDC(int32_t windowNumber);
+    // Adds or removes the sizing frame of the live window record with the 0-based id and remembers
+    // the choice in its engine window; false for an id without such a record.
+    bool SetWindowResizable(int32_t id, bool resizable);
     void BroadcastEvent(int32_t value);
     int CountVisibleWindows(bool markAllClosed);
 
