@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/GuiThread.h"
 #include "engine/HoverWindow.h"
 #include "engine/LibraryInfo.h"
+#include "engine/Vsync.h"
 #include "engine/WinEngine.h"
 #include "engine/WinEngineHost.h"
 #include "platform/win32.h"
@@ -56,6 +58,18 @@ struct InstallServices {
             return std::string(text.GetText() != nullptr ? text.GetText() : "");
         };
         CConsoleOutput::SetStartHook([] { CCorvane::Create(); });
+        std::atexit(AtProcessExit);
+    }
+
+    // Runs on the thread that ends the process: no more event callbacks, no more frame ticks, and
+    // outside Python mode the console window is shown again.
+    static void AtProcessExit() {
+        CCorvane* corvane = singleton.load();
+        if (corvane == nullptr) return;
+        if (corvane->engine != nullptr) corvane->engine->SetGlobalEventCallback(nullptr);
+        CVsync::Stop();
+        if (corvane->consoleWindow != nullptr && !PythonMode.load())
+            ShowWindow(corvane->consoleWindow, SW_SHOW);
     }
 } installServices;
 
