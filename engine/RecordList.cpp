@@ -239,8 +239,10 @@ int CWinEngine::RemoveRecord(ControlRecord* record) {
         record->hasUserId = 0;
         record->inUse = 0;
         record->deleted = 0;
+        // The handle stays: a thread that pinned the record may still read it (without the lock),
+        // and a destroyed window's handle only makes later calls fail. Look-ups no longer find the
+        // record once it is unlinked below.
         HWND gone = record->handle;
-        record->handle = nullptr;
         if (own != nullptr) {
             for (ControlRecord* r = recordHead; r != nullptr; r = r->next) {
                 if (r->parentHandle == gone) r->parentHandle = nullptr;

@@ -16,7 +16,9 @@ struct DrawWindow {
     int32_t number;
     HWND hwnd;
     CEngineWindow* w;
-    DrawWindow() : number(NewWindow("noautoupdate", 120, 90)), hwnd(HandleOf(number)), w(WindowOf(number)) {}
+    DrawWindow() : number(NewWindow("noautoupdate", 120, 90)), hwnd(HandleOf(number)), w(WindowOf(number)) {
+        CTestDriver::WaitIdle();  // the first paint is done before anything is drawn
+    }
     ~DrawWindow() { DestroyEngineWindow(number); }
     POINT GdiPosition() const {
         POINT p{};

@@ -242,7 +242,9 @@ TEST(CorvaneChild, MissingLibraryOkEndsWithMinusTwo) {
 
 namespace {
 
-void RunBreakChild(bool hookSwitch, bool accelerator, void (*trigger)(HWND)) {
+// Ends the child with "still running" once `graceMs` passed after the trigger without the program
+// having been ended (the roles that must end get more time, for slow instrumented builds).
+void RunBreakChild(bool hookSwitch, bool accelerator, void (*trigger)(HWND), int graceMs = 300) {
     GetEngineGlobals().keyboardHookSwitch = hookSwitch;
     CCorvane::Create();
     CCorvane* corvane = CCorvane::Current();
@@ -253,7 +255,7 @@ void RunBreakChild(bool hookSwitch, bool accelerator, void (*trigger)(HWND)) {
     CTestDriver::WaitIdle();
     trigger(record->handle);
     CTestDriver::WaitIdle();
-    Sleep(300);
+    Sleep(static_cast<DWORD>(graceMs));
     printf("still running\n");
     fflush(stdout);
     _exit(0);
@@ -262,8 +264,12 @@ void RunBreakChild(bool hookSwitch, bool accelerator, void (*trigger)(HWND)) {
 }  // namespace
 
 TEST(CorvaneChild, ControlCEndsTheProgramWithMinusOne) {
-    if (IsChildRole("sigint-hook")) RunBreakChild(true, false, [](HWND) { CTestDriver::RaiseSigint(); });
-    if (IsChildRole("accelerator")) RunBreakChild(false, true, [](HWND) { CTestDriver::TypeText(L"\x03"); });
+    if (IsChildRole("sigint-hook"))
+        RunBreakChild(
+            true, false, [](HWND) { CTestDriver::RaiseSigint(); }, 5000);
+    if (IsChildRole("accelerator"))
+        RunBreakChild(
+            false, true, [](HWND) { CTestDriver::TypeText(L"\x03"); }, 5000);
     if (IsChildRole("no-accelerator"))
         RunBreakChild(false, false, [](HWND) { CTestDriver::TypeText(L"\x03"); });
     if (IsChildRole("break-off")) {
