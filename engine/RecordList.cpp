@@ -246,6 +246,9 @@ int CWinEngine::RemoveRecord(ControlRecord* record) {
         if (own != nullptr) {
             for (ControlRecord* r = recordHead; r != nullptr; r = r->next) {
                 if (r->parentHandle == gone) r->parentHandle = nullptr;
+                // Controls still sitting in the window get their own WM_DESTROY after this one
+                // and must not reach the window's memory, which goes with this record.
+                if (r->window == own) r->window = nullptr;
                 if (r->type == kControlWindow && r->win.parentRecord == record) {
                     r->win.parentRecord = nullptr;
                     r->win.parentHandle = nullptr;
