@@ -155,8 +155,8 @@ void ReadFlagWords(WindowCreationPart& w, const char* options, bool parentHasWin
     w.notitle = HasWord(options, "notitle");
     w.titled = !w.notitle;
     w.notitleOrChild = w.notitle ? 1 : w.child;
-    // Off by default: no word, or AutoUpdate=0 or "noautoupdate", switches the window's updates off;
-    // without them a window follows its drawing (mode 1).
+    // On by default: without a word a window follows its drawing (mode 1); AutoUpdate=0 or
+    // "noautoupdate" switches its updates off.
     w.autoUpdate = 1;
     if (parentHasWindow) {
         if (const char* value = OptionString::GetOptionValue(options, "AutoUpdate"))
