@@ -1,6 +1,9 @@
 #include "toolkit/Corvane.h"
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
@@ -9,11 +12,13 @@
 #include "core/NamedColors.h"
 #include "engine/EngineServices.h"
 #include "engine/GuiThread.h"
+#include "engine/LibraryInfo.h"
 #include "engine/WinEngine.h"
 #include "engine/WinEngineHost.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "tests/platform/user/ChildProcess.h"
+#include "toolkit/ConsoleOutput.h"
 #include "toolkit/SpinLock.h"
 
 using namespace Corv;
@@ -293,6 +298,63 @@ TEST(CorvaneChild, ControlCEndsTheProgramWithMinusOne) {
         EXPECT_EQ(plain.exitCode, 0) << role << ": " << plain.output;
         EXPECT_NE(plain.output.find("still running"), std::string::npos) << role;
     }
+}
+
+namespace {
+
+// Runs one test of this executable in a child whose standard streams are a pseudo-terminal, and
+// returns what it wrote there.
+CorvTest::ChildResult RunChildOnTerminal(const std::string& filter, const std::string& role) {
+    CorvTest::ChildResult result;
+    std::string filterArg = "--gtest_filter=" + filter;
+    std::string roleVariable = "CORV_TEST_CHILD_ROLE=" + role;
+    int master = -1;
+    pid_t pid = forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0) return result;
+    if (pid == 0) {
+        putenv(roleVariable.data());
+        char* argv[] = {const_cast<char*>("/proc/self/exe"), filterArg.data(), nullptr};
+        execv("/proc/self/exe", argv);
+        _exit(127);
+    }
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(master, buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<size_t>(n));
+    close(master);
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    return result;
+}
+
+size_t CountOf(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST(CorvaneChild, TheBannerIsPrintedOnceOnATerminalAndNeverWhenRedirected) {
+    if (IsChildRole("banner")) {
+        CCorvane::Create();
+        CCorvane::Create();
+        CConsoleOutput::Instance().Bind(GetStdHandle(STD_OUTPUT_HANDLE));  // as the console calls do
+        CConsoleOutput::Instance().Write("{r}after{/}\n");
+        fflush(stdout);
+        _exit(0);
+    }
+    const char* filter = "CorvaneChild.TheBannerIsPrintedOnceOnATerminalAndNeverWhenRedirected";
+    const std::string banner = "Corvane Console Mode Started.";
+    auto terminal = RunChildOnTerminal(filter, "banner");
+    EXPECT_EQ(terminal.exitCode, 0) << terminal.output;
+    EXPECT_EQ(CountOf(terminal.output, banner), 1u) << terminal.output;
+    EXPECT_NE(terminal.output.find(GetLibraryVersionText().GetText()), std::string::npos) << terminal.output;
+    EXPECT_LT(terminal.output.find(banner), terminal.output.find("after")) << terminal.output;
+
+    auto redirected = RunChild(filter, "banner");
+    EXPECT_EQ(redirected.exitCode, 0) << redirected.output;
+    EXPECT_EQ(CountOf(redirected.output, banner), 0u) << redirected.output;
+    EXPECT_NE(redirected.output.find("after"), std::string::npos) << redirected.output;
 }
 
 // ---- SpinLock ---------------------------------------------------------------------------------
