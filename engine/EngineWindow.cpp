@@ -118,16 +118,17 @@ void CEngineWindow::Destroy() {
 // ---- Locks -----------------------------------------------------------------------------------
 
 void CEngineWindow::AcquireDrawLock(int32_t owner) {
-    if (drawLock.load(std::memory_order_relaxed) != 0) drawLockPrevOwner = drawLockOwner;
-    drawLockOwner = owner;
+    if (drawLock.load(std::memory_order_relaxed) != 0)
+        drawLockPrevOwner.store(drawLockOwner.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    drawLockOwner.store(owner, std::memory_order_relaxed);
     SpinAcquire(drawLock);
 }
 
 bool CEngineWindow::TryAcquireDrawLock(int32_t owner) {
     int64_t expected = 0;
     if (!drawLock.compare_exchange_strong(expected, 1, std::memory_order_acquire)) return false;
-    drawLockPrevOwner = drawLockOwner;
-    drawLockOwner = owner;
+    drawLockPrevOwner.store(drawLockOwner.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    drawLockOwner.store(owner, std::memory_order_relaxed);
     return true;
 }
 

@@ -195,8 +195,9 @@ public:
     COLORREF penColor = 0xFFFFFF;
     int32_t lineAttempts = 250;
     int32_t linePauseMs = 0;
-    int32_t drawLockOwner = -1;
-    int32_t drawLockPrevOwner = -1;
+    // Who last asked for the drawing lock (for diagnosis only); written before the lock is held.
+    std::atomic<int32_t> drawLockOwner{-1};
+    std::atomic<int32_t> drawLockPrevOwner{-1};
     ControlGroup* groups = nullptr;
     int32_t groupCounter = 0;
     std::atomic<int32_t> autoUpdateInterval{10};

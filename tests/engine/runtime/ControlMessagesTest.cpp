@@ -232,6 +232,8 @@ TEST(ControlMessages, SliderScrollingMovesTheBindingsAndRaisesTheEvent) {
     ControlWindow w;
     static int32_t bound = -1;
     static int callbacks = 0;
+    bound = -1;
+    callbacks = 0;
     int32_t slider = w.Build(kControlSlider, {10, 10, 210, 40}, [](ControlRecord& t) {
         t.ctl.intMin = 0;
         t.ctl.intMax = 10;
