@@ -22,7 +22,9 @@ CEngineWindow* OpenWindow(CWinEngine* engine, int x, const char* title, int widt
 void WriteTextWindow(CEngineWindow* w) {
     w->ClearClient(RGB(250, 248, 240), -1);
     w->SetTextColor(RGB(30, 30, 30));
-    w->GetFont("Arial,17,+bold,+italic,name=Body", nullptr, 0);
+    // A size no other font of the engine has yet, so that the variants are made (an equal font
+    // already in the cache would be used as it is, without them).
+    w->GetFont("Arial,18,+bold,+italic,name=Body", nullptr, 0);
     w->text.wrapSwitch = 1;
     SetBkMode(w->currentDc, OPAQUE);  // so that background colours show
     SetBkColor(w->currentDc, w->bgColor);
