@@ -29,7 +29,9 @@ void CFrameClock::WaitForNextFrame() {
     const uint64_t generation = m_generation;
     if (m_external) {
         const uint64_t start = m_signals;
+        ++m_waitingForSignal;
         m_changed.wait(lock, [&] { return m_signals != start || m_generation != generation; });
+        --m_waitingForSignal;
         return;
     }
     // The next multiple of the period after now.
@@ -65,6 +67,11 @@ void CFrameClock::SignalFrame() {
     std::lock_guard guard(m_lock);
     ++m_signals;
     m_changed.notify_all();
+}
+
+int CFrameClock::WaitingForSignal() const {
+    std::lock_guard guard(m_lock);
+    return m_waitingForSignal;
 }
 
 uint64_t CFrameClock::SignalledFrames() const {

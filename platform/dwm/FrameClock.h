@@ -29,6 +29,9 @@ public:
     void SignalFrame();
     // Number of frames signalled so far (external source).
     uint64_t SignalledFrames() const;
+    // Threads blocked for the next signalled frame right now. A signal reaches only them, as a
+    // vertical blank passes by whoever is not waiting; tests step frames once this is non-zero.
+    int WaitingForSignal() const;
 
 private:
     CFrameClock();
@@ -38,6 +41,7 @@ private:
     int64_t m_periodUs = kDefaultPeriodUs;
     bool m_external = false;
     uint64_t m_signals = 0;
+    int m_waitingForSignal = 0;
     uint64_t m_generation = 0;  // bumped by every change of source or period
 };
 

@@ -89,10 +89,12 @@ bool WaitFor(Condition condition, int timeoutMs = 2000) {
     return condition();
 }
 
-// Signals one frame of the external source and waits until the thread has handled it (>= 2 ms
-// after the previous one, so it is a tick).
+// Signals one frame of the external source once the thread waits for it (a frame nobody waits
+// for passes unseen) and waits until the thread has handled it (>= 2 ms after the previous one, so
+// it is a tick).
 void Frame() {
     uint32_t before = CVsync::FrameCounter();
+    ASSERT_TRUE(WaitFor([] { return CFrameClock::Instance().WaitingForSignal() > 0; }));
     Sleep(3);
     CFrameClock::Instance().SignalFrame();
     ASSERT_TRUE(WaitFor([&] { return CVsync::FrameCounter() != before; }));
@@ -148,6 +150,7 @@ TEST_F(VsyncTest, StopUnbindsAtOnceAndTheThreadEndsAfterItsFrame) {
     EXPECT_EQ(CVsync::VsyncWindow(), nullptr);
     int lookups = Lookups(a.fake());
     EXPECT_TRUE(CVsync::ThreadRunning());  // blocked in its flush
+    ASSERT_TRUE(WaitFor([] { return CFrameClock::Instance().WaitingForSignal() > 0; }));
     CFrameClock::Instance().SignalFrame();
     EXPECT_TRUE(WaitFor([] { return !CVsync::ThreadRunning(); }));
     // After Stop returned, the window object was never looked at again and got no event.
@@ -159,6 +162,7 @@ TEST_F(VsyncTest, StopRightAfterStartDeliversNoFrame) {
     BoundWindow a;
     ASSERT_TRUE(CVsync::Start(a.fake()));
     CVsync::Stop();
+    WaitFor([] { return CFrameClock::Instance().WaitingForSignal() > 0 || !CVsync::ThreadRunning(); });
     CFrameClock::Instance().SignalFrame();
     EXPECT_TRUE(WaitFor([] { return !CVsync::ThreadRunning(); }));
     EXPECT_EQ(Lookups(a.fake()), 0);
@@ -208,6 +212,8 @@ TEST_F(VsyncTest, WaitFrameBlocksUntilTheNextFrameWithOrWithoutTheService) {
         });
         Sleep(50);
         EXPECT_FALSE(done.load());
+        const int waiters = started ? 2 : 1;  // the service's thread waits for frames too
+        ASSERT_TRUE(WaitFor([&] { return CFrameClock::Instance().WaitingForSignal() >= waiters; }));
         CFrameClock::Instance().SignalFrame();
         EXPECT_TRUE(WaitFor([&] { return done.load(); }));
         waiter.join();

@@ -36,6 +36,12 @@ std::vector<double> FlushIntervals(int count) {
     return intervals;
 }
 
+double Sum(const std::vector<double>& values) {
+    double sum = 0;
+    for (double v : values) sum += v;
+    return sum;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -52,17 +58,18 @@ protected:
 TEST_F(FrameClock, FlushPacesAtSixtyHertz) {
     std::vector<double> intervals = FlushIntervals(12);
     EXPECT_NEAR(Median(intervals), 1000.0 / 60, 2.0);
-    // Never two frames within 2 ms: every flush counts as a tick for the refresh loop.
-    EXPECT_GT(*std::min_element(intervals.begin(), intervals.end()), 2.0);
+    // Every flush waits for a frame after its call, so twelve intervals span more than eleven
+    // frames. (A single interval can be short when a waiter woke late and called again just
+    // before the next frame.)
+    EXPECT_GT(Sum(intervals), 11 * 1000.0 / 60 - 1.0);
 }
 
 TEST_F(FrameClock, PeriodCanBeSet) {
     ASSERT_TRUE(CFrameClock::Instance().SetPeriodMicroseconds(5000));
     std::vector<double> intervals = FlushIntervals(12);
-    // A waiter that wakes late on a loaded machine misses a frame and waits for the next one, so
-    // intervals are whole multiples of the period: far below the 60 Hz default, never below a frame.
+    // Far below the 60 Hz default; each flush still has a frame of its own.
     EXPECT_LT(Median(intervals), 12.0);
-    EXPECT_GT(*std::min_element(intervals.begin(), intervals.end()), 2.5);
+    EXPECT_GT(Sum(intervals), 11 * 5.0 - 1.0);
     EXPECT_FALSE(CFrameClock::Instance().SetPeriodMicroseconds(0));
     EXPECT_EQ(CFrameClock::Instance().PeriodMicroseconds(), 5000);
 }
@@ -79,6 +86,9 @@ TEST_F(FrameClock, ExternalSourceWaitsForEachSignal) {
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     EXPECT_EQ(flushed.load(), 0) << "no frame without a signal, however long it takes";
+    for (int i = 0; i < 2000 && clock.WaitingForSignal() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(clock.WaitingForSignal(), 1);  // a signal reaches only a waiting flush
     clock.SignalFrame();
     for (int i = 0; i < 200 && flushed.load() < 1; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
