@@ -115,7 +115,7 @@ inline int32_t AddControl(ParentWindow& parent, int32_t type, const wchar_t* cla
         t.ctl.bgColor = 0xE0E0E0;
         if (fill) fill(t);
         ControlRecord* record = Engine()->AddControlRecord(t, parent.window);
-        t.ctl.text.Free();
+        t.FreeTexts();  // the record holds copies of every text
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
         number = record->id + 1;

@@ -84,6 +84,7 @@ struct ControlWindow {
             t.height = box.bottom - box.top;
             if (fill) fill(t);
             ControlRecord* record = Engine()->AddControlRecord(t, window);
+            t.FreeTexts();  // the record holds copies of every text
             SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
             InvalidateRect(control, nullptr, TRUE);
             id = record->id;
