@@ -15,7 +15,9 @@ using ARGB = DWORD;
 using GraphicsContainer = UINT;
 using LANGID = WORD;
 
-enum Status {
+// Every enumeration has int as its fixed type: any number a caller passes is a value the flat
+// functions can check and refuse, never an out-of-range enumeration value.
+enum Status : int {
     Ok = 0,
     GenericError = 1,
     InvalidParameter = 2,
@@ -39,7 +41,7 @@ enum Status {
     PropertyNotSupported = 20,
 };
 
-enum Unit {
+enum Unit : int {
     UnitWorld = 0,
     UnitDisplay = 1,
     UnitPixel = 2,
@@ -49,9 +51,9 @@ enum Unit {
     UnitMillimeter = 6,
 };
 
-enum FillMode { FillModeAlternate = 0, FillModeWinding = 1 };
+enum FillMode : int { FillModeAlternate = 0, FillModeWinding = 1 };
 
-enum SmoothingMode {
+enum SmoothingMode : int {
     SmoothingModeInvalid = -1,
     SmoothingModeDefault = 0,
     SmoothingModeHighSpeed = 1,
@@ -62,7 +64,7 @@ enum SmoothingMode {
     SmoothingModeAntiAlias8x8 = 5,
 };
 
-enum TextRenderingHint {
+enum TextRenderingHint : int {
     TextRenderingHintSystemDefault = 0,
     TextRenderingHintSingleBitPerPixelGridFit = 1,
     TextRenderingHintSingleBitPerPixel = 2,
@@ -71,9 +73,9 @@ enum TextRenderingHint {
     TextRenderingHintClearTypeGridFit = 5,
 };
 
-enum MatrixOrder { MatrixOrderPrepend = 0, MatrixOrderAppend = 1 };
+enum MatrixOrder : int { MatrixOrderPrepend = 0, MatrixOrderAppend = 1 };
 
-enum CombineMode {
+enum CombineMode : int {
     CombineModeReplace = 0,
     CombineModeIntersect = 1,
     CombineModeUnion = 2,
@@ -82,7 +84,7 @@ enum CombineMode {
     CombineModeComplement = 5,
 };
 
-enum LineCap {
+enum LineCap : int {
     LineCapFlat = 0,
     LineCapSquare = 1,
     LineCapRound = 2,
@@ -96,11 +98,11 @@ enum LineCap {
     LineCapAnchorMask = 0xf0,
 };
 
-enum DashCap { DashCapFlat = 0, DashCapRound = 2, DashCapTriangle = 3 };
+enum DashCap : int { DashCapFlat = 0, DashCapRound = 2, DashCapTriangle = 3 };
 
-enum LineJoin { LineJoinMiter = 0, LineJoinBevel = 1, LineJoinRound = 2, LineJoinMiterClipped = 3 };
+enum LineJoin : int { LineJoinMiter = 0, LineJoinBevel = 1, LineJoinRound = 2, LineJoinMiterClipped = 3 };
 
-enum WrapMode {
+enum WrapMode : int {
     WrapModeTile = 0,
     WrapModeTileFlipX = 1,
     WrapModeTileFlipY = 2,
@@ -108,7 +110,7 @@ enum WrapMode {
     WrapModeClamp = 4,
 };
 
-enum StringFormatFlags {
+enum StringFormatFlags : int {
     StringFormatFlagsDirectionRightToLeft = 0x0001,
     StringFormatFlagsDirectionVertical = 0x0002,
     StringFormatFlagsNoFitBlackBox = 0x0004,
@@ -120,7 +122,7 @@ enum StringFormatFlags {
     StringFormatFlagsNoClip = 0x4000,
 };
 
-enum FontStyle {
+enum FontStyle : int {
     FontStyleRegular = 0,
     FontStyleBold = 1,
     FontStyleItalic = 2,
@@ -153,7 +155,7 @@ struct Rect {
     INT Height;
 };
 
-enum DebugEventLevel { DebugEventLevelFatal = 0, DebugEventLevelWarning = 1 };
+enum DebugEventLevel : int { DebugEventLevelFatal = 0, DebugEventLevelWarning = 1 };
 using DebugEventProc = void (*)(DebugEventLevel level, CHAR* message);
 using NotificationHookProc = Status (*)(ULONG_PTR* token);
 using NotificationUnhookProc = void (*)(ULONG_PTR token);

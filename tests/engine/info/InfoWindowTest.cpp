@@ -84,9 +84,14 @@ TEST(LibraryInfo, VersionIsWrittenTenPixelsFromTheRightAndFiveFromTheBottom) {
     ASSERT_NE(hwnd, nullptr);
     // Text pixels: near the version colour (red 190, green 190, blue 90) in the lower right area.
     int right = -1, bottom = -1, left = kW;
+    Corv::Platform::CPixelImage image;
+    ASSERT_TRUE(CTestDriver::ReadWindow(hwnd, &image));
+    ASSERT_GE(image.width, kW);
+    ASSERT_GE(image.height, kH);
     for (int y = kH - 40; y < kH; ++y)
         for (int x = kW - 260; x < kW; ++x)
-            if (NearColour(CTestDriver::WindowPixel(hwnd, x, y), 190, 190, 90, 30)) {
+            if (const uint32_t p = image.At(x, y);
+                NearColour(RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF), 190, 190, 90, 30)) {
                 right = std::max(right, x);
                 bottom = std::max(bottom, y);
                 left = std::min(left, x);
