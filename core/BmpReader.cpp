@@ -54,7 +54,9 @@ bool ReadLayout(const uint8_t* d, size_t length, BmpLayout& layout) {
     if (layout.dataOffset < kInfoHeaderEnd || layout.dataOffset > length) return false;
     layout.rowBytes =
         layout.bitCount == 32 ? int64_t{layout.width} * 4 : (int64_t{layout.width} * 3 + 3) & ~3;
-    return int64_t{layout.dataOffset} + layout.rowBytes * layout.height <= static_cast<int64_t>(length);
+    // Divided rather than multiplied: rows times height of a hostile header overflow 64 bits.
+    const int64_t available = static_cast<int64_t>(length) - layout.dataOffset;
+    return layout.rowBytes <= available / layout.height;
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ TEST(BmpReader, RefusesForeignAndHostileData) {
         {"negative height", patched(22, le32(static_cast<uint32_t>(-2)))},
         {"zero width", patched(18, le32(0))},
         {"huge size", patched(18, le32(0x7FFFFFFF))},
+        {"huge width and height", patched(18, {0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 0x7F})},
         {"8-bit", patched(28, {8, 0})},
         {"compressed", patched(30, le32(1))},
         {"data offset past the end", patched(10, le32(0xFFFFFFF0))},
