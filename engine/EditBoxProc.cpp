@@ -79,33 +79,8 @@ std::string RangeMessage(bool minPresent, bool maxPresent, Value min, Value max)
     return "Please enter a value.";
 }
 
-// Like GetNextDlgGroupItem: the next (or previous) visible, enabled sibling within the control's
-// group (siblings from a WS_GROUP control up to the next one), wrapping round the group.
 HWND NextInGroup(HWND control, bool previous) {
-    HWND parent = GetParent(control);
-    if (parent == nullptr) return nullptr;
-    HWND groupStart = nullptr;
-    std::vector<HWND> group;
-    bool reached = false;
-    for (HWND w = GetWindow(parent, GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
-        bool starts = (GetWindowLongW(w, GWL_STYLE) & WS_GROUP) != 0;
-        if (starts && reached && w != control) break;
-        if (starts && !reached) {
-            group.clear();
-            groupStart = w;
-        }
-        group.push_back(w);
-        if (w == control) reached = true;
-    }
-    (void)groupStart;
-    if (!reached) return nullptr;
-    size_t at = 0;
-    while (group[at] != control) ++at;
-    for (size_t step = 1; step < group.size(); ++step) {
-        size_t i = previous ? (at + group.size() - step) % group.size() : (at + step) % group.size();
-        if (IsWindowVisible(group[i]) && IsWindowEnabled(group[i])) return group[i];
-    }
-    return nullptr;
+    return GetNextDlgGroupItem(GetParent(control), control, previous ? TRUE : FALSE);
 }
 
 // Tab: the focus goes to the next control of the group that is a tab stop.

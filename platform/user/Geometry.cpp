@@ -1,5 +1,6 @@
 // Position, size, z-order and show state of windows; coordinate mapping; window relations.
 #include <algorithm>
+#include <vector>
 
 #include "platform/base/LastError.h"
 #include "platform/display/Desktop.h"
@@ -507,4 +508,28 @@ HWND GetWindow(HWND hwnd, UINT command) {
             SetLastErrorCode(ERROR_INVALID_PARAMETER);
             return nullptr;
     }
+}
+
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
+    if (!CheckWindow(dialog) || !CheckWindow(control) || GetParent(control) != dialog) {
+        SetLastErrorCode(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    // The children of the control's group, in z-order.
+    std::vector<HWND> group;
+    bool reached = false;
+    for (HWND w = GetWindow(dialog, GW_CHILD); w != nullptr; w = GetWindow(w, GW_HWNDNEXT)) {
+        const bool starts = (GetWindowLongW(w, GWL_STYLE) & WS_GROUP) != 0;
+        if (starts && reached && w != control) break;
+        if (starts && !reached) group.clear();
+        group.push_back(w);
+        if (w == control) reached = true;
+    }
+    if (!reached) return nullptr;  // removed while walking
+    const size_t at = static_cast<size_t>(std::find(group.begin(), group.end(), control) - group.begin());
+    for (size_t step = 1; step < group.size(); ++step) {
+        const size_t i = previous ? (at + group.size() - step) % group.size() : (at + step) % group.size();
+        if (IsWindowVisible(group[i]) && IsWindowEnabled(group[i])) return group[i];
+    }
+    return control;
 }

@@ -205,6 +205,10 @@ BOOL IsChild(HWND parent, HWND hwnd);
 HWND GetDesktopWindow();
 HWND GetTopWindow(HWND hwnd);
 HWND GetWindow(HWND hwnd, UINT command);
+// The next (or previous) visible, enabled child of `dialog` in the group of `control`: the
+// children from one WS_GROUP child up to the next, in z-order, wrapping round. `control` itself
+// when no other qualifies; null when `control` is not a child of `dialog`.
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 BOOL SetWindowTextW(HWND hwnd, LPCWSTR text);
 BOOL SetWindowTextA(HWND hwnd, LPCSTR text);
 int GetWindowTextW(HWND hwnd, LPWSTR buffer, int size);

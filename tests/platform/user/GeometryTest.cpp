@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/user/WindowTestSupport.h"
 
 using namespace CorvTest;
@@ -184,6 +186,41 @@ TEST_F(Geometry, PointsMapBetweenClientAreasAndTheScreen) {
     RECT desktop;
     GetClientRect(GetDesktopWindow(), &desktop);
     EXPECT_EQ(desktop.right, GetSystemMetrics(SM_CXSCREEN));
+}
+
+TEST_F(Geometry, DialogGroupItemsStayInsideTheirGroupAndSkipHiddenOrDisabledOnes) {
+    HWND dialog = Make(WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
+    const DWORD child = WS_CHILD | WS_VISIBLE;
+    // Children in z-order walk order, whatever order creation puts them in.
+    std::vector<HWND> made;
+    for (DWORD style : {child | WS_GROUP, child, child | WS_DISABLED, child, child | WS_GROUP, child})
+        made.push_back(Make(style, 0, 0, 10, 10, dialog));
+    std::vector<HWND> order;
+    for (HWND h = GetWindow(dialog, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) order.push_back(h);
+    ASSERT_EQ(order.size(), made.size());
+    // Give the styles by walk position so the groups are [0 1 2 3] and [4 5].
+    const DWORD styles[] = {child | WS_GROUP, child, child | WS_DISABLED, child & ~WS_VISIBLE,
+                            child | WS_GROUP, child};
+    for (size_t i = 0; i < order.size(); ++i) {
+        SetWindowLongW(order[i], GWL_STYLE, static_cast<LONG>(styles[i]));
+    }
+    struct Case {
+        int from;
+        BOOL previous;
+        int expected;
+    } cases[] = {
+        {0, FALSE, 1}, {1, FALSE, 0},  // 2 is disabled and 3 hidden: round to the group's start
+        {0, TRUE, 1},  {1, TRUE, 0},  {4, FALSE, 5},
+        {5, FALSE, 4}, {5, TRUE, 4},  {2, FALSE, 0},  // from a disabled control too
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetNextDlgGroupItem(dialog, order[c.from], c.previous), order[c.expected])
+            << c.from << (c.previous ? " previous" : " next");
+    // A group with one usable control gives that control; a stranger gives null.
+    SetWindowLongW(order[5], GWL_STYLE, static_cast<LONG>(child | WS_DISABLED));
+    EXPECT_EQ(GetNextDlgGroupItem(dialog, order[4], FALSE), order[4]);
+    EXPECT_EQ(GetNextDlgGroupItem(dialog, Make(WS_POPUP), FALSE), nullptr);
+    EXPECT_EQ(GetNextDlgGroupItem(dialog, nullptr, FALSE), nullptr);
 }
 
 }  // namespace
