@@ -38,6 +38,7 @@ protected:
         hwnd = record->handle;
     }
     void TearDown() override {
+        if (hwnd == nullptr) return;
         SendMessageW(Engine()->statusWindow, kEngineMessage, kSubDestroyWindow,
                      reinterpret_cast<LPARAM>(hwnd));
         CTestDriver::WaitIdle();
@@ -205,6 +206,32 @@ TEST_F(ControlRecords, DestroyingTwiceOrWithAnotherOwnerFails) {
     EXPECT_FALSE(Engine()->DestroyControl(-1, nullptr));
     EXPECT_FALSE(Engine()->IsControlVisible(id));
     EXPECT_FALSE(Engine()->FindControl(id));
+}
+
+TEST_F(ControlRecords, ControlsGoWithTheirWindowAndTheirIdsThenFail) {
+    const int32_t list = Create(kControlListBox, 0, 100, 60);
+    const int32_t slider = Create(kControlSlider, 0, 150, 0);
+    const int32_t edit = Create(kControlEditBox, 0, 120, 0);
+    ASSERT_GE(list, 0);
+    ASSERT_GE(slider, 0);
+    ASSERT_GE(edit, 0);
+    static int deleted = 0;
+    deleted = 0;
+    for (int32_t id : {list, slider, edit}) {
+        CRecordPin record = Engine()->FindControl(id);
+        ASSERT_TRUE(Engine()->SetControlCallback(record.get(), &deleted, [](void*) { ++deleted; }));
+    }
+    // The window goes first; its controls get their own WM_DESTROY after it.
+    SendMessageW(Engine()->statusWindow, kEngineMessage, kSubDestroyWindow, reinterpret_cast<LPARAM>(hwnd));
+    CTestDriver::WaitIdle();
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_EQ(deleted, 3);
+    for (int32_t id : {list, slider, edit}) {
+        EXPECT_FALSE(Engine()->FindControl(id)) << id;
+        EXPECT_FALSE(Engine()->DestroyControl(id, nullptr)) << id;
+        EXPECT_FALSE(Engine()->IsControlVisible(id)) << id;
+    }
+    hwnd = nullptr;  // nothing left for TearDown
 }
 
 TEST_F(ControlRecords, FloatSlidersMapValuesToTrackPositions) {
