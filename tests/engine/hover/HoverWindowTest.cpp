@@ -146,6 +146,11 @@ TEST_F(HoverTest, FadeEndsOnTheComposedLabelOverTheCapturedScreen) {
 TEST_F(HoverTest, AWheelMessageWaitingForTheFocusWindowEndsTheFadeAfterItsStep) {
     HWND backdropWindow = nullptr;
     if (CRecordPin record = Engine()->FindControl(backdrop - 1)) backdropWindow = record->handle;
+    // A whole fade first, for comparison: both include composing the label, which takes long in
+    // instrumented builds.
+    const int whole = ShowAt(100, 100, "Hover help");
+    OnGuiThread([] { hover->ShowHoverText(true, "x"); });
+    CTestDriver::WaitIdle();
     CTestDriver::MoveMouse(100, 100);
     CTestDriver::WaitIdle();
     static bool answer;
@@ -159,7 +164,7 @@ TEST_F(HoverTest, AWheelMessageWaitingForTheFocusWindowEndsTheFadeAfterItsStep) 
     CTestDriver::WaitIdle();
     EXPECT_TRUE(answer);
     EXPECT_TRUE(hover->IsShown());  // counts as shown
-    EXPECT_LT(elapsed, 150);
+    EXPECT_LT(elapsed, whole - 100);  // the twelve later steps sleep 180 ms
     // The label stays at the first step's blend: the captured screen.
     const int W = Rect().right - Rect().left;
     EXPECT_TRUE(Near(Pixel(W - 20, 2), 0, 254, 0, 2));
