@@ -331,15 +331,11 @@ LRESULT HandleButton(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 if (colours.brush) FillRect(dc, &client, colours.brush);
             }
             return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            if (dc) {
+        case WM_PAINT:
+            PaintThrough(hwnd, [&](HDC dc) {
                 if (CButtonState* now = ControlState<CButtonState>(hwnd)) Paint(hwnd, dc, *now);
-                EndPaint(hwnd, &ps);
-            }
+            });
             return 0;
-        }
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             if (message == WM_KILLFOCUS) {

@@ -881,15 +881,9 @@ LRESULT HandleEdit(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_ERASEBKGND:
             return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            if (dc) {
-                Paint(hwnd, dc, *s);
-                EndPaint(hwnd, &ps);
-            }
+        case WM_PAINT:
+            PaintThrough(hwnd, [&](HDC dc) { Paint(hwnd, dc, *s); });
             return 0;
-        }
         case WM_SETFOCUS:
             InvalidateRect(hwnd, nullptr, FALSE);
             return 0;

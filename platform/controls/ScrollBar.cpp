@@ -108,17 +108,15 @@ LRESULT HandleScrollBar(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_ERASEBKGND:
             return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            if (!dc) return 0;
-            CControlColours colours = AskColours(NotifyTarget(hwnd), WM_CTLCOLORSCROLLBAR, dc, hwnd,
-                                                 GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_SCROLLBAR));
-            if ((s = ControlState<CScrollBarState>(hwnd)))
-                Synced(hwnd, *s).Paint(dc, colours.brush, IsEnabled(hwnd));
-            EndPaint(hwnd, &ps);
+        case WM_PAINT:
+            PaintThrough(hwnd, [&](HDC dc) {
+                CControlColours colours =
+                    AskColours(NotifyTarget(hwnd), WM_CTLCOLORSCROLLBAR, dc, hwnd,
+                               GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_SCROLLBAR));
+                if (CScrollBarState* now = ControlState<CScrollBarState>(hwnd))
+                    Synced(hwnd, *now).Paint(dc, colours.brush, IsEnabled(hwnd));
+            });
             return 0;
-        }
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
             s->tracker.Press(hwnd, Synced(hwnd, *s), pt, report);

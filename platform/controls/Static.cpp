@@ -73,15 +73,11 @@ LRESULT HandleStatic(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return result;
         case WM_ERASEBKGND:
             return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            if (dc) {
+        case WM_PAINT:
+            PaintThrough(hwnd, [&](HDC dc) {
                 if (CStaticState* now = ControlState<CStaticState>(hwnd)) Paint(hwnd, dc, *now);
-                EndPaint(hwnd, &ps);
-            }
+            });
             return 0;
-        }
         default:
             return DefWindowProcW(hwnd, message, wParam, lParam);
     }

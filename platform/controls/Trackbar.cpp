@@ -470,15 +470,9 @@ LRESULT HandleTrackbar(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_ERASEBKGND:
             return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd, &ps);
-            if (dc) {
-                Paint(hwnd, dc);
-                EndPaint(hwnd, &ps);
-            }
+        case WM_PAINT:
+            PaintThrough(hwnd, [&](HDC dc) { Paint(hwnd, dc); });
             return 0;
-        }
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             InvalidateRect(hwnd, nullptr, FALSE);

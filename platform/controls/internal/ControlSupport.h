@@ -94,6 +94,18 @@ private:
 // tmHeight of the font (at least 1).
 int FontHeight(HFONT font);
 
+// The WM_PAINT answer: `paint(dc)` between BeginPaint and EndPaint; nothing when there is no DC.
+// BeginPaint may send WM_ERASEBKGND first, so a caller whose erase can reach other code looks its
+// state up again inside `paint`.
+template <class F>
+void PaintThrough(HWND hwnd, F&& paint) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    if (!dc) return;
+    paint(dc);
+    EndPaint(hwnd, &ps);
+}
+
 // Runs a class procedure body; a failed allocation inside answers `onError` instead of unwinding
 // through the window manager.
 template <class F>
