@@ -436,9 +436,7 @@ LRESULT HandleCombo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_MOUSEWHEEL: {
             if (s->dropped) return SendMessageW(s->list, message, wParam, lParam);
-            int total = s->wheelRemainder + GET_WHEEL_DELTA_WPARAM(wParam);
-            int notches = total / WHEEL_DELTA;
-            s->wheelRemainder = total - notches * WHEEL_DELTA;
+            int notches = WheelNotches(s->wheelRemainder, wParam);
             if (notches == 0 || Count(*s) == 0) return 0;
             // A notch away from the user goes up the list.
             UserSelect(hwnd, *s, s->sel < 0 ? 0 : static_cast<long long>(s->sel) - notches);

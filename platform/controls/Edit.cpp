@@ -930,9 +930,7 @@ LRESULT HandleEdit(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (!Multiline(StyleOf(hwnd)) ||
                 s->layout.LineCount() <= static_cast<size_t>(VisibleLines(hwnd, *s)))
                 return DefWindowProcW(hwnd, message, wParam, lParam);
-            int total = s->wheelRemainder + GET_WHEEL_DELTA_WPARAM(wParam);
-            int notches = total / WHEEL_DELTA;
-            s->wheelRemainder = total - notches * WHEEL_DELTA;
+            int notches = WheelNotches(s->wheelRemainder, wParam);
             long long top =
                 static_cast<long long>(s->topLine) - static_cast<long long>(notches) * kWheelLines;
             s->topLine = static_cast<size_t>(std::max(0LL, top));

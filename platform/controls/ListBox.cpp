@@ -511,9 +511,7 @@ LRESULT HandleListBox(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             Scroll(hwnd, *s, LOWORD(wParam), lParam == 0 ? s->reportedPos : static_cast<int>(HIWORD(wParam)));
             return 0;
         case WM_MOUSEWHEEL: {
-            int total = s->wheelRemainder + GET_WHEEL_DELTA_WPARAM(wParam);
-            int notches = total / WHEEL_DELTA;
-            s->wheelRemainder = total - notches * WHEEL_DELTA;
+            int notches = WheelNotches(s->wheelRemainder, wParam);
             SetTop(hwnd, *s, static_cast<long long>(s->top) - static_cast<long long>(notches) * kWheelItems);
             return 0;
         }

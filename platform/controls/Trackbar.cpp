@@ -523,9 +523,7 @@ LRESULT HandleTrackbar(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return 0;
         case WM_MOUSEWHEEL: {
-            int total = s->wheelRemainder + GET_WHEEL_DELTA_WPARAM(wParam);
-            int notches = total / WHEEL_DELTA;
-            s->wheelRemainder = total - notches * WHEEL_DELTA;
+            int notches = WheelNotches(s->wheelRemainder, wParam);
             if (notches == 0) return 0;
             for (int i = 0; i < std::abs(notches); ++i) {
                 if (!(s = ControlState<CTrackbarState>(hwnd))) return 0;

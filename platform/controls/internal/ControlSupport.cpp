@@ -142,4 +142,11 @@ int FontHeight(HFONT font) {
     return metrics.tmHeight > 0 ? metrics.tmHeight : 1;
 }
 
+int WheelNotches(int& remainder, WPARAM wParam) {
+    int total = remainder + GET_WHEEL_DELTA_WPARAM(wParam);
+    int notches = total / WHEEL_DELTA;
+    remainder = total - notches * WHEEL_DELTA;
+    return notches;
+}
+
 }  // namespace Corv::Platform

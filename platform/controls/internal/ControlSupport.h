@@ -94,6 +94,10 @@ private:
 // tmHeight of the font (at least 1).
 int FontHeight(HFONT font);
 
+// Adds the delta of a WM_MOUSEWHEEL to the part of a notch carried in `remainder` and returns the
+// whole notches (positive: away from the user); what is left of a notch stays in `remainder`.
+int WheelNotches(int& remainder, WPARAM wParam);
+
 // The WM_PAINT answer: `paint(dc)` between BeginPaint and EndPaint; nothing when there is no DC.
 // BeginPaint may send WM_ERASEBKGND first, so a caller whose erase can reach other code looks its
 // state up again inside `paint`.

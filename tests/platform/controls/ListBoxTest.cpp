@@ -125,6 +125,15 @@ TEST_F(ListBoxes, TheWheelAndTheScrollBarScroll) {
     CTestDriver::Wheel(240);
     Settle();
     EXPECT_EQ(Top(list), 0) << "clamped at the top";
+    CTestDriver::Wheel(-60);
+    Settle();
+    EXPECT_EQ(Top(list), 0) << "half a notch waits for the other half";
+    CTestDriver::Wheel(-60);
+    Settle();
+    EXPECT_EQ(Top(list), 3);
+    CTestDriver::Wheel(120);
+    Settle();
+    EXPECT_EQ(Top(list), 0);
     EXPECT_TRUE(Log().Of(parent, WM_MOUSEWHEEL).empty());
 
     RECT client;
