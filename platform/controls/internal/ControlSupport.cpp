@@ -1,6 +1,7 @@
 #include "platform/controls/internal/ControlSupport.h"
 
 #include "platform/base/LastError.h"
+#include "platform/controls/internal/FlatLook.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/Font.h"
 #include "platform/gdi/GdiObjects.h"
@@ -114,9 +115,7 @@ void FillBackground(HDC dc, const RECT& rect, const CControlColours& colours) {
         FillRect(dc, &rect, colours.brush);
         return;
     }
-    HBRUSH brush = CreateSolidBrush(colours.back);
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
+    FillSolid(dc, rect, colours.back);
 }
 
 CMeasureDc::CMeasureDc() : m_dc(CreateCompatibleDC(nullptr)) {}
