@@ -163,6 +163,18 @@ void PaintPushButton(HWND hwnd, HDC dc, const CButtonState& s) {
     SelectObject(dc, oldFont);
 }
 
+// An ellipse filling the rectangle, outlined one pixel wide.
+void DrawDisc(HDC dc, const RECT& rect, COLORREF outline, COLORREF fill) {
+    HPEN pen = CreatePen(PS_SOLID, 1, outline);
+    HBRUSH brush = CreateSolidBrush(fill);
+    HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush);
+    Ellipse(dc, rect.left, rect.top, rect.right, rect.bottom);
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+}
+
 void DrawCheckGlyph(HDC dc, const RECT& box, UINT type, const CButtonState& s, bool enabled) {
     bool marked = s.check != BST_UNCHECKED;
     COLORREF window = GetSysColor(COLOR_WINDOW);
@@ -174,25 +186,9 @@ void DrawCheckGlyph(HDC dc, const RECT& box, UINT type, const CButtonState& s, b
         enabled ? (s.pushed ? CFlatLook::AccentDark() : CFlatLook::Accent()) : CFlatLook::DisabledBorder();
     if (IsRadio(type)) {
         COLORREF ring = marked ? accent : border;
-        HPEN pen = CreatePen(PS_SOLID, 1, ring);
-        HBRUSH brush = CreateSolidBrush(marked ? accent : fill);
-        HGDIOBJ oldPen = SelectObject(dc, pen), oldBrush = SelectObject(dc, brush);
-        Ellipse(dc, box.left, box.top, box.right, box.bottom);
-        SelectObject(dc, oldPen);
-        SelectObject(dc, oldBrush);
-        DeleteObject(pen);
-        DeleteObject(brush);
-        if (marked) {
-            HPEN dotPen = CreatePen(PS_SOLID, 1, window);
-            HBRUSH dot = CreateSolidBrush(window);
-            oldPen = SelectObject(dc, dotPen);
-            oldBrush = SelectObject(dc, dot);
-            Ellipse(dc, box.left + 4, box.top + 4, box.right - 4, box.bottom - 4);
-            SelectObject(dc, oldPen);
-            SelectObject(dc, oldBrush);
-            DeleteObject(dotPen);
-            DeleteObject(dot);
-        }
+        DrawDisc(dc, box, ring, marked ? accent : fill);
+        if (marked)
+            DrawDisc(dc, RECT{box.left + 4, box.top + 4, box.right - 4, box.bottom - 4}, window, window);
         return;
     }
     bool checked = s.check == BST_CHECKED;

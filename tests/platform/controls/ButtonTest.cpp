@@ -252,6 +252,13 @@ TEST_F(Buttons, TheGlyphShowsTheCheckAndTheFocusShows) {
     Settle();
     EXPECT_EQ(Pixel(box, 2, top + 10), accent);
     EXPECT_EQ(Pixel(box, 5, top + 8), window) << "the tick";
+    HWND radio = Button(L"Radio", BS_RADIOBUTTON, 20, 100, 3);
+    Settle();
+    EXPECT_EQ(Pixel(radio, 2, top + 6), window);
+    SendMessageW(radio, BM_SETCHECK, BST_CHECKED, 0);
+    Settle();
+    EXPECT_EQ(Pixel(radio, 2, top + 6), accent) << "the ring";
+    EXPECT_EQ(Pixel(radio, 6, top + 6), window) << "the dot";
     EXPECT_NE(Pixel(push, 1, 14), accent);
     SetFocus(push);
     Settle();
