@@ -139,24 +139,20 @@ void DrawMenuBar(CPixelImage* image, CFramePainter& painter, CWindowObject& w, c
 // User lock held. Border, caption with its title, icon and buttons, and menu bar of a window
 // whose window rectangle lies at `frame` in the image.
 void DrawFrame(CPixelImage* image, CWindowObject& w, const RECT& frame, const RECT& clip) {
-    bool menu = w.menu && !(w.style & WS_CHILD);
     RECT insets = FrameInsetsOf(w);
     if (!insets.left && !insets.top && !insets.right && !insets.bottom) return;
     FillRect(image, frame, kBorderColour, clip);
     FillRect(image, RECT{frame.left + 1, frame.top + 1, frame.right - 1, frame.bottom - 1}, kFrameColour,
              clip);
-    CFrameLayout layout = FrameLayout(w.style, menu, w.exStyle, w.rect);
+    CFrameLayout layout = FrameLayoutOf(w);
     if (IsEmpty(layout.caption) && IsEmpty(layout.menuBar)) return;  // a plain border
     CFramePainter painter(image);
     if (!IsEmpty(layout.caption)) {
         RECT caption = Offset(layout.caption, frame.left, frame.top);
         FillRect(image, caption, kCaptionColour, clip);
-        LONG textLeft = IsEmpty(layout.icon) ? caption.left + 6 : frame.left + layout.icon.right + 2;
-        LONG textRight = frame.left + (!IsEmpty(layout.minimizeBox) ? layout.minimizeBox.left
-                                       : !IsEmpty(layout.closeBox)  ? layout.closeBox.left
-                                                                    : layout.caption.right);
-        painter.Text(w.text, textLeft, RECT{textLeft, caption.top, textRight, caption.bottom}, kTextColour,
-                     clip);
+        RECT title = Offset(layout.title, frame.left, frame.top);
+        title.left += IsEmpty(layout.icon) ? 6 : 2;
+        painter.Text(w.text, title.left, title, kTextColour, clip);
         if (!IsEmpty(layout.icon)) {
             RECT icon = Offset(layout.icon, frame.left, frame.top);
             LONG cx = (icon.left + icon.right) / 2, cy = (icon.top + icon.bottom) / 2;

@@ -1,6 +1,5 @@
 #include "platform/display/Desktop.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -58,25 +57,28 @@ RECT FrameInsets(DWORD style, bool menu, DWORD exStyle) {
 CFrameLayout FrameLayout(DWORD style, bool menu, DWORD exStyle, const RECT& window) {
     CFrameLayout layout;
     RECT insets = FrameInsets(style, menu, exStyle);
-    LONG width = window.right - window.left, height = window.bottom - window.top;
+    LONG width = window.right - window.left;
     LONG border = insets.left;
-    layout.client = RECT{border, insets.top, std::max(border, width - insets.right),
-                         std::max(insets.top, height - insets.bottom)};
     LONG below = border;
     if ((style & WS_CAPTION) == WS_CAPTION) {
         layout.caption = RECT{border, border, width - border, border + CFrameMetrics::kCaption};
+        layout.title = layout.caption;
         below = layout.caption.bottom;
         if (style & WS_SYSMENU) {
             const RECT& c = layout.caption;
             const LONG button = CFrameMetrics::kCaptionButton;
             layout.closeBox = RECT{c.right - button, c.top, c.right, c.bottom};
+            layout.title.right = layout.closeBox.left;
             bool tool = (exStyle & WS_EX_TOOLWINDOW) != 0;
             if (!tool && (style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX))) {
                 layout.maximizeBox = RECT{c.right - 2 * button, c.top, c.right - button, c.bottom};
                 layout.minimizeBox = RECT{c.right - 3 * button, c.top, c.right - 2 * button, c.bottom};
+                layout.title.right = layout.minimizeBox.left;
             }
-            if (!tool && !(exStyle & WS_EX_DLGMODALFRAME))
+            if (!tool && !(exStyle & WS_EX_DLGMODALFRAME)) {
                 layout.icon = RECT{c.left, c.top, c.left + CFrameMetrics::kCaption, c.bottom};
+                layout.title.left = layout.icon.right;
+            }
         }
     }
     if (menu) layout.menuBar = RECT{border, below, width - border, below + CFrameMetrics::kMenu};

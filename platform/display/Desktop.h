@@ -24,12 +24,12 @@ struct CFrameMetrics {
 // rectangles for the parts a window does not have. Hit testing and drawing both use it.
 struct CFrameLayout {
     RECT caption{};   // the caption bar, buttons and icon included
+    RECT title{};     // the caption between the icon and the buttons
     RECT icon{};      // the system-menu button at the caption's left
     RECT closeBox{};  // at the caption's right, then the maximise and minimise boxes
     RECT maximizeBox{};
     RECT minimizeBox{};
     RECT menuBar{};
-    RECT client{};
 };
 
 SIZE ScreenSize();

@@ -20,20 +20,12 @@ bool IsEmpty(const RECT& r) {
 bool FramePart(const CWindowObject& w, int hit, POINT* at) {
     RECT r = WindowRectOnScreen(w);
     LONG width = r.right - r.left, height = r.bottom - r.top;
-    bool menu = w.menu && !(w.style & WS_CHILD);
-    CFrameLayout layout = FrameLayout(w.style, menu, w.exStyle, r);
+    CFrameLayout layout = FrameLayoutOf(w);
     RECT part{};
     switch (hit) {
-        case HTCAPTION: {
-            // The caption between the icon and the buttons.
-            part = layout.caption;
-            if (!IsEmpty(layout.icon)) part.left = layout.icon.right;
-            if (!IsEmpty(layout.minimizeBox))
-                part.right = layout.minimizeBox.left;
-            else if (!IsEmpty(layout.closeBox))
-                part.right = layout.closeBox.left;
+        case HTCAPTION:
+            part = layout.title;
             break;
-        }
         case HTCLOSE:
             part = layout.closeBox;
             break;

@@ -101,8 +101,7 @@ LRESULT FrameHitTest(CWindowObject& w, POINT pt) {
             return left ? HTLEFT : HTRIGHT;
         }
     }
-    bool menu = w.menu && !(w.style & WS_CHILD);
-    CFrameLayout layout = FrameLayout(w.style, menu, w.exStyle, r);
+    CFrameLayout layout = FrameLayoutOf(w);
     if (Inside(layout.closeBox, x, y)) return HTCLOSE;
     if (Inside(layout.maximizeBox, x, y)) return HTMAXBUTTON;
     if (Inside(layout.minimizeBox, x, y)) return HTMINBUTTON;

@@ -50,9 +50,20 @@ std::shared_ptr<CWindowObject> CheckWindow(HWND hwnd) {
     return w;
 }
 
+namespace {
+
+bool HasMenuBar(const CWindowObject& w) {
+    return w.menu && !(w.style & WS_CHILD);
+}
+
+}  // namespace
+
 RECT FrameInsetsOf(const CWindowObject& w) {
-    bool menu = w.menu && !(w.style & WS_CHILD);
-    return FrameInsets(w.style, menu, w.exStyle);
+    return FrameInsets(w.style, HasMenuBar(w), w.exStyle);
+}
+
+CFrameLayout FrameLayoutOf(const CWindowObject& w) {
+    return FrameLayout(w.style, HasMenuBar(w), w.exStyle, w.rect);
 }
 
 RECT ClientRectInParent(const CWindowObject& w) {

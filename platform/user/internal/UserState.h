@@ -9,6 +9,8 @@
 
 namespace Corv::Platform {
 
+struct CFrameLayout;
+
 // The one lock of the window tree (see WindowObject.h).
 std::mutex& UserLock();
 
@@ -28,6 +30,8 @@ std::shared_ptr<CWindowObject> CheckWindow(HWND hwnd);
 // ---- Under the user lock ----
 // The frame insets of a window (left, top, right, bottom, all >= 0).
 RECT FrameInsetsOf(const CWindowObject& w);
+// Where the parts of its frame lie, in the coordinates of its window rectangle.
+CFrameLayout FrameLayoutOf(const CWindowObject& w);
 // The client rectangle in the parent's client coordinates (screen for a top-level).
 RECT ClientRectInParent(const CWindowObject& w);
 // Screen position of the window's client origin, and of its window rectangle.
