@@ -161,9 +161,10 @@ void CParseText::LayoutLines(const char* text, ParseResult& result) {
     TextData openTags[kMaxOpenTags];
     int openCount = 0;
     const HFONT remembered = m_window ? m_window->GetCurrentFont() : nullptr;
-    bool selectionArmed = true;  // armed with no font: the remembered font is reselected at the end
+    // Armed with no font at first. The kEnd record always passes the selection below, so the
+    // remembered font is always reselected at the end.
+    bool selectionArmed = true;
     HFONT pendingFont = nullptr;
-    bool anySelection = false;
 
     const auto writeLine = [&](const TextData& line) {
         // Line records are written behind the record being read, never over one still to be read.
@@ -265,14 +266,13 @@ void CParseText::LayoutLines(const char* text, ParseResult& result) {
         }
         if (selectionArmed) {
             if (m_window) m_window->SelectFont(pendingFont);
-            anySelection = true;
             selectionArmed = false;
             pendingFont = nullptr;
         }
         if (record.kind == kEnd) break;
     }
 
-    if (anySelection && m_window) m_window->SelectFont(remembered);
+    if (m_window) m_window->SelectFont(remembered);
     const bool endsWithLineEnd = textLength > 0 && text[textLength - 1] == '\n';
     result.recordCount = lineBreaks + (endsWithLineEnd ? 0 : 1);
     result.lineRecords = lineRecords;
