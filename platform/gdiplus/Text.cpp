@@ -32,6 +32,12 @@ cairo_font_options_t* UnhintedOptions(cairo_antialias_t antialias) {
     return options;
 }
 
+cairo_matrix_t FontMatrixOf(const CResolvedFont& r) {
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, r.fontMatrix[0], r.fontMatrix[1], r.fontMatrix[2], r.fontMatrix[3], 0, 0);
+    return m;
+}
+
 bool IsBlank(wchar_t c) {
     return c == L' ' || c == L'\t' || c == 0x3000;
 }
@@ -102,8 +108,7 @@ std::wstring Drawable(const std::wstring& text) {
 void DrawLayout(cairo_t* cr, const CGpFont& font, const CGpTextLayout& layout, double x, double y,
                 cairo_antialias_t antialias, const CBrushFill& fill) {
     const CResolvedFont& r = font.Resolved();
-    cairo_matrix_t fontMatrix;
-    cairo_matrix_init(&fontMatrix, r.fontMatrix[0], r.fontMatrix[1], r.fontMatrix[2], r.fontMatrix[3], 0, 0);
+    const cairo_matrix_t fontMatrix = FontMatrixOf(r);
     cairo_set_font_face(cr, r.face);
     cairo_set_font_matrix(cr, &fontMatrix);
     cairo_font_options_t* options = UnhintedOptions(antialias);
@@ -175,9 +180,8 @@ std::shared_ptr<CGpFont> CGpFont::Make(const LOGFONTW& logFont) {
 }
 
 CGpFont::CGpFont(const CResolvedFont& resolved) : CGpObject(kType), m_resolved(resolved) {
-    cairo_matrix_t fontMatrix, identity;
-    cairo_matrix_init(&fontMatrix, resolved.fontMatrix[0], resolved.fontMatrix[1], resolved.fontMatrix[2],
-                      resolved.fontMatrix[3], 0, 0);
+    const cairo_matrix_t fontMatrix = FontMatrixOf(resolved);
+    cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
     cairo_font_options_t* options = UnhintedOptions(CAIRO_ANTIALIAS_GRAY);
     m_measuring = cairo_scaled_font_create(resolved.face, &fontMatrix, &identity, options);
