@@ -206,6 +206,12 @@ BOOL SetWindowPosImpl(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy,
     return TRUE;
 }
 
+void ReframeWindow(HWND hwnd, bool clientChanged) {
+    SetWindowPosImpl(hwnd, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED,
+                     clientChanged);
+}
+
 }  // namespace Corv::Platform
 
 using namespace Corv::Platform;

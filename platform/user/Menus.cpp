@@ -73,14 +73,6 @@ void RemoveHandles(const std::vector<std::shared_ptr<CMenuObject>>& menus) {
     }
 }
 
-// The frame changed (a menu bar came or went): the window rectangle stays, the client area
-// follows, with WM_SIZE when its size changed.
-void Reframe(HWND hwnd, bool clientChanged) {
-    SetWindowPosImpl(hwnd, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED,
-                     clientChanged);
-}
-
 // User lock. The window showing `menu` as its bar, or null.
 std::shared_ptr<CWindowObject> BarWindowLocked(const CMenuObject& menu) {
     auto w = FindWindowObject(menu.window);
@@ -234,7 +226,7 @@ BOOL DestroyMenu(HMENU handle) {
         for (auto& m : doomed) m->window = nullptr;
     }
     RemoveHandles(doomed);
-    if (barOf) Reframe(barOf->hwnd, clientChanged);
+    if (barOf) ReframeWindow(barOf->hwnd, clientChanged);
     return TRUE;
 }
 
@@ -443,7 +435,7 @@ BOOL SetMenu(HWND hwnd, HMENU handle) {
         clientChanged = ClientHeight(*w) != height;
         if (clientChanged) ResizeSurfaceLocked(*w);
     }
-    Reframe(hwnd, clientChanged);
+    ReframeWindow(hwnd, clientChanged);
     return TRUE;
 }
 

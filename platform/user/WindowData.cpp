@@ -18,9 +18,7 @@ bool ExtraSlot(CWindowObject& w, int index, size_t size) {
 // A style change re-frames the window at once: the window rectangle stays, the client area
 // follows the new frame (WM_SIZE when its size changed), and WS_VISIBLE shows or hides it.
 void Reframe(HWND hwnd, DWORD oldStyle, DWORD newStyle, bool clientChanged) {
-    SetWindowPosImpl(hwnd, nullptr, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED,
-                     clientChanged);
+    ReframeWindow(hwnd, clientChanged);
     if ((oldStyle ^ newStyle) & WS_VISIBLE) ShowWindow(hwnd, (newStyle & WS_VISIBLE) ? SW_SHOWNA : SW_HIDE);
 }
 

@@ -61,6 +61,9 @@ std::shared_ptr<CWindowObject> DesktopWindow();
 // (a change of minimised / maximised state).
 BOOL SetWindowPosImpl(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags,
                       bool sizeMessage);
+// The frame changed (style, menu bar): the window rectangle stays, the client area follows, with
+// WM_SIZE when `clientChanged`.
+void ReframeWindow(HWND hwnd, bool clientChanged);
 // Makes a top-level window the foreground window (activation messages, focus), optionally
 // bringing it to the top of the z-order.
 void ActivateWindow(HWND hwnd, bool bringToTop);
