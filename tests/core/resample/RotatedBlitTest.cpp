@@ -169,5 +169,19 @@ TEST(RotatedBlit, MaskBitmapRowsArePaddedAndTopFirst) {
     EXPECT_EQ(info.bmWidth, 18);
     EXPECT_EQ(info.bmHeight, 2);
     EXPECT_EQ(info.bmBitsPixel, 1);
+    EXPECT_EQ(info.bmWidthBytes, 4);  // 18 bits padded to 32
+    // Read back top row first: set bits come out white.
+    BITMAPINFO header{};
+    header.bmiHeader = {40, 18, -2, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    uint32_t pixels[2][18] = {};
+    const HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_EQ(GetDIBits(dc, mask, 0, 2, pixels, &header, DIB_RGB_COLORS), 2);
+    DeleteDC(dc);
+    for (int row = 0; row < 2; ++row) {
+        for (int col = 0; col < 18; ++col) {
+            const bool set = (row == 0 && col == 0) || (row == 1 && col == 17);
+            EXPECT_EQ(pixels[row][col] & 0xFFFFFF, set ? 0xFFFFFFu : 0u) << col << "," << row;
+        }
+    }
     DeleteObject(mask);
 }
