@@ -217,14 +217,7 @@ bool ButtonPaintBackground(ControlContext& context, ControlRecord& record) {
 
 LRESULT ButtonProc(ControlContext& context, ControlRecord& record, HWND hwnd, UINT message, WPARAM wParam,
                    LPARAM lParam) {
-    record.PrepareControlHandler();
-    int hook = 0;
-    if (!context.internalCall) {
-        LRESULT hookResult = 0;
-        hook = record.CallButtonMessageHook(message, wParam, lParam, &hookResult);
-        if (hook == 2) return context.CallStandard(kStandardButton);
-        if (hook == 1) return hookResult;
-    }
+    if (context.BeginStep(&ControlRecord::CallButtonMessageHook, kStandardButton)) return context.result;
     ButtonDrawPart& b = record.button;
     switch (message) {
         case WM_DESTROY:
@@ -324,13 +317,7 @@ LRESULT ButtonProc(ControlContext& context, ControlRecord& record, HWND hwnd, UI
         default:
             break;
     }
-    if (!context.internalCall && hook == kHandlerCallAgain && message != WM_DESTROY &&
-        message != WM_NCDESTROY) {
-        LRESULT ignored = 0;
-        record.CallButtonMessageHook(message, wParam, lParam, &ignored);
-    }
-    context.internalCall = false;
-    return context.CallStandard(kStandardButton);
+    return context.EndStep(kStandardButton);
 }
 
 }  // namespace Corv

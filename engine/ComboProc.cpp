@@ -6,24 +6,10 @@
 
 namespace Corv {
 
-LRESULT ComboBoxProc(ControlContext& context, ControlRecord& record, HWND, UINT message, WPARAM wParam,
-                     LPARAM lParam) {
-    record.PrepareControlHandler();
-    int hook = 0;
-    if (!context.internalCall) {
-        LRESULT hookResult = 0;
-        hook = record.CallComboBoxMessageHook(message, wParam, lParam, &hookResult);
-        if (hook == 2) return context.CallStandard(kStandardComboBox);
-        if (hook == 1) return hookResult;
-    }
+LRESULT ComboBoxProc(ControlContext& context, ControlRecord&, HWND, UINT message, WPARAM, LPARAM) {
+    if (context.BeginStep(&ControlRecord::CallComboBoxMessageHook, kStandardComboBox)) return context.result;
     if (message == WM_DESTROY) DetachDestroyedControl(context);
-    if (!context.internalCall && hook == kHandlerCallAgain && message != WM_DESTROY &&
-        message != WM_NCDESTROY) {
-        LRESULT ignored = 0;
-        record.CallComboBoxMessageHook(message, wParam, lParam, &ignored);
-    }
-    context.internalCall = false;
-    return context.CallStandard(kStandardComboBox);
+    return context.EndStep(kStandardComboBox);
 }
 
 }  // namespace Corv

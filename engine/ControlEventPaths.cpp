@@ -281,6 +281,32 @@ void ControlContext::RaiseOnOwner(int code) const {
     if (engine != nullptr) engine->RaiseEvent(code, OwnerWindow(), owner);
 }
 
+bool ControlContext::BeginStep(ControlMessageHook messageHook, StandardClassSlot slot) {
+    hook = messageHook;
+    record->PrepareControlHandler();
+    if (internalCall) return false;
+    LRESULT hookResult = 0;
+    hookAnswer = (record->*hook)(message, wParam, lParam, &hookResult);
+    if (hookAnswer == 2) {
+        result = CallStandard(slot);
+        return true;
+    }
+    if (hookAnswer == 1) {
+        result = hookResult;
+        return true;
+    }
+    return false;
+}
+
+LRESULT ControlContext::EndStep(StandardClassSlot slot) {
+    if (!internalCall && hookAnswer == kHandlerCallAgain && message != WM_DESTROY &&
+        message != WM_NCDESTROY) {
+        LRESULT ignored = 0;
+        (record->*hook)(message, wParam, lParam, &ignored);
+    }
+    return CallStandard(slot);
+}
+
 LRESULT ButtonClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return ClassProc<kStandardButton, ButtonProc>(hwnd, message, wParam, lParam);
 }

@@ -30,6 +30,10 @@ enum StandardClassSlot : int {
     kStandardListBox = 5,
 };
 
+// The raw message slot of one kind of control handler (ControlRecord::Call...MessageHook).
+using ControlMessageHook = int (ControlRecord::*)(UINT message, WPARAM wParam, LPARAM lParam,
+                                                  LRESULT* result);
+
 // One message of a control on its way through the engine's step.
 struct ControlContext {
     UINT message = 0;
@@ -42,6 +46,8 @@ struct ControlContext {
     LRESULT result = 0;
     bool internalCall = false;  // the engine forwards the message itself: the raw hook is not asked
     CWinEngine* engine = nullptr;
+    ControlMessageHook hook = nullptr;  // set by BeginStep
+    int hookAnswer = 0;                 // the hook's first answer (0 when it was not asked)
 
     void Init(ControlRecord* control, HWND controlWindow, UINT msg, WPARAM wp, LPARAM lp);
     // The base class's procedure for this message.
@@ -49,6 +55,14 @@ struct ControlContext {
     // Raises an engine event on the owning window.
     void RaiseOnOwner(int code) const;
     HWND OwnerWindow() const;
+
+    // The handler's raw hook brackets the engine's step. BeginStep prepares the handler and asks
+    // the hook first (not for a message the engine forwards itself); true when the hook settled
+    // the message, with the answer in `result`: its own answer (1) or the base class's (2).
+    // EndStep asks a hook that wanted to be called again once more (not on WM_DESTROY or
+    // WM_NCDESTROY: the record is detached by then) and returns the base class's answer.
+    bool BeginStep(ControlMessageHook messageHook, StandardClassSlot slot);
+    LRESULT EndStep(StandardClassSlot slot);
 };
 
 // The class procedures of "ce_MirButton", "ce_MirEditBox", "ce_MirTrackbar", "ce_MirListBox" and

@@ -310,14 +310,7 @@ int EditBoxWheel(ControlContext& context, ControlRecord& record) {
 
 LRESULT EditBoxProc(ControlContext& context, ControlRecord& record, HWND hwnd, UINT message, WPARAM wParam,
                     LPARAM lParam) {
-    record.PrepareControlHandler();
-    int hook = 0;
-    if (!context.internalCall) {
-        LRESULT hookResult = 0;
-        hook = record.CallEditBoxMessageHook(message, wParam, lParam, &hookResult);
-        if (hook == 2) return context.CallStandard(kStandardEdit);
-        if (hook == 1) return hookResult;
-    }
+    if (context.BeginStep(&ControlRecord::CallEditBoxMessageHook, kStandardEdit)) return context.result;
     switch (message) {
         case WM_CHAR:
             if (EditBoxChar(context, record) == 0) return context.result;
@@ -347,12 +340,7 @@ LRESULT EditBoxProc(ControlContext& context, ControlRecord& record, HWND hwnd, U
         default:
             break;
     }
-    if (!context.internalCall && hook == kHandlerCallAgain) {
-        LRESULT ignored = 0;
-        record.CallEditBoxMessageHook(message, wParam, lParam, &ignored);
-    }
-    context.internalCall = false;
-    return context.CallStandard(kStandardEdit);
+    return context.EndStep(kStandardEdit);
 }
 
 }  // namespace Corv

@@ -202,14 +202,7 @@ int SliderWheel(ControlContext& context, ControlRecord& record) {
 
 LRESULT SliderProc(ControlContext& context, ControlRecord& record, HWND hwnd, UINT message, WPARAM wParam,
                    LPARAM lParam) {
-    record.PrepareControlHandler();
-    int hook = 0;
-    if (!context.internalCall) {
-        LRESULT hookResult = 0;
-        hook = record.CallEditBoxMessageHook(message, wParam, lParam, &hookResult);
-        if (hook == 2) return context.CallStandard(kStandardTrackbar);
-        if (hook == 1) return hookResult;
-    }
+    if (context.BeginStep(&ControlRecord::CallEditBoxMessageHook, kStandardTrackbar)) return context.result;
     SliderPart& s = record.slider;
     switch (message) {
         case WM_SETFOCUS:
@@ -255,12 +248,7 @@ LRESULT SliderProc(ControlContext& context, ControlRecord& record, HWND hwnd, UI
         default:
             break;
     }
-    if (!context.internalCall && hook == kHandlerCallAgain) {
-        LRESULT ignored = 0;
-        record.CallEditBoxMessageHook(message, wParam, lParam, &ignored);
-    }
-    context.internalCall = false;
-    return context.CallStandard(kStandardTrackbar);
+    return context.EndStep(kStandardTrackbar);
 }
 
 LRESULT SliderForwardNotify(ControlRecord& slider, WPARAM wParam, LPARAM lParam) {

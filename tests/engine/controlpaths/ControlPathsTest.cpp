@@ -50,6 +50,7 @@ public:
     std::atomic<int> charAnswer{kHandlerNormal};
     std::atomic<UINT> hookMessage{0};
     std::atomic<int> hookAnswer{0};
+    std::atomic<int> hookCalls{0};
     int OnChar(int) override {
         chars.fetch_add(1);
         return charAnswer.load();
@@ -60,6 +61,7 @@ public:
     }
     int OnMessage(UINT message, WPARAM, LPARAM, LRESULT* result) override {
         if (message != hookMessage.load()) return 0;
+        hookCalls.fetch_add(1);
         *result = 77;
         return hookAnswer.load();
     }
@@ -403,9 +405,14 @@ TEST_F(ControlPathsTest, RawHooksCanAnswerOrPassMessagesAndKeepTheDetach) {
     recorder.hookAnswer = 2;  // straight to the control
     SetWindowTextW(hwnd, L"abc");
     EXPECT_EQ(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0), 3);
+    recorder.hookAnswer = kHandlerCallAgain;  // the control answers, then the hook sees it again
+    recorder.hookCalls = 0;
+    EXPECT_EQ(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0), 3);
+    EXPECT_EQ(recorder.hookCalls.load(), 2);
 
     // Answer 2 to WM_DESTROY skips the engine's detach and the delete callback.
     recorder.hookMessage = WM_DESTROY;
+    recorder.hookAnswer = 2;
     OnGui([hwnd] { DestroyWindow(hwnd); });
     EXPECT_EQ(deleted, 0);
     Engine()->EditBoxAttachHandler(box - 1, nullptr, nullptr);
