@@ -322,12 +322,13 @@ std::string SafeName(const std::wstring& title) {
     return name.empty() ? "window" : name;
 }
 
-// A snapshot: the client area, with the menu bar above it when the window has one.
-bool ComposeSnapshot(HWND hwnd, CPixelImage* image) {
+// The client area with its visible children; with `menuBar`, the window's menu bar above it when
+// it has one (snapshots).
+bool ComposeClient(HWND hwnd, bool menuBar, CPixelImage* image) {
     auto w = FindWindowObject(hwnd);
-    if (!w) return false;
+    if (!w || !image) return false;
     std::lock_guard guard(UserLock());
-    bool menu = w->menu && !(w->style & WS_CHILD) && FindMenuObject(w->menu);
+    bool menu = menuBar && w->menu && !(w->style & WS_CHILD) && FindMenuObject(w->menu);
     int bar = menu ? CFrameMetrics::kMenu : 0;
     Allocate(image, ClientWidth(*w), ClientHeight(*w) + bar, 0xFFFFFF);
     RECT clip{0, 0, image->width, image->height};
@@ -342,12 +343,7 @@ bool ComposeSnapshot(HWND hwnd, CPixelImage* image) {
 }  // namespace
 
 bool ComposeWindow(HWND hwnd, CPixelImage* image) {
-    auto w = FindWindowObject(hwnd);
-    if (!w || !image) return false;
-    std::lock_guard guard(UserLock());
-    Allocate(image, ClientWidth(*w), ClientHeight(*w), 0xFFFFFF);
-    DrawClient(image, *w, 0, 0, RECT{0, 0, image->width, image->height});
-    return true;
+    return ComposeClient(hwnd, false, image);
 }
 
 void ComposeScreen(const RECT& area, CPixelImage* image) {
@@ -389,7 +385,7 @@ int WriteSnapshots(const std::string& directory) {
     int written = 0;
     for (auto& [hwnd, title] : windows) {
         CPixelImage image;
-        if (!ComposeSnapshot(hwnd, &image)) continue;
+        if (!ComposeClient(hwnd, true, &image)) continue;
         char prefix[16];
         snprintf(prefix, sizeof(prefix), "%02d-", written + 1);
         if (SavePng(image, directory + "/" + prefix + SafeName(title) + ".png")) ++written;
