@@ -23,6 +23,20 @@ HWND ParentOf(const ControlRecord& request) {
     return request.window != nullptr ? request.window->handle : request.parentHandle;
 }
 
+// Makes the control's window at the request's place and size (at least 1 pixel high), fills in the
+// request's handles and gives the window the request's font.
+HWND CreateRequestWindow(ControlRecord& request, const char* className, DWORD style, DWORD exStyle,
+                         HINSTANCE instance) {
+    HWND hwnd = CreateWindowExA(exStyle, className, "", style, request.x, request.y, request.width,
+                                std::max(request.height, 1), ParentOf(request), nullptr, instance, nullptr);
+    if (hwnd == nullptr) return nullptr;
+    request.handle = request.ctl.handle = hwnd;
+    request.parentHandle = ParentOf(request);
+    if (request.ctl.font != nullptr)
+        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(request.ctl.font), 0);
+    return hwnd;
+}
+
 void AttachRecord(HWND hwnd, ControlRecord* record) {
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
 }
@@ -96,13 +110,8 @@ HWND CWinEngine::BuildListBox(ControlRecord& request) {
     if (!(f & kListNoScrollbar)) style |= WS_VSCROLL;
     if (!(f & (kListRecessed | kListNoBorder))) style |= WS_BORDER;
     const DWORD exStyle = (f & kListRecessed) ? WS_EX_CLIENTEDGE : 0;
-    HWND hwnd = CreateWindowExA(exStyle, "ce_MirListBox", "", style, request.x, request.y, request.width,
-                                std::max(request.height, 1), ParentOf(request), nullptr, instance, nullptr);
+    HWND hwnd = CreateRequestWindow(request, "ce_MirListBox", style, exStyle, instance);
     if (hwnd == nullptr) return nullptr;
-    request.handle = request.ctl.handle = hwnd;
-    request.parentHandle = ParentOf(request);
-    if (request.ctl.font != nullptr)
-        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(request.ctl.font), 0);
 
     ControlRecord* record = AddControlRecord(request, request.window);
     request.id = record->id;
@@ -121,13 +130,8 @@ HWND CWinEngine::BuildEditBox(ControlRecord& request) {
     const DWORD style = EditStyle(f);
     const DWORD exStyle = EditExStyle(f);
     const int requestedHeight = request.height;
-    HWND hwnd = CreateWindowExA(exStyle, "ce_MirEditBox", "", style, request.x, request.y, request.width,
-                                std::max(request.height, 1), ParentOf(request), nullptr, instance, nullptr);
+    HWND hwnd = CreateRequestWindow(request, "ce_MirEditBox", style, exStyle, instance);
     if (hwnd == nullptr) return nullptr;
-    request.handle = request.ctl.handle = hwnd;
-    request.parentHandle = ParentOf(request);
-    if (request.ctl.font != nullptr)
-        SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(request.ctl.font), 0);
     request.ctl.borderInsets = FrameInsets(WS_BORDER, 0);
     request.ctl.clientEdgeInsets = FrameInsets(0, WS_EX_CLIENTEDGE);
 
