@@ -221,6 +221,14 @@ TEST(PngReader, DecodesEveryColourTypeIntoBlueGreenRedWithAMask) {
             EXPECT_EQ(Top(interlaced, x, y), (RgbColor{v, v, v})) << x << "," << y;
         }
     }
+    const CBitmap interlacedAlpha = decode("interlaced_rgba.png");
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            EXPECT_EQ(Top(interlacedAlpha, x, y), (RgbColor{(x * 28 + y) % 256, x * 20, y * 20}))
+                << x << "," << y;
+            EXPECT_EQ(AlphaTop(interlacedAlpha, x, y), (x * 7 + y * 23) % 256) << x << "," << y;
+        }
+    }
 }
 
 TEST(PngReader, RefusesShortTruncatedAndCorruptData) {

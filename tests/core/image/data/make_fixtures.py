@@ -85,7 +85,8 @@ write("rgba32.bmp", bmp(3, 2, rows32, 32))
 masks = struct.pack("<IIII", 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)
 write("rgba32_v5.bmp", bmp(3, 2, rows32, 32, offset=138, header_size=124, compression=3, extra=masks))
 
-# PNG: RGB, RGBA, 8-bit grey, palette with one transparent entry, 1-bit grey, 16-bit RGB, interlaced.
+# PNG: RGB, RGBA, 8-bit grey, palette with one transparent entry, 1-bit grey, 16-bit RGB, interlaced
+# (opaque and with alpha).
 flat = lambda row: [v for c in row for v in c]
 write("rgb.png", png(3, 2, 2, 8, [flat(TOP), flat(BOTTOM)]))
 write("rgba.png", png(3, 2, 6, 8, [flat(c + (a,) for c, a in zip(TOP, ALPHA_TOP)),
@@ -97,3 +98,6 @@ write("grey1.png", png(10, 2, 0, 1, [[1, 0, 1, 1, 0, 0, 0, 0, 0, 1], [0] * 10]))
 write("rgb16.png", png(2, 1, 2, 16, [[0xFFFF, 0x8000, 0x0000, 0x1234, 0x00FF, 0xFF00]]))
 checker = [[(x * 28 + y) % 256 for x in range(9) for _ in range(3)] for y in range(9)]
 write("interlaced.png", png(9, 9, 2, 8, checker, interlaced=True))
+alpha_checker = [[v for x in range(9) for v in ((x * 28 + y) % 256, x * 20, y * 20, (x * 7 + y * 23) % 256)]
+                 for y in range(9)]
+write("interlaced_rgba.png", png(9, 9, 6, 8, alpha_checker, interlaced=True))
