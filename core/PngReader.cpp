@@ -137,47 +137,43 @@ bool CPng::Decode(CBitmap& target) {
     // Rows arrive top first; memory rows are bottom-up, so picture row i goes to memory row h - 1 - i.
     const auto memoryRow = [&](png_uint_32 row) { return int64_t{target.height} - 1 - row; };
     if (opaque) {
-        // Straight into the bitmap's rows; the mask is opaque everywhere.
+        // Decoded straight into the bitmap's rows; the mask is opaque everywhere.
         std::memset(target.mask, 255, static_cast<size_t>(width) * height);
-        if (passes > 1) {
-            rowPointers = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
-            if (!rowPointers) png_error(png, "Memory error creating row pointers in PNG.");
-            for (png_uint_32 row = 0; row < height; ++row) {
-                rowPointers[row] = target.pixels + memoryRow(row) * target.stride;
-            }
-            png_read_image(png, rowPointers);
-        } else {
-            for (png_uint_32 row = 0; row < height; ++row) {
-                png_read_row(png, target.pixels + memoryRow(row) * target.stride, nullptr);
-            }
-        }
     } else {
+        // Decoded as blue, green, red, alpha into a buffer of one row (the whole picture when
+        // interlaced), then spread into the pixels and the mask.
         const int64_t bgraBytes = static_cast<int64_t>(width) * 4 * (passes > 1 ? height : 1);
         rowBuffer = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(bgraBytes)));
         if (!rowBuffer) png_error(png, "Could not allocate memory for PNG read.");
-        const auto store = [&](const uint8_t* in, png_uint_32 row) {
-            uint8_t* out = target.pixels + memoryRow(row) * target.stride;
-            uint8_t* alpha = target.mask + memoryRow(row) * target.width;
-            for (png_uint_32 col = 0; col < width; ++col, in += 4, out += 3) {
-                out[0] = in[0];
-                out[1] = in[1];
-                out[2] = in[2];
-                alpha[col] = in[3];
-            }
-        };
-        if (passes > 1) {
-            // Interlaced: every pass revisits every row, so the whole picture is read first.
-            rowPointers = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
-            if (!rowPointers) png_error(png, "Memory error creating row pointers in PNG.");
-            for (png_uint_32 row = 0; row < height; ++row)
-                rowPointers[row] = rowBuffer + int64_t{row} * width * 4;
-            png_read_image(png, rowPointers);
-            for (png_uint_32 row = 0; row < height; ++row) store(rowPointers[row], row);
-        } else {
-            for (png_uint_32 row = 0; row < height; ++row) {
-                png_read_row(png, rowBuffer, nullptr);
-                store(rowBuffer, row);
-            }
+    }
+    const auto landing = [&](png_uint_32 row) -> uint8_t* {
+        if (opaque) return target.pixels + memoryRow(row) * target.stride;
+        return rowBuffer + (passes > 1 ? int64_t{row} * width * 4 : 0);
+    };
+    // Spreads a buffered row into the pixels and the mask (an opaque row is already in place).
+    const auto store = [&](png_uint_32 row) {
+        if (opaque) return;
+        const uint8_t* in = landing(row);
+        uint8_t* out = target.pixels + memoryRow(row) * target.stride;
+        uint8_t* alpha = target.mask + memoryRow(row) * target.width;
+        for (png_uint_32 col = 0; col < width; ++col, in += 4, out += 3) {
+            out[0] = in[0];
+            out[1] = in[1];
+            out[2] = in[2];
+            alpha[col] = in[3];
+        }
+    };
+    if (passes > 1) {
+        // Interlaced: every pass revisits every row, so the whole picture is read first.
+        rowPointers = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+        if (!rowPointers) png_error(png, "Memory error creating row pointers in PNG.");
+        for (png_uint_32 row = 0; row < height; ++row) rowPointers[row] = landing(row);
+        png_read_image(png, rowPointers);
+        for (png_uint_32 row = 0; row < height; ++row) store(row);
+    } else {
+        for (png_uint_32 row = 0; row < height; ++row) {
+            png_read_row(png, landing(row), nullptr);
+            store(row);
         }
     }
     std::free(rowBuffer);
