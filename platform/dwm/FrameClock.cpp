@@ -74,9 +74,4 @@ int CFrameClock::WaitingForSignal() const {
     return m_waitingForSignal;
 }
 
-uint64_t CFrameClock::SignalledFrames() const {
-    std::lock_guard guard(m_lock);
-    return m_signals;
-}
-
 }  // namespace Corv::Platform

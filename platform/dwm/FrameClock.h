@@ -27,8 +27,6 @@ public:
     // Frames come only from SignalFrame while set; the timer again when cleared.
     void SetExternalSource(bool external);
     void SignalFrame();
-    // Number of frames signalled so far (external source).
-    uint64_t SignalledFrames() const;
     // Threads blocked for the next signalled frame right now. A signal reaches only them, as a
     // vertical blank passes by whoever is not waiting; tests step frames once this is non-zero.
     int WaitingForSignal() const;
