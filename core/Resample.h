@@ -12,8 +12,8 @@ namespace Corv {
 // *ok false; when the work memory cannot be had the result is a copy of the source and *ok false.
 CBitmap ResampleBitmap(const CBitmap& source, int width, int height, bool* ok = nullptr);
 
-// Resamples pixel rows of (width * 3 + 3) & ~3 bytes; false (destination untouched) only when the
-// work memory cannot be had.
+// Resamples pixel rows of (width * 3 + 3) & ~3 bytes; false (destination untouched) for a size below 1,
+// a null buffer, or when the work memory cannot be had.
 bool ResamplePixels(int sourceWidth, int sourceHeight, int width, int height, const uint8_t* source,
                     uint8_t* destination);
 
