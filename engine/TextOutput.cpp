@@ -175,10 +175,7 @@ void TextWriter::Write(const std::string& text) {
             t.cursorX = t.leftMargin;
             runStart = ++i;
         } else if (c == '\n') {
-            t.cursorY += LineStep();
-            t.cursorX = t.leftMargin;
-            carriedTallest = writeTallest = t.lineHeight;
-            t.pendingText = 0;
+            AdvanceLine();
             runStart = ++i;
         } else {
             i = Escape(text, i);
