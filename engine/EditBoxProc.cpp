@@ -149,10 +149,6 @@ int PressDefaultButton(ControlRecord& record) {
 
 }  // namespace
 
-bool EditBoxCtrlHeld() {
-    return ctrlHeld.load();
-}
-
 bool CWinEngine::BreakRequest(HWND window) {
     if (breakDisabled.load()) return false;
     SendMessageW(window, WM_SYSCOMMAND, 32, 0);

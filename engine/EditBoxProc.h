@@ -18,7 +18,5 @@ int EditBoxChar(ControlContext& context, ControlRecord& record);
 int EditBoxWheel(ControlContext& context, ControlRecord& record);
 // Empties the box and frees its text copies; redraws unless its updates are off.
 bool ClearEditBox(ControlRecord& record);
-// The engine-wide Ctrl-held flag of the edit boxes' key messages.
-bool EditBoxCtrlHeld();
 
 }  // namespace Corv
