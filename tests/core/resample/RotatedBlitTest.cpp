@@ -6,6 +6,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/GdiTestSupport.h"
 
 using namespace Corv;
 
@@ -17,28 +18,8 @@ const RgbColor kBackground{50, 50, 50};
 // A stand-in window: a memory DC over a top-down 32-bit DIB section whose pixels the test reads.
 class CanvasWindow : public IBlitWindow {
 public:
-    CanvasWindow() {
-        dc = CreateCompatibleDC(nullptr);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = 40;
-        info.bmiHeader.biWidth = kSide;
-        info.bmiHeader.biHeight = -kSide;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* memory = nullptr;
-        section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
-        bits = static_cast<uint8_t*>(memory);
-        previous = SelectObject(dc, section);
-        for (int i = 0; i < kSide * kSide; ++i) {
-            bits[4 * i] = uint8_t(kBackground.b), bits[4 * i + 1] = uint8_t(kBackground.g);
-            bits[4 * i + 2] = uint8_t(kBackground.r);
-        }
-    }
-    ~CanvasWindow() override {
-        SelectObject(dc, previous);
-        DeleteObject(section);
-        DeleteDC(dc);
+    CanvasWindow() : canvas(kSide, kSide, true), dc(canvas.dc()) {
+        canvas.Fill(RGB(kBackground.r, kBackground.g, kBackground.b));
     }
     bool isValid() override { return valid; }
     HDC GetHDC() override { return dc; }
@@ -47,14 +28,13 @@ public:
     void ReleaseDrawLock() override { --locks; }
 
     RgbColor At(int x, int y) const {
-        const uint8_t* p = bits + (y * kSide + x) * 4;
-        return {p[2], p[1], p[0]};
+        const uint32_t p = canvas.bits()[y * kSide + x];
+        return {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
+                static_cast<int>(p & 0xFF)};
     }
 
+    GdiTest::CMemoryDc canvas;
     HDC dc = nullptr;
-    HBITMAP section = nullptr;
-    HGDIOBJ previous = nullptr;
-    uint8_t* bits = nullptr;
     bool valid = true;
     int locks = 0;
 };
@@ -117,7 +97,7 @@ TEST(RotatedBlit, APositiveAngleTurnsClockwiseOnTheScreen) {
     const CBitmap picture = Fixture(false);
     ASSERT_TRUE(DrawRotatedBitmap(&turned, 24, 24, picture, 1.570795, 4.0, 0));
     ASSERT_TRUE(DrawRotatedBitmap(&quarter, 24, 24, picture, 0.0, 4.0, 3));
-    EXPECT_EQ(std::memcmp(turned.bits, quarter.bits, kSide * kSide * 4), 0);
+    EXPECT_EQ(std::memcmp(turned.canvas.bits(), quarter.canvas.bits(), kSide * kSide * 4), 0);
     EXPECT_EQ(turned.At(26, 18), kCells[0][0]);  // red, top right
 }
 
