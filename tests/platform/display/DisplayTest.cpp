@@ -15,15 +15,6 @@ using Corv::Platform::CTestDriver;
 
 namespace {
 
-void Fill(HWND hwnd, COLORREF colour) {
-    HDC dc = GetDC(hwnd);
-    HBRUSH brush = CreateSolidBrush(colour);
-    RECT all{0, 0, 4000, 4000};
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
-    ReleaseDC(hwnd, dc);
-}
-
 uint32_t PngPixel(cairo_surface_t* png, int x, int y) {
     auto* row =
         cairo_image_surface_get_data(png) + static_cast<size_t>(y) * cairo_image_surface_get_stride(png);

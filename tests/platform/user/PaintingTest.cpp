@@ -117,14 +117,8 @@ TEST_F(Painting, PixelsPaintedThroughBeginPaintAreWhatTheDriverReads) {
 TEST_F(Painting, ChildrenAreComposedOverTheirParent) {
     HWND parent = Make(WS_POPUP | WS_VISIBLE, 0, 0, 60, 60);
     HWND child = Make(WS_CHILD | WS_VISIBLE, 20, 20, 10, 10, parent);
-    for (auto [hwnd, colour] : {std::pair{parent, RGB(0, 0, 255)}, std::pair{child, RGB(0, 255, 0)}}) {
-        HDC dc = GetDC(hwnd);
-        HBRUSH brush = CreateSolidBrush(colour);
-        RECT all{0, 0, 100, 100};
-        FillRect(dc, &all, brush);
-        DeleteObject(brush);
-        ReleaseDC(hwnd, dc);
-    }
+    Fill(parent, RGB(0, 0, 255));
+    Fill(child, RGB(0, 255, 0));
     EXPECT_EQ(CTestDriver::WindowPixel(parent, 19, 19), RGB(0, 0, 255));
     EXPECT_EQ(CTestDriver::WindowPixel(parent, 20, 20), RGB(0, 255, 0));
     EXPECT_EQ(CTestDriver::WindowPixel(parent, 29, 29), RGB(0, 255, 0));

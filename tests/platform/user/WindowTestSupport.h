@@ -107,6 +107,16 @@ inline HWND MakeWindow(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, int x = 1
                            nullptr, nullptr);
 }
 
+// Paints the whole client area of a window in one colour, as its program would.
+inline void Fill(HWND hwnd, COLORREF colour) {
+    HDC dc = GetDC(hwnd);
+    HBRUSH brush = CreateSolidBrush(colour);
+    RECT all{0, 0, 4000, 4000};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    ReleaseDC(hwnd, dc);
+}
+
 // Pumps the calling thread's queue until it is empty.
 inline void Pump() {
     MSG msg;

@@ -1,5 +1,5 @@
-// Small helpers of the window-manager tests beyond WindowTestSupport.h: solid fills, screen
-// pixels, and a 32-bit DIB section for layered pictures.
+// Small helpers of the window-manager tests beyond WindowTestSupport.h: screen pixels, and a
+// 32-bit DIB section for layered pictures.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,15 +10,6 @@
 #include "platform/user/WindowTestSupport.h"
 
 namespace CorvTest {
-
-inline void Fill(HWND hwnd, COLORREF colour) {
-    HDC dc = GetDC(hwnd);
-    HBRUSH brush = CreateSolidBrush(colour);
-    RECT all{0, 0, 4000, 4000};
-    FillRect(dc, &all, brush);
-    DeleteObject(brush);
-    ReleaseDC(hwnd, dc);
-}
 
 // 0x00RRGGBB of a screen pixel, as the compositor shows it.
 inline uint32_t ScreenPixel(int x, int y) {
