@@ -73,12 +73,7 @@ bool CEngineWindow::DrawBitmap(int32_t x, int32_t y, const CBitmap& bitmap) {
 bool CEngineWindow::BlitDIB(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels) {
     if (pixels == nullptr || width < 1 || height == 0 || currentDc == nullptr) return false;
     BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;  // negative: top-down rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    MakeDibHeader(info.bmiHeader, width, height);  // negative: top-down rows
     const DWORD rows = static_cast<DWORD>(std::abs(height));
     AcquireDrawLock(kLockBlit);
     Retried(lineAttempts, linePauseMs, [&] {
@@ -201,12 +196,7 @@ bool ControlRecord::DrawBackgroundBitmap(HDC dc, const RECT& rect) const {
     const CBitmap* bitmap = ctl.background;
     if (bitmap == nullptr || !bitmap->isValid() || bitmap->pixels == nullptr || dc == nullptr) return false;
     BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = bitmap->width;
-    info.bmiHeader.biHeight = bitmap->height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    MakeDibHeader(info.bmiHeader, bitmap->width, bitmap->height);
     int left = 0, width = bitmap->width;
     if (rect.top < rect.bottom) {
         left = rect.left < 0 ? 0 : rect.left;

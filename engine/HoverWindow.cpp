@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Bitmap.h"
 #include "engine/BuiltinArt.h"
 #include "engine/EngineServices.h"
 #include "engine/WinEngine.h"
@@ -30,12 +31,7 @@ const char* const kBitmapKeys[CHoverWindow::kBitmapCount] = {
 
 BITMAPINFO Info24(int width, int height) {
     BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;  // bottom-up
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    MakeDibHeader(info.bmiHeader, width, height);  // bottom-up
     return info;
 }
 

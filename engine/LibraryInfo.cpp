@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "core/Bitmap.h"
 #include "engine/BuiltinArt.h"
 #include "engine/EngineServices.h"
 #include "engine/WinEngine.h"
@@ -14,12 +15,7 @@ namespace {
 bool DrawBitmap(HDC dc, const CBitmap& bitmap, int x, int y) {
     if (dc == nullptr || bitmap.isInvalid() || bitmap.pixels == nullptr) return false;
     BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = bitmap.width;
-    info.bmiHeader.biHeight = bitmap.height;  // bottom-up, as CBitmap keeps its rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    MakeDibHeader(info.bmiHeader, bitmap.width, bitmap.height);  // bottom-up, as CBitmap keeps its rows
     return SetDIBitsToDevice(dc, x, y, bitmap.width, bitmap.height, 0, 0, 0, bitmap.height, bitmap.pixels,
                              &info, DIB_RGB_COLORS) != 0;
 }

@@ -32,12 +32,7 @@ const wchar_t* TextOf(const ControlRecord& r) {
 void CopyBitmap(HDC dc, const CBitmap* bitmap, int x, int y) {
     if (bitmap == nullptr || bitmap->pixels == nullptr || bitmap->width <= 0 || bitmap->height <= 0) return;
     BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = bitmap->width;
-    info.bmiHeader.biHeight = bitmap->height;  // bottom-up
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    MakeDibHeader(info.bmiHeader, bitmap->width, bitmap->height);  // bottom-up
     SetDIBitsToDevice(dc, x, y, bitmap->width, bitmap->height, 0, 0, 0, bitmap->height, bitmap->pixels, &info,
                       DIB_RGB_COLORS);
 }

@@ -47,12 +47,7 @@ void PaintArea(const ControlRecord& record, HDC dc, const RECT& area) {
     if (background != nullptr && background->pixels != nullptr && background->width > 0 &&
         background->height > 0) {
         BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = background->width;
-        info.bmiHeader.biHeight = background->height;  // bottom-up
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 24;
-        info.bmiHeader.biCompression = BI_RGB;
+        MakeDibHeader(info.bmiHeader, background->width, background->height);  // bottom-up
         int top = std::clamp<int>(area.top, 0, background->height),
             bottom = std::clamp<int>(area.bottom, 0, background->height);
         int width = std::min<int>(area.right - area.left, background->width);
