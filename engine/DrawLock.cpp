@@ -21,23 +21,23 @@ constexpr int32_t kLockUpdateNow = 30;
 constexpr int32_t kBusyUpdateNow = 1;
 constexpr int32_t kBusyFinishPaint = 2;
 
-void TakeBusyWord(std::atomic<int32_t>& word, int32_t value) {
-    for (;;) {
-        int32_t expected = 0;
-        if (word.compare_exchange_weak(expected, value, std::memory_order_acquire)) return;
-        Sleep(0);
-    }
-}
-
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 }  // namespace
 
+void CEngineWindow::TakeUpdateBusy(int32_t value) {
+    for (;;) {
+        int32_t expected = 0;
+        if (updateBusy.compare_exchange_weak(expected, value, std::memory_order_acquire)) return;
+        Sleep(0);
+    }
+}
+
 void CEngineWindow::UpdateNow() {
     if (captionDrag || !backBufferReady.load()) return;
-    TakeBusyWord(updateBusy, kBusyUpdateNow);
+    TakeUpdateBusy(kBusyUpdateNow);
     const bool covered = IsPartlyCovered();
     if ((covered && bufferMode != 1) || (!covered && bufferMode == 2)) {
         // Children are drawn over this window: bring them up to date first.
@@ -68,7 +68,7 @@ void CEngineWindow::UpdateNow() {
     drawnSinceUpdate = 0;
     lastUpdate = Platform::ClockMs();
     ReleaseDrawLock();
-    updateBusy.store(0, std::memory_order_release);
+    ReleaseUpdateBusy();
 }
 
 bool CEngineWindow::IsPartlyCovered() {
@@ -125,7 +125,7 @@ bool CEngineWindow::IsClosing(CEngineWindow* window) {
 }
 
 void CEngineWindow::FinishPaint() {
-    TakeBusyWord(updateBusy, kBusyFinishPaint);
+    TakeUpdateBusy(kBusyFinishPaint);
     GdiFlush();
     if (!backBufferReady.load() && bufferMode != 1 && windowDc != nullptr && memoryDc != nullptr &&
         memoryDc != windowDc) {
@@ -133,7 +133,7 @@ void CEngineWindow::FinishPaint() {
         GetClientRect(handle, &client);
         BitBlt(memoryDc, 0, 0, client.right, client.bottom, windowDc, 0, 0, SRCCOPY);
     }
-    updateBusy.store(0, std::memory_order_release);
+    ReleaseUpdateBusy();
 }
 
 // ---- Menus (menu ids are 1-based, window ids 0-based) ----------------------------------------

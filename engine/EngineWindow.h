@@ -162,6 +162,10 @@ public:
     static bool IsClosing(CEngineWindow* window);
     // Waits until no update step of the window runs (the update-busy word is 0).
     void FinishPaint();
+    // The update-busy word keeps the update step, the paint-finishing step and text writing of one
+    // window apart: waits (yielding) until it is free, then holds it with the step's value.
+    void TakeUpdateBusy(int32_t value);
+    void ReleaseUpdateBusy() { updateBusy.store(0, std::memory_order_release); }
 
     // ---- Text output (engine/TextOutput.cpp) ----
     void WriteText(const char* text, bool keep);

@@ -447,9 +447,10 @@ void CEngineWindow::WriteText(const char* source, bool keep) {
     std::string converted;
     ConvertMarkupText(source, std::strlen(source), &fonts, converted);
     std::lock_guard<std::mutex> outputLock(TextOutputLock());
-    updateBusy = kUpdateBusyWriting;
+    // Waited for, not just set: an update or paint-finishing step of another thread may hold it.
+    TakeUpdateBusy(kUpdateBusyWriting);
     TextWriter(*this, keep).Write(converted);
-    updateBusy = 0;
+    ReleaseUpdateBusy();
     drawnSinceUpdate = 1;
     AfterWriting(*this, true);
 }

@@ -1,6 +1,8 @@
 // Console-style text output into an engine window, checked by the write position and by pixels.
 #include <algorithm>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TextFixture.h"
@@ -200,6 +202,24 @@ TEST_F(WriteText, WriteToWindowGivesUpWhenTheTextLockIsBusy) {
     EXPECT_EQ(w->Write("", false), 0);
     EXPECT_TRUE(w->TryLockText());
     w->UnlockText();
+}
+
+TEST_F(WriteText, WritingWaitsForAnUpdateStepOfAnotherThread) {
+    Open();
+    w->TakeUpdateBusy(1);  // as an update step on another thread holds it
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        w->WriteText("abc", false);
+        written = true;
+    });
+    Sleep(50);
+    EXPECT_FALSE(written.load()) << "the write must wait for the step";
+    EXPECT_EQ(w->updateBusy.load(), 1) << "and must not take over or clear its hold";
+    w->ReleaseUpdateBusy();
+    writer.join();
+    EXPECT_TRUE(written.load());
+    EXPECT_EQ(w->updateBusy.load(), 0);
+    EXPECT_EQ(w->text.cursorX, 3 * charWidth);
 }
 
 TEST_F(WriteText, ShadowTextLiesDownAndRightOfTheText) {
