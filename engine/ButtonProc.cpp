@@ -15,7 +15,6 @@ namespace {
 
 constexpr int32_t kHoverArmed = 1;
 constexpr DWORD kRepeatMs = 25;
-constexpr SIZE_T kPressThreadStack = 100000;
 
 bool IsCheckBox(const ControlRecord& r) {
     return r.ctl.style == 2;

@@ -130,13 +130,13 @@ int CWinEngine::FlushWindowNow(int32_t windowId) {
     int32_t now = Platform::ClockMs();
     w->lastUpdate = now;
     w->lastUpdateRequest = now;
-    w->AcquireDrawLock(kLockUpdate);
+    CDrawLock lock(*w, kLockUpdate);
+    if (!lock) return 0;
     bool copied = false;
     for (int attempt = 0; attempt < 100 && !copied; ++attempt) {
         copied = w->FlushToWindow();
         if (!copied) Sleep(0);
     }
-    w->ReleaseDrawLock();
     return copied ? 1 : 0;
 }
 

@@ -36,9 +36,14 @@ void CEngineWindow::TakeUpdateBusy(int32_t value) {
 }
 
 void CEngineWindow::UpdateNow() {
-    if (captionDrag || !backBufferReady.load()) return;
-    TakeUpdateBusy(kBusyUpdateNow);
-    const bool covered = IsPartlyCovered();
+    if (captionDrag || !backBufferReady.load() || IsDestroyed()) return;
+    CUpdateBusy busy(*this, kBusyUpdateNow);
+    bool covered = false;
+    {
+        CDrawLock lock(*this, kLockUpdateNow);
+        if (!lock) return;
+        covered = IsPartlyCovered();
+    }
     if ((covered && bufferMode != 1) || (!covered && bufferMode == 2)) {
         // Children are drawn over this window: bring them up to date first.
         std::vector<HWND> children;
@@ -56,21 +61,21 @@ void CEngineWindow::UpdateNow() {
                 record->win.engineWindow->UpdateNow();
         }
     } else {
-        AcquireDrawLock(kLockUpdateNow);
+        CDrawLock lock(*this, kLockUpdateNow);
+        if (!lock) return;
         GetClientRect(handle, &clientRect);
         BitBlt(windowDc, 0, 0, clientRect.right, clientRect.bottom, memoryDc, 0, 0, SRCCOPY | CAPTUREBLT);
         currentDc = windowDc;
         backBufferReady = 0;
-        ReleaseDrawLock();
     }
-    AcquireDrawLock(kLockUpdateNow);
+    CDrawLock lock(*this, kLockUpdateNow);
+    if (!lock) return;
     FlushToWindow();
     drawnSinceUpdate = 0;
     lastUpdate = Platform::ClockMs();
-    ReleaseDrawLock();
-    ReleaseUpdateBusy();
 }
 
+// Called with the drawing lock held.
 bool CEngineWindow::IsPartlyCovered() {
     if (windowDc == nullptr) return false;
     if (text.clipOn) SelectClipRgn(windowDc, text.clipRegion);
@@ -125,15 +130,15 @@ bool CEngineWindow::IsClosing(CEngineWindow* window) {
 }
 
 void CEngineWindow::FinishPaint() {
-    TakeUpdateBusy(kBusyFinishPaint);
+    CUpdateBusy busy(*this, kBusyFinishPaint);
     GdiFlush();
-    if (!backBufferReady.load() && bufferMode != 1 && windowDc != nullptr && memoryDc != nullptr &&
+    CDrawLock lock(*this, kLockUpdate);
+    if (lock && !backBufferReady.load() && bufferMode != 1 && windowDc != nullptr && memoryDc != nullptr &&
         memoryDc != windowDc) {
         RECT client{};
         GetClientRect(handle, &client);
         BitBlt(memoryDc, 0, 0, client.right, client.bottom, windowDc, 0, 0, SRCCOPY);
     }
-    ReleaseUpdateBusy();
 }
 
 // ---- Menus (menu ids are 1-based, window ids 0-based) ----------------------------------------

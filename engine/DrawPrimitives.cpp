@@ -71,16 +71,18 @@ bool CEngineWindow::DrawBitmap(int32_t x, int32_t y, const CBitmap& bitmap) {
 }
 
 bool CEngineWindow::BlitDIB(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels) {
-    if (pixels == nullptr || width < 1 || height == 0 || currentDc == nullptr) return false;
+    if (pixels == nullptr || width < 1 || height == 0) return false;
     BITMAPINFO info{};
     MakeDibHeader(info.bmiHeader, width, height);  // negative: top-down rows
     const DWORD rows = static_cast<DWORD>(std::abs(height));
-    AcquireDrawLock(kLockBlit);
-    Retried(lineAttempts, linePauseMs, [&] {
-        return SetDIBitsToDevice(currentDc, x, y, static_cast<DWORD>(width), rows, 0, 0, 0, rows, pixels,
-                                 &info, DIB_RGB_COLORS) != 0;
-    });
-    ReleaseDrawLock();
+    {
+        CDrawLock lock(*this, kLockBlit);
+        if (!lock || currentDc == nullptr) return false;
+        Retried(lineAttempts, linePauseMs, [&] {
+            return SetDIBitsToDevice(currentDc, x, y, static_cast<DWORD>(width), rows, 0, 0, 0, rows, pixels,
+                                     &info, DIB_RGB_COLORS) != 0;
+        });
+    }
     drawnSinceUpdate = 1;
     AutoUpdateTick();
     return true;
@@ -90,15 +92,18 @@ bool CEngineWindow::GradientRect(int32_t x, int32_t y, int32_t width, int32_t he
                                  COLORREF colour2, bool horizontal) {
     if (width < 1 || height < 1) return false;
     auto gradientFill = engine != nullptr ? engine->pGradientFill : nullptr;
-    if (gradientFill == nullptr || currentDc == nullptr) return true;
+    if (gradientFill == nullptr) return true;
     TRIVERTEX vertices[2] = {Vertex(x, y, colour1), Vertex(x + width, y + height, colour2)};
     GRADIENT_RECT rect{0, 1};
-    AcquireDrawLock(kLockShape);
-    Retried(lineAttempts, linePauseMs, [&] {
-        return gradientFill(currentDc, vertices, 2, &rect, 1,
-                            horizontal ? GRADIENT_FILL_RECT_H : GRADIENT_FILL_RECT_V) != 0;
-    });
-    ReleaseDrawLock();
+    {
+        CDrawLock lock(*this, kLockShape);
+        if (!lock) return false;
+        if (currentDc == nullptr) return true;
+        Retried(lineAttempts, linePauseMs, [&] {
+            return gradientFill(currentDc, vertices, 2, &rect, 1,
+                                horizontal ? GRADIENT_FILL_RECT_H : GRADIENT_FILL_RECT_V) != 0;
+        });
+    }
     drawnSinceUpdate = 1;
     AutoUpdateTick();
     return true;
@@ -106,9 +111,10 @@ bool CEngineWindow::GradientRect(int32_t x, int32_t y, int32_t width, int32_t he
 
 bool CEngineWindow::DrawPolygon(const POINT* points, int count, int32_t fillColour, int32_t outlineColour,
                                 bool hollow) {
-    if (points == nullptr || count < 2 || currentDc == nullptr) return false;
-    AcquireDrawLock(kLockShape);
+    if (points == nullptr || count < 2) return false;
     {
+        CDrawLock lock(*this, kLockShape);
+        if (!lock || currentDc == nullptr) return false;
         ShapeTools tools(*this, fillColour, outlineColour, hollow);
         // The polygon is drawn where its points say: the drawing origin is not added.
         for (int call = 0; call < 10; ++call) {
@@ -116,7 +122,6 @@ bool CEngineWindow::DrawPolygon(const POINT* points, int count, int32_t fillColo
             if (call == 0) Sleep(1);
         }
     }
-    ReleaseDrawLock();
     drawnSinceUpdate = 1;
     AutoUpdateTick();
     return true;
@@ -124,9 +129,9 @@ bool CEngineWindow::DrawPolygon(const POINT* points, int count, int32_t fillColo
 
 bool CEngineWindow::DrawEllipse(int32_t x, int32_t y, int32_t width, int32_t height, int32_t fillColour,
                                 int32_t outlineColour, bool hollow) {
-    if (currentDc == nullptr) return false;
-    AcquireDrawLock(kLockShape);
     {
+        CDrawLock lock(*this, kLockShape);
+        if (!lock || currentDc == nullptr) return false;
         ShapeTools tools(*this, fillColour, outlineColour, hollow);
         const int left = x + originX, top = y + originY;
         for (int call = 0; call < 100; ++call) {
@@ -134,7 +139,6 @@ bool CEngineWindow::DrawEllipse(int32_t x, int32_t y, int32_t width, int32_t hei
             Sleep(1);
         }
     }
-    ReleaseDrawLock();
     drawnSinceUpdate = 1;
     AutoUpdateTick();
     return true;
@@ -146,7 +150,7 @@ bool CaptureControlBackground(ControlRecord& control) {
     delete part.background;
     part.background = nullptr;
     CEngineWindow* w = control.window;
-    if (w == nullptr || w->currentDc == nullptr || control.width < 1 || control.height < 1) return false;
+    if (w == nullptr || w->IsDestroyed() || control.width < 1 || control.height < 1) return false;
 
     auto bitmap = new CBitmap(CBitmap::Create(control.width, control.height));
     if (!bitmap->isValid()) {
@@ -154,7 +158,7 @@ bool CaptureControlBackground(ControlRecord& control) {
         return false;
     }
     // The window's pixels under the control, read through a top-down 32-bit section.
-    HDC dc = CreateCompatibleDC(w->currentDc);
+    HDC dc = CreateCompatibleDC(nullptr);
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = control.width;
@@ -169,9 +173,11 @@ bool CaptureControlBackground(ControlRecord& control) {
     bool captured = false;
     if (section != nullptr) {
         HGDIOBJ old = SelectObject(dc, section);
-        w->AcquireDrawLock(kLockBlit);
-        BitBlt(dc, 0, 0, control.width, control.height, w->currentDc, control.x, control.y, SRCCOPY);
-        w->ReleaseDrawLock();
+        {
+            CDrawLock lock(*w, kLockBlit);
+            if (lock && w->currentDc != nullptr)
+                BitBlt(dc, 0, 0, control.width, control.height, w->currentDc, control.x, control.y, SRCCOPY);
+        }
         GdiFlush();
         for (int y = 0; y < control.height; ++y) {
             // CBitmap rows are bottom-up.

@@ -59,20 +59,46 @@ CEngineWindow::CEngineWindow(const ControlRecord& record, HWND parentWindow, CWi
 
 CEngineWindow::~CEngineWindow() {
     Destroy();
+    textBuffer.Free();
+    textBuffer2.Free();
 }
 
 void CEngineWindow::Destroy() {
-    if (engine == nullptr) return;  // already released
+    // Marked first: drawing steps that take the drawing lock from now on return at once, and the
+    // auto-update list refuses the window (AddAutoUpdate checks the mark under its own lock).
+    if (destroyed.exchange(true)) return;  // already released
+    if (engine == nullptr) return;
     if (handle != nullptr) engine->RemoveWindowEntries(handle);
     // The shadow's own hook on the window has let go of it at WM_DESTROY, before this runs.
-    delete shadow;
-    shadow = nullptr;
+    delete shadow.exchange(nullptr);
     immediateUpdate = 0;
     autoUpdateMode = 0;
     engine->RemoveAutoUpdate(this);
     if (handle != nullptr) ShowWindow(handle, SW_HIDE);
     while (paintInProgress.load() != 0) Sleep(1);
-    AcquireDrawLock(kLockPaint);
+    ReleaseSurfaces();
+    {
+        std::lock_guard<std::mutex> lock(engine->RecordLock());
+        for (EngineWindowNode* node = engine->windowList; node != nullptr; node = node->next) {
+            if (node->window != this) continue;
+            if (node->previous != nullptr) node->previous->next = node->next;
+            if (node->next != nullptr) node->next->previous = node->previous;
+            if (engine->windowList == node) engine->windowList = node->next;
+            delete node;
+            break;
+        }
+        for (ControlGroup* group = groups; group != nullptr;) {
+            ControlGroup* next = group->next;
+            delete group;
+            group = next;
+        }
+        groups = nullptr;
+    }
+}
+
+// Under the drawing lock, after a step that started before the mark has finished with them.
+void CEngineWindow::ReleaseSurfaces() {
+    CDrawLock lock(*this, kLockPaint);
     if (windowDc != nullptr) {
         SelectObject(windowDc, GetStockObject(SYSTEM_FONT));
         SelectObject(windowDc, GetStockObject(BLACK_BRUSH));
@@ -92,27 +118,6 @@ void CEngineWindow::Destroy() {
     backBuffer = nullptr;
     bgBrush = nullptr;
     backBufferReady = 0;
-    ReleaseDrawLock();
-    {
-        std::lock_guard<std::mutex> lock(engine->RecordLock());
-        for (EngineWindowNode* node = engine->windowList; node != nullptr; node = node->next) {
-            if (node->window != this) continue;
-            if (node->previous != nullptr) node->previous->next = node->next;
-            if (node->next != nullptr) node->next->previous = node->previous;
-            if (engine->windowList == node) engine->windowList = node->next;
-            delete node;
-            break;
-        }
-        for (ControlGroup* group = groups; group != nullptr;) {
-            ControlGroup* next = group->next;
-            delete group;
-            group = next;
-        }
-        groups = nullptr;
-    }
-    textBuffer.Free();
-    textBuffer2.Free();
-    engine = nullptr;
 }
 
 // ---- Locks -----------------------------------------------------------------------------------
@@ -163,9 +168,9 @@ bool CEngineWindow::MoveTo(int32_t x, int32_t y, int32_t colour) {
     posY = y;
     posXf = static_cast<float>(x);
     posYf = static_cast<float>(y);
-    AcquireDrawLock(kLockMoveTo);
+    CDrawLock lock(*this, kLockMoveTo);
+    if (!lock) return false;
     MoveToEx(currentDc, x + originX, y + originY, nullptr);
-    ReleaseDrawLock();
     return true;
 }
 
@@ -194,14 +199,16 @@ void RetriedLineTo(CEngineWindow& w, int32_t x, int32_t y) {
 }  // namespace
 
 bool CEngineWindow::LineTo(int32_t x, int32_t y, int32_t colour) {
-    AcquireDrawLock(kLockLineTo);
-    COLORREF c = colour < 0 ? penColor : static_cast<COLORREF>(colour);
-    HPEN pen = CreatePen(PS_SOLID, penWidth, c);
-    HGDIOBJ old = SelectObject(currentDc, pen);
-    RetriedLineTo(*this, x, y);
-    SelectObject(currentDc, old);
-    DeleteObject(pen);
-    ReleaseDrawLock();
+    {
+        CDrawLock lock(*this, kLockLineTo);
+        if (!lock) return false;
+        COLORREF c = colour < 0 ? penColor : static_cast<COLORREF>(colour);
+        HPEN pen = CreatePen(PS_SOLID, penWidth, c);
+        HGDIOBJ old = SelectObject(currentDc, pen);
+        RetriedLineTo(*this, x, y);
+        SelectObject(currentDc, old);
+        DeleteObject(pen);
+    }
     drawnSinceUpdate = 1;
     AutoUpdateTick();
     return true;
@@ -209,15 +216,17 @@ bool CEngineWindow::LineTo(int32_t x, int32_t y, int32_t colour) {
 
 bool CEngineWindow::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
     while (DrawLockHeld()) Sleep(0);
-    AcquireDrawLock(kLockDrawLine);
-    COLORREF c = colour < 0 ? penColor : static_cast<COLORREF>(colour);
-    HPEN pen = CreatePen(PS_SOLID, penWidth, c);
-    HGDIOBJ old = SelectObject(currentDc, pen);
-    MoveToEx(currentDc, x1 + originX, y1 + originY, nullptr);
-    RetriedLineTo(*this, x2, y2);
-    SelectObject(currentDc, old);
-    DeleteObject(pen);
-    ReleaseDrawLock();
+    {
+        CDrawLock lock(*this, kLockDrawLine);
+        if (!lock) return false;
+        COLORREF c = colour < 0 ? penColor : static_cast<COLORREF>(colour);
+        HPEN pen = CreatePen(PS_SOLID, penWidth, c);
+        HGDIOBJ old = SelectObject(currentDc, pen);
+        MoveToEx(currentDc, x1 + originX, y1 + originY, nullptr);
+        RetriedLineTo(*this, x2, y2);
+        SelectObject(currentDc, old);
+        DeleteObject(pen);
+    }
     drawnSinceUpdate = 1;
     AutoUpdateTick();
     return true;
@@ -269,9 +278,14 @@ bool CEngineWindow::PacedUpdate(int32_t interval, bool pending, bool keepLock) {
     if (now - lastUpdate.load() < interval) return false;
     if (!updateEnabled.load() || !backBufferReady.load()) return false;
     lastUpdate = now;
-    if (!keepLock) AcquireDrawLock(kLockUpdate);
-    FlushRetried(*this);
-    if (!keepLock) ReleaseDrawLock();
+    if (keepLock) {
+        // The caller holds the drawing lock and has checked the window.
+        FlushRetried(*this);
+    } else {
+        CDrawLock lock(*this, kLockUpdate);
+        if (!lock) return false;
+        FlushRetried(*this);
+    }
     drawnSinceUpdate = 0;
     return true;
 }
@@ -290,15 +304,16 @@ void CEngineWindow::AutoUpdateTick() {
 }
 
 bool CEngineWindow::Update(bool ifDrawn, bool force) {
+    if (IsDestroyed()) return false;
     if (autoUpdateMode.load() == 0 && !force) return true;
     if (ifDrawn && drawnSinceUpdate.load()) {
         if (updateEnabled.load() && backBufferReady.load()) {
             int32_t now = Platform::ClockMs();
             lastUpdate = now;
             lastUpdateRequest = now;
-            AcquireDrawLock(kLockUpdate);
+            CDrawLock lock(*this, kLockUpdate);
+            if (!lock) return false;
             FlushRetried(*this);
-            ReleaseDrawLock();
             drawnSinceUpdate = 0;
         }
         return true;
@@ -308,7 +323,7 @@ bool CEngineWindow::Update(bool ifDrawn, bool force) {
 }
 
 int CEngineWindow::SetAutoUpdate(bool on, bool timerDriven) {
-    if (!updateEnabled.load() || engine == nullptr) return 1;
+    if (!updateEnabled.load() || engine == nullptr || IsDestroyed()) return 1;
     immediateUpdate = 0;
     if (!on) {
         autoUpdateMode = 0;
@@ -327,9 +342,8 @@ int CEngineWindow::SetAutoUpdate(bool on, bool timerDriven) {
         engine->RemoveAutoUpdate(this);
     }
     updateEnabled = 1;
-    AcquireDrawLock(kLockAutoUpdateSwitch);
-    FlushToWindow();
-    ReleaseDrawLock();
+    CDrawLock lock(*this, kLockAutoUpdateSwitch);
+    if (lock) FlushToWindow();
     return 1;
 }
 
@@ -437,7 +451,8 @@ bool CEngineWindow::InitDrawing(int32_t width, int32_t height) {
 }
 
 bool CEngineWindow::GrowBackBuffer(int32_t width, int32_t height) {
-    if (!ownBufferSelected || memoryDc == nullptr) return false;
+    CDrawLock lock(*this, kLockUpdate);
+    if (!lock || !ownBufferSelected || memoryDc == nullptr) return false;
     if (width <= backWidth && height <= backHeight) return true;
     int32_t newWidth = width > backWidth ? width : backWidth;
     int32_t newHeight = height > backHeight ? height : backHeight;
@@ -447,7 +462,6 @@ bool CEngineWindow::GrowBackBuffer(int32_t width, int32_t height) {
     HGDIOBJ old = SelectObject(scratchDc, bigger);
     RECT all{0, 0, newWidth, newHeight};
     FillRect(scratchDc, &all, bgBrush);
-    AcquireDrawLock(kLockUpdate);
     BitBlt(scratchDc, 0, 0, backWidth, backHeight, memoryDc, 0, 0, SRCCOPY);
     SelectObject(scratchDc, old);
     DeleteDC(scratchDc);
@@ -456,7 +470,6 @@ bool CEngineWindow::GrowBackBuffer(int32_t width, int32_t height) {
     backBuffer = bigger;
     backWidth = newWidth;
     backHeight = newHeight;
-    ReleaseDrawLock();
     return true;
 }
 
@@ -495,7 +508,8 @@ namespace {
 
 void ClearArea(CEngineWindow& w, int32_t owner, const RECT& area, int32_t colour, int32_t colour2,
                bool canvas) {
-    w.AcquireDrawLock(owner);
+    CDrawLock lock(w, owner);
+    if (!lock) return;
     w.text.cursorX = w.text.cursorY = 0;
     if (colour >= 0 && colour2 < 0) {
         w.bgColor = static_cast<COLORREF>(colour);
@@ -530,7 +544,6 @@ void ClearArea(CEngineWindow& w, int32_t owner, const RECT& area, int32_t colour
     w.text.currentLineHeight = 0;
     w.text.cursorX = w.text.cursorY = 0;
     w.drawnSinceUpdate = 1;
-    w.ReleaseDrawLock();
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 // to it, and the toolkit's CWindow keeps it as its per-window data.
 //
 // Threads: drawing operations run on the caller's thread while the window procedure runs on the
-// owning thread; the drawing lock serialises them. Destroy runs at WM_DESTROY on the owning thread;
-// the object's memory itself lives until its record is freed (see ControlRecord.h), so the lock
-// words and flags stay readable for a thread that still holds a pointer.
+// owning thread; the drawing lock serialises them. Destroy runs at WM_DESTROY on the owning thread:
+// it marks the window destroyed first, then tears down its device contexts, back buffer and brush
+// under the drawing lock. Every drawing step holds that lock (CDrawLock) and checks the mark once it
+// has it, so a step either finishes on live surfaces before the teardown or returns at once after
+// it. The object's memory itself lives until its record is freed (see ControlRecord.h), so the lock
+// words and flags stay readable for a thread that still holds a pointer; `engine` never changes.
 #pragma once
 
 #include <atomic>
@@ -78,6 +81,8 @@ public:
 
     // Releases everything the window owns; called at WM_DESTROY or when creation failed.
     void Destroy();
+    // Whether Destroy has begun: drawing steps fail at once from then on.
+    bool IsDestroyed() const { return destroyed.load(std::memory_order_acquire); }
 
     // ---- Drawing lock ----
     void AcquireDrawLock(int32_t owner);
@@ -152,6 +157,7 @@ public:
 
     // ---- Locks, updates and queries (engine/DrawLock.cpp) ----
     void UpdateNow();
+    // Whether the window's clip box differs from its client area; called with the drawing lock held.
     bool IsPartlyCovered();
     void SkipNextUpdate();
     int SetBufferMode1(bool noUpdate);
@@ -209,7 +215,7 @@ public:
     std::atomic<int32_t> lastUpdateRequest{0};
     std::atomic<int32_t> drawnSinceUpdate{0};
     int32_t shadowRequest = 0;
-    CWndShadow* shadow = nullptr;
+    std::atomic<CWndShadow*> shadow{nullptr};
     std::atomic<int32_t> closeRequested{0};
     std::atomic<uint8_t> closeButtonPressed{0};
     std::atomic<uint8_t> immediateUpdate{0};
@@ -255,7 +261,7 @@ public:
     CWindow* ownerWindow = nullptr;
     CTextString textBuffer;
     CTextString textBuffer2;
-    CWinEngine* engine = nullptr;
+    CWinEngine* const engine;  // set at construction, never changed (null only in tests)
 
     // Set up by registration at WM_CREATE and the window procedure.
     ControlRecord* record = nullptr;
@@ -300,6 +306,9 @@ public:
     uint8_t usingDefaultColors = 0;
 
 private:
+    void ReleaseSurfaces();
+
+    std::atomic<bool> destroyed{false};
     alignas(128) std::atomic<int64_t> drawLock{0};
     alignas(128) std::atomic<int64_t> messageLock{0};
     alignas(128) std::atomic<int64_t> shadowTextLock{0};
@@ -307,6 +316,33 @@ private:
     std::atomic<DWORD> messageLockOwner{0};  // thread id of the holder, for re-entry
 
     friend class CWinEngine;
+};
+
+// Holds a window's drawing lock for one drawing step. True (operator bool) while the window has its
+// surfaces: Destroy tears them down under this lock, so the step may use the device contexts, back
+// buffer and brush until the guard ends. False on a destroyed window: the step returns at once.
+class CDrawLock {
+public:
+    CDrawLock(CEngineWindow& window, int32_t owner) : window(window) { window.AcquireDrawLock(owner); }
+    ~CDrawLock() { window.ReleaseDrawLock(); }
+    CDrawLock(const CDrawLock&) = delete;
+    CDrawLock& operator=(const CDrawLock&) = delete;
+    explicit operator bool() const { return !window.IsDestroyed(); }
+
+private:
+    CEngineWindow& window;
+};
+
+// Holds a window's update-busy word with a step's value (see TakeUpdateBusy) until it ends.
+class CUpdateBusy {
+public:
+    CUpdateBusy(CEngineWindow& window, int32_t value) : window(window) { window.TakeUpdateBusy(value); }
+    ~CUpdateBusy() { window.ReleaseUpdateBusy(); }
+    CUpdateBusy(const CUpdateBusy&) = delete;
+    CUpdateBusy& operator=(const CUpdateBusy&) = delete;
+
+private:
+    CEngineWindow& window;
 };
 
 // A node of the engine's window list.

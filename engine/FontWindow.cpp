@@ -16,7 +16,9 @@ public:
     void LockDrawing(int ownerCode) override { window.AcquireDrawLock(ownerCode); }
     void UnlockDrawing() override { window.ReleaseDrawLock(); }
 
+    // Called with the drawing lock held; a destroyed window has no DCs to select the font into.
     void MakeFontCurrent(HFONT font, FontRecord* record) override {
+        if (window.IsDestroyed()) return;
         HFONT previous = window.currentFont;
         window.currentFont = font;
         window.fontStackBase = font;

@@ -97,61 +97,64 @@ void CEngineWindow::WriteShadowText(int32_t x, int32_t y, const char* source) {
         if (shadowTextLock.compare_exchange_weak(expected, 1, std::memory_order_acquire)) break;
         Sleep(0);
     }
-    AcquireDrawLock(kLockShadowText);
-    UpdateTextMetrics(currentDc, false);
-    const size_t length = std::strlen(source);
-    const int count = static_cast<int>(
-        Platform::Utf8BoundaryAtOrBefore(source, length, std::min(length, kShadowTextLimit)));
-
     bool drew = false;
-    SIZE extent{};
-    TEXTMETRICW metrics{};
-    HDC measure = CreateCompatibleDC(windowDc);
-    if (measure != nullptr) {
-        HGDIOBJ oldFont = SelectObject(measure, currentFont);
-        GetTextExtentPoint32A(measure, source, count, &extent);
-        GetTextMetricsW(measure, &metrics);
-        SelectObject(measure, oldFont);
-        DeleteDC(measure);
-    }
-    const int w = extent.cx, h = metrics.tmHeight + metrics.tmExternalLeading;
-    if (measure != nullptr && w > 0 && h > 0) {
-        ShadowSurface surface(windowDc, 2 * w, 2 * h);
-        if (surface.Valid()) {
-            const int textX = w - w / 2, textY = h - h / 2;
-            HGDIOBJ oldFont = SelectObject(surface.dc, currentFont);
-            RECT all{0, 0, 2 * w, 2 * h};
-            FillRect(surface.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            SetBkMode(surface.dc, TRANSPARENT);
-            ::SetTextColor(surface.dc, 0);
-            TextOutA(surface.dc, textX, textY, source, count);
-            GdiFlush();
-            const std::vector<uint8_t> grey = GreyOfText(surface, passes);
+    {
+        CDrawLock lock(*this, kLockShadowText);
+        if (lock) {
+            UpdateTextMetrics(currentDc, false);
+            const size_t length = std::strlen(source);
+            const int count = static_cast<int>(
+                Platform::Utf8BoundaryAtOrBefore(source, length, std::min(length, kShadowTextLimit)));
 
-            // The window's pixels under the area, darkened by the shadow mask.
-            BitBlt(surface.dc, 0, 0, 2 * w, 2 * h, currentDc, x - textX, y - textY, SRCCOPY);
-            GdiFlush();
-            for (int py = 0; py < 2 * h; ++py) {
-                for (int px = 0; px < 2 * w; ++px) {
-                    const int g = grey[static_cast<size_t>(py) * 2 * w + px];
-                    const int m = 255 - (((255 - g) * strength) >> 8);
-                    uint8_t* p = surface.Pixel(px, py);
-                    for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(((m + 1) * p[c]) >> 8);
+            SIZE extent{};
+            TEXTMETRICW metrics{};
+            HDC measure = CreateCompatibleDC(windowDc);
+            if (measure != nullptr) {
+                HGDIOBJ oldFont = SelectObject(measure, currentFont);
+                GetTextExtentPoint32A(measure, source, count, &extent);
+                GetTextMetricsW(measure, &metrics);
+                SelectObject(measure, oldFont);
+                DeleteDC(measure);
+            }
+            const int w = extent.cx, h = metrics.tmHeight + metrics.tmExternalLeading;
+            if (measure != nullptr && w > 0 && h > 0) {
+                ShadowSurface surface(windowDc, 2 * w, 2 * h);
+                if (surface.Valid()) {
+                    const int textX = w - w / 2, textY = h - h / 2;
+                    HGDIOBJ oldFont = SelectObject(surface.dc, currentFont);
+                    RECT all{0, 0, 2 * w, 2 * h};
+                    FillRect(surface.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+                    SetBkMode(surface.dc, TRANSPARENT);
+                    ::SetTextColor(surface.dc, 0);
+                    TextOutA(surface.dc, textX, textY, source, count);
+                    GdiFlush();
+                    const std::vector<uint8_t> grey = GreyOfText(surface, passes);
+
+                    // The window's pixels under the area, darkened by the shadow mask.
+                    BitBlt(surface.dc, 0, 0, 2 * w, 2 * h, currentDc, x - textX, y - textY, SRCCOPY);
+                    GdiFlush();
+                    for (int py = 0; py < 2 * h; ++py) {
+                        for (int px = 0; px < 2 * w; ++px) {
+                            const int g = grey[static_cast<size_t>(py) * 2 * w + px];
+                            const int m = 255 - (((255 - g) * strength) >> 8);
+                            uint8_t* p = surface.Pixel(px, py);
+                            for (int c = 0; c < 3; ++c) p[c] = static_cast<uint8_t>(((m + 1) * p[c]) >> 8);
+                        }
+                    }
+                    ::SetTextColor(surface.dc, textColor);
+                    TextOutA(surface.dc, textX - offsetX, textY - offsetY, source, count);
+                    SelectObject(surface.dc, oldFont);
+
+                    const int fromX = std::max(0, textX - offsetX), fromY = std::max(0, textY - offsetY);
+                    const int copyW = std::min(2 * w - fromX, 2 * w - textX + offsetX);
+                    const int copyH = std::min(2 * h - fromY, 2 * h - textY + offsetY);
+                    BitBlt(currentDc, x - textX + fromX, y - textY + fromY, copyW, copyH, surface.dc, fromX,
+                           fromY, SRCCOPY);
+                    drew = true;
                 }
             }
-            ::SetTextColor(surface.dc, textColor);
-            TextOutA(surface.dc, textX - offsetX, textY - offsetY, source, count);
-            SelectObject(surface.dc, oldFont);
-
-            const int fromX = std::max(0, textX - offsetX), fromY = std::max(0, textY - offsetY);
-            const int copyW = std::min(2 * w - fromX, 2 * w - textX + offsetX);
-            const int copyH = std::min(2 * h - fromY, 2 * h - textY + offsetY);
-            BitBlt(currentDc, x - textX + fromX, y - textY + fromY, copyW, copyH, surface.dc, fromX, fromY,
-                   SRCCOPY);
-            drew = true;
         }
     }
-    ReleaseDrawLock();
     shadowTextLock.store(0, std::memory_order_release);
     if (!drew) return;
     drawnSinceUpdate = 1;
@@ -165,9 +168,9 @@ void CEngineWindow::WriteShadowText(int32_t x, int32_t y, const char* source) {
     }
     if (!updateEnabled.load() || !backBufferReady.load()) return;
     lastUpdate = Platform::ClockMs();
-    AcquireDrawLock(kLockUpdate);
-    for (int attempt = 0; attempt < 100 && !FlushToWindow(); ++attempt) Sleep(0);
-    ReleaseDrawLock();
+    CDrawLock lock(*this, kLockUpdate);
+    if (lock)
+        for (int attempt = 0; attempt < 100 && !FlushToWindow(); ++attempt) Sleep(0);
 }
 
 }  // namespace Corv

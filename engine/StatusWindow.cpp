@@ -179,6 +179,9 @@ LRESULT CWinEngine::OnStatusEngineMessage(HWND hwnd, WPARAM subCode, LPARAM lPar
 
 bool CWinEngine::AddAutoUpdate(CEngineWindow* window) {
     std::lock_guard<std::mutex> lock(autoUpdateMutex);
+    // Destroy marks the window before it removes it under this lock, so a window marked here is
+    // never added back after its removal.
+    if (window->IsDestroyed()) return false;
     for (CEngineWindow* w : autoUpdateList)
         if (w == window) return true;
     if (autoUpdateList.size() >= kAutoUpdateMax) return false;

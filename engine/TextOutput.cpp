@@ -36,7 +36,6 @@ enum TextLockOwner : int32_t {
 
 constexpr int kUndoDepth = 100;
 constexpr size_t kWrapLimit = 1000;  // runs this long or longer are drawn unwrapped
-constexpr size_t kShadowTextLimit = 299;
 constexpr int kUpdateBusyWriting = 3;
 
 std::mutex& TextOutputLock() {
@@ -86,9 +85,9 @@ void AfterWriting(CEngineWindow& w, bool paced) {
         w.skipNextUpdate = 0;
         if (skip || !w.updateEnabled.load() || !w.backBufferReady.load()) return;
         w.lastUpdate = Platform::ClockMs();
-        w.AcquireDrawLock(kLockUpdate);
-        for (int attempt = 0; attempt < 100 && !w.FlushToWindow(); ++attempt) Sleep(0);
-        w.ReleaseDrawLock();
+        CDrawLock lock(w, kLockUpdate);
+        if (lock)
+            for (int attempt = 0; attempt < 100 && !w.FlushToWindow(); ++attempt) Sleep(0);
         return;
     }
     const int32_t interval = w.autoUpdateInterval.load();
@@ -98,9 +97,9 @@ void AfterWriting(CEngineWindow& w, bool paced) {
         w.PacedUpdate(0, false, false);
     } else if (w.updateEnabled.load() && w.backBufferReady.load()) {
         w.lastUpdate = Platform::ClockMs();
-        w.AcquireDrawLock(kLockUpdate);
-        for (int attempt = 0; attempt < 100 && !w.FlushToWindow(); ++attempt) Sleep(0);
-        w.ReleaseDrawLock();
+        CDrawLock lock(w, kLockUpdate);
+        if (lock)
+            for (int attempt = 0; attempt < 100 && !w.FlushToWindow(); ++attempt) Sleep(0);
     }
 }
 
@@ -122,6 +121,12 @@ public:
     void Write(const std::string& text);
 
 private:
+    // Whether a step that holds the drawing lock may draw; false (and the write stops) when the
+    // window was destroyed meanwhile or has no drawing DC.
+    bool Live(const CDrawLock& lock) {
+        if (!lock || w.currentDc == nullptr) stopped = true;
+        return !stopped;
+    }
     int32_t LineStep() const { return std::max(carriedTallest, writeTallest) + t.lineGap; }
     void AdvanceLine();
     void MakeRoom();
@@ -136,6 +141,7 @@ private:
     CEngineWindow& w;
     TextState& t;
     bool keep;
+    bool stopped = false;  // the window was destroyed during the write
     bool wrap = false;
     bool bold = false;
     bool italic = false;
@@ -164,7 +170,7 @@ void TextWriter::Write(const std::string& text) {
 
     size_t runStart = 0;
     size_t i = 0;
-    while (i < text.size()) {
+    while (i < text.size() && !stopped) {
         const char c = text[i];
         if (c != '\n' && c != '\r' && c != static_cast<char>(kEscapeByte)) {
             ++i;
@@ -182,6 +188,7 @@ void TextWriter::Write(const std::string& text) {
             runStart = i;
         }
     }
+    if (stopped) return;
     DrawRun(text.data() + runStart, text.size() - runStart);
     Finish();
 }
@@ -212,7 +219,8 @@ void TextWriter::MakeRoom() {
 // Draws a run of characters piece by piece, wrapping at the last character that fits.
 void TextWriter::DrawRun(const char* run, size_t length) {
     while (length > 0) {
-        w.AcquireDrawLock(kLockText);
+        CDrawLock lock(w, kLockText);
+        if (!Live(lock)) return;
         size_t piece = length;
         SIZE extent{};
         const bool areaHasWidth = t.textArea.right - w.originX - t.leftMargin > 0;
@@ -248,7 +256,6 @@ void TextWriter::DrawRun(const char* run, size_t length) {
         MakeRoom();
         TextOutA(w.currentDc, t.cursorX + w.originX, t.cursorY + w.originY, run, static_cast<int>(piece));
         t.pendingText = 1;
-        w.ReleaseDrawLock();
         t.cursorX += extent.cx;
         run += piece;
         length -= piece;
@@ -282,15 +289,17 @@ size_t TextWriter::Escape(const std::string& text, size_t at) {
     auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(text[at + 2 + k])); };
     auto colour = [&] { return static_cast<COLORREF>(byte(0) | byte(1) << 8 | byte(2) << 16); };
     switch (code) {
-        case kEscTextColour:
-            w.AcquireDrawLock(kLockTextColour);
+        case kEscTextColour: {
+            CDrawLock lock(w, kLockTextColour);
+            if (!Live(lock)) break;
             Push({kEscTextColour, textColour, nullptr, 0, 0, nullptr});
             textColour = colour();
             ::SetTextColor(w.currentDc, textColour);
-            w.ReleaseDrawLock();
             break;
+        }
         case kEscLineBackground: {
-            w.AcquireDrawLock(kLockLineBackground);
+            CDrawLock lock(w, kLockLineBackground);
+            if (!Live(lock)) break;
             MakeRoom();
             RECT band{0, w.originY + t.cursorY, w.clientWidth, w.originY + t.cursorY + MeasureLineHeight()};
             HBRUSH brush = CreateSolidBrush(colour());
@@ -299,20 +308,21 @@ size_t TextWriter::Escape(const std::string& text, size_t at) {
             backgroundColour = colour();
             ::SetBkColor(w.currentDc, backgroundColour);
             w.drawnSinceUpdate = 1;
-            w.ReleaseDrawLock();
             break;
         }
-        case kEscBackground:
-            w.AcquireDrawLock(kLockBackgroundColour);
+        case kEscBackground: {
+            CDrawLock lock(w, kLockBackgroundColour);
+            if (!Live(lock)) break;
             Push({kEscBackground, backgroundColour, nullptr, 0, 0, nullptr});
             backgroundColour = colour();
             ::SetBkColor(w.currentDc, backgroundColour);
-            w.ReleaseDrawLock();
             break;
+        }
         case kEscItalic:
         case kEscBold: {
             const bool isBold = code == kEscBold;
-            w.AcquireDrawLock(isBold ? kLockBold : kLockItalic);
+            CDrawLock lock(w, isBold ? kLockBold : kLockItalic);
+            if (!Live(lock)) break;
             // A style the record lacks changes nothing, but the close that follows still pairs with it.
             Push({code, 0, selected, 0, 0, nullptr});
             if (const FontRecord* r = w.fontRecord) {
@@ -323,7 +333,6 @@ size_t TextWriter::Escape(const std::string& text, size_t at) {
                     (isBold ? bold : italic) = true;
                 }
             }
-            w.ReleaseDrawLock();
             break;
         }
         case kEscCursorX:
@@ -337,7 +346,8 @@ size_t TextWriter::Escape(const std::string& text, size_t at) {
                     ? w.engine->fonts.At(position)
                     : nullptr;
             if (record == nullptr || record->normal == nullptr) break;
-            w.AcquireDrawLock(kLockFont);
+            CDrawLock lock(w, kLockFont);
+            if (!Live(lock)) break;
             Push({kEscFont, 0, selected, t.cursorY, t.lineHeight, w.fontRecord});
             const int32_t previousHeight = t.lineHeight;
             SelectFont(record->normal);
@@ -345,7 +355,6 @@ size_t TextWriter::Escape(const std::string& text, size_t at) {
             t.lineHeight = MeasureLineHeight();
             carriedTallest = writeTallest = std::max(t.lineHeight, writeTallest);
             if (t.centerOnFontChange) t.cursorY += (previousHeight - t.lineHeight) / 2;
-            w.ReleaseDrawLock();
             break;
         }
         case kEscClose:
@@ -361,34 +370,32 @@ void TextWriter::Close() {
     if (undo.empty()) return;
     const OpenChange change = undo.back();
     undo.pop_back();
+    const int32_t owner = change.kind == kEscBold     ? kLockBold
+                          : change.kind == kEscItalic ? kLockItalic
+                          : change.kind == kEscFont   ? kLockFont
+                                                      : kLockClose;
+    CDrawLock lock(w, owner);
+    if (!Live(lock)) return;
     switch (change.kind) {
         case kEscTextColour:
-            w.AcquireDrawLock(kLockClose);
             textColour = change.colour;
             ::SetTextColor(w.currentDc, textColour);
-            w.ReleaseDrawLock();
             break;
         case kEscBackground:
-            w.AcquireDrawLock(kLockClose);
             backgroundColour = change.colour;
             ::SetBkColor(w.currentDc, backgroundColour);
-            w.ReleaseDrawLock();
             break;
         case kEscItalic:
         case kEscBold:
-            w.AcquireDrawLock(change.kind == kEscBold ? kLockBold : kLockItalic);
             (change.kind == kEscBold ? bold : italic) = false;
             if (w.fontRecord != nullptr) SelectFont(change.font);
-            w.ReleaseDrawLock();
             break;
         case kEscFont:
-            w.AcquireDrawLock(kLockFont);
             w.fontRecord = change.record;
             t.cursorY = change.cursorY;
             t.lineHeight = change.lineHeight;
             carriedTallest = writeTallest = std::max(t.lineHeight, writeTallest);
             SelectFont(change.font);
-            w.ReleaseDrawLock();
             break;
         default:
             break;
@@ -396,7 +403,8 @@ void TextWriter::Close() {
 }
 
 void TextWriter::Finish() {
-    w.AcquireDrawLock(kLockEndOfText);
+    CDrawLock lock(w, kLockEndOfText);
+    if (!Live(lock)) return;
     if (selected != w.currentFont) {
         if (keep) {
             t.lineHeight = carriedTallest;
@@ -419,7 +427,6 @@ void TextWriter::Finish() {
     }
     if (backgroundColour != w.bgColor) ::SetBkColor(w.currentDc, w.bgColor);
     t.currentLineHeight = carriedTallest;
-    w.ReleaseDrawLock();
 }
 
 }  // namespace
@@ -440,17 +447,19 @@ const char* CEngineWindow::ConvertMarkup(const char* source, int* length) {
 }
 
 void CEngineWindow::WriteText(const char* source, bool keep) {
-    if (source == nullptr || *source == 0 || currentDc == nullptr) return;
+    if (source == nullptr || *source == 0 || IsDestroyed()) return;
     // Converted before the text-output lock is taken: a size tag may make a font, and the font lock
     // comes before the text lock.
     WindowMarkupFonts fonts(*this);
     std::string converted;
     ConvertMarkupText(source, std::strlen(source), &fonts, converted);
     std::lock_guard<std::mutex> outputLock(TextOutputLock());
-    // Waited for, not just set: an update or paint-finishing step of another thread may hold it.
-    TakeUpdateBusy(kUpdateBusyWriting);
-    TextWriter(*this, keep).Write(converted);
-    ReleaseUpdateBusy();
+    {
+        // Waited for, not just set: an update or paint-finishing step of another thread may hold it.
+        CUpdateBusy busy(*this, kUpdateBusyWriting);
+        TextWriter(*this, keep).Write(converted);
+    }
+    if (IsDestroyed()) return;
     drawnSinceUpdate = 1;
     AfterWriting(*this, true);
 }

@@ -275,7 +275,6 @@ public:
     // The host fills its none entry (InitNoneEntry) once the engine is built.
     CEngineRecordCheck recordCheck{this};
     EngineHandleTable handleTable{&recordCheck};
-    uint8_t defaultFontMade = 0;
     int32_t lastBoxRight = 0, lastBoxBottom = 0, lastBoxWidth = 0, lastBoxHeight = 0;
     std::atomic<HWND> lastCreatedWindow{nullptr};
     std::atomic<int32_t> lastPositionX{0}, lastPositionY{0};

@@ -239,7 +239,6 @@ int32_t CWinEngine::CreateWindowFromOptions(int32_t parentNumber, int32_t x, int
     request.id = -1;
     w.title.Assign(title);
     w.options.Assign(options);
-    defaultFontMade = 0;
 
     if (w.localWindow || OnGuiThread())
         CreateEngineWindow(request);

@@ -278,7 +278,8 @@ bool DispatchContext::Handle() {
             result = 1;
             return true;
         case WM_SHOWWINDOW:
-            if (wParam != 0 && w->shadow != nullptr) w->shadow->ShowForOwner(hwnd);
+            if (CWndShadow* shadow = w->shadow.load(); wParam != 0 && shadow != nullptr)
+                shadow->ShowForOwner(hwnd);
             return false;
         case WM_DRAWITEM:
             return w->DrawControlItem(message, wParam, reinterpret_cast<DRAWITEMSTRUCT*>(lParam), &result);
