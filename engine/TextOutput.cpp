@@ -103,6 +103,26 @@ void AfterWriting(CEngineWindow& w, bool paced) {
     }
 }
 
+// The drawing-lock owner code of an escape's step.
+int32_t EscapeLockOwner(unsigned char code) {
+    switch (code) {
+        case kEscTextColour:
+            return kLockTextColour;
+        case kEscLineBackground:
+            return kLockLineBackground;
+        case kEscBackground:
+            return kLockBackgroundColour;
+        case kEscBold:
+            return kLockBold;
+        case kEscItalic:
+            return kLockItalic;
+        case kEscFont:
+            return kLockFont;
+        default:
+            return kLockText;
+    }
+}
+
 // One open change of a write, undone by a close escape.
 struct OpenChange {
     unsigned char kind;
@@ -121,6 +141,7 @@ public:
     void Write(const std::string& text);
 
 private:
+    bool Begin();
     // Whether a step that holds the drawing lock may draw; false (and the write stops) when the
     // window was destroyed meanwhile or has no drawing DC.
     bool Live(const CDrawLock& lock) {
@@ -157,6 +178,39 @@ private:
 };
 
 void TextWriter::Write(const std::string& text) {
+    if (!Begin()) return;
+    size_t runStart = 0;
+    size_t i = 0;
+    while (i < text.size() && !stopped) {
+        const char c = text[i];
+        if (c != '\n' && c != '\r' && c != static_cast<char>(kEscapeByte)) {
+            ++i;
+            continue;
+        }
+        DrawRun(text.data() + runStart, i - runStart);
+        if (c == static_cast<char>(kEscapeByte)) {
+            i = Escape(text, i);
+        } else {
+            CDrawLock lock(w, kLockText);
+            if (!Live(lock)) return;
+            if (c == '\r') {
+                t.cursorX = t.leftMargin;
+            } else {
+                AdvanceLine();
+            }
+            ++i;
+        }
+        runStart = i;
+    }
+    if (stopped) return;
+    DrawRun(text.data() + runStart, text.size() - runStart);
+    Finish();
+}
+
+// Takes the window's text state and colours for this write.
+bool TextWriter::Begin() {
+    CDrawLock lock(w, kLockText);
+    if (!Live(lock)) return false;
     if (t.cursorY == 0 || t.cursorX <= t.leftMargin) t.currentLineHeight = 0;
     wrap = t.wrapOption || t.wrapSwitch;
     savedLineHeight = t.lineHeight;
@@ -167,30 +221,7 @@ void TextWriter::Write(const std::string& text) {
     writeTallest = t.lineHeight;
     carriedTallest = t.currentLineHeight;
     if (carriedTallest == 0 || !t.pendingText) carriedTallest = t.lineHeight;
-
-    size_t runStart = 0;
-    size_t i = 0;
-    while (i < text.size() && !stopped) {
-        const char c = text[i];
-        if (c != '\n' && c != '\r' && c != static_cast<char>(kEscapeByte)) {
-            ++i;
-            continue;
-        }
-        DrawRun(text.data() + runStart, i - runStart);
-        if (c == '\r') {
-            t.cursorX = t.leftMargin;
-            runStart = ++i;
-        } else if (c == '\n') {
-            AdvanceLine();
-            runStart = ++i;
-        } else {
-            i = Escape(text, i);
-            runStart = i;
-        }
-    }
-    if (stopped) return;
-    DrawRun(text.data() + runStart, text.size() - runStart);
-    Finish();
+    return true;
 }
 
 void TextWriter::AdvanceLine() {
@@ -288,18 +319,27 @@ size_t TextWriter::Escape(const std::string& text, size_t at) {
     if (next > text.size()) return text.size();
     auto byte = [&](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(text[at + 2 + k])); };
     auto colour = [&] { return static_cast<COLORREF>(byte(0) | byte(1) << 8 | byte(2) << 16); };
+    if (code == kEscClose) {
+        Close();
+        return next;
+    }
+    // The font is looked up before the drawing lock is taken: the font lock comes first.
+    FontRecord* font = nullptr;
+    if (code == kEscFont) {
+        const int32_t position = static_cast<int32_t>(byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24);
+        if (byte(0) == 0 && byte(1) == 0 && byte(2) == 0 && byte(3) == 0 && w.engine != nullptr)
+            font = w.engine->fonts.At(position);
+        if (font == nullptr || font->normal == nullptr) return next;
+    }
+    CDrawLock lock(w, EscapeLockOwner(code));
+    if (!Live(lock)) return next;
     switch (code) {
-        case kEscTextColour: {
-            CDrawLock lock(w, kLockTextColour);
-            if (!Live(lock)) break;
+        case kEscTextColour:
             Push({kEscTextColour, textColour, nullptr, 0, 0, nullptr});
             textColour = colour();
             ::SetTextColor(w.currentDc, textColour);
             break;
-        }
         case kEscLineBackground: {
-            CDrawLock lock(w, kLockLineBackground);
-            if (!Live(lock)) break;
             MakeRoom();
             RECT band{0, w.originY + t.cursorY, w.clientWidth, w.originY + t.cursorY + MeasureLineHeight()};
             HBRUSH brush = CreateSolidBrush(colour());
@@ -310,19 +350,14 @@ size_t TextWriter::Escape(const std::string& text, size_t at) {
             w.drawnSinceUpdate = 1;
             break;
         }
-        case kEscBackground: {
-            CDrawLock lock(w, kLockBackgroundColour);
-            if (!Live(lock)) break;
+        case kEscBackground:
             Push({kEscBackground, backgroundColour, nullptr, 0, 0, nullptr});
             backgroundColour = colour();
             ::SetBkColor(w.currentDc, backgroundColour);
             break;
-        }
         case kEscItalic:
         case kEscBold: {
             const bool isBold = code == kEscBold;
-            CDrawLock lock(w, isBold ? kLockBold : kLockItalic);
-            if (!Live(lock)) break;
             // A style the record lacks changes nothing, but the close that follows still pairs with it.
             Push({code, 0, selected, 0, 0, nullptr});
             if (const FontRecord* r = w.fontRecord) {
@@ -339,27 +374,15 @@ size_t TextWriter::Escape(const std::string& text, size_t at) {
             t.cursorX = static_cast<int32_t>(byte(0) | byte(1) << 8);
             break;
         case kEscFont: {
-            const int32_t position =
-                static_cast<int32_t>(byte(4) | byte(5) << 8 | byte(6) << 16 | byte(7) << 24);
-            FontRecord* record =
-                byte(0) == 0 && byte(1) == 0 && byte(2) == 0 && byte(3) == 0 && w.engine != nullptr
-                    ? w.engine->fonts.At(position)
-                    : nullptr;
-            if (record == nullptr || record->normal == nullptr) break;
-            CDrawLock lock(w, kLockFont);
-            if (!Live(lock)) break;
             Push({kEscFont, 0, selected, t.cursorY, t.lineHeight, w.fontRecord});
             const int32_t previousHeight = t.lineHeight;
-            SelectFont(record->normal);
-            w.fontRecord = record;
+            SelectFont(font->normal);
+            w.fontRecord = font;
             t.lineHeight = MeasureLineHeight();
             carriedTallest = writeTallest = std::max(t.lineHeight, writeTallest);
             if (t.centerOnFontChange) t.cursorY += (previousHeight - t.lineHeight) / 2;
             break;
         }
-        case kEscClose:
-            Close();
-            break;
         default:  // 7 and unknown codes: skipped with the escape byte
             break;
     }
