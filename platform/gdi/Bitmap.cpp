@@ -7,6 +7,7 @@
 #include "platform/gdi/BitmapObject.h"
 #include "platform/gdi/DcObject.h"
 #include "platform/gdi/FailureInjection.h"
+#include "platform/gdi/GdiHandles.h"
 
 namespace Corv::Platform {
 namespace {
@@ -16,7 +17,7 @@ HBITMAP Register(const std::shared_ptr<CBitmapObject>& bitmap) {
         SetLastErrorCode(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
-    uintptr_t value = CHandleTable::Insert(bitmap);
+    uintptr_t value = InsertGdiHandle(bitmap);
     if (!value) SetLastErrorCode(ERROR_NOT_ENOUGH_MEMORY);
     return CHandleTable::ToHandle<HBITMAP>(value);
 }

@@ -12,6 +12,7 @@
 #include "platform/gdi/DcObject.h"
 #include "platform/gdi/DcTarget.h"
 #include "platform/gdi/FailureInjection.h"
+#include "platform/gdi/GdiHandles.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/GdiObjects.h"
 #include "platform/gdi/Region.h"
@@ -28,7 +29,7 @@ void Deselect(const std::shared_ptr<CGdiObject>& object) {
 }
 
 HDC Register(std::shared_ptr<CDcObject> dc) {
-    uintptr_t value = CHandleTable::Insert(std::move(dc));
+    uintptr_t value = InsertGdiHandle(std::move(dc));
     if (!value) SetLastErrorCode(ERROR_NOT_ENOUGH_MEMORY);
     return CHandleTable::ToHandle<HDC>(value);
 }
@@ -189,7 +190,7 @@ HDC CreateCompatibleDC(HDC reference) {
 }
 
 BOOL DeleteDC(HDC dc) {
-    if (!CDcObject::Find(dc) || !CHandleTable::Remove(reinterpret_cast<uintptr_t>(dc))) {
+    if (!CDcObject::Find(dc) || !RemoveGdiHandle(reinterpret_cast<uintptr_t>(dc))) {
         SetLastErrorCode(ERROR_INVALID_HANDLE);
         return FALSE;
     }
@@ -204,7 +205,7 @@ HDC GetDC(HWND hwnd) {
 int ReleaseDC(HWND, HDC dc) {
     auto object = CDcObject::Find(dc);
     if (!object || object->Type() == DcType::Memory) return 0;
-    return CHandleTable::Remove(reinterpret_cast<uintptr_t>(dc)) ? 1 : 0;
+    return RemoveGdiHandle(reinterpret_cast<uintptr_t>(dc)) ? 1 : 0;
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ handle) {

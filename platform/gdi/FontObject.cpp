@@ -8,6 +8,7 @@
 #include "platform/base/Text.h"
 #include "platform/gdi/FontInstance.h"
 #include "platform/gdi/FontResolve.h"
+#include "platform/gdi/GdiHandles.h"
 
 namespace Corv::Platform {
 namespace {
@@ -28,7 +29,7 @@ std::wstring_view FaceOf(const wchar_t* face, size_t capacity) {
 HFONT InsertFont(LOGFONTW logFont) {
     std::wstring face(FaceOf(logFont.lfFaceName, LF_FACESIZE));
     SetFaceName(&logFont, face);
-    uintptr_t value = CHandleTable::Insert(std::make_shared<CFontObject>(logFont));
+    uintptr_t value = InsertGdiHandle(std::make_shared<CFontObject>(logFont));
     if (value == 0) SetLastErrorCode(ERROR_NOT_ENOUGH_MEMORY);
     return CHandleTable::ToHandle<HFONT>(value);
 }

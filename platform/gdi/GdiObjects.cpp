@@ -8,6 +8,7 @@
 #include "platform/base/Text.h"
 #include "platform/gdi/BitmapObject.h"
 #include "platform/gdi/DcObject.h"
+#include "platform/gdi/GdiHandles.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Region.h"
 
@@ -85,14 +86,14 @@ int CGdiObject::Describe(int, void*, bool) const {
 void CGdiObject::ReleaseSelection() {
     if (m_selections.fetch_sub(1, std::memory_order_acq_rel) == 1 &&
         m_deletePending.load(std::memory_order_acquire))
-        CHandleTable::Remove(HandleValue());
+        RemoveGdiHandle(HandleValue());
 }
 
 void CGdiObject::RequestDelete() {
     m_deletePending.store(true, std::memory_order_release);
     // A selection made or released meanwhile is covered: whoever brings the count to 0 after the
     // flag is set removes the handle; removing twice is harmless.
-    if (!IsSelected()) CHandleTable::Remove(HandleValue());
+    if (!IsSelected()) RemoveGdiHandle(HandleValue());
 }
 
 bool CPenObject::IsNull() const {
@@ -167,12 +168,12 @@ HPEN CreatePen(int style, int width, COLORREF color) {
         return nullptr;
     }
     auto pen = std::make_shared<CPenObject>(style, std::max(width, 0), color & 0xFFFFFF);
-    return CHandleTable::ToHandle<HPEN>(CHandleTable::Insert(pen));
+    return CHandleTable::ToHandle<HPEN>(InsertGdiHandle(pen));
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
     auto brush = std::make_shared<CBrushObject>(BS_SOLID, color & 0xFFFFFF);
-    return CHandleTable::ToHandle<HBRUSH>(CHandleTable::Insert(brush));
+    return CHandleTable::ToHandle<HBRUSH>(InsertGdiHandle(brush));
 }
 
 BOOL DeleteObject(HGDIOBJ handle) {

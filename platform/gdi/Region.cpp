@@ -7,6 +7,7 @@
 #include "platform/base/LastError.h"
 #include "platform/gdi/Canvas.h"
 #include "platform/gdi/DcObject.h"
+#include "platform/gdi/GdiHandles.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/user/User.h"
 
@@ -76,7 +77,7 @@ HRGN CreateRectRgn(int left, int top, int right, int bottom) {
         return nullptr;
     }
     auto object = std::make_shared<CRegionObject>(ShareRegion(region));
-    return CHandleTable::ToHandle<HRGN>(CHandleTable::Insert(object));
+    return CHandleTable::ToHandle<HRGN>(InsertGdiHandle(object));
 }
 
 HRGN CreateRectRgnIndirect(const RECT* rect) {

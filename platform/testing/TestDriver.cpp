@@ -10,6 +10,7 @@
 #include "platform/base/RuntimeLibraries.h"
 #include "platform/base/internal/KernelObjects.h"
 #include "platform/display/Desktop.h"
+#include "platform/gdi/GdiHandles.h"
 #include "platform/input/Input.h"
 #include "platform/user/internal/ThreadQueue.h"
 #include "platform/user/internal/UserState.h"
@@ -37,7 +38,7 @@ bool QueueIdle(CThreadQueue& queue) {
     {
         std::lock_guard guard(queue.Info().Lock());
         if (queue.finished) return true;
-        if (queue.sentHead || queue.ringCount > 0) return false;
+        if (queue.sentHead || queue.ring.Count() > 0) return false;
     }
     if (!queue.paintPending.load(std::memory_order_acquire)) return true;
     std::lock_guard guard(UserLock());
@@ -136,6 +137,18 @@ bool CTestDriver::WaitIdle(int timeoutMs) {
         if (ClockMs64() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
+}
+
+size_t CTestDriver::PostedQueueCapacity(DWORD threadId) {
+    auto info = FindThread(static_cast<pid_t>(threadId));
+    if (!info || !info->Extension()) return 0;
+    auto& queue = *static_cast<CThreadQueue*>(info->Extension());
+    std::lock_guard guard(queue.Info().Lock());
+    return queue.ring.Capacity();
+}
+
+size_t CTestDriver::LiveGdiObjects() {
+    return LiveGdiObjectCount();
 }
 
 bool CTestDriver::ReadWindow(HWND hwnd, CPixelImage* image) {

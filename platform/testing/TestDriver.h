@@ -5,6 +5,7 @@
 // clicks, hover and leave), so it reaches windows of any thread. WaitIdle lets the queues drain.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,16 @@ public:
     // Until no thread has a sent, posted or paint message waiting and none is handling one (the
     // caller's own messages are dispatched meanwhile). False on timeout.
     static bool WaitIdle(int timeoutMs = 5000);
+    // How many messages the posted-message ring of a thread (GetCurrentThreadId) has room for
+    // before it must grow: its memory, which comes back once a burst has drained. 0 for a thread
+    // that has no queue.
+    static size_t PostedQueueCapacity(DWORD threadId);
+
+    // ---- GDI ----
+    // Pens, brushes, fonts, bitmaps, regions and DCs of the process whose handles are live; stock
+    // objects are not counted, and an object whose DeleteObject waits for a DC to let go of it
+    // counts until it is really freed.
+    static size_t LiveGdiObjects();
 
     // ---- Pixels ----
     static bool ReadWindow(HWND hwnd, CPixelImage* image);

@@ -58,14 +58,16 @@ bool TakePosted(CThreadQueue& queue, const Filter& f, bool remove, MSG* out) {
     bool have = false;
     {
         std::lock_guard guard(queue.Info().Lock());
-        for (size_t i = 0; i < queue.ringCount; ++i) {
-            CQueuedMessage& q = queue.At(i);
+        CMessageRing& ring = queue.ring;
+        for (size_t i = 0; i < ring.Count(); ++i) {
+            CQueuedMessage& q = ring.At(i);
             if (!MessageInRange(q.msg.message, f) || !WindowMatches(q.msg.hwnd, f)) continue;
             found = q;
             have = true;
-            if (remove) queue.RemoveAt(i);
+            if (remove) ring.RemoveAt(i);
             break;
         }
+        if (!have) ring.TrimIfEmpty();
     }
     if (!have) return false;
     if (remove) ApplyInputEffect(found);
@@ -153,16 +155,19 @@ void Retrieved(CThreadQueue& queue, MSG* msg) {
     NoteQueueActivity();
 }
 
-// Posts to a queue (any thread). False when the thread has ended.
-bool PostTo(CThreadQueue& queue, const CQueuedMessage& message) {
+enum class PostResult { Posted, ThreadEnded, OverQuota };
+
+// Queues a posted message (`posted` set: it counts against the thread's quota). Any thread.
+PostResult PostTo(CThreadQueue& queue, const CQueuedMessage& message) {
     {
         std::lock_guard guard(queue.Info().Lock());
-        if (queue.finished) return false;
+        if (queue.finished) return PostResult::ThreadEnded;
+        if (queue.ring.PostedCount() >= kPostedQuota) return PostResult::OverQuota;
         queue.PushBack(message);
     }
     NoteQueueActivity();
     queue.Info().Wake();
-    return true;
+    return PostResult::Posted;
 }
 
 }  // namespace
@@ -176,35 +181,6 @@ void NoteQueueActivity() {
 
 // ---- CThreadQueue ----------------------------------------------------------------------------
 
-void CThreadQueue::Grow() {
-    std::vector<CQueuedMessage> bigger(std::max<size_t>(64, ring.size() * 2));
-    for (size_t i = 0; i < ringCount; ++i) bigger[i] = At(i);
-    ring.swap(bigger);
-    ringHead = 0;
-}
-
-void CThreadQueue::PushBack(const CQueuedMessage& message) {
-    if (ringCount == ring.size()) Grow();
-    ring[(ringHead + ringCount) % ring.size()] = message;
-    ++ringCount;
-}
-
-void CThreadQueue::PushFront(const CQueuedMessage& message) {
-    if (ringCount == ring.size()) Grow();
-    ringHead = (ringHead + ring.size() - 1) % ring.size();
-    ring[ringHead] = message;
-    ++ringCount;
-}
-
-void CThreadQueue::RemoveAt(size_t i) {
-    if (i == 0) {
-        ringHead = (ringHead + 1) % ring.size();
-    } else {
-        for (size_t j = i; j + 1 < ringCount; ++j) At(j) = At(j + 1);
-    }
-    --ringCount;
-}
-
 void CThreadQueue::OnThreadFinished() {
     // Info lock held. Nobody will handle what is still waiting: release the senders with 0.
     finished = true;
@@ -216,7 +192,7 @@ void CThreadQueue::OnThreadFinished() {
         sender->Wake();
     }
     sentTail = nullptr;
-    ringCount = 0;
+    ring.Clear();
     timers.clear();
 }
 
@@ -377,22 +353,34 @@ BOOL PostMessageW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return FALSE;
         }
     }
-    CQueuedMessage q{MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(ClockMs()), {}, 0}, 0, 0};
-    if (!PostTo(*queue, q)) {
-        SetLastErrorCode(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
+    CQueuedMessage q{MSG{hwnd, message, wParam, lParam, static_cast<DWORD>(ClockMs()), {}, 0}, 0, 0, true};
+    switch (PostTo(*queue, q)) {
+        case PostResult::Posted:
+            return TRUE;
+        case PostResult::ThreadEnded:
+            SetLastErrorCode(ERROR_INVALID_WINDOW_HANDLE);
+            return FALSE;
+        case PostResult::OverQuota:
+            SetLastErrorCode(ERROR_NOT_ENOUGH_QUOTA);
+            return FALSE;
     }
-    return TRUE;
+    return FALSE;
 }
 
 BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
     auto info = FindThread(static_cast<pid_t>(threadId));
-    CQueuedMessage q{MSG{nullptr, message, wParam, lParam, static_cast<DWORD>(ClockMs()), {}, 0}, 0, 0};
-    if (!info || !PostTo(QueueOf(*info), q)) {
-        SetLastErrorCode(ERROR_INVALID_PARAMETER);
-        return FALSE;
+    CQueuedMessage q{MSG{nullptr, message, wParam, lParam, static_cast<DWORD>(ClockMs()), {}, 0}, 0, 0, true};
+    switch (info ? PostTo(QueueOf(*info), q) : PostResult::ThreadEnded) {
+        case PostResult::Posted:
+            return TRUE;
+        case PostResult::ThreadEnded:
+            SetLastErrorCode(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        case PostResult::OverQuota:
+            SetLastErrorCode(ERROR_NOT_ENOUGH_QUOTA);
+            return FALSE;
     }
-    return TRUE;
+    return FALSE;
 }
 
 void PostQuitMessage(int exitCode) {

@@ -53,9 +53,11 @@ void CrossThreadSend(benchmark::State& state) {
 }
 BENCHMARK(CrossThreadSend)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
+// Bursts of `batch` posts then as many retrievals: 1 is a steady trickle, 10,000 a full queue
+// (the ring grows to its largest and gives the memory back as it drains).
 void PostAndGet(benchmark::State& state) {
     HWND hwnd = MakeWindow();
-    const int batch = 1000;
+    const int batch = static_cast<int>(state.range(0));
     MSG msg;
     for (auto _ : state) {
         for (int i = 0; i < batch; ++i) PostMessageW(hwnd, WM_APP, static_cast<WPARAM>(i), 0);
@@ -64,7 +66,7 @@ void PostAndGet(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * batch);
     DestroyWindow(hwnd);
 }
-BENCHMARK(PostAndGet)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(PostAndGet)->Arg(1)->Arg(1000)->Arg(10000)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // A producer thread posting to a consumer that runs GetMessageW (the queue's lock contended).
 void PostAndGetAcrossThreads(benchmark::State& state) {

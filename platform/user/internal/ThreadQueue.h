@@ -14,6 +14,7 @@
 
 #include "platform/base/internal/ThreadInfo.h"
 #include "platform/user/User.h"
+#include "platform/user/internal/MessageRing.h"
 
 namespace Corv::Platform {
 
@@ -32,13 +33,6 @@ struct CSentMessage {
     std::shared_ptr<CThreadInfo> sender;  // kept alive for the wake after `done`
     std::atomic<bool> done{false};
     CSentMessage* next = nullptr;
-};
-
-// What a queued input message changes in the key state when it is retrieved.
-struct CQueuedMessage {
-    MSG msg;
-    uint8_t keyVk;    // 0: none
-    uint8_t keyDown;  // 1 down, 0 up
 };
 
 struct CTimer {
@@ -61,9 +55,7 @@ public:
     // Info lock:
     CSentMessage* sentHead = nullptr;
     CSentMessage* sentTail = nullptr;
-    std::vector<CQueuedMessage> ring;  // posted messages, a ring buffer of ringCount from ringHead
-    size_t ringHead = 0;
-    size_t ringCount = 0;
+    CMessageRing ring;  // posted and input messages
     bool quitPosted = false;
     int quitCode = 0;
     std::vector<CTimer> timers;
@@ -79,14 +71,11 @@ public:
     std::atomic<int> handlingSent{0};       // inside a sent message's procedure
     std::atomic<bool> waitingForMessages{false};
 
-    // Info lock held:
-    void PushBack(const CQueuedMessage& message);
-    void PushFront(const CQueuedMessage& message);
-    CQueuedMessage& At(size_t i) { return ring[(ringHead + i) % ring.size()]; }
-    void RemoveAt(size_t i);
+    // Info lock held.
+    void PushBack(const CQueuedMessage& message) { ring.PushBack(message); }
+    void PushFront(const CQueuedMessage& message) { ring.PushFront(message); }
 
 private:
-    void Grow();
     CThreadInfo* m_info;
 };
 
