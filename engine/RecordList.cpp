@@ -218,17 +218,14 @@ int CWinEngine::RemoveRecord(ControlRecord* record) {
         case kControlButton:
             if (record->ctl.labelWindow != nullptr) ShowWindow(record->ctl.labelWindow, SW_HIDE);
             break;
-        case kControlListBox:
-        case kControlComboBox:
-            ShowWindow(record->handle, SW_HIDE);
-            if (record->ctl.brush != nullptr) {
-                DeleteObject(record->ctl.brush);
-                record->ctl.brush = nullptr;
-            }
-            break;
         default:
             ShowWindow(record->handle, SW_HIDE);
             break;
+    }
+    // The background brush a list box, combo box, slider or edit box made for its colour.
+    if (!record->IsWindow() && record->ctl.brush != nullptr) {
+        DeleteObject(record->ctl.brush);
+        record->ctl.brush = nullptr;
     }
     if (own != nullptr) RemoveAutoUpdate(own);
     {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/ControlStyleFlags.h"
 #include "engine/EngineMessage.h"
@@ -289,6 +290,47 @@ TEST_F(ControlRecords, SizingToAnEmptyTextMeasuresASample) {
     record->ctl.fixedWidth = 77;
     Engine()->SizeControlToText(record.get(), false, nullptr);
     EXPECT_EQ(record->width, 77);
+}
+
+
+TEST(ControlRecordLeaks, WindowsWithControlsLeaveNoGdiObjectsBehind) {
+    // Warm-up: the engine's default fonts and the first window's one-time objects.
+    auto makeWindow = [] {
+        const int32_t number = Engine()->CreateWindowFromOptions(0, 50, 50, 200, 120, "leak", "");
+        CRecordPin record = Engine()->FindControl(number - 1);
+        if (!record) return static_cast<HWND>(nullptr);
+        for (int32_t type : {kControlEditBox, kControlListBox, kControlSlider}) {
+            ControlRecord request{};
+            request.type = type;
+            request.x = 10;
+            request.y = 10 + 30 * (type % 3);
+            request.width = 120;
+            request.height = type == kControlSlider ? 0 : 24;
+            request.window = record->win.engineWindow;
+            request.parentHandle = record->handle;
+            request.id = -1;
+            request.ctl.bgColor = 0x203040;
+            SendMessageW(Engine()->statusWindow, kEngineMessage, kSubCreate, reinterpret_cast<LPARAM>(&request));
+            request.FreeTexts();
+            EXPECT_FALSE(request.creationFailed);
+        }
+        return record->handle;
+    };
+    auto destroy = [](HWND hwnd) {
+        SendMessageW(Engine()->statusWindow, kEngineMessage, kSubDestroyWindow, reinterpret_cast<LPARAM>(hwnd));
+    };
+    destroy(makeWindow());
+    CTestDriver::WaitIdle();
+
+    const size_t before = CTestDriver::LiveGdiObjects();
+    for (int batch = 0; batch < 40; ++batch) {
+        std::vector<HWND> windows;
+        for (int i = 0; i < 50; ++i) windows.push_back(makeWindow());
+        CTestDriver::WaitIdle();  // painted: the edit and list boxes have asked for their brushes
+        for (HWND hwnd : windows) destroy(hwnd);
+        CTestDriver::WaitIdle();
+    }
+    EXPECT_EQ(CTestDriver::LiveGdiObjects(), before);
 }
 
 }  // namespace
