@@ -316,6 +316,7 @@ void CHoverWindow::FadeIn(Composition& c) {
         for (size_t k = 0; k < bytes; ++k)
             c.c[k] = static_cast<uint8_t>((c.a[k] * alpha + c.b[k] * (255 - alpha)) >> 8);
         DrawPicture(c.c.data(), c.width, kHeight);
+        fadeStepsDrawn = i + 1;
         if (i == 0) SetLayeredWindowAttributes(window, 0, 255, LWA_ALPHA);
         Sleep(kFadeStepMs);
         MSG pending{};
@@ -341,6 +342,7 @@ bool CHoverWindow::ShowHoverText(bool hide, const char* text) {
         }
         return true;
     }
+    fadeStepsDrawn = 0;
     tracking = true;
     Hide();
     SetLayeredWindowAttributes(window, 0, 0, LWA_ALPHA);

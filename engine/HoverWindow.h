@@ -65,6 +65,10 @@ public:
     HWND GetWindowHandle() const { return window; }
     bool IsShown() const { return shown.load(); }
     bool IsTracking() const { return tracking.load(); }
+    // The fade steps drawn for the last text shown: 13 for a whole fade, fewer when it was cut
+    // short (the step that saw the cause counts), 0 when composing failed. A request refused at
+    // once (not ready, no text) or a hide request leaves it as it was.
+    int FadeStepsDrawn() const { return fadeStepsDrawn.load(); }
 
     int32_t screenLeft = 0, screenRight = 0, screenTop = 0, screenBottom = 0;
     int32_t primaryWidth = 0, primaryHeight = 0;
@@ -88,6 +92,7 @@ private:
     HWND window = nullptr;
     CEngineWindow* engineWindow = nullptr;
     HFONT font = nullptr;
+    std::atomic<int> fadeStepsDrawn{0};  // written on the GUI thread, read by tests on others
 };
 
 // The host's hover-window step: creates, attaches and loads the host's hover window.

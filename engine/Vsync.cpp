@@ -37,6 +37,7 @@ struct VsyncState {
     int32_t lastFlush = 0;  // vsync thread only
     bool anyFlush = false;  // the first flush after load always ticks
     std::atomic<HWND (*)(CWindow*)> windowHandle{nullptr};
+    std::atomic<int32_t (*)()> clock{Platform::ClockMs};
 };
 
 VsyncState& State() {
@@ -135,6 +136,10 @@ bool CVsync::FrameHappened(bool peek) {
     return peek ? s.frameHappened.load() : s.frameHappened.exchange(false);
 }
 
+void CVsync::SetClockFunction(int32_t (*function)()) {
+    State().clock = function != nullptr ? function : Platform::ClockMs;
+}
+
 uint32_t CVsync::FrameCounter() {
     return State().frameCounter.load();
 }
@@ -168,7 +173,7 @@ DWORD CVsync::ThreadMain(void*) {
             }
         }
         if (FAILED(DwmFlush())) Sleep(kFailedFlushPauseMs);
-        int32_t now = Platform::ClockMs();
+        int32_t now = s.clock.load()();
         if (!s.anyFlush || now - s.lastFlush >= kMinTickMs) {
             s.frameHappened = true;
             handler.OnVsync(s.frameCounter.load());

@@ -55,6 +55,10 @@ public:
     // How a window object becomes the handle its frame event is sent to (null when the window is
     // not usable). Installed by the window class.
     static void SetWindowHandleFunction(HWND (*function)(CWindow* window));
+    // Where the vsync thread reads the time for its 2 ms rule, in milliseconds: Platform::ClockMs
+    // unless another function is installed (tests step it by hand); null puts ClockMs back. Read
+    // once after each flush, on the vsync thread.
+    static void SetClockFunction(int32_t (*function)());
 
     // The frame-happened flag; cleared by the read unless peek.
     static bool FrameHappened(bool peek);

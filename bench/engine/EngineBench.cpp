@@ -1,7 +1,12 @@
-// Start-up to ready, window creation through message 1046, and raise-to-woken-waiter latency.
+// Start-up to ready, window creation through message 1046, and raise-to-woken-waiter latency. Each
+// of them waits for the GUI thread, so every figure is wall time (real or manual time).
 #include <benchmark/benchmark.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "engine/EngineMessage.h"
@@ -18,16 +23,54 @@ CWinEngine* Engine() {
     return CCorvane::Current()->engine;
 }
 
-// The first iteration pays the start-up; the process keeps the toolkit afterwards, so this is
-// measured once.
-void BM_StartupToReady(benchmark::State& state) {
-    for (auto _ : state) {
-        int32_t start = Platform::ClockMs();
+// One start of the toolkit in a process of its own, timed there: the child of a fork of this
+// process (which has not started the toolkit, so the child starts it from nothing) calls the
+// start-up and writes the milliseconds it took to a pipe. Negative when the child failed.
+double StartInChild() {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        const auto start = std::chrono::steady_clock::now();
         Engine();
-        state.counters["startup_ms"] = Platform::ClockMs() - start;
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        const bool sent = write(fds[1], &ms, sizeof ms) == static_cast<ssize_t>(sizeof ms);
+        _exit(sent ? 0 : 1);  // no exit handlers: the toolkit's threads simply end with the child
+    }
+    close(fds[1]);
+    double ms = -1;
+    if (pid < 0 || read(fds[0], &ms, sizeof ms) != static_cast<ssize_t>(sizeof ms)) ms = -1;
+    close(fds[0]);
+    int status = 0;
+    if (pid > 0 && (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0))
+        ms = -1;
+    return ms;
+}
+
+// The toolkit starts once per process, so every measurement is a start in a new child process.
+// Registered first: it must run before any benchmark here starts the toolkit in this process.
+void BM_StartupToReady(benchmark::State& state) {
+    if (CCorvane::Current() != nullptr) {
+        state.SkipWithError("the toolkit already runs in this process: run this benchmark first or alone");
+        return;
+    }
+    for (auto _ : state) {
+        const double ms = StartInChild();
+        if (ms < 0) {
+            state.SkipWithError("the child process failed to start the toolkit");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
     }
 }
-BENCHMARK(BM_StartupToReady)->Iterations(1);
+BENCHMARK(BM_StartupToReady)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_CreateWindow(benchmark::State& state) {
     CWinEngine* engine = Engine();
@@ -41,7 +84,12 @@ void BM_CreateWindow(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_CreateWindow)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// Creation runs on the GUI thread while this thread waits: wall time.
+BENCHMARK(BM_CreateWindow)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_RaiseToWokenWaiter(benchmark::State& state) {
     CWinEngine* engine = Engine();

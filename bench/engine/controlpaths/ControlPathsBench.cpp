@@ -35,7 +35,13 @@ void BM_TypeIntoEngineEditBox(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
     Engine()->EditBoxAttachHandler(box - 1, nullptr, nullptr);
 }
-BENCHMARK(BM_TypeIntoEngineEditBox)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The characters are handled on the GUI thread while this thread waits for it to go idle: wall time.
+BENCHMARK(BM_TypeIntoEngineEditBox)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_PaintHandDrawnButton(benchmark::State& state) {
     ParentWindow parent;

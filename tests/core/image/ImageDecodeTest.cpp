@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -125,9 +127,14 @@ TEST(BmpReader, Reads24And32BitPicturesInFileRowOrder) {
 
 TEST(BmpReader, RefusesForeignAndHostileData) {
     const Bytes good = Fixture("rgb24.bmp");
-    const auto patched = [&](size_t at, std::vector<uint8_t> bytes) {
+    ASSERT_EQ(good.size(), 78u);  // the 54-byte headers and two rows of 12 bytes the cases patch
+    // The fixture with `bytes` written over it from `at`.
+    const auto patched = [&](size_t at, const std::vector<uint8_t>& bytes) {
         Bytes b = good;
-        std::copy(bytes.begin(), bytes.end(), b.begin() + at);
+        if (at + bytes.size() > b.size())
+            ADD_FAILURE() << "a patch at " << at << " runs past the fixture's end";
+        else
+            std::copy(bytes.begin(), bytes.end(), b.begin() + static_cast<std::ptrdiff_t>(at));
         return b;
     };
     const auto le32 = [](uint32_t v) {

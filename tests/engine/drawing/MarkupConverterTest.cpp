@@ -29,6 +29,14 @@ std::string Bytes(std::initializer_list<int> bytes) {
     return s;
 }
 
+// "{" inside "}".
+std::string Tag(const std::string& inside) {
+    std::string tag = "{";
+    tag += inside;
+    tag += '}';
+    return tag;
+}
+
 std::string Convert(const std::string& text, FakeFonts* fonts = nullptr, bool* converted = nullptr) {
     std::string out;
     const bool done = ConvertMarkupText(text.data(), text.size(), fonts, out);
@@ -65,13 +73,13 @@ TEST(MarkupConverter, ByteTable) {
         {"{1000}", ""},      // not a size: looked up as a name, none found
         {"{nosuch}a", "a"},  // nothing found: the tag is dropped
         {"{fg=nosuchcolour}a", "a"},
-        {"{" + std::string(200, 'q') + "}a", "a"},                              // too long to read
-        {"x{bold}y{fg red}z{bold}", "x" + Bytes({1, 5}) + "y{fg red}z{bold}"},  // no "=": conversion ends
+        {Tag(std::string(200, 'q')) + "a", "a"},                               // too long to read
+        {"x{bold}y{fg red}z{bold}", Bytes({'x', 1, 5}) + "y{fg red}z{bold}"},  // no "=": conversion ends
         {"{box}", "{box}"},  // X without "=" ends the conversion as well
         {"ab{unclosed", "ab{unclosed"},
         {"{bold}ab{unclosed", Bytes({1, 5}) + "ab{unclosed"},
-        {Bytes({'A', 1, 8, 'z'}), "A\x08z"},  // byte 1 never passes: no escape can be smuggled in
-        {"{" + Bytes({1}) + "bold}x", "x"},   // a tag holding one is unreadable and dropped
+        {Bytes({'A', 1, 8, 'z'}), "A\x08z"},    // byte 1 never passes: no escape can be smuggled in
+        {Tag(Bytes({1}) + "bold") + "x", "x"},  // a tag holding one is unreadable and dropped
     };
     FakeFonts fonts;
     for (const Case& c : cases) EXPECT_EQ(Convert(c.text, &fonts), c.expected) << c.text;

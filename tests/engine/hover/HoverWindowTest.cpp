@@ -112,7 +112,10 @@ TEST_F(HoverTest, FadeEndsOnTheComposedLabelOverTheCapturedScreen) {
     int elapsed = ShowAt(100, 100, "Hover help", &result);
     EXPECT_TRUE(result);
     EXPECT_TRUE(hover->IsShown());
-    EXPECT_GE(elapsed, 13 * 15);  // 13 steps of 15 ms
+    EXPECT_EQ(hover->FadeStepsDrawn(), 13);
+    // Each step waits 15 ms: a busy machine only makes the fade longer (1 ms for the clock's
+    // rounding).
+    EXPECT_GE(elapsed, 13 * 15 - 1);
     HWND hwnd = hover->GetWindowHandle();
     EXPECT_TRUE(IsWindowVisible(hwnd));
     EXPECT_TRUE(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
@@ -146,25 +149,18 @@ TEST_F(HoverTest, FadeEndsOnTheComposedLabelOverTheCapturedScreen) {
 TEST_F(HoverTest, AWheelMessageWaitingForTheFocusWindowEndsTheFadeAfterItsStep) {
     HWND backdropWindow = nullptr;
     if (CRecordPin record = Engine()->FindControl(backdrop - 1)) backdropWindow = record->handle;
-    // A whole fade first, for comparison: both include composing the label, which takes long in
-    // instrumented builds.
-    const int whole = ShowAt(100, 100, "Hover help");
-    OnGuiThread([] { hover->ShowHoverText(true, "x"); });
-    CTestDriver::WaitIdle();
     CTestDriver::MoveMouse(100, 100);
     CTestDriver::WaitIdle();
     static bool answer;
-    int32_t start = Platform::ClockMs();
     OnGuiThread([backdropWindow] {
         SetFocus(backdropWindow);
         PostMessageW(backdropWindow, WM_MOUSEWHEEL, static_cast<WPARAM>(120) << 16, 0);
         answer = hover->ShowHoverText(false, "Hover help");
     });
-    int elapsed = Platform::ClockMs() - start;
     CTestDriver::WaitIdle();
     EXPECT_TRUE(answer);
-    EXPECT_TRUE(hover->IsShown());  // counts as shown
-    EXPECT_LT(elapsed, whole - 100);  // the twelve later steps sleep 180 ms
+    EXPECT_TRUE(hover->IsShown());          // counts as shown
+    EXPECT_EQ(hover->FadeStepsDrawn(), 1);  // the message waited from before the first step
     // The label stays at the first step's blend: the captured screen.
     const int W = Rect().right - Rect().left;
     EXPECT_TRUE(Near(Pixel(W - 20, 2), 0, 254, 0, 2));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <map>
 #include <mutex>
@@ -82,27 +83,50 @@ struct BoundWindow {
     }
 };
 
+// Waits (1 ms at a time) until the condition holds. The timeout only guards against a hang: every
+// caller expects the condition to come, however long a busy machine takes.
 template <typename Condition>
-bool WaitFor(Condition condition, int timeoutMs = 2000) {
+bool WaitFor(Condition condition, int timeoutMs = 30000) {
     for (int32_t start = Platform::ClockMs(); Platform::ClockMs() - start < timeoutMs; Sleep(1))
         if (condition()) return true;
     return condition();
 }
 
-// Signals one frame of the external source once the thread waits for it (a frame nobody waits
-// for passes unseen) and waits until the thread has handled it (>= 2 ms after the previous one, so
-// it is a tick).
+// The service's clock while these tests run: it moves only when a test steps a frame, and each
+// test starts it past every reading of earlier tests (real or stepped), so no earlier flush lies
+// ahead of it.
+std::atomic<int32_t> g_clockMs{0};
+int32_t SteppedClock() {
+    return g_clockMs.load();
+}
+
+// One frame of the external source, `gapMs` after the previous one on the service's clock: signalled
+// once the vsync thread waits for it (a frame nobody waits for passes unseen), and handled when
+// the thread waits for the next one. True when the frame ticked.
+bool FrameAfter(int32_t gapMs) {
+    CFrameClock& clock = CFrameClock::Instance();
+    const uint32_t before = CVsync::FrameCounter();
+    if (!WaitFor([&] { return clock.WaitingForSignal() > 0; })) {
+        ADD_FAILURE() << "the vsync thread never waited for a frame";
+        return false;
+    }
+    g_clockMs += gapMs;
+    clock.SignalFrame();
+    EXPECT_TRUE(WaitFor([&] { return clock.WaitingForSignal() > 0; })) << "the frame was never handled";
+    return CVsync::FrameCounter() != before;
+}
+
+// A frame a whole 60 Hz frame after the previous one: always a tick.
 void Frame() {
-    uint32_t before = CVsync::FrameCounter();
-    ASSERT_TRUE(WaitFor([] { return CFrameClock::Instance().WaitingForSignal() > 0; }));
-    Sleep(3);
-    CFrameClock::Instance().SignalFrame();
-    ASSERT_TRUE(WaitFor([&] { return CVsync::FrameCounter() != before; }));
+    ASSERT_TRUE(FrameAfter(16));
 }
 
 class VsyncTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        int32_t now = g_clockMs.load();
+        g_clockMs = std::max(now, Platform::ClockMs()) + 1000;
+        CVsync::SetClockFunction(SteppedClock);
         CVsync::SetWindowHandleFunction(HandleOfFake);
         CFrameClock::Instance().SetExternalSource(true);
     }
@@ -110,6 +134,7 @@ protected:
         CVsync::Stop();
         CFrameClock::Instance().SetExternalSource(false);  // ends a thread blocked in its flush
         EXPECT_TRUE(WaitFor([] { return !CVsync::ThreadRunning(); }));
+        CVsync::SetClockFunction(nullptr);  // once no flush of this test can read it any more
         Platform::CTestDriver::WaitIdle();
     }
 };
@@ -145,12 +170,13 @@ TEST_F(VsyncTest, StartWithAnotherWindowRetargetsTheRunningThread) {
 TEST_F(VsyncTest, StopUnbindsAtOnceAndTheThreadEndsAfterItsFrame) {
     BoundWindow a;
     ASSERT_TRUE(CVsync::Start(a.fake()));
-    Frame();
+    Frame();  // returns with the thread blocked in its next flush
     EXPECT_TRUE(CVsync::Stop());
     EXPECT_EQ(CVsync::VsyncWindow(), nullptr);
     int lookups = Lookups(a.fake());
-    EXPECT_TRUE(CVsync::ThreadRunning());  // blocked in its flush
+    EXPECT_TRUE(CVsync::ThreadRunning());  // still blocked in its flush
     ASSERT_TRUE(WaitFor([] { return CFrameClock::Instance().WaitingForSignal() > 0; }));
+    g_clockMs += 16;  // a frame that ticks
     CFrameClock::Instance().SignalFrame();
     EXPECT_TRUE(WaitFor([] { return !CVsync::ThreadRunning(); }));
     // After Stop returned, the window object was never looked at again and got no event.
@@ -162,7 +188,10 @@ TEST_F(VsyncTest, StopRightAfterStartDeliversNoFrame) {
     BoundWindow a;
     ASSERT_TRUE(CVsync::Start(a.fake()));
     CVsync::Stop();
-    WaitFor([] { return CFrameClock::Instance().WaitingForSignal() > 0 || !CVsync::ThreadRunning(); });
+    // The thread either ends at once or is blocked in its first flush.
+    ASSERT_TRUE(
+        WaitFor([] { return CFrameClock::Instance().WaitingForSignal() > 0 || !CVsync::ThreadRunning(); }));
+    g_clockMs += 16;
     CFrameClock::Instance().SignalFrame();
     EXPECT_TRUE(WaitFor([] { return !CVsync::ThreadRunning(); }));
     EXPECT_EQ(Lookups(a.fake()), 0);
@@ -174,7 +203,7 @@ TEST_F(VsyncTest, StartWhileTheStoppedThreadHasNotEndedKeepsServing) {
     ASSERT_TRUE(CVsync::Start(a.fake()));
     Frame();
     CVsync::Stop();
-    ASSERT_TRUE(CVsync::ThreadRunning());
+    ASSERT_TRUE(CVsync::ThreadRunning());  // blocked in its flush
     EXPECT_TRUE(CVsync::Start(b.fake()));
     Frame();
     Frame();
@@ -183,21 +212,28 @@ TEST_F(VsyncTest, StartWhileTheStoppedThreadHasNotEndedKeepsServing) {
     EXPECT_EQ(b.counter.events.load(), 2);
 }
 
+// Each flush is measured from the flush before it, tick or not: flushes 1 ms apart never tick,
+// however long they go on.
 TEST_F(VsyncTest, FlushesCloserThanTwoMillisecondsDoNotTick) {
-    CFrameClock& clock = CFrameClock::Instance();
-    clock.SetExternalSource(false);
-    auto ticksOver = [&](int64_t periodUs) {
-        clock.SetPeriodMicroseconds(periodUs);
-        uint32_t before = CVsync::FrameCounter();
-        Sleep(300);
-        return static_cast<int>(CVsync::FrameCounter() - before);
+    BoundWindow a;
+    ASSERT_TRUE(CVsync::Start(a.fake()));
+    Frame();
+    struct Case {
+        int32_t gapMs;
+        bool ticks;
     };
-    ASSERT_TRUE(CVsync::Start(nullptr));
-    int fast = ticksOver(500);   // about 600 flushes, each 0 or 1 ms after the previous one
-    int slow = ticksOver(5000);  // about 60 flushes, each a tick
-    clock.SetPeriodMicroseconds(CFrameClock::kDefaultPeriodUs);
-    EXPECT_LT(fast, 60);
-    EXPECT_GE(slow, 30);
+    const Case cases[] = {{0, false}, {1, false}, {2, true},  {3, true}, {1, false},
+                          {1, false}, {1, false}, {16, true}, {2, true}};
+    int events = a.counter.events.load();
+    int step = 0;
+    for (const Case& c : cases) {
+        CVsync::FrameHappened(false);
+        EXPECT_EQ(FrameAfter(c.gapMs), c.ticks) << "step " << step << ": " << c.gapMs << " ms";
+        EXPECT_EQ(CVsync::FrameHappened(false), c.ticks) << "step " << step;
+        events += c.ticks ? 1 : 0;
+        EXPECT_EQ(a.counter.events.load(), events) << "step " << step;
+        ++step;
+    }
 }
 
 TEST_F(VsyncTest, WaitFrameBlocksUntilTheNextFrameWithOrWithoutTheService) {

@@ -1,11 +1,10 @@
 // The frame clock behind DwmFlush, and the small dwmapi, winmm and DirectDraw answers.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <thread>
-#include <vector>
 
 #include "platform/dwm/DirectDraw.h"
 #include "platform/dwm/Dwm.h"
@@ -16,62 +15,93 @@
 namespace Corv::Platform::Testing {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
+// Waits (a short sleep at a time) until the condition holds; false after 30 s, a guard against a
+// hang only: every caller expects the condition to come.
+template <typename Condition>
+bool WaitUntil(Condition condition) {
+    for (int i = 0; i < 30000 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return condition();
 }
 
-// Intervals between the returns of `count` consecutive flushes, in milliseconds.
-std::vector<double> FlushIntervals(int count) {
-    std::vector<double> intervals;
-    EXPECT_EQ(DwmFlush(), S_OK);
-    Clock::time_point last = Clock::now();
-    for (int i = 0; i < count; ++i) {
-        EXPECT_EQ(DwmFlush(), S_OK);
-        Clock::time_point now = Clock::now();
-        intervals.push_back(Ms(now - last));
-        last = now;
-    }
-    return intervals;
-}
-
-double Sum(const std::vector<double>& values) {
-    double sum = 0;
-    for (double v : values) sum += v;
-    return sum;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+// The frame a flush called at `nowUs` waits for: the next multiple of the period after it.
+int64_t NextFrame(int64_t nowUs, int64_t periodUs) {
+    return (nowUs / periodUs + 1) * periodUs;
 }
 
 class FrameClock : public ::testing::Test {
 protected:
     void TearDown() override {
-        CFrameClock::Instance().SetExternalSource(false);
-        CFrameClock::Instance().SetPeriodMicroseconds(CFrameClock::kDefaultPeriodUs);
+        CFrameClock& clock = CFrameClock::Instance();
+        clock.SetExternalSource(false);
+        clock.SetRealTime();
+        clock.SetPeriodMicroseconds(CFrameClock::kDefaultPeriodUs);
     }
 };
 
-TEST_F(FrameClock, FlushPacesAtSixtyHertz) {
-    std::vector<double> intervals = FlushIntervals(12);
-    EXPECT_NEAR(Median(intervals), 1000.0 / 60, 2.0);
-    // Every flush waits for a frame after its call, so twelve intervals span more than eleven
-    // frames. (A single interval can be short when a waiter woke late and called again just
-    // before the next frame.)
-    EXPECT_GT(Sum(intervals), 11 * 1000.0 / 60 - 1.0);
+// On virtual time a flush returns exactly at its frame, so the pacing is checked to the
+// microsecond; the wall-clock figures are in bench/platform/dwm.
+TEST_F(FrameClock, FlushesPaceAtTheClocksPeriod) {
+    CFrameClock& clock = CFrameClock::Instance();
+    struct Case {
+        int64_t periodUs;  // 0: the default, never set
+        int64_t startUs;
+    };
+    const Case cases[] = {
+        {0, 0},                        // at a frame: a whole period to the next one
+        {0, 3 * 16667 + 5000},         // mid-frame: the rest of the frame, not a whole period
+        {5000, 123'456},               // a set period is used
+        {1, 7},                        // the shortest period
+        {10'000'000, 10'000'000 - 1},  // the longest, one microsecond before its frame
+    };
+    for (const Case& c : cases) {
+        if (c.periodUs != 0) {
+            ASSERT_TRUE(clock.SetPeriodMicroseconds(c.periodUs));
+        }
+        const int64_t period = clock.PeriodMicroseconds();
+        EXPECT_EQ(period, c.periodUs != 0 ? c.periodUs : 16667);
+        clock.SetVirtualTime(c.startUs);
+        EXPECT_EQ(DwmFlush(), S_OK);
+        int64_t last = clock.NowMicroseconds();
+        EXPECT_EQ(last, NextFrame(c.startUs, period)) << "period " << period << ", from " << c.startUs;
+        // Each later flush starts on a frame and has the next one of its own.
+        for (int i = 0; i < 5; ++i) {
+            DwmFlush();
+            EXPECT_EQ(clock.NowMicroseconds() - last, period) << "period " << period << ", flush " << i;
+            last = clock.NowMicroseconds();
+        }
+    }
 }
 
-TEST_F(FrameClock, PeriodCanBeSet) {
-    ASSERT_TRUE(CFrameClock::Instance().SetPeriodMicroseconds(5000));
-    std::vector<double> intervals = FlushIntervals(12);
-    // Far below the 60 Hz default; each flush still has a frame of its own.
-    EXPECT_LT(Median(intervals), 12.0);
-    EXPECT_GT(Sum(intervals), 11 * 5.0 - 1.0);
-    EXPECT_FALSE(CFrameClock::Instance().SetPeriodMicroseconds(0));
-    EXPECT_EQ(CFrameClock::Instance().PeriodMicroseconds(), 5000);
+TEST_F(FrameClock, ASetPeriodTakesOverFromTheNextFlush) {
+    CFrameClock& clock = CFrameClock::Instance();
+    clock.SetVirtualTime(0);
+    DwmFlush();
+    EXPECT_EQ(clock.NowMicroseconds(), 16667);
+    ASSERT_TRUE(clock.SetPeriodMicroseconds(5000));
+    DwmFlush();
+    EXPECT_EQ(clock.NowMicroseconds(), 20000);  // the next multiple of the new period
+    DwmFlush();
+    EXPECT_EQ(clock.NowMicroseconds(), 25000);
+    // Out of range: refused, and the period stays.
+    for (int64_t refused : {int64_t{0}, int64_t{-5000}, int64_t{10'000'001}})
+        EXPECT_FALSE(clock.SetPeriodMicroseconds(refused)) << refused;
+    EXPECT_EQ(clock.PeriodMicroseconds(), 5000);
+    DwmFlush();
+    EXPECT_EQ(clock.NowMicroseconds(), 30000);
+}
+
+// On CLOCK_MONOTONIC a flush never returns before its frame: a busy machine can only make it
+// later, so this holds however loaded the machine is.
+TEST_F(FrameClock, RealFlushesNeverReturnBeforeTheirFrame) {
+    CFrameClock& clock = CFrameClock::Instance();
+    for (int64_t period : {CFrameClock::kDefaultPeriodUs, int64_t{5000}}) {
+        ASSERT_TRUE(clock.SetPeriodMicroseconds(period));
+        for (int i = 0; i < 6; ++i) {
+            const int64_t before = clock.NowMicroseconds();
+            EXPECT_EQ(DwmFlush(), S_OK);
+            EXPECT_GE(clock.NowMicroseconds(), NextFrame(before, period)) << "period " << period;
+        }
+    }
 }
 
 TEST_F(FrameClock, ExternalSourceWaitsForEachSignal) {
@@ -84,19 +114,21 @@ TEST_F(FrameClock, ExternalSourceWaitsForEachSignal) {
             ++flushed;
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    EXPECT_EQ(flushed.load(), 0) << "no frame without a signal, however long it takes";
-    for (int i = 0; i < 2000 && clock.WaitingForSignal() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_EQ(clock.WaitingForSignal(), 1);  // a signal reaches only a waiting flush
+    // EXPECT, not ASSERT, while the waiter runs: the end of the test releases and joins it.
+    EXPECT_TRUE(WaitUntil([&] { return clock.WaitingForSignal() == 1; }));
+    // Time passing is no frame.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(flushed.load(), 0);
+    EXPECT_EQ(clock.WaitingForSignal(), 1);
     clock.SignalFrame();
-    for (int i = 0; i < 200 && flushed.load() < 1; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // The signal counted the waiter out at once, so waiting again means the first flush returned.
+    EXPECT_TRUE(WaitUntil([&] { return clock.WaitingForSignal() == 1; }));
     EXPECT_EQ(flushed.load(), 1);
     // Back to the timer: the waiting flush returns without a signal.
     clock.SetExternalSource(false);
     waiter.join();
     EXPECT_EQ(flushed.load(), 2);
+    EXPECT_EQ(clock.WaitingForSignal(), 0);
 }
 
 LRESULT PlainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
