@@ -106,6 +106,26 @@ void HsvColor::FromRgb(const RgbColor& colour) {
     h = H / 360;
 }
 
+// RgbColor's constructors from the models (declared in RgbColor.h) live here with the formulas, so
+// RgbColor itself does not depend on this unit.
+RgbColor RgbColor::FromHue(int degrees) {
+    RgbColor colour;
+    HslToRgb((degrees % 360) / 360.0, 1.0, 0.5, colour.r, colour.g, colour.b);
+    return colour;
+}
+
+RgbColor RgbColor::FromHsv(const HsvColor& hsv) {
+    RgbColor colour;
+    HsvToRgb(hsv.h, hsv.s, hsv.v, colour.r, colour.g, colour.b);
+    return colour;
+}
+
+RgbColor RgbColor::FromHsl(const HslColor& hsl) {
+    RgbColor colour;
+    HslToRgb(hsl.h, hsl.s, hsl.l, colour.r, colour.g, colour.b);
+    return colour;
+}
+
 RgbColor HsvColor::ToRgb() const {
     return RgbColor::FromHsv(*this);
 }

@@ -44,9 +44,10 @@ struct RgbColor {
     }
 
     // Makes sure the toolkit runs (its colour tables are plain data and exist anyway), then looks the
-    // colour text up; black (0,0,0) when the name is null or not a colour.
+    // colour text up; black (0,0,0) when the name is null or not a colour. In RgbColorText.cpp.
     static RgbColor FromName(const char* name);
-    // Hue in degrees (truncating remainder by 360), full saturation, lightness 0.5.
+    // From the colour models (in ColorSpaces.cpp). FromHue: hue in degrees (truncating remainder by
+    // 360), full saturation, lightness 0.5.
     static RgbColor FromHue(int degrees);
     static RgbColor FromHsv(const HsvColor& hsv);
     static RgbColor FromHsl(const HslColor& hsl);
@@ -71,7 +72,7 @@ struct RgbColor2 {
         return FromRgba(colour.r, colour.g, colour.b, colour.opacity);
     }
     // One or two colours of colour text ("Red,{0,0,255}", "{255,0,0}(100),Blue"); both colours none
-    // for a null, empty or unreadable text, or while the toolkit does not exist.
+    // for a null, empty or unreadable text, or while the toolkit does not exist. In RgbColorText.cpp.
     static RgbColor2 FromText(const char* text);
 
     friend bool operator==(const RgbColor2&, const RgbColor2&) = default;

@@ -1,7 +1,7 @@
 #include <atomic>
 
+#include "platform/base/BlockingScope.h"
 #include "platform/base/Kernel.h"
-#include "platform/base/internal/Blocking.h"
 
 namespace Corv::Platform {
 namespace {

@@ -1,4 +1,5 @@
-// Processes, threads, waits, modules and the environment of the platform layer.
+// Processes, threads, waits and the environment of the platform layer (modules and run-time
+// libraries: runtime/Modules.h).
 //
 // Threads: every thread that calls into the layer gets its own record (created on first use), so
 // threads started by Python or by std::thread work like those from CreateThread. SuspendThread and
@@ -60,21 +61,6 @@ BOOL ResetEvent(HANDLE event);
 // Thread handles are signalled when the thread has ended; events when set (an auto-reset event is
 // reset by the wait that sees it).
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
-
-// ---- Modules and run-time libraries ----------------------------------------------------------
-
-// The process module for NULL or the executable's path (or name); a run-time library's module for
-// its name once loaded or built in; NULL otherwise.
-HMODULE GetModuleHandleW(LPCWSTR name);
-// The executable's path for NULL, a run-time library's name for its module. Truncates to size - 1
-// characters (ERROR_INSUFFICIENT_BUFFER) and returns size then.
-DWORD GetModuleFileNameW(HMODULE module, LPWSTR buffer, DWORD size);
-// Built-in libraries only (see RuntimeLibraries.h); names are case-insensitive, a path or a missing
-// ".dll" suffix is accepted.
-HMODULE LoadLibraryW(LPCWSTR name);
-HMODULE LoadLibraryA(LPCSTR name);
-FARPROC GetProcAddress(HMODULE module, LPCSTR name);
-BOOL FreeLibrary(HMODULE module);
 
 // ---- Environment and directory ---------------------------------------------------------------
 

@@ -1,4 +1,4 @@
-#include "platform/base/internal/ThreadInfo.h"
+#include "platform/base/ThreadInfo.h"
 
 #include <linux/futex.h>
 #include <sys/syscall.h>
@@ -9,7 +9,7 @@
 #include <climits>
 #include <map>
 
-#include "platform/base/internal/Blocking.h"
+#include "platform/base/BlockingScope.h"
 
 namespace Corv::Platform {
 namespace {

@@ -3,13 +3,13 @@
 #include <sched.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <ctime>
 
+#include "platform/base/BlockingScope.h"
+#include "platform/base/FailureHook.h"
 #include "platform/base/Kernel.h"
 #include "platform/base/LastError.h"
-#include "platform/base/internal/Blocking.h"
 #include "platform/base/internal/KernelObjects.h"
 
 using namespace Corv::Platform;
@@ -72,27 +72,15 @@ DWORD GetCurrentThreadId() {
     return static_cast<DWORD>(CurrentThread().Tid());
 }
 
-namespace Corv::Platform {
-
-std::atomic<int> g_failCreateThread{0};
-
-void FailNextThreadCreations(int count) {
-    g_failCreateThread.store(count);
-}
-
-}  // namespace Corv::Platform
-
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
                     DWORD flags, LPDWORD threadId) {
     if (!start) {
         SetLastErrorCode(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    for (int n = g_failCreateThread.load(); n > 0;) {
-        if (g_failCreateThread.compare_exchange_weak(n, n - 1)) {
-            SetLastErrorCode(ERROR_NOT_ENOUGH_MEMORY);
-            return nullptr;
-        }
+    if (FailureInjected(FailurePoint::CreateThread)) {
+        SetLastErrorCode(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
     }
     auto info = std::make_shared<CThreadInfo>();
     if (flags & CREATE_SUSPENDED) info->Suspend();

@@ -8,9 +8,9 @@
 #include "platform/base/Text.h"
 #include "platform/display/Desktop.h"
 #include "platform/display/WindowSurface.h"
+#include "platform/shared/MenuObject.h"
+#include "platform/shared/UserState.h"
 #include "platform/user/LayeredWindows.h"
-#include "platform/user/internal/MenuObject.h"
-#include "platform/user/internal/UserState.h"
 
 namespace Corv::Platform {
 namespace {

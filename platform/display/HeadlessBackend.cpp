@@ -12,7 +12,7 @@
 #include "platform/base/Text.h"
 #include "platform/display/Compositor.h"
 #include "platform/display/DisplayBackend.h"
-#include "platform/user/internal/MessageBoxLog.h"
+#include "platform/shared/MessageBoxLog.h"
 
 namespace Corv::Platform {
 namespace {

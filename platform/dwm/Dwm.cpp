@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/base/internal/Blocking.h"
+#include "platform/base/BlockingScope.h"
 #include "platform/dwm/FrameClock.h"
 #include "platform/user/User.h"
 

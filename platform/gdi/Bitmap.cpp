@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/base/FailureHook.h"
 #include "platform/base/LastError.h"
 #include "platform/gdi/BitmapObject.h"
 #include "platform/gdi/DcObject.h"
-#include "platform/gdi/FailureInjection.h"
 #include "platform/gdi/GdiHandles.h"
 
 namespace Corv::Platform {
@@ -41,7 +41,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
         return nullptr;
     }
     if (SizeRefused(width, height)) return nullptr;
-    if (TakeInjectedGdiFailure(GdiFailurePoint::CreateCompatibleBitmap)) {
+    if (FailureInjected(FailurePoint::CreateCompatibleBitmap)) {
         SetLastErrorCode(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }

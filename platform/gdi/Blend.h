@@ -2,19 +2,10 @@
 #pragma once
 
 #include "platform/base/Types.h"
-
-#define AC_SRC_OVER 0x00
-#define AC_SRC_ALPHA 0x01
+#include "platform/gdi/BlendFunction.h"
 
 #define GRADIENT_FILL_RECT_H 0x00000000u
 #define GRADIENT_FILL_RECT_V 0x00000001u
-
-struct BLENDFUNCTION {
-    BYTE BlendOp;
-    BYTE BlendFlags;
-    BYTE SourceConstantAlpha;
-    BYTE AlphaFormat;
-};
 
 using COLOR16 = USHORT;
 

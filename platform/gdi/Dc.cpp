@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/FailureHook.h"
 #include "platform/base/LastError.h"
 #include "platform/display/WindowSurface.h"
 #include "platform/gdi/BitmapObject.h"
 #include "platform/gdi/Canvas.h"
 #include "platform/gdi/DcObject.h"
 #include "platform/gdi/DcTarget.h"
-#include "platform/gdi/FailureInjection.h"
 #include "platform/gdi/GdiHandles.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/GdiObjects.h"
@@ -182,7 +182,7 @@ HDC CreateCompatibleDC(HDC reference) {
         SetLastErrorCode(ERROR_INVALID_HANDLE);
         return nullptr;
     }
-    if (TakeInjectedGdiFailure(GdiFailurePoint::CreateCompatibleDC)) {
+    if (FailureInjected(FailurePoint::CreateCompatibleDC)) {
         SetLastErrorCode(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }

@@ -4,7 +4,7 @@
 #include "platform/base/Clock.h"
 #include "platform/input/Input.h"
 #include "platform/input/internal/Keyboard.h"
-#include "platform/user/internal/ThreadQueue.h"
+#include "platform/shared/ThreadQueue.h"
 
 namespace Corv::Platform {
 

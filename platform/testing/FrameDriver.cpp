@@ -1,8 +1,8 @@
 // The test driver's frame actions: presses and drags on captions, edges and caption buttons,
 // through the same input routing as a user's.
 #include "platform/display/Desktop.h"
+#include "platform/shared/UserState.h"
 #include "platform/testing/TestDriver.h"
-#include "platform/user/internal/UserState.h"
 
 namespace Corv::Platform {
 namespace {

@@ -1,9 +1,9 @@
 // The test driver's menus: listing them and choosing items as a person would.
 #include <cwctype>
 
+#include "platform/shared/MenuObject.h"
+#include "platform/shared/UserState.h"
 #include "platform/testing/TestDriver.h"
-#include "platform/user/internal/MenuObject.h"
-#include "platform/user/internal/UserState.h"
 
 namespace Corv::Platform {
 namespace {

@@ -7,13 +7,13 @@
 #include <thread>
 
 #include "platform/base/Clock.h"
-#include "platform/base/RuntimeLibraries.h"
-#include "platform/base/internal/KernelObjects.h"
 #include "platform/display/Desktop.h"
 #include "platform/gdi/GdiHandles.h"
 #include "platform/input/Input.h"
-#include "platform/user/internal/ThreadQueue.h"
-#include "platform/user/internal/UserState.h"
+#include "platform/runtime/RuntimeLibraries.h"
+#include "platform/shared/ThreadQueue.h"
+#include "platform/shared/UserState.h"
+#include "platform/testing/FailureInjection.h"
 
 namespace Corv::Platform {
 namespace {
@@ -230,10 +230,10 @@ void CTestDriver::ResetLibraries() {
 }
 
 void CTestDriver::FailThreadCreation(int count) {
-    FailNextThreadCreations(count);
+    InjectFailures(FailurePoint::CreateThread, count);
 }
 void CTestDriver::FailWindowCreation(int count) {
-    FailNextWindowCreations(count);
+    InjectFailures(FailurePoint::CreateWindow, count);
 }
 
 void CTestDriver::SetScreenSize(int width, int height) {

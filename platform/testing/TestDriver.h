@@ -1,5 +1,6 @@
 // The test driver: what tests (and the test-only Python module) use to act as the user and to see
-// what a user would see. Not part of the layer's public header; include it from tests only.
+// what a user would see. Part of the testing library (corv_platform_testing), which only tests and
+// benchmarks link; not part of the layer's public header.
 //
 // Input goes through the same routing as real input (hit testing, capture, focus, hooks, double
 // clicks, hover and leave), so it reaches windows of any thread. WaitIdle lets the queues drain.
@@ -12,7 +13,7 @@
 #include "platform/base/Types.h"
 #include "platform/display/Compositor.h"
 #include "platform/input/InputInjection.h"
-#include "platform/user/internal/MessageBoxLog.h"
+#include "platform/shared/MessageBoxLog.h"
 
 namespace Corv::Platform {
 

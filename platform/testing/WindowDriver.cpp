@@ -3,11 +3,11 @@
 #include <atomic>
 #include <thread>
 
-#include "platform/gdi/FailureInjection.h"
+#include "platform/shared/MenuObject.h"
+#include "platform/shared/ThreadQueue.h"
+#include "platform/shared/UserState.h"
+#include "platform/testing/FailureInjection.h"
 #include "platform/testing/TestDriver.h"
-#include "platform/user/internal/MenuObject.h"
-#include "platform/user/internal/ThreadQueue.h"
-#include "platform/user/internal/UserState.h"
 
 namespace Corv::Platform {
 namespace {

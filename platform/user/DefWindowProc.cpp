@@ -5,9 +5,9 @@
 #include "platform/base/LastError.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/input/Input.h"
+#include "platform/shared/ThreadQueue.h"
+#include "platform/shared/UserState.h"
 #include "platform/user/internal/FrameActions.h"
-#include "platform/user/internal/ThreadQueue.h"
-#include "platform/user/internal/UserState.h"
 
 using namespace Corv::Platform;
 

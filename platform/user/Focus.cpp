@@ -1,7 +1,7 @@
 // Keyboard focus (per thread), activation and the foreground window, mouse capture, enabling.
 #include "platform/base/LastError.h"
-#include "platform/user/internal/ThreadQueue.h"
-#include "platform/user/internal/UserState.h"
+#include "platform/shared/ThreadQueue.h"
+#include "platform/shared/UserState.h"
 
 using namespace Corv::Platform;
 

@@ -5,9 +5,9 @@
 
 #include "platform/display/Desktop.h"
 #include "platform/input/Input.h"
-#include "platform/input/internal/InputState.h"
-#include "platform/user/internal/ThreadQueue.h"
-#include "platform/user/internal/UserState.h"
+#include "platform/shared/InputState.h"
+#include "platform/shared/ThreadQueue.h"
+#include "platform/shared/UserState.h"
 
 namespace Corv::Platform {
 namespace {

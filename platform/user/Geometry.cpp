@@ -5,8 +5,8 @@
 #include "platform/base/LastError.h"
 #include "platform/display/Desktop.h"
 #include "platform/display/WindowSurface.h"
-#include "platform/user/internal/ThreadQueue.h"
-#include "platform/user/internal/UserState.h"
+#include "platform/shared/ThreadQueue.h"
+#include "platform/shared/UserState.h"
 
 namespace Corv::Platform {
 namespace {

@@ -19,8 +19,8 @@
 #include "platform/base/HandleTable.h"
 #include "platform/base/LastError.h"
 #include "platform/input/Input.h"
-#include "platform/input/internal/InputState.h"
-#include "platform/user/internal/ThreadQueue.h"
+#include "platform/shared/InputState.h"
+#include "platform/shared/ThreadQueue.h"
 
 namespace Corv::Platform {
 namespace {

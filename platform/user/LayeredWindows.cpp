@@ -8,7 +8,7 @@
 #include "platform/base/LastError.h"
 #include "platform/display/WindowSurface.h"
 #include "platform/gdi/DcTarget.h"
-#include "platform/user/internal/UserState.h"
+#include "platform/shared/UserState.h"
 
 using namespace Corv::Platform;
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/base/Types.h"
-#include "platform/gdi/Blend.h"
+#include "platform/gdi/BlendFunction.h"
 
 #define LWA_COLORKEY 0x00000001u
 #define LWA_ALPHA 0x00000002u

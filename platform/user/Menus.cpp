@@ -8,8 +8,8 @@
 #include "platform/base/LastError.h"
 #include "platform/base/Text.h"
 #include "platform/display/WindowSurface.h"
-#include "platform/user/internal/MenuObject.h"
-#include "platform/user/internal/UserState.h"
+#include "platform/shared/MenuObject.h"
+#include "platform/shared/UserState.h"
 
 namespace Corv::Platform {
 namespace {

@@ -11,11 +11,11 @@
 
 #include "platform/base/Kernel.h"
 #include "platform/base/Text.h"
-#include "platform/base/internal/ThreadInfo.h"
+#include "platform/base/ThreadInfo.h"
 #include "platform/display/DisplayBackend.h"
+#include "platform/shared/MessageBoxLog.h"
+#include "platform/shared/ThreadQueue.h"
 #include "platform/user/User.h"
-#include "platform/user/internal/MessageBoxLog.h"
-#include "platform/user/internal/ThreadQueue.h"
 
 namespace Corv::Platform {
 namespace {

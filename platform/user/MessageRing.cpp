@@ -1,4 +1,4 @@
-#include "platform/user/internal/MessageRing.h"
+#include "platform/shared/MessageRing.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,11 +1,11 @@
-#include "platform/user/internal/UserState.h"
+#include "platform/shared/UserState.h"
 
 #include <algorithm>
 
 #include "platform/base/LastError.h"
 #include "platform/display/Desktop.h"
 #include "platform/display/WindowSurface.h"
-#include "platform/user/internal/ThreadQueue.h"
+#include "platform/shared/ThreadQueue.h"
 
 namespace Corv::Platform {
 namespace {

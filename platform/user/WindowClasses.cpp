@@ -5,9 +5,9 @@
 #include "platform/base/HandleTable.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Text.h"
-#include "platform/controls/internal/Registration.h"
+#include "platform/shared/StandardControls.h"
+#include "platform/shared/UserState.h"
 #include "platform/user/internal/Classes.h"
-#include "platform/user/internal/UserState.h"
 
 namespace Corv::Platform {
 namespace {

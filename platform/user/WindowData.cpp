@@ -4,8 +4,8 @@
 
 #include "platform/base/LastError.h"
 #include "platform/base/Text.h"
-#include "platform/user/internal/ThreadQueue.h"
-#include "platform/user/internal/UserState.h"
+#include "platform/shared/ThreadQueue.h"
+#include "platform/shared/UserState.h"
 
 using namespace Corv::Platform;
 

@@ -1,17 +1,17 @@
 // Creating and destroying windows; the desktop window; a thread's windows when it ends.
 #include <algorithm>
-#include <atomic>
 
+#include "platform/base/FailureHook.h"
 #include "platform/base/Kernel.h"
 #include "platform/base/LastError.h"
 #include "platform/base/Text.h"
 #include "platform/display/Desktop.h"
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/WindowSurface.h"
+#include "platform/shared/MenuObject.h"
+#include "platform/shared/ThreadQueue.h"
+#include "platform/shared/UserState.h"
 #include "platform/user/internal/Classes.h"
-#include "platform/user/internal/MenuObject.h"
-#include "platform/user/internal/ThreadQueue.h"
-#include "platform/user/internal/UserState.h"
 
 namespace Corv::Platform {
 namespace {
@@ -148,12 +148,6 @@ std::shared_ptr<CWindowSurface> GetWindowSurface(HWND hwnd) {
     return w ? w->surface : nullptr;
 }
 
-std::atomic<int> g_failCreateWindow{0};
-
-void FailNextWindowCreations(int count) {
-    g_failCreateWindow.store(count);
-}
-
 void CThreadQueue::OnThreadExit() {
     // Runs on the ending thread: its windows go with it, top-level and parent-first.
     for (;;) {
@@ -182,11 +176,9 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
         SetLastErrorCode(ERROR_CANNOT_FIND_WND_CLASS);
         return nullptr;
     }
-    for (int n = g_failCreateWindow.load(); n > 0;) {
-        if (g_failCreateWindow.compare_exchange_weak(n, n - 1)) {
-            SetLastErrorCode(ERROR_NOT_ENOUGH_MEMORY);
-            return nullptr;
-        }
+    if (FailureInjected(FailurePoint::CreateWindow)) {
+        SetLastErrorCode(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
     }
     bool child = (style & WS_CHILD) != 0;
     std::shared_ptr<CWindowObject> parentObject;

@@ -6,8 +6,8 @@
 #include <mutex>
 
 #include "platform/base/HandleTable.h"
+#include "platform/base/ThreadInfo.h"
 #include "platform/base/Types.h"
-#include "platform/base/internal/ThreadInfo.h"
 
 namespace Corv::Platform {
 
@@ -38,9 +38,6 @@ public:
 private:
     std::shared_ptr<CEventState> m_state;
 };
-
-// Test switch: the next `count` CreateThread calls fail (ERROR_NOT_ENOUGH_MEMORY).
-void FailNextThreadCreations(int count);
 
 // The thread a handle names: a thread handle, or the GetCurrentThread() pseudo-handle.
 std::shared_ptr<CThreadInfo> ThreadFromHandle(HANDLE handle);

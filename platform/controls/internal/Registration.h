@@ -1,13 +1,10 @@
-// Registration of the standard control classes. The window manager calls
-// RegisterStandardControlClasses once, before its first class look-up; the class procedures are
-// declared here for the registration table.
+// The class procedures of the standard controls, declared for the registration table
+// (StandardClasses.cpp; the window manager calls it through platform/shared/StandardControls.h).
 #pragma once
 
 #include "platform/base/Types.h"
 
 namespace Corv::Platform {
-
-void RegisterStandardControlClasses();
 
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

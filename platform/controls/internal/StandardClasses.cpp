@@ -1,6 +1,7 @@
 // The table of the standard control classes and their registration.
 #include "platform/controls/internal/ControlSupport.h"
 #include "platform/controls/internal/Registration.h"
+#include "platform/shared/StandardControls.h"
 
 namespace Corv::Platform {
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/user/internal/WindowObject.h"
+#include "platform/shared/WindowObject.h"
 
 namespace Corv::Platform {
 

@@ -2,7 +2,7 @@
 
 #include "EngineTestSupport.h"
 #include "engine/EngineMessage.h"
-#include "platform/gdi/FailureInjection.h"
+#include "platform/testing/FailureInjection.h"
 
 using namespace Corv;
 using namespace CorvTest;

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "GdiTestSupport.h"
-#include "platform/base/Kernel.h"
+#include "platform/runtime/Modules.h"
 
 using namespace GdiTest;
 

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+#include <vector>
+
 #include "GdiTestSupport.h"
 #include "platform/base/HandleTable.h"
 #include "platform/gdi/DcObject.h"
 #include "platform/gdi/DcTarget.h"
-#include "platform/gdi/FailureInjection.h"
 #include "platform/gdi/GdiObject.h"
+#include "platform/testing/FailureInjection.h"
 
 using namespace GdiTest;
 using Corv::Platform::CHandleTable;
@@ -210,4 +214,27 @@ TEST(GdiFailureInjection, CreationFailsTheRequestedNumberOfTimes) {
     EXPECT_NE(bitmap, nullptr);
     DeleteObject(bitmap);
     DeleteDC(dc);
+}
+
+TEST(GdiFailureInjection, ThreadsRacingForTheInjectedFailuresUseUpExactlyTheCount) {
+    using namespace Corv::Platform;
+    constexpr int kThreads = 4;
+    constexpr int kCallsEach = 100;
+    constexpr int kInjected = 150;
+    InjectGdiFailures(GdiFailurePoint::CreateCompatibleDC, kInjected);
+    std::atomic<int> failed{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&failed] {
+            for (int i = 0; i < kCallsEach; ++i) {
+                HDC dc = CreateCompatibleDC(nullptr);
+                if (dc)
+                    DeleteDC(dc);
+                else
+                    failed.fetch_add(1);
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(failed.load(), kInjected);
 }

@@ -1,11 +1,13 @@
-// The window manager's shared state and helpers. Internal to the platform layer.
+// The window manager's shared state and helpers, implemented in user/; input/, display/ and the
+// test driver walk the window tree through them. Private to the platform layer (platform/shared/
+// holds what several of its folders share; the toolkit never includes it).
 #pragma once
 
 #include <memory>
 #include <mutex>
 #include <vector>
 
-#include "platform/user/internal/WindowObject.h"
+#include "platform/shared/WindowObject.h"
 
 namespace Corv::Platform {
 
@@ -50,9 +52,6 @@ std::vector<std::shared_ptr<CWindowObject>>& SiblingsOf(CWindowObject& w);
 void ResizeSurfaceLocked(CWindowObject& w);
 // Marks (part of) the client area for WM_PAINT (client coordinates; null = all).
 void InvalidateLocked(CWindowObject& w, const RECT* rect, bool erase, bool children);
-
-// Test switch: the next `count` CreateWindowEx calls fail (ERROR_NOT_ENOUGH_MEMORY).
-void FailNextWindowCreations(int count);
 
 // The desktop window (created on first use).
 std::shared_ptr<CWindowObject> DesktopWindow();

@@ -1,6 +1,8 @@
-// The message queue of one thread: sent messages waiting for it, posted and input messages,
-// the quit request, its timers, and which of its windows have focus and activation.
-// Internal to the platform layer.
+// The message queue of one thread: sent messages waiting for it, posted and input messages, the
+// quit request, its timers, and which of its windows have focus and activation. Implemented in
+// user/; the input router queues input here and the test driver watches the queues go idle. Private
+// to the platform layer (platform/shared/ holds what several of its folders share; the toolkit
+// never includes it).
 //
 // Locking: queue contents are guarded by the owner CThreadInfo's Lock(); the window list, focus
 // and active window by UserLock(). Take UserLock() before a queue lock, never the other way.
@@ -12,9 +14,9 @@
 #include <memory>
 #include <vector>
 
-#include "platform/base/internal/ThreadInfo.h"
+#include "platform/base/ThreadInfo.h"
+#include "platform/shared/MessageRing.h"
 #include "platform/user/User.h"
-#include "platform/user/internal/MessageRing.h"
 
 namespace Corv::Platform {
 

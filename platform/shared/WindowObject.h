@@ -1,4 +1,5 @@
-// The window manager's records: window classes and windows. Internal to the platform layer.
+// The window manager's records: window classes and windows. Private to the platform layer
+// (platform/shared/ holds what several of its folders share; the toolkit never includes it).
 //
 // Locking: the fields marked "user lock" are guarded by UserLock() (UserState.h), one lock for
 // the whole window tree, taken briefly and never while a window procedure runs. The procedure and
@@ -11,7 +12,7 @@
 #include <vector>
 
 #include "platform/base/HandleTable.h"
-#include "platform/base/internal/ThreadInfo.h"
+#include "platform/base/ThreadInfo.h"
 #include "platform/user/User.h"
 
 namespace Corv::Platform {

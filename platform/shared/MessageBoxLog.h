@@ -1,5 +1,7 @@
-// The record of every message box, the queue of scripted answers, and boxes held up until the
-// test driver answers them. Internal to the platform layer; the test driver exposes it.
+// The record of every message box, the queue of scripted answers, and boxes held up until the test
+// driver answers them. Implemented in user/MessageBox.cpp; the headless backend runs held boxes and
+// the test driver exposes the log. Private to the platform layer (platform/shared/ holds what
+// several of its folders share; the toolkit never includes it).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 // The ring of a thread's queue: posted and input messages in arrival order, and how many of them
-// are posted messages, which are limited to kPostedQuota. Internal to the platform layer.
+// are posted messages, which are limited to kPostedQuota. Implemented in user/MessageRing.cpp.
+// Private to the platform layer (platform/shared/ holds what several of its folders share; the
+// toolkit never includes it).
 //
 // Not thread-safe: the owner CThreadInfo's Lock() guards it (CThreadQueue::ring).
 //

@@ -1,6 +1,6 @@
 // The built-in run-time library table. Each area of the layer adds the entries it implements
 // here, one line each: {"library.dll", "EntryName", Proc(&EntryName)}.
-#include "platform/base/RuntimeLibraries.h"
+#include "platform/runtime/RuntimeLibraries.h"
 
 #include <algorithm>
 #include <cstdlib>

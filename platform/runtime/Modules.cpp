@@ -6,10 +6,10 @@
 #include <mutex>
 
 #include "platform/base/HandleTable.h"
-#include "platform/base/Kernel.h"
 #include "platform/base/LastError.h"
-#include "platform/base/RuntimeLibraries.h"
 #include "platform/base/Text.h"
+#include "platform/runtime/Modules.h"
+#include "platform/runtime/RuntimeLibraries.h"
 
 using namespace Corv::Platform;
 

@@ -1,5 +1,7 @@
 // The window manager's menus: a menu is a list of items, each a command, a separator or a popup
-// that opens another menu. Internal to the platform layer.
+// that opens another menu. Implemented in user/Menus.cpp; the compositor and the test driver read
+// the items. Private to the platform layer (platform/shared/ holds what several of its folders
+// share; the toolkit never includes it).
 //
 // Locking: menus are process-wide and usable from any thread; their fields are guarded by
 // UserLock() (UserState.h), like the window tree they hang in.

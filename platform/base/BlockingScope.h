@@ -1,4 +1,6 @@
-// The scope in which a thread of the layer blocks: runs the process's blocking hooks around it.
+// The scope in which a thread of the layer blocks: runs the process's blocking hooks
+// (SetBlockingCallHooks, Kernel.h) around it. Private to the platform layer: every wait point of
+// the layer (base/, user/, dwm/) opens one; the toolkit never includes it.
 #pragma once
 
 namespace Corv::Platform {

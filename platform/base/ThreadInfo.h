@@ -1,5 +1,7 @@
-// The layer's record of one thread: how other threads wake it, its cooperative suspension, and
-// the message queue the window manager attaches to it.
+// The layer's record of one thread: how other threads wake it, its cooperative suspension, and the
+// message queue the window manager attaches to it. Private to the platform layer: base/'s kernel
+// functions and the window manager's queues (platform/shared/ThreadQueue.h) use it; the toolkit
+// never includes it.
 //
 // Waking: every event aimed at a thread (a sent or posted message, a reply to its send, a resume,
 // an invalidation) changes something under the record's lock (or an atomic) and then calls

@@ -1,4 +1,7 @@
-// The input state shared by the window manager's queues and the input router. Internal.
+// The input state that the window manager's queues (user/) feed and the input router (input/)
+// keeps: key states, the pointer position, hover tracking and the low-level keyboard hooks.
+// Implemented in input/. Private to the platform layer (platform/shared/ holds what several of its
+// folders share; the toolkit never includes it).
 #pragma once
 
 #include "platform/user/User.h"
