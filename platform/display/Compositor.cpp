@@ -117,23 +117,33 @@ private:
     cairo_t* m_cr = nullptr;
 };
 
-// User lock held. The items of a window's menu bar along `bar` (image coordinates).
+// User lock held. The items of a window's menu bar along `bar` (image coordinates); with
+// `items`, where each one lies.
 void DrawMenuBar(CPixelImage* image, CFramePainter& painter, CWindowObject& w, const RECT& bar,
-                 const RECT& clip) {
+                 const RECT& clip, std::vector<CMenuStripItem>* items = nullptr) {
     FillRect(image, bar, kMenuColour, clip);
     auto menu = FindMenuObject(w.menu);
     if (!menu) return;
     double x = bar.left;
-    for (const CMenuItem& item : menu->items) {
+    for (size_t index = 0; index < menu->items.size(); ++index) {
+        const CMenuItem& item = menu->items[index];
         if (item.IsSeparator()) continue;
         std::wstring label = MenuItemLabel(item.text);
         double width = painter.TextWidth(label) + 2 * kMenuItemPadding;
         RECT box{static_cast<LONG>(x), bar.top, static_cast<LONG>(x + width), bar.bottom};
         painter.Text(label, x + kMenuItemPadding, box, item.IsEnabled() ? kTextColour : kGrayTextColour,
                      clip);
+        if (items) items->push_back(CMenuStripItem{static_cast<int>(index), box.left, box.right});
         x += width;
         if (x >= bar.right) break;
     }
+}
+
+// The little window glyph of a system-menu button centred in `box`.
+void DrawSystemMenuGlyph(CPixelImage* image, const RECT& box, const RECT& clip) {
+    LONG cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+    FillRect(image, RECT{cx - 5, cy - 5, cx + 5, cy + 5}, kBorderColour, clip);
+    FillRect(image, RECT{cx - 4, cy - 2, cx + 4, cy + 4}, kFrameColour, clip);
 }
 
 // User lock held. Border, caption with its title, icon and buttons, and menu bar of a window
@@ -153,12 +163,8 @@ void DrawFrame(CPixelImage* image, CWindowObject& w, const RECT& frame, const RE
         RECT title = Offset(layout.title, frame.left, frame.top);
         title.left += IsEmpty(layout.icon) ? 6 : 2;
         painter.Text(w.text, title.left, title, kTextColour, clip);
-        if (!IsEmpty(layout.icon)) {
-            RECT icon = Offset(layout.icon, frame.left, frame.top);
-            LONG cx = (icon.left + icon.right) / 2, cy = (icon.top + icon.bottom) / 2;
-            FillRect(image, RECT{cx - 5, cy - 5, cx + 5, cy + 5}, kBorderColour, clip);
-            FillRect(image, RECT{cx - 4, cy - 2, cx + 4, cy + 4}, kFrameColour, clip);
-        }
+        if (!IsEmpty(layout.icon))
+            DrawSystemMenuGlyph(image, Offset(layout.icon, frame.left, frame.top), clip);
         auto glyphCentre = [&](const RECT& box, LONG* cx, LONG* cy) {
             RECT r = Offset(box, frame.left, frame.top);
             *cx = (r.left + r.right) / 2;
@@ -346,6 +352,44 @@ bool ComposeWindow(HWND hwnd, CPixelImage* image) {
     return ComposeClient(hwnd, false, image);
 }
 
+bool ComposeWindowArea(HWND hwnd, const RECT& area, CPixelImage* image) {
+    auto w = FindWindowObject(hwnd);
+    if (!w || !image) return false;
+    Allocate(image, area.right - area.left, area.bottom - area.top, 0xFFFFFF);
+    std::lock_guard guard(UserLock());
+    DrawClient(image, *w, -area.left, -area.top, RECT{0, 0, image->width, image->height});
+    return true;
+}
+
+bool ComposeWholeWindow(HWND hwnd, CPixelImage* image) {
+    auto w = FindWindowObject(hwnd);
+    if (!w || !image) return false;
+    std::lock_guard guard(UserLock());
+    Allocate(image, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top, 0xFFFFFF);
+    DrawWindow(image, *w, 0, 0);
+    return true;
+}
+
+bool ComposeMenuStrip(HWND hwnd, int width, bool button, CPixelImage* image,
+                      std::vector<CMenuStripItem>* items) {
+    auto w = FindWindowObject(hwnd);
+    if (!w || !image) return false;
+    if (items) items->clear();
+    Allocate(image, width, kMenuStripHeight, kMenuColour);
+    RECT clip{0, 0, image->width, image->height};
+    RECT bar = clip;
+    if (button) {
+        DrawSystemMenuGlyph(image, RECT{0, 0, kMenuStripHeight, kMenuStripHeight}, clip);
+        bar.left = kMenuStripHeight;
+    }
+    std::lock_guard guard(UserLock());
+    if (w->menu && !(w->style & WS_CHILD)) {
+        CFramePainter painter(image);
+        DrawMenuBar(image, painter, *w, bar, clip, items);
+    }
+    return true;
+}
+
 void ComposeScreen(const RECT& area, CPixelImage* image) {
     Allocate(image, area.right - area.left, area.bottom - area.top, kDesktopColour);
     std::lock_guard guard(UserLock());
@@ -353,6 +397,54 @@ void ComposeScreen(const RECT& area, CPixelImage* image) {
     for (auto it = list.rbegin(); it != list.rend(); ++it) {
         if ((*it)->style & WS_VISIBLE && !((*it)->style & WS_MINIMIZE)) DrawTopLevel(image, **it, area);
     }
+}
+
+void ComposeMenuPopup(const std::vector<CMenuPopupItem>& items, int highlight, CPixelImage* image,
+                      std::vector<int>* tops) {
+    constexpr int kItem = 20, kSeparator = 8, kCheckColumn = 20, kGap = 24, kRightPad = 12;
+    tops->clear();
+    int height = 2, labelWidth = 0, shortcutWidth = 0;
+    {
+        CPixelImage probe;
+        Allocate(&probe, 1, 1, 0);
+        CFramePainter measure(&probe);
+        for (const CMenuPopupItem& item : items) {
+            height += item.separator ? kSeparator : kItem;
+            labelWidth = std::max(labelWidth, static_cast<int>(measure.TextWidth(item.label)));
+            shortcutWidth = std::max(shortcutWidth, static_cast<int>(measure.TextWidth(item.shortcut)));
+        }
+    }
+    int width = 2 + kCheckColumn + labelWidth + (shortcutWidth ? kGap + shortcutWidth : 0) + kRightPad + 2;
+    width = std::max(width, 120);
+    Allocate(image, width, height + 2, kMenuColour);
+    RECT clip{0, 0, image->width, image->height};
+    CFramePainter painter(image);
+    painter.Line(0, 0, width - 1, 0, kBorderColour, clip);
+    painter.Line(0, 0, 0, image->height - 1, kBorderColour, clip);
+    painter.Line(width - 1, 0, width - 1, image->height - 1, kBorderColour, clip);
+    painter.Line(0, image->height - 1, width - 1, image->height - 1, kBorderColour, clip);
+    int y = 2;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const CMenuPopupItem& item = items[i];
+        tops->push_back(y);
+        if (item.separator) {
+            painter.Line(4, y + kSeparator / 2, width - 5, y + kSeparator / 2, kBorderColour, clip);
+            y += kSeparator;
+            continue;
+        }
+        RECT box{2, y, width - 2, y + kItem};
+        bool lit = static_cast<int>(i) == highlight && item.enabled;
+        if (lit) FillRect(image, box, kCaptionColour, clip);
+        uint32_t colour = item.enabled ? kTextColour : kGrayTextColour;
+        if (item.checked) painter.Text(L"\u2713", 6, box, colour, clip);
+        painter.Text(item.label, 2 + kCheckColumn, box, colour, clip);
+        if (!item.shortcut.empty())
+            painter.Text(item.shortcut, width - 2 - kRightPad - painter.TextWidth(item.shortcut), box, colour,
+                         clip);
+        if (item.popup) painter.Text(L"\u25B8", width - 2 - kRightPad, box, colour, clip);
+        y += kItem;
+    }
+    tops->push_back(y);
 }
 
 bool SavePng(const CPixelImage& image, const std::string& path) {

@@ -4,14 +4,13 @@
 // normally.
 #include <sys/stat.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 
 #include "platform/base/Text.h"
 #include "platform/display/Compositor.h"
-#include "platform/display/DisplayBackend.h"
+#include "platform/display/internal/Backends.h"
 #include "platform/shared/MessageBoxLog.h"
 
 namespace Corv::Platform {
@@ -27,30 +26,28 @@ void WriteSnapshotsAtExit() {
 class CHeadlessBackend final : public CDisplayBackend {
 public:
     const char* Name() const override { return "headless"; }
-
-    void WindowCreated() override {
-        std::call_once(m_atExit, [] { atexit(WriteSnapshotsAtExit); });
-    }
-
-    int ShowMessageBox(const CMessageBoxRequest& request) override {
-        std::string line = WideToUtf8(request.caption) + ": " + WideToUtf8(request.text) + "\n";
-        fflush(stdout);
-        fputs(line.c_str(), stderr);
-        fflush(stderr);
-        if (request.scriptedAnswer) return request.scriptedAnswer;
-        return MessageBoxHold() ? RunHeldMessageBox(request.record) : request.defaultAnswer;
-    }
-
-private:
-    std::once_flag m_atExit;
+    void WindowCreated() override { WriteSnapshotsAtExitOnce(); }
+    int ShowMessageBox(const CMessageBoxRequest& request) override { return HeadlessMessageBox(request); }
 };
 
 }  // namespace
 
-CDisplayBackend& DisplayBackend() {
-    // Leaked on purpose: message boxes may be shown from exit handlers.
-    static CDisplayBackend* backend = new CHeadlessBackend;
-    return *backend;
+void WriteSnapshotsAtExitOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { atexit(WriteSnapshotsAtExit); });
+}
+
+int HeadlessMessageBox(const CMessageBoxRequest& request) {
+    std::string line = WideToUtf8(request.caption) + ": " + WideToUtf8(request.text) + "\n";
+    fflush(stdout);
+    fputs(line.c_str(), stderr);
+    fflush(stderr);
+    if (request.scriptedAnswer) return request.scriptedAnswer;
+    return MessageBoxHold() ? RunHeldMessageBox(request.record) : request.defaultAnswer;
+}
+
+std::unique_ptr<CDisplayBackend> MakeHeadlessBackend() {
+    return std::make_unique<CHeadlessBackend>();
 }
 
 }  // namespace Corv::Platform

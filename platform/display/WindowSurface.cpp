@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace Corv::Platform {
@@ -45,6 +46,35 @@ void CWindowSurface::Resize(int width, int height, uint32_t fill) {
     }
     cairo_surface_mark_dirty(m_surface);
     MarkDirty();
+}
+
+void CWindowSurface::MarkDirty(const RECT& area) {
+    if (area.left >= area.right || area.top >= area.bottom) return;
+    std::lock_guard guard(m_dirtyLock);
+    if (!m_hasDirtyArea) {
+        m_dirtyArea = area;
+        m_hasDirtyArea = true;
+        return;
+    }
+    m_dirtyArea.left = std::min(m_dirtyArea.left, area.left);
+    m_dirtyArea.top = std::min(m_dirtyArea.top, area.top);
+    m_dirtyArea.right = std::max(m_dirtyArea.right, area.right);
+    m_dirtyArea.bottom = std::max(m_dirtyArea.bottom, area.bottom);
+}
+
+bool CWindowSurface::TakeDirty(RECT* area) {
+    bool all = m_dirtyAll.exchange(false, std::memory_order_acq_rel);
+    RECT marked{};
+    bool some;
+    {
+        std::lock_guard guard(m_dirtyLock);
+        some = m_hasDirtyArea;
+        marked = m_dirtyArea;
+        m_hasDirtyArea = false;
+    }
+    if (!all && !some) return false;
+    if (area) *area = all ? RECT{0, 0, INT32_MAX, INT32_MAX} : marked;
+    return true;
 }
 
 }  // namespace Corv::Platform

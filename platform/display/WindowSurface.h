@@ -37,9 +37,14 @@ public:
     // New size; the overlapping top-left part is kept, new pixels are filled with `fill` (0x00RRGGBB).
     void Resize(int width, int height, uint32_t fill = 0xFFFFFF);
 
-    // Marks the pixels changed, for the display backend to present (any thread, no lock needed).
-    void MarkDirty() { m_dirty.store(true, std::memory_order_release); }
-    bool TakeDirty() { return m_dirty.exchange(false, std::memory_order_acq_rel); }
+    // Marks pixels changed, for the display backend to present (any thread, no lock needed): all
+    // of them, or a rectangle (clipped to the surface). Marks add up until taken.
+    void MarkDirty() { m_dirtyAll.store(true, std::memory_order_release); }
+    void MarkDirty(const RECT& area);
+    // Takes the marks: false when nothing was marked since the last take; else true, with the
+    // bounding rectangle of what was marked in `area`, unclipped ({0, 0, INT32_MAX, INT32_MAX} after
+    // MarkDirty(): the caller clips it to the size it reads under Lock()).
+    bool TakeDirty(RECT* area = nullptr);
 
 private:
     void Allocate(int width, int height);
@@ -50,7 +55,12 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_stride = 0;
-    std::atomic<bool> m_dirty{true};
+    // The marks. m_dirtyAll alone is set without the lock (the common case: whole-surface marks
+    // from every drawing call); m_dirtyArea and m_hasDirtyArea are guarded by m_dirtyLock.
+    std::atomic<bool> m_dirtyAll{true};
+    std::mutex m_dirtyLock;
+    RECT m_dirtyArea{};
+    bool m_hasDirtyArea = false;
 };
 
 // The surface of a window's client area, or null for a handle that is not a live window.

@@ -16,7 +16,16 @@ void InjectMouseMove(POINT screen);
 void InjectMouseButton(MouseButton button, bool down);
 // delta in multiples of WHEEL_DELTA (120) per notch; positive = away from the user / right.
 void InjectMouseWheel(int delta, bool horizontal);
-// A key press or release; `character` is the text of a VK_PACKET key.
+// A key press or release. `character` is the text of a VK_PACKET key, or, for another key, the
+// character the display's keyboard layout gave it (TranslateMessage then makes its WM_CHAR from
+// that instead of the layer's US layout); 0 for none.
 void InjectKey(UINT vk, bool down, wchar_t character = 0);
+// The pointer left every window of the layer (for another program's or the bare desktop): a
+// window tracking the leave gets WM_MOUSELEAVE.
+void InjectMouseLeave();
+// The display gave the keyboard to the top-level window `hwnd` (it is activated and brought to
+// the top, as a click would), or, with null, to another program: the foreground window is
+// deactivated and its thread's focus window loses the focus (WM_KILLFOCUS).
+void InjectActivation(HWND hwnd);
 
 }  // namespace Corv::Platform

@@ -136,6 +136,12 @@ bool KeyDown(int vk) {
     return (GetAsyncKeyState(vk) & 0x8000) != 0;
 }
 
+// Run on a window's own thread: its focus window loses the focus.
+LRESULT DropFocus(void*) {
+    SetFocus(nullptr);
+    return 0;
+}
+
 // Button events between their state change and their message being queued.
 std::atomic<int> g_buttonsInFlight{0};
 
@@ -228,8 +234,30 @@ void InjectKey(UINT vk, bool down, wchar_t character) {
     }
     LPARAM lParam = static_cast<LPARAM>(1u | (scan << 16) | (alt ? 1u << 29 : 0u) |
                                         (wasDown ? 1u << 30 : 0u) | (down ? 0u : 1u << 31));
-    Post(*target, message, vk, lParam, static_cast<BYTE>(vk), down,
-         vk == VK_PACKET ? static_cast<DWORD>(character) : 0);
+    Post(*target, message, vk, lParam, static_cast<BYTE>(vk), down, static_cast<DWORD>(character));
+}
+
+void InjectMouseLeave() {
+    POINT pt;
+    GetCursorPos(&pt);
+    UpdateTracking(Target{}, pt);
+}
+
+void InjectActivation(HWND hwnd) {
+    if (hwnd) {
+        ActivateWindow(hwnd, true);
+        return;
+    }
+    std::shared_ptr<CWindowObject> old;
+    {
+        std::lock_guard guard(UserLock());
+        old = FindWindowObject(UserState().foreground);
+        UserState().foreground = nullptr;
+        if (old && old->queue->active == old->hwnd) old->queue->active = nullptr;
+    }
+    if (!old || !old->thread) return;
+    SendMessageW(old->hwnd, WM_ACTIVATE, WA_INACTIVE, 0);
+    RunOnThread(*old->thread, DropFocus, nullptr);
 }
 
 }  // namespace Corv::Platform

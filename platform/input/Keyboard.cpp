@@ -143,7 +143,9 @@ BOOL TranslateMessage(const MSG* msg) {
         return msg->message == WM_KEYUP || msg->message == WM_SYSKEYUP;
     }
     auto down = [](int vk) { return (GetKeyState(vk) & 0x8000) != 0; };
-    wchar_t character = msg->wParam == VK_PACKET
+    // A key from the display carries the character its keyboard layout gave; VK_PACKET carries
+    // its text; the others get the layer's own layout.
+    wchar_t character = msg->lPrivate || msg->wParam == VK_PACKET
                             ? static_cast<wchar_t>(msg->lPrivate)
                             : CharacterOf(static_cast<UINT>(msg->wParam), down(VK_SHIFT), down(VK_CONTROL),
                                           down(VK_MENU), (GetKeyState(VK_CAPITAL) & 1) != 0);

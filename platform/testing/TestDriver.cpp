@@ -8,6 +8,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/display/Desktop.h"
+#include "platform/display/DisplayBackend.h"
 #include "platform/gdi/GdiHandles.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/RuntimeLibraries.h"
@@ -238,6 +239,18 @@ void CTestDriver::FailWindowCreation(int count) {
 
 void CTestDriver::SetScreenSize(int width, int height) {
     Corv::Platform::SetScreenSize(width, height);
+}
+
+std::string CTestDriver::DisplayName() {
+    return DisplayBackend().Name();
+}
+
+bool CTestDriver::FlushDisplay(HWND hwnd, CPresentStats* stats) {
+    return DisplayBackend().Flush(hwnd, stats);
+}
+
+uint64_t CTestDriver::DisplayWindow(HWND hwnd) {
+    return DisplayBackend().NativeWindow(hwnd);
 }
 
 }  // namespace Corv::Platform

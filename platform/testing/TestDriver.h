@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/base/Types.h"
 #include "platform/display/Compositor.h"
+#include "platform/display/DisplayBackend.h"
 #include "platform/input/InputInjection.h"
 #include "platform/shared/MessageBoxLog.h"
 
@@ -166,6 +168,16 @@ public:
 
     // ---- Desktop ----
     static void SetScreenSize(int width, int height);
+
+    // ---- The display ("headless", or "sdl" with windows on a real display) ----
+    static std::string DisplayName();
+    // Brings the display up to date with the windows now (shown, placed, stacked, drawn) and waits
+    // until the display server has it all; with `stats`, what presenting hwnd sent since the last
+    // flush that asked about it (all 0 when nothing changed). False headless, or when hwnd is not
+    // shown.
+    static bool FlushDisplay(HWND hwnd = nullptr, CPresentStats* stats = nullptr);
+    // The display's window (an X window id) showing a top-level window; 0 when none.
+    static uint64_t DisplayWindow(HWND hwnd);
 };
 
 }  // namespace Corv::Platform

@@ -1,0 +1,51 @@
+// The one-time choice of the display backend.
+#include "platform/display/DisplayBackend.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/display/internal/Backends.h"
+
+namespace Corv::Platform {
+namespace {
+
+void Say(const std::string& line) {
+    fflush(stdout);
+    fprintf(stderr, "display: %s\n", line.c_str());
+    fflush(stderr);
+}
+
+CDisplayBackend* Choose() {
+    const char* value = getenv("CORV_DISPLAY");
+    std::string choice = value ? value : "";
+    if (choice == "headless") return MakeHeadlessBackend().release();
+    if (!choice.empty() && choice != "sdl")
+        Say("CORV_DISPLAY=" + choice + " is not a display (headless or sdl)");
+    // Unset: try a display only where one is named, so a machine without one starts at once.
+    bool named = getenv("DISPLAY") && *getenv("DISPLAY");
+    if (choice == "sdl" || (choice.empty() && named)) {
+        std::string why;
+        if (auto sdl = MakeSdlBackend(&why)) return sdl.release();
+        // Asked for by name, its absence is worth a line; unset, headless is the quiet fallback.
+        if (choice == "sdl") Say(why + "; windows stay in memory (headless)");
+    }
+    return MakeHeadlessBackend().release();
+}
+
+}  // namespace
+
+#if !CORV_HAVE_SDL2
+std::unique_ptr<CDisplayBackend> MakeSdlBackend(std::string* why) {
+    *why = "this build has no SDL2 display backend";
+    return nullptr;
+}
+#endif
+
+CDisplayBackend& DisplayBackend() {
+    // Leaked on purpose: message boxes may be shown from exit handlers.
+    static CDisplayBackend* backend = Choose();
+    return *backend;
+}
+
+}  // namespace Corv::Platform

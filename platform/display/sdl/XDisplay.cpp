@@ -1,0 +1,80 @@
+#include "platform/display/sdl/XDisplay.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace Corv::Platform::XDisplay {
+namespace {
+
+struct CWatch {
+    std::atomic<bool> on{false};
+    pthread_t thread{};
+    void (*lost)() = nullptr;
+    XIOErrorHandler previous = nullptr;
+};
+
+CWatch& Watch() {
+    static CWatch* watch = new CWatch;
+    return *watch;
+}
+
+bool Info(SDL_Window* window, SDL_SysWMinfo* info) {
+    SDL_VERSION(&info->version);
+    return window && SDL_GetWindowWMInfo(window, info) && info->subsystem == SDL_SYSWM_X11;
+}
+
+int OnConnectionBroken(Display* display) {
+    CWatch& watch = Watch();
+    if (watch.on.load(std::memory_order_acquire) && pthread_equal(pthread_self(), watch.thread)) {
+        // Xlib ends the process when this returns: the display thread stops here for good
+        // instead, and the rest of the program goes on without a display.
+        watch.lost();
+        for (;;) pause();
+    }
+    return watch.previous ? watch.previous(display) : 0;
+}
+
+}  // namespace
+
+uint64_t WindowOf(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    return Info(window, &info) ? static_cast<uint64_t>(info.info.x11.window) : 0;
+}
+
+void Raise(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!Info(window, &info)) return;
+    XRaiseWindow(info.info.x11.display, info.info.x11.window);
+}
+
+void Sync(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (Info(window, &info)) XSync(info.info.x11.display, False);
+}
+
+bool HasCompositor(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!Info(window, &info)) return false;
+    Display* display = info.info.x11.display;
+    char name[32];
+    snprintf(name, sizeof(name), "_NET_WM_CM_S%d", DefaultScreen(display));
+    Atom selection = XInternAtom(display, name, False);
+    return selection != None && XGetSelectionOwner(display, selection) != None;
+}
+
+void WatchConnection(void (*lost)()) {
+    CWatch& watch = Watch();
+    watch.thread = pthread_self();
+    watch.lost = lost;
+    watch.previous = XSetIOErrorHandler(OnConnectionBroken);
+    watch.on.store(true, std::memory_order_release);
+}
+
+}  // namespace Corv::Platform::XDisplay

@@ -1,0 +1,247 @@
+// Windows on a real X display (Xvfb started by this executable): what the X server shows, and
+// input sent through the X server reaching the windows' procedures.
+#include "platform/display/Desktop.h"
+#include "platform/dwm/FrameClock.h"
+#include "platform/sdl/SdlTestSupport.h"
+
+using namespace CorvSdlTest;
+
+namespace {
+
+const auto* const g_xvfb = ::testing::AddGlobalTestEnvironment(new CXvfbEnvironment);
+
+class SdlDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (IsChild()) GTEST_SKIP() << "runs in the parent";
+        ClearLog();
+    }
+    void TearDown() override {
+        for (HWND hwnd : m_windows) DestroyWindow(hwnd);
+        CTestDriver::FlushDisplay();
+    }
+    HWND Scene(DWORD style, int x, int y, int width, int height, DWORD exStyle = 0, HMENU menu = nullptr) {
+        HWND hwnd = MakeScene(style, x, y, width, height, exStyle, menu);
+        m_windows.push_back(hwnd);
+        return hwnd;
+    }
+    std::vector<HWND> m_windows;
+};
+
+TEST_F(SdlDisplay, TheBackendIsTheDisplaysAndTheScreenIsTheXScreen) {
+    EXPECT_EQ(CTestDriver::DisplayName(), "sdl");
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), kScreenWidth);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), kScreenHeight);
+    // DwmFlush now waits for the display's frames: its period is the display's refresh.
+    int64_t period = Corv::Platform::CFrameClock::Instance().PeriodMicroseconds();
+    EXPECT_GE(period, 1000000 / 240);
+    EXPECT_LE(period, 1000000 / 24);
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 6; ++i) DwmFlush();
+    auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+                  .count();
+    EXPECT_GE(us, 4 * period) << "six frames cannot pass in less than about five periods";
+    EXPECT_LT(us, 60 * period);
+}
+
+TEST_F(SdlDisplay, AWindowShowsItsPixelsOnTheXScreenAtItsPlace) {
+    HWND hwnd = Scene(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 150, 120, 320, 240);
+    ASSERT_TRUE(ShowAndFlush(hwnd));
+    POINT origin = ClientOnScreen(hwnd);
+    EXPECT_EQ(Server().ScreenPixel(origin.x + 60, origin.y + 60), kCirclePixel) << "the circle's inside";
+    EXPECT_EQ(Server().ScreenPixel(origin.x + 200, origin.y + 60), kWhitePixel)
+        << "the background outside it";
+    EXPECT_EQ(Server().ScreenPixel(origin.x + 22, origin.y + 22), kWhitePixel) << "the box's corner, outside";
+    // The text: dark pixels where it was written, on the X screen as in the window's own surface.
+    CPixelImage shown, own;
+    RECT text{origin.x + kTextAt.x, origin.y + kTextAt.y, origin.x + kTextAt.x + 60,
+              origin.y + kTextAt.y + 20};
+    ASSERT_TRUE(Server().ReadScreen(text, &shown));
+    ASSERT_TRUE(CTestDriver::ReadWindow(hwnd, &own));
+    int dark = 0, differ = 0;
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            dark += (shown.At(x, y) & 0xFF) < 0x60;
+            differ += shown.At(x, y) != own.At(kTextAt.x + x, kTextAt.y + y);
+        }
+    }
+    EXPECT_GT(dark, 20);
+    EXPECT_EQ(differ, 0);
+    // The display window: the client area with the strip (system-menu button) over it.
+    SIZE size;
+    bool mapped = false;
+    ASSERT_TRUE(Server().WindowState(CTestDriver::DisplayWindow(hwnd), &size, &mapped));
+    RECT client;
+    GetClientRect(hwnd, &client);
+    EXPECT_TRUE(mapped);
+    EXPECT_EQ(size.cx, client.right);
+    EXPECT_EQ(size.cy, client.bottom + Corv::Platform::kMenuStripHeight);
+}
+
+TEST_F(SdlDisplay, AClickAndTypingThroughTheXServerReachTheWindow) {
+    HWND hwnd = Scene(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 300, 200);
+    ASSERT_TRUE(ShowAndFlush(hwnd));
+    POINT at = ClientOnScreen(hwnd, 37, 53);
+    ASSERT_TRUE(Server().Click(at.x, at.y));
+    ASSERT_TRUE(PumpUntil([&] { return !Logs(hwnd, WM_LBUTTONUP).empty(); }));
+    auto downs = Logs(hwnd, WM_LBUTTONDOWN), ups = Logs(hwnd, WM_LBUTTONUP);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(GET_X_LPARAM(downs[0].lParam), 37);
+    EXPECT_EQ(GET_Y_LPARAM(downs[0].lParam), 53);
+    EXPECT_EQ(GET_X_LPARAM(ups[0].lParam), 37);
+    EXPECT_EQ(GET_Y_LPARAM(ups[0].lParam), 53);
+
+    ASSERT_TRUE(Server().TypeText("Hi! x"));
+    ASSERT_TRUE(PumpUntil([&] { return Logs(hwnd, WM_CHAR).size() >= 5; }));
+    std::wstring typed;
+    for (auto& e : Logs(hwnd, WM_CHAR)) typed += static_cast<wchar_t>(e.wParam);
+    EXPECT_EQ(typed, L"Hi! x");
+    auto keys = Logs(hwnd, WM_KEYDOWN);
+    EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](auto& e) { return e.wParam == 'H'; }));
+    EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](auto& e) { return e.wParam == VK_SHIFT; }));
+}
+
+TEST_F(SdlDisplay, TheWindowManagersCloseArrivesAsWmClose) {
+    HWND hwnd = Scene(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150);
+    ASSERT_TRUE(ShowAndFlush(hwnd));
+    ASSERT_TRUE(Server().CloseWindow(CTestDriver::DisplayWindow(hwnd)));
+    ASSERT_TRUE(PumpUntil([&] { return !Logs(hwnd, WM_CLOSE).empty(); }));
+    auto commands = Logs(hwnd, WM_SYSCOMMAND);
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands[0].wParam & 0xFFF0, static_cast<WPARAM>(SC_CLOSE));
+}
+
+TEST_F(SdlDisplay, ChangesTheProgramMakesReachTheDisplay) {
+    HWND back = Scene(WS_POPUP | WS_VISIBLE, 100, 100, 200, 200);
+    HWND front = Scene(WS_POPUP | WS_VISIBLE, 150, 150, 200, 200);
+    ASSERT_TRUE(ShowAndFlush(back));
+    ASSERT_TRUE(ShowAndFlush(front));
+    // (160, 160) is in both: the upper one's background; (120 + 60) of the lower one its circle.
+    auto topAt = [&](HWND hwnd) {
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        CTestDriver::FlushDisplay();
+        return Server().ScreenPixel(170, 170);  // the lower window's circle, the upper one's corner
+    };
+    EXPECT_EQ(topAt(back), kCirclePixel);
+    EXPECT_EQ(topAt(front), kWhitePixel);
+
+    SetWindowPos(front, nullptr, 400, 300, 260, 220, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowTextW(front, L"moved");
+    ASSERT_TRUE(ShowAndFlush(front));
+    SIZE size;
+    bool mapped;
+    ASSERT_TRUE(Server().WindowState(CTestDriver::DisplayWindow(front), &size, &mapped));
+    EXPECT_EQ(size.cx, 260);
+    EXPECT_EQ(size.cy, 220);
+    EXPECT_EQ(Server().ScreenPixel(400 + 60, 300 + 60), kCirclePixel);
+
+    uint64_t native = CTestDriver::DisplayWindow(front);
+    ShowWindow(front, SW_HIDE);
+    CTestDriver::FlushDisplay();
+    EXPECT_EQ(CTestDriver::DisplayWindow(front), 0u);
+    EXPECT_FALSE(Server().WindowState(native, &size, &mapped)) << "a hidden window leaves the display";
+}
+
+TEST_F(SdlDisplay, MovesAndResizesOnTheDisplayComeBackAsWindowMessages) {
+    HWND hwnd = Scene(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
+    ASSERT_TRUE(ShowAndFlush(hwnd));
+    ClearLog();
+    const int strip = Corv::Platform::kMenuStripHeight;
+    ASSERT_TRUE(Server().MoveResizeWindow(CTestDriver::DisplayWindow(hwnd), 350, 260, 240, 180 + strip));
+    // The window's own geometry changes before its messages come: wait for the messages.
+    ASSERT_TRUE(PumpUntil([&] {
+        auto sizes = Logs(hwnd, WM_SIZE), moves = Logs(hwnd, WM_MOVE);
+        return !moves.empty() && !sizes.empty() && LOWORD(sizes.back().lParam) == 240 &&
+               HIWORD(sizes.back().lParam) == 180;
+    }));
+    POINT origin = ClientOnScreen(hwnd);
+    EXPECT_EQ(origin.x, 350);
+    EXPECT_EQ(origin.y, 260 + strip);
+}
+
+TEST_F(SdlDisplay, OnlyThePixelsThatChangedAreSent) {
+    HWND hwnd = Scene(WS_POPUP | WS_VISIBLE, 50, 50, 400, 300);
+    ASSERT_TRUE(ShowAndFlush(hwnd));
+    Corv::Platform::CPresentStats stats;
+    ASSERT_TRUE(CTestDriver::FlushDisplay(hwnd, &stats));
+    EXPECT_EQ(stats.rects, 0) << "nothing changed, nothing sent";
+    HDC dc = GetDC(hwnd);
+    RECT small{300, 200, 310, 210};
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    FillRect(dc, &small, blue);
+    DeleteObject(blue);
+    ReleaseDC(hwnd, dc);
+    ASSERT_TRUE(CTestDriver::FlushDisplay(hwnd, &stats));
+    EXPECT_EQ(stats.pixels, 100) << "the 10 x 10 square, though the drawing marked the whole window";
+    EXPECT_EQ(Server().ScreenPixel(50 + 305, 50 + 205), 0x0000FFu);
+    EXPECT_EQ(Server().ScreenPixel(50 + 295, 50 + 205), kWhitePixel);
+}
+
+TEST_F(SdlDisplay, ALayeredWindowIsUndecoratedAndBlendedOverWhatIsBelow) {
+    HWND below = Scene(WS_POPUP | WS_VISIBLE, 500, 500, 200, 200);
+    ASSERT_TRUE(ShowAndFlush(below));
+    HWND layered = Scene(WS_POPUP, 620, 620, 60, 60, WS_EX_LAYERED | WS_EX_TOPMOST | WS_EX_TOOLWINDOW);
+    SetLayeredWindowAttributes(layered, 0, 128, LWA_ALPHA);
+    ShowWindow(layered, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(ShowAndFlush(layered));
+    // Its circle at (40, 40) lies over the white background of the window below (at 160, 160):
+    // half the circle's red, half white.
+    uint32_t inside = Server().ScreenPixel(620 + 40, 620 + 40);
+    EXPECT_NEAR(static_cast<int>((inside >> 16) & 0xFF), (220 + 255) / 2, 3);
+    EXPECT_NEAR(static_cast<int>((inside >> 8) & 0xFF), (30 + 255) / 2, 3);
+    // What lies below changes: the blend follows.
+    HDC dc = GetDC(below);
+    RECT under{150, 150, 170, 170};
+    HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    FillRect(dc, &under, black);
+    ReleaseDC(below, dc);
+    CTestDriver::FlushDisplay();
+    inside = Server().ScreenPixel(620 + 40, 620 + 40);
+    EXPECT_NEAR(static_cast<int>((inside >> 16) & 0xFF), 220 / 2, 3);
+    SIZE size;
+    bool mapped;
+    ASSERT_TRUE(Server().WindowState(CTestDriver::DisplayWindow(layered), &size, &mapped));
+    EXPECT_EQ(size.cx, 60) << "its window rectangle, no decorations";
+}
+
+TEST_F(SdlDisplay, TheMenuBarAndTheSystemMenuOpenOnTheDisplay) {
+    HMENU file = CreateMenu();
+    AppendMenuW(file, MF_STRING, 101, L"&Open");
+    AppendMenuW(file, MF_STRING | MF_GRAYED, 102, L"&Save");
+    HMENU bar = CreateMenu();
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
+    HWND hwnd = Scene(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 200, 300, 200, 0, bar);
+    ASSERT_TRUE(ShowAndFlush(hwnd));
+    HMENU system = GetSystemMenu(hwnd, FALSE);
+    AppendMenuW(system, MF_STRING, 0x0110, L"About");
+    // The strip over the client area: the system-menu button (20 wide), then "File". A menu
+    // opens just below the strip; its items are 20 high from 2 down, separators 8.
+    POINT strip = ClientOnScreen(hwnd, 0, -Corv::Platform::kMenuStripHeight / 2);
+    auto clickMenuRow = [&](int left, int top) {
+        POINT at = ClientOnScreen(hwnd, left + 40, top + 10);
+        Server().Click(at.x, at.y);
+    };
+    Server().Click(strip.x + 30, strip.y);  // opens "File"
+    CTestDriver::FlushDisplay();
+    clickMenuRow(20, 22);  // the greyed "Save": nothing, the menu stays open
+    clickMenuRow(20, 2);   // "Open"
+    ASSERT_TRUE(PumpUntil([&] { return !Logs(hwnd, WM_COMMAND).empty(); }));
+    auto commands = Logs(hwnd, WM_COMMAND);
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(LOWORD(commands[0].wParam), 101);
+
+    Server().Click(strip.x + 8, strip.y);  // the system menu
+    CTestDriver::FlushDisplay();
+    int top = 2;
+    for (auto& item : CTestDriver::ListMenu(system)) {
+        if (item.id == 0x0110) break;
+        top += item.separator ? 8 : 20;
+    }
+    clickMenuRow(0, top);
+    ASSERT_TRUE(PumpUntil([&] {
+        auto s = Logs(hwnd, WM_SYSCOMMAND);
+        return std::any_of(s.begin(), s.end(), [](auto& e) { return e.wParam == 0x0110; });
+    }));
+}
+
+}  // namespace
