@@ -1,0 +1,116 @@
+#include "python/module/CallFrame.h"
+
+#include <cxxabi.h>
+
+#include <exception>
+#include <new>
+
+#include "python/module/DebugOutput.h"
+#include "python/module/ModuleState.h"
+
+namespace Corv {
+
+namespace {
+
+thread_local CCallFrame* innermostFrame = nullptr;
+
+}  // namespace
+
+CCallFrame::CCallFrame(const char* name) : m_name(name), m_outer(innermostFrame) {
+    SetCurrentFunctionName(name);
+    innermostFrame = this;
+}
+
+CCallFrame::~CCallFrame() {
+    innermostFrame = m_outer;
+    Py_XDECREF(m_warningType);
+    Py_XDECREF(m_warningValue);
+    Py_XDECREF(m_warningTrace);
+}
+
+PyObject* CCallFrame::ParseFailure(const char* usage) {
+    std::string text = m_name;
+    text += "() - Parse returned fail. --> Need ";
+    text += m_name;
+    text += usage != nullptr ? usage : "";
+    return ParseFailureText(text.c_str());
+}
+
+PyObject* CCallFrame::ParseFailureText(const char* text) {
+    PyErr_SetString(PyExc_LookupError, text);
+    Report(kDebugFatal, "%s", text);
+    return Finish(nullptr);
+}
+
+PyObject* CCallFrame::TooFewArguments(const char* usage) {
+    std::string text = "Not Enough Parameters. Pycorv::";
+    text += m_name;
+    text += usage != nullptr ? usage : "";
+    text += ".";
+    PyErr_SetString(PyExc_AttributeError, text.c_str());
+    Report(kDebugFatal, "%s", text.c_str());
+    return Finish(nullptr);
+}
+
+void CCallFrame::Thrown(const char* text) {
+    m_thrown = true;
+    m_errorText = text != nullptr ? text : "";
+    if (m_exceptionType != nullptr && !PyErr_Occurred())
+        PyErr_SetString(m_exceptionType, m_errorText.c_str());
+}
+
+void CCallFrame::Fail(PyObject* type, const char* text) {
+    m_exceptionType = type;
+    m_thrown = true;
+    m_errorText = m_name;
+    m_errorText += "(): ";
+    m_errorText += text;
+    if (!PyErr_Occurred()) PyErr_SetString(type, m_errorText.c_str());
+}
+
+void CCallFrame::CaughtException() {
+    try {
+        throw;
+    } catch (abi::__forced_unwind&) {
+        throw;  // the thread is being ended: never swallowed
+    } catch (const std::bad_alloc&) {
+        Fail(PyExc_MemoryError, "out of memory");
+    } catch (const std::exception& error) {
+        Fail(m_exceptionType != nullptr ? m_exceptionType : PyExc_RuntimeError, error.what());
+    } catch (...) {
+        Fail(m_exceptionType != nullptr ? m_exceptionType : PyExc_RuntimeError, "unexpected internal error");
+    }
+}
+
+PyObject* CCallFrame::Finish(PyObject* result) {
+    if (m_warningType != nullptr) {
+        Py_XDECREF(result);
+        PyErr_Restore(m_warningType, m_warningValue, m_warningTrace);
+        m_warningType = m_warningValue = m_warningTrace = nullptr;
+        return nullptr;
+    }
+    if (result == nullptr) {
+        if (!PyErr_Occurred()) {
+            PyObject* type = m_exceptionType != nullptr ? m_exceptionType : PyExc_AttributeError;
+            if (m_thrown && !m_errorText.empty())
+                PyErr_SetString(type, m_errorText.c_str());
+            else
+                PyErr_Format(type, "%s() failed without a message", m_name);
+        }
+        return nullptr;
+    }
+    if (PyErr_Occurred()) PyErr_Clear();
+    return result;
+}
+
+void CCallFrame::KeepEscalatedWarning() {
+    CCallFrame* frame = innermostFrame;
+    if (frame == nullptr || !PyErr_Occurred()) return;
+    if (frame->m_warningType != nullptr) {
+        PyErr_Clear();
+        return;
+    }
+    PyErr_Fetch(&frame->m_warningType, &frame->m_warningValue, &frame->m_warningTrace);
+}
+
+}  // namespace Corv

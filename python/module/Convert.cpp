@@ -1,0 +1,601 @@
+#include "python/module/Convert.h"
+
+#include "python/module/NumpyApi.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "core/NamedColors.h"
+#include "python/module/DebugOutput.h"
+#include "toolkit/Corvane.h"
+
+namespace Corv {
+
+namespace {
+
+// The companion package's number sample type and its converter (held references).
+PyObject* numberSampleType = nullptr;
+PyObject* numberConverter = nullptr;
+
+int32_t SaturateToInt32(long long value) {
+    if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+    if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+bool IsList(PyObject* value) {
+    return PyList_Check(value) != 0;
+}
+bool IsTuple(PyObject* value) {
+    return PyTuple_Check(value) != 0;
+}
+bool IsListOrTuple(PyObject* value) {
+    return IsList(value) || IsTuple(value);
+}
+// Items of a list or tuple (borrowed).
+Py_ssize_t ItemCount(PyObject* sequence) {
+    return IsList(sequence) ? PyList_GET_SIZE(sequence) : PyTuple_GET_SIZE(sequence);
+}
+PyObject* Item(PyObject* sequence, Py_ssize_t index) {
+    return IsList(sequence) ? PyList_GET_ITEM(sequence, index) : PyTuple_GET_ITEM(sequence, index);
+}
+
+// An int, or a float truncated; false for anything else.
+bool IntOrTruncatedFloat(PyObject* value, int32_t& out) {
+    if (value == nullptr) return false;
+    if (IsPyFloat(value)) {
+        out = TruncateToInt(PyFloat_AS_DOUBLE(value));
+        return true;
+    }
+    if (IsPyInt(value)) {
+        out = PyIntValue(value);
+        return true;
+    }
+    return false;
+}
+
+// ---- numpy arrays ----
+
+bool IsArray(PyObject* value) {
+    return value != nullptr && NumpyReady() && PyArray_Check(value);
+}
+
+// One element of an array along its first axis, as the element type number says.
+struct Element {
+    enum Class { None, Integer, Real } kind = None;
+    long long integer = 0;
+    double real = 0;
+};
+
+template <class T>
+T ReadAt(const char* data, npy_intp offset) {
+    T value;
+    std::memcpy(&value, data + offset, sizeof value);  // arrays need not be aligned
+    return value;
+}
+
+Element ReadElement(PyArrayObject* array, npy_intp index) {
+    Element element;
+    const char* data = static_cast<const char*>(PyArray_DATA(array));
+    if (data == nullptr) return element;
+    const npy_intp offset = index * PyArray_STRIDE(array, 0);
+    const int size = static_cast<int>(PyArray_ITEMSIZE(array));
+    switch (PyArray_TYPE(array)) {
+        case NPY_BYTE:
+        case NPY_UBYTE:
+            element = {Element::Integer, ReadAt<uint8_t>(data, offset), 0};
+            break;
+        case NPY_SHORT:
+        case NPY_USHORT:
+            element = {Element::Integer, ReadAt<uint16_t>(data, offset), 0};
+            break;
+        case NPY_INT:
+        case NPY_LONG:
+            element.kind = Element::Integer;
+            element.integer = size == 8 ? ReadAt<int64_t>(data, offset) : ReadAt<int32_t>(data, offset);
+            break;
+        case NPY_UINT:
+        case NPY_ULONG:
+            element.kind = Element::Integer;
+            element.integer = size == 8
+                                  ? static_cast<long long>(std::min<uint64_t>(
+                                        ReadAt<uint64_t>(data, offset), std::numeric_limits<int64_t>::max()))
+                                  : ReadAt<uint32_t>(data, offset);
+            break;
+        case NPY_LONGLONG:
+        case NPY_ULONGLONG:
+            element = {Element::Integer, ReadAt<long long>(data, offset), 0};
+            break;
+        case NPY_FLOAT:
+            element = {Element::Real, 0, ReadAt<float>(data, offset)};
+            break;
+        case NPY_DOUBLE:
+            element = {Element::Real, 0, ReadAt<double>(data, offset)};
+            break;
+        default:
+            break;
+    }
+    return element;
+}
+
+bool IsSmallIntType(int type) {
+    return type >= NPY_BYTE && type <= NPY_ULONG;  // 1..8
+}
+bool IsRealType(int type) {
+    return type == NPY_FLOAT || type == NPY_DOUBLE;
+}
+
+// The colour readers' test: a dimension, memory and any of the three flags.
+bool UsableColorArray(PyArrayObject* array) {
+    return PyArray_NDIM(array) >= 1 && PyArray_DATA(array) != nullptr &&
+           (PyArray_FLAGS(array) & (NPY_ARRAY_C_CONTIGUOUS | NPY_ARRAY_ALIGNED | NPY_ARRAY_WRITEABLE)) != 0;
+}
+
+// First count elements as ints (types 1..8; 11 and 12 truncated); false for other types.
+bool ReadColorElements(PyArrayObject* array, int count, int32_t* out) {
+    const int type = PyArray_TYPE(array);
+    if (!IsSmallIntType(type) && !IsRealType(type)) return false;
+    for (int i = 0; i < count; ++i) {
+        const Element element = ReadElement(array, i);
+        out[i] =
+            element.kind == Element::Real ? TruncateToInt(element.real) : SaturateToInt32(element.integer);
+    }
+    return true;
+}
+
+int32_t AttributeInt(PyObject* object, const char* name) {
+    PyObject* attribute = PyObject_GetAttrString(object, name);
+    if (attribute == nullptr) {
+        PyErr_Clear();
+        return 0;
+    }
+    int32_t value = 0;
+    IntOrTruncatedFloat(attribute, value);
+    Py_DECREF(attribute);
+    return value;
+}
+
+RgbColor ColorObjectValue(PyObject* object) {
+    return {AttributeInt(object, "red"), AttributeInt(object, "green"), AttributeInt(object, "blue")};
+}
+
+void TraceColorType(const char* text) {
+    if (WouldReport(kDebugTrace)) ReportLine(kDebugTrace, FuncSubMessage("GetCorvPyColor", "%s", text));
+}
+
+PyColorValue FailColor(PyObject** exceptionType, PyObject* type, const char* text, bool report) {
+    if (exceptionType != nullptr) {
+        *exceptionType = type;
+        PyErr_SetString(type, text);
+        if (report && WouldReport(kDebugFatal)) ReportLine(kDebugFatal, FuncMessage("%s", text));
+    }
+    return {};
+}
+
+}  // namespace
+
+// ---- The common rules ----
+
+bool IsPyInt(PyObject* value) {
+    return value != nullptr && PyLong_Check(value);
+}
+
+bool IsPyFloat(PyObject* value) {
+    return value != nullptr && PyFloat_Check(value);
+}
+
+int32_t PyIntValue(PyObject* value) {
+    int overflow = 0;
+    const long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
+    if (number == -1 && PyErr_Occurred()) {
+        PyErr_Clear();
+        return -1;
+    }
+    if (overflow != 0 || number > std::numeric_limits<int32_t>::max() ||
+        number < std::numeric_limits<int32_t>::min())
+        return -1;
+    return static_cast<int32_t>(number);
+}
+
+int32_t TruncateToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+float NarrowToFloat(double value) {
+    if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
+    if (value > FLT_MAX) return std::numeric_limits<float>::infinity();
+    if (value < -FLT_MAX) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+bool IsRgbColorObject(PyObject* value) {
+    if (value == nullptr) return false;
+    const char* name = Py_TYPE(value)->tp_name;
+    const char* dot = std::strrchr(name, '.');
+    return std::strcmp(dot != nullptr ? dot + 1 : name, "RgbColor") == 0;
+}
+
+const char* PyTextUtf8(PyObject* value) {
+    if (value == nullptr || !PyUnicode_Check(value)) return nullptr;
+    const char* text = PyUnicode_AsUTF8(value);
+    if (text == nullptr) PyErr_Clear();
+    return text;
+}
+
+// ---- Numbers ----
+
+PyNumberValue GetPyNumber(PyObject* value) {
+    PyNumberValue number;
+    if (value == nullptr) return number;
+    if (numberSampleType != nullptr && numberConverter != nullptr &&
+        reinterpret_cast<PyObject*>(Py_TYPE(value)) == numberSampleType) {
+        PyObject* result = PyObject_CallOneArg(numberConverter, value);
+        if (result != nullptr && IsPyInt(result)) {
+            number.ok = number.hasInt = true;
+            number.ivalue = PyIntValue(result);
+        }
+        Py_XDECREF(result);  // a failed call leaves its error pending: the call's exit rules decide
+        return number;
+    }
+    if (IsPyFloat(value)) {
+        number.ok = number.hasFloat = true;
+        number.fvalue = NarrowToFloat(PyFloat_AS_DOUBLE(value));
+    } else if (IsPyInt(value)) {
+        number.ok = number.hasInt = true;
+        number.ivalue = PyIntValue(value);
+    } else if (NumpyReady() && PyArray_IsScalar(value, Integer)) {
+        PyObject* index = PyNumber_Index(value);
+        if (index != nullptr) {
+            number.ok = number.hasInt = true;
+            number.ivalue = PyIntValue(index);
+            Py_DECREF(index);
+        } else {
+            PyErr_Clear();
+        }
+    }
+    return number;
+}
+
+int32_t GetPyInt(PyObject* value, int32_t defaultValue) {
+    int32_t result = defaultValue;
+    IntOrTruncatedFloat(value, result);
+    return result;
+}
+
+double GetPyDouble(PyObject* value, double defaultValue) {
+    if (IsPyFloat(value)) return PyFloat_AS_DOUBLE(value);
+    if (IsPyInt(value)) return PyIntValue(value);
+    return defaultValue;
+}
+
+std::optional<float> GetPyFloat(PyObject* value) {
+    if (IsPyFloat(value)) return NarrowToFloat(PyFloat_AS_DOUBLE(value));
+    if (IsPyInt(value)) return static_cast<float>(PyIntValue(value));
+    return std::nullopt;
+}
+
+// ---- Points and rectangles ----
+
+PyPointfValue GetPyPointf(PyObject* value) {
+    PyPointfValue result;
+    if (value == nullptr) return result;
+    if (IsListOrTuple(value) && ItemCount(value) >= 2) {
+        float coordinates[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            PyObject* item = Item(value, i);
+            if (IsPyFloat(item))
+                coordinates[i] = NarrowToFloat(PyFloat_AS_DOUBLE(item));
+            else if (IsPyInt(item))
+                coordinates[i] = static_cast<float>(PyIntValue(item));
+        }
+        result.point = {coordinates[0], coordinates[1]};
+        result.valid = true;
+        return result;
+    }
+    if (IsArray(value)) {
+        auto* array = reinterpret_cast<PyArrayObject*>(value);
+        const int type = PyArray_TYPE(array);
+        if (PyArray_NDIM(array) < 1 || PyArray_DIM(array, 0) < 2 || PyArray_DATA(array) == nullptr)
+            return result;
+        if (!IsSmallIntType(type) && !IsRealType(type)) return result;
+        float coordinates[2];
+        for (int i = 0; i < 2; ++i) {
+            const Element element = ReadElement(array, i);
+            coordinates[i] = element.kind == Element::Real
+                                 ? NarrowToFloat(element.real)
+                                 : static_cast<float>(SaturateToInt32(element.integer));
+        }
+        result.point = {coordinates[0], coordinates[1]};
+        result.valid = true;
+    }
+    return result;
+}
+
+PyPointValue GetPyPoint(PyObject* value) {
+    PyPointValue result;
+    if (value == nullptr || !IsListOrTuple(value) || ItemCount(value) < 2) return result;
+    PyObject* x = Item(value, 0);
+    PyObject* y = Item(value, 1);
+    result.x = IsPyInt(x) ? PyIntValue(x) : 0;
+    result.y = IsPyInt(y) ? PyIntValue(y) : 0;
+    result.valid = true;
+    return result;
+}
+
+PyRectValue GetPyRect(PyObject* value) {
+    PyRectValue result;
+    if (value == nullptr || !IsListOrTuple(value) || ItemCount(value) < 4) return result;
+    int32_t parts[4];
+    for (int i = 0; i < 4; ++i) {
+        PyObject* item = Item(value, i);
+        if (!IsPyInt(item)) return result;
+        parts[i] = PyIntValue(item);
+    }
+    return {parts[0], parts[1], parts[2], parts[3], true};
+}
+
+PyRectExValue GetPyRectEx(PyObject* value, bool& extraGiven) {
+    PyRectExValue result;
+    extraGiven = false;
+    if (value == nullptr) return result;
+    result.valid = true;
+    if (!IsListOrTuple(value) || ItemCount(value) < 4) return result;
+    int32_t parts[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!IntOrTruncatedFloat(Item(value, i), parts[i])) return result;
+    }
+    result.x = parts[0];
+    result.y = parts[1];
+    result.w = parts[2];
+    result.h = parts[3];
+    if (ItemCount(value) >= 5 && IntOrTruncatedFloat(Item(value, 4), result.extra)) extraGiven = true;
+    return result;
+}
+
+PyNumberPairValue GetPyNumberPair(PyObject* value) {
+    PyNumberPairValue result;
+    if (value == nullptr) return result;
+    if (IsListOrTuple(value)) {
+        if (ItemCount(value) < 2) return result;
+        double values[2];
+        bool isFloat[2];
+        for (int i = 0; i < 2; ++i) {
+            PyObject* item = Item(value, i);
+            if (IsPyInt(item)) {
+                values[i] = PyIntValue(item);
+                isFloat[i] = false;
+            } else if (IsPyFloat(item)) {
+                values[i] = NarrowToFloat(PyFloat_AS_DOUBLE(item));
+                isFloat[i] = true;
+            } else {
+                return result;
+            }
+        }
+        result.valid = true;
+        if (!isFloat[0] && !isFloat[1]) {
+            result.hasInt = true;
+            result.ix = static_cast<int32_t>(values[0]);
+            result.iy = static_cast<int32_t>(values[1]);
+        } else {
+            result.hasDouble = true;
+            result.dx = values[0];
+            result.dy = values[1];
+        }
+        return result;
+    }
+    if (!IsArray(value)) return result;
+    auto* array = reinterpret_cast<PyArrayObject*>(value);
+    if (PyArray_NDIM(array) != 1 || PyArray_DIM(array, 0) < 2 || PyArray_DATA(array) == nullptr)
+        return result;
+    const int type = PyArray_TYPE(array);
+    const Element first = ReadElement(array, 0);
+    const Element second = ReadElement(array, 1);
+    if (type >= NPY_INT && type <= NPY_ULONG) {
+        result = {true, 0, 0, false, SaturateToInt32(first.integer), SaturateToInt32(second.integer), true};
+    } else if (type == NPY_LONGLONG || type == NPY_ULONGLONG) {
+        // the low 32 bits of each, as two's complement
+        result = {true,
+                  0,
+                  0,
+                  false,
+                  static_cast<int32_t>(static_cast<uint32_t>(first.integer)),
+                  static_cast<int32_t>(static_cast<uint32_t>(second.integer)),
+                  true};
+    } else if (IsRealType(type)) {
+        result = {true, first.real, second.real, true, 0, 0, false};
+    }
+    return result;
+}
+
+// ---- Colours ----
+
+bool GetPyRgbTriple(PyObject* red, PyObject* green, PyObject* blue, RgbColor& out) {
+    int set = 0;
+    set += IntOrTruncatedFloat(red, out.r) ? 1 : 0;
+    set += IntOrTruncatedFloat(green, out.g) ? 1 : 0;
+    set += IntOrTruncatedFloat(blue, out.b) ? 1 : 0;
+    return set == 3;
+}
+
+RgbColor LookupColorName(const char* name) {
+    if (name == nullptr || !CCorvane::IsReady()) return RgbColor{};
+    bool found = false;
+    const uint32_t packed = NamedColors::GetRgb(name, &found);
+    return found ? RgbColor::FromColorRef(packed) : RgbColor{};
+}
+
+RgbColor GetPyRgbColor(PyObject* value, const RgbColor& defaultColor) {
+    RgbColor color = defaultColor;
+    if (value == nullptr) return color;
+    if (IsArray(value)) {
+        auto* array = reinterpret_cast<PyArrayObject*>(value);
+        int32_t parts[3];
+        if (UsableColorArray(array) && PyArray_DIM(array, 0) > 2 && ReadColorElements(array, 3, parts))
+            color = {parts[0], parts[1], parts[2]};
+        return color;
+    }
+    if (IsTuple(value)) {
+        if (ItemCount(value) >= 3) {
+            IntOrTruncatedFloat(Item(value, 0), color.r);
+            IntOrTruncatedFloat(Item(value, 1), color.g);
+            IntOrTruncatedFloat(Item(value, 2), color.b);
+        }
+        return color;
+    }
+    if (IsList(value)) {
+        if (ItemCount(value) >= 3 && IsPyInt(Item(value, 0)) && IsPyInt(Item(value, 1)) &&
+            IsPyInt(Item(value, 2)))
+            color = {PyIntValue(Item(value, 0)), PyIntValue(Item(value, 1)), PyIntValue(Item(value, 2))};
+        return color;
+    }
+    if (PyUnicode_Check(value)) {
+        const char* text = PyTextUtf8(value);
+        return text != nullptr ? LookupColorName(text) : RgbColor{};
+    }
+    if (IsRgbColorObject(value)) return ColorObjectValue(value);
+    return color;
+}
+
+RgbColor2 GetPyDrawColor(PyObject* value, const RgbColor2& defaultColor, CTextString* colorName) {
+    RgbColor2 color = defaultColor;
+    if (value == nullptr) return color;
+    if (IsArray(value)) {
+        auto* array = reinterpret_cast<PyArrayObject*>(value);
+        if (!UsableColorArray(array)) return color;
+        const npy_intp count = PyArray_DIM(array, 0);
+        int32_t parts[4];
+        if (count == 3 && ReadColorElements(array, 3, parts))
+            color = RgbColor2::FromRgb({parts[0], parts[1], parts[2]});
+        else if (count >= 4 && ReadColorElements(array, 4, parts))
+            color = RgbColor2::FromRgba(parts[0], parts[1], parts[2], parts[3]);
+        return color;
+    }
+    if (IsTuple(value)) {
+        const Py_ssize_t count = ItemCount(value);
+        if (count == 3) {
+            color = RgbColor2::FromRgb(RgbColor{});
+            IntOrTruncatedFloat(Item(value, 0), color.colour1.r);
+            IntOrTruncatedFloat(Item(value, 1), color.colour1.g);
+            IntOrTruncatedFloat(Item(value, 2), color.colour1.b);
+        } else if (count >= 4) {
+            color = RgbColor2::FromRgba(-1, -1, -1, 128);
+            IntOrTruncatedFloat(Item(value, 0), color.colour1.r);
+            IntOrTruncatedFloat(Item(value, 1), color.colour1.g);
+            IntOrTruncatedFloat(Item(value, 2), color.colour1.b);
+            IntOrTruncatedFloat(Item(value, 3), color.opacity1);
+        }
+        return color;
+    }
+    if (IsList(value)) {
+        if (ItemCount(value) >= 3) {
+            color = RgbColor2::FromRgb(RgbColor{});
+            if (IsPyInt(Item(value, 0)) && IsPyInt(Item(value, 1)) && IsPyInt(Item(value, 2)))
+                color.colour1 = {PyIntValue(Item(value, 0)), PyIntValue(Item(value, 1)),
+                                 PyIntValue(Item(value, 2))};
+        }
+        return color;
+    }
+    if (PyUnicode_Check(value)) {
+        const char* text = PyTextUtf8(value);
+        if (text == nullptr) return color;
+        color = RgbColor2::FromText(text);
+        if (text[0] != 0 && colorName != nullptr) *colorName = text;
+        return color;
+    }
+    if (IsRgbColorObject(value)) color.colour1 = ColorObjectValue(value);
+    return color;
+}
+
+PyColorValue GetCorvPyColor(PyObject* value, PyObject** exceptionType) {
+    PyColorValue result;
+    if (value == nullptr)
+        return FailColor(exceptionType, PyExc_AttributeError, "Invalid (nullptr) color value.", false);
+    if (IsTuple(value)) {
+        TraceColorType("Type is tuple.");
+        if (ItemCount(value) >= 3 &&
+            GetPyRgbTriple(Item(value, 0), Item(value, 1), Item(value, 2), result.color)) {
+            result.valid = true;
+            return result;
+        }
+        return FailColor(exceptionType, PyExc_AttributeError,
+                         "Tuple is not correct (R,G,B) format for RGB color.", false);
+    }
+    if (IsList(value)) {
+        TraceColorType("Type is list.");
+        if (ItemCount(value) >= 3 &&
+            GetPyRgbTriple(Item(value, 0), Item(value, 1), Item(value, 2), result.color)) {
+            result.valid = true;
+            return result;
+        }
+        return FailColor(exceptionType, PyExc_AttributeError,
+                         "List is not correct (R,G,B) format for RGB color.", false);
+    }
+    if (IsRgbColorObject(value)) {
+        TraceColorType("Type is RgbColor.");
+        PyObject* parts[3] = {PyObject_GetAttrString(value, "red"), PyObject_GetAttrString(value, "green"),
+                              PyObject_GetAttrString(value, "blue")};
+        PyErr_Clear();
+        const bool ok = parts[0] != nullptr && parts[1] != nullptr && parts[2] != nullptr &&
+                        GetPyRgbTriple(parts[0], parts[1], parts[2], result.color);
+        for (PyObject* part : parts) Py_XDECREF(part);
+        if (ok) {
+            result.valid = true;
+            return result;
+        }
+        return FailColor(exceptionType, PyExc_AttributeError,
+                         "RgbColor object is not correct (R,G,B) format for RGB color.", true);
+    }
+    if (IsArray(value)) {
+        auto* array = reinterpret_cast<PyArrayObject*>(value);
+        if (PyArray_NDIM(array) != 1 || PyArray_DIM(array, 0) < 3 || PyArray_STRIDE(array, 0) <= 0)
+            return FailColor(exceptionType, PyExc_AttributeError,
+                             "Array is not correct (R,G,B) format for RGB color.", true);
+        const int type = PyArray_TYPE(array);
+        if (type != NPY_INT && type != NPY_LONG && type != NPY_DOUBLE)
+            return FailColor(exceptionType, PyExc_AttributeError,
+                             "Array is must be LONG or FLOAT for Rgb Value.", true);
+        if (PyArray_DATA(array) == nullptr)
+            return FailColor(exceptionType, PyExc_MemoryError, "Could not get array memory.", true);
+        int32_t parts[3];
+        ReadColorElements(array, 3, parts);
+        result.color = {parts[0], parts[1], parts[2]};
+        result.valid = true;
+        return result;
+    }
+    return result;
+}
+
+bool GetColorPair(PyObject* value, RgbColor& color1, RgbColor& color2) {
+    const char* text = PyTextUtf8(value);
+    if (text == nullptr) return false;
+    const char* comma = std::strchr(text, ',');
+    if (comma == nullptr || comma == text || comma[1] == 0) return false;
+    color1 = LookupColorName(std::string(text, static_cast<size_t>(comma - text)).c_str());
+    color2 = LookupColorName(comma + 1);
+    return true;
+}
+
+// ---- Texts ----
+
+OptionalText GetPyText(PyObject* value) {
+    OptionalText result;
+    if (const char* text = PyTextUtf8(value)) {
+        result.text = text;
+        result.present = true;
+    }
+    return result;
+}
+
+void SetNumberConverter(PyObject* sampleType, PyObject* converter) {
+    Py_XINCREF(sampleType);
+    Py_XINCREF(converter);
+    Py_XSETREF(numberSampleType, sampleType);
+    Py_XSETREF(numberConverter, converter);
+}
+
+}  // namespace Corv

@@ -1,0 +1,131 @@
+// Argument conversion: Python values to the plain numbers, points, rectangles, colours and texts
+// workers need. The converters never raise (GetCorvPyColor reports through an exception-type slot
+// when given one): they return a record with a validity flag, or a default, and leave the decision
+// to the worker.
+//
+// Common rules:
+//   - an int is a Python int or subclass (True and False count as 1 and 0), taken as a 32-bit
+//     value: one outside the int32 range reads as -1, with nothing left pending;
+//   - a float is a Python float or subclass; where an int is wanted it is truncated toward zero
+//     (NaN gives 0, values beyond the int32 range saturate);
+//   - a numpy array is classified by its element type number (1 int8 and 2 uint8 read as unsigned
+//     bytes, 3 int16 and 4 uint16 as unsigned 16-bit values, 5..8 as signed ints at their real size,
+//     9 and 10 as 64-bit ints, 11 float32, 12 float64), read along the first axis with its stride;
+//   - a colour object is one whose type is named exactly "RgbColor", with attributes red, green
+//     and blue.
+// Python thread only, under the interpreter lock.
+#pragma once
+
+#include "python/module/PythonApi.h"
+
+#include <cstdint>
+#include <optional>
+
+#include "core/Point.h"
+#include "core/RgbColor.h"
+#include "core/TextString.h"
+
+namespace Corv {
+
+struct PyNumberValue {
+    bool ok = false;
+    float fvalue = 0;
+    bool hasFloat = false;
+    int32_t ivalue = 0;
+    bool hasInt = false;
+};
+struct PyPointfValue {
+    CfPointf point;
+    bool valid = false;
+};
+struct PyPointValue {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool valid = false;
+};
+struct PyRectValue {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t w = 0;
+    int32_t h = 0;
+    bool valid = false;
+};
+struct PyRectExValue {
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t w = 0;
+    int32_t h = 0;
+    int32_t extra = 0;
+    bool valid = false;
+};
+struct PyNumberPairValue {
+    bool valid = false;
+    double dx = 0;
+    double dy = 0;
+    bool hasDouble = false;
+    int32_t ix = 0;
+    int32_t iy = 0;
+    bool hasInt = false;
+};
+struct PyColorValue {
+    RgbColor color;
+    bool valid = false;
+};
+
+// ---- The common rules, for the converters of other Parts ----
+bool IsPyInt(PyObject* value);
+bool IsPyFloat(PyObject* value);
+// An int's value by the int32 rule (call only for IsPyInt values).
+int32_t PyIntValue(PyObject* value);
+// A double truncated toward zero into int32 (NaN 0, saturating).
+int32_t TruncateToInt(double value);
+// A double narrowed to float (beyond float's range: infinity of the sign; NaN stays NaN).
+float NarrowToFloat(double value);
+// Exactly True or False.
+inline bool IsPyBool(PyObject* value) {
+    return value == Py_True || value == Py_False;
+}
+// A colour object of the companion package.
+bool IsRgbColorObject(PyObject* value);
+// The text of a str as UTF-8; null for anything else or a text that cannot be encoded (the
+// encoding error is cleared).
+const char* PyTextUtf8(PyObject* value);
+
+// ---- Numbers ----
+// Not ok for null and anything that is not a number. A numpy integer scalar gives its value by
+// the int32 rule; so does an object of the submitted number sample's type, through the submitted
+// converter callable (none set: not ok).
+PyNumberValue GetPyNumber(PyObject* value);
+int32_t GetPyInt(PyObject* value, int32_t defaultValue);
+double GetPyDouble(PyObject* value, double defaultValue);
+std::optional<float> GetPyFloat(PyObject* value);
+
+// ---- Points and rectangles ----
+PyPointfValue GetPyPointf(PyObject* value);
+PyPointValue GetPyPoint(PyObject* value);
+PyRectValue GetPyRect(PyObject* value);
+PyRectExValue GetPyRectEx(PyObject* value, bool& extraGiven);
+PyNumberPairValue GetPyNumberPair(PyObject* value);
+
+// ---- Colours ----
+RgbColor GetPyRgbColor(PyObject* value, const RgbColor& defaultColor);
+RgbColor2 GetPyDrawColor(PyObject* value, const RgbColor2& defaultColor, CTextString* colorName);
+// The validating reader of the colour tools: with a slot, a value of a recognised form that is not
+// a colour sets AttributeError (MemoryError for an array without memory) and stores its type.
+PyColorValue GetCorvPyColor(PyObject* value, PyObject** exceptionType);
+bool GetPyRgbTriple(PyObject* red, PyObject* green, PyObject* blue, RgbColor& out);
+// A str "name1,name2": both looked up by name; false (outputs unchanged) when not split.
+bool GetColorPair(PyObject* value, RgbColor& color1, RgbColor& color2);
+// A colour of the engine's named-colour table; (-1,-1,-1) for an unknown name or before the
+// toolkit is ready.
+RgbColor LookupColorName(const char* name);
+
+// ---- Texts ----
+OptionalText GetPyText(PyObject* value);
+
+// ---- The number converter of the companion package ----
+// The type of the submitted number sample and the callable that converts such numbers to ints;
+// both held references, null until the package submits them.
+void SetNumberConverter(PyObject* sampleType, PyObject* converter);
+
+}  // namespace Corv

@@ -1,0 +1,158 @@
+// DispatchCall: the one template that runs the module's wrapped Python calls.
+//
+// An entry of the method table hands it the Python-visible short name, a usage text, the minimum
+// number of positional arguments (the object id included), the argument tuple and its worker, a
+// function object that does the real work. The template names the call (CCallFrame), unpacks at
+// most 19 arguments into 20 slots (a null slot is an argument not given), checks the minimum,
+// looks slot 0 up as an object id of the instance's kind, calls the worker and turns its plain
+// result into a Python object.
+//
+// The worker contract:
+//   - to fail with a message, store the exception type in the slot and `throw "text"`: the
+//     template raises it (unless an exception is already pending, which then stays);
+//   - or set the Python exception itself, store the type and return: the call returns NULL;
+//   - a text thrown without a stored type raises nothing: the call returns False, 0 or 0.0 for
+//     those results, and for an object result the text as AttributeError (never NULL without an
+//     exception);
+//   - the argument slots hold borrowed references: never release them.
+// A worker takes (args) or (args, slot), after the looked-up object when the instance has one,
+// and returns PyObject* (a new reference), bool, an integer or double.
+//
+// Every failure of the template itself is reported on the debug output: too many arguments
+// (LookupError) and too few (AttributeError) as Fatal, a failed lookup (IndexError or MemoryError
+// from the registry) with the instance's lookup-failure text as Error.
+#pragma once
+
+#include "python/module/PythonApi.h"
+
+#include <cstdint>
+#include <type_traits>
+
+#include "python/module/CallFrame.h"
+#include "python/module/DebugOutput.h"
+#include "python/module/ObjectRegistry.h"
+
+namespace Corv {
+
+// What an entry passes for its call: the name (as in "DrawCircle" for WindowDrawCircle), the usage
+// text of its messages and the minimum number of positional arguments.
+struct CallSpec {
+    const char* name;
+    const char* usage;
+    int minimum;
+};
+
+// The kind an instance looks slot 0 up as, and the text it reports when that fails.
+struct LookupSpec {
+    ObjectKind kind;
+    const char* failureText;
+};
+
+inline constexpr const char* kNotValidWindowText = "Input object was not a valid window.";
+inline constexpr const char* kNotValidText = "Input object was not valid";
+inline constexpr const char* kNoControlObjectText = "Could not find Control Object.";
+inline constexpr const char* kNoButtonObjectText = "Could not find Button Object.";
+
+// The instances that look up windows, mouse regions and turtles.
+inline constexpr LookupSpec kWindowLookup{ObjectKind::Window, kNotValidWindowText};
+inline constexpr LookupSpec kMouseRegionLookup{ObjectKind::MouseRegion, kNotValidText};
+inline constexpr LookupSpec kTurtleLookup{ObjectKind::Turtle, kNotValidText};
+
+namespace DispatchDetail {
+
+inline PyObject* ToPython(PyObject* value) {
+    return value;
+}
+inline PyObject* ToPython(bool value) {
+    return PyBool_FromLong(value ? 1 : 0);
+}
+inline PyObject* ToPython(double value) {
+    return PyFloat_FromDouble(value);
+}
+template <class T>
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) PyObject* ToPython(T value) {
+    return PyLong_FromLongLong(static_cast<long long>(value));
+}
+
+// Calls the worker with the parameters it takes: leading (the object), then args, then the slot.
+template <class Worker, class... Leading>
+decltype(auto) Invoke(Worker& worker, PyObject** args, PyObject*& slot, Leading&... leading) {
+    if constexpr (std::is_invocable_v<Worker&, Leading&..., PyObject**, PyObject*&>)
+        return worker(leading..., args, slot);
+    else if constexpr (std::is_invocable_v<Worker&, Leading&..., PyObject**>)
+        return worker(leading..., args);
+    else
+        return worker(leading...);
+}
+
+// Runs body(slot) under the frame's failure handling and converts its result.
+template <class Body>
+PyObject* Run(CCallFrame& frame, Body&& body) {
+    using Result = std::remove_cvref_t<decltype(body(frame.ExceptionType()))>;
+    Result value{};
+    try {
+        value = body(frame.ExceptionType());
+    } catch (const char* text) {
+        frame.Thrown(text);
+    } catch (...) {
+        frame.CaughtException();
+    }
+    if (frame.Failed()) {
+        if constexpr (std::is_same_v<Result, PyObject*>) Py_XDECREF(value);
+        return frame.Finish(nullptr);
+    }
+    return frame.Finish(ToPython(value));
+}
+
+// The registered object of the instance's kind in slot 0; on failure the registry has raised and
+// stored its exception, and the lookup-failure text is reported and thrown.
+template <class Object>
+Object& LookUp(PyObject* id, const LookupSpec& lookup, PyObject*& slot) {
+    void* object = Utils::GetScriptControl(id, static_cast<int>(lookup.kind), &slot);
+    if (object == nullptr) {
+        Report(kDebugError, "%s", lookup.failureText);
+        throw lookup.failureText;
+    }
+    return *static_cast<Object*>(object);
+}
+
+}  // namespace DispatchDetail
+
+// Module instances: no object is looked up.
+template <class Worker>
+PyObject* DispatchCall(const CallSpec& call, PyObject* args, Worker&& worker) {
+    CCallFrame frame(call.name);
+    PyObject* slots[kArgumentSlots] = {};
+    const int count = UnpackArgs(args, slots);
+    if (count < 0) return frame.ParseFailure(call.usage);
+    if (count < call.minimum) return frame.TooFewArguments(call.usage);
+    return DispatchDetail::Run(frame,
+                               [&](PyObject*& slot) { return DispatchDetail::Invoke(worker, slots, slot); });
+}
+
+// Object instances: slot 0 is the id of a registered Object of the lookup's kind.
+template <class Object, class Worker>
+PyObject* DispatchCall(const CallSpec& call, const LookupSpec& lookup, PyObject* args, Worker&& worker) {
+    CCallFrame frame(call.name);
+    PyObject* slots[kArgumentSlots] = {};
+    const int count = UnpackArgs(args, slots);
+    if (count < 0) return frame.ParseFailure(call.usage);
+    if (count < call.minimum) return frame.TooFewArguments(call.usage);
+    return DispatchDetail::Run(frame, [&](PyObject*& slot) {
+        Object& object = DispatchDetail::LookUp<Object>(slots[0], lookup, slot);
+        return DispatchDetail::Invoke(worker, slots, slot, object);
+    });
+}
+
+// The single-argument form (METH_O entries): the argument is the id; no unpacking, no usage, no
+// minimum. A worker that takes args gets a null pointer.
+template <class Object, class Worker>
+PyObject* DispatchSingle(const char* name, const LookupSpec& lookup, PyObject* argument, Worker&& worker) {
+    CCallFrame frame(name);
+    return DispatchDetail::Run(frame, [&](PyObject*& slot) {
+        Object& object = DispatchDetail::LookUp<Object>(argument, lookup, slot);
+        return DispatchDetail::Invoke(worker, nullptr, slot, object);
+    });
+}
+
+}  // namespace Corv

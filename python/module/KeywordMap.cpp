@@ -1,0 +1,196 @@
+#include "python/module/KeywordMap.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace Corv {
+
+namespace {
+
+using K = KwValueKind;
+
+// The first row of a repeated key wins.
+KwInfoMap Build(std::initializer_list<std::pair<const char*, KwInfo>> rows) {
+    KwInfoMap map;
+    for (const auto& [key, info] : rows) map.emplace(key, info);
+    return map;
+}
+
+// resizeok and the four label placements are flags: their constructors take a flag.
+const KwInfoMap mainMap = Build({
+    {"kw", {0, nullptr, K::OptText}},
+    {"opts", {1, nullptr, K::OptText}},
+    {"resizeok", {2, nullptr, K::Flag}},
+    {"aftertitle", {3, nullptr, K::Text}},
+    {"beforetitle", {4, nullptr, K::Text}},
+    {"xoffset", {5, "offsetx", K::Int}},
+    {"offsetx", {5, nullptr, K::Int}},
+    {"yoffset", {6, "offsety", K::Int}},
+    {"offsety", {6, nullptr, K::Int}},
+    {"center", {7, nullptr, K::Flag}},
+    {"centerx", {8, nullptr, K::Flag}},
+    {"centery", {9, nullptr, K::Flag}},
+    {"centerxy", {10, nullptr, K::Flag}},
+    {"justcenter", {7, nullptr, K::Flag}},
+    {"justcenterx", {8, nullptr, K::Flag}},
+    {"justcentery", {9, nullptr, K::Flag}},
+    {"justcenterxy", {10, nullptr, K::Flag}},
+    {"textcenter", {11, "textcenterx", K::Flag}},
+    {"justtextcenterx", {11, nullptr, K::Flag}},
+    {"justtextcenter", {11, "textcenterx", K::Flag}},
+    {"textcenterx", {11, nullptr, K::Flag}},
+    {"horz", {12, nullptr, K::Flag}},
+    {"horizontal", {12, "horz", K::Flag}},
+    {"vert", {13, nullptr, K::Flag}},
+    {"vertical", {13, "vert", K::Flag}},
+    {"labelcolor", {14, nullptr, K::Color}},
+    {"valuecolor", {15, nullptr, K::Color}},
+    {"interact", {16, nullptr, K::Int}},
+    {"numlines", {17, nullptr, K::Int}},
+    {"wincolors", {18, nullptr, K::Flag}},
+    {"password", {19, nullptr, K::Flag}},
+    {"readonly", {20, nullptr, K::Flag}},
+    {"multiline", {21, nullptr, K::Flag}},
+    {"numbersonly", {22, nullptr, K::Flag}},
+    {"wantreturn", {23, nullptr, K::Flag}},
+    {"cbtitlecell", {24, nullptr, K::Text}},
+    {"titlecell", {24, "cbtitlecell", K::Text}},
+    {"title", {25, nullptr, K::Text}},
+    {"realtime", {26, nullptr, K::Flag}},
+    {"directdraw", {27, nullptr, K::Flag}},
+    {"padx", {28, nullptr, K::Int}},
+    {"pady", {29, nullptr, K::Int}},
+    {"range", {30, nullptr, K::Range}},
+    {"textcolor", {31, nullptr, K::Color}},
+    {"bgcolor", {32, nullptr, K::Color}},
+    {"fgcolor", {33, nullptr, K::Color}},
+    {"pencolor", {85, nullptr, K::Color}},
+    {"bordercolor", {86, nullptr, K::Color}},
+    {"color", {34, nullptr, K::Color}},
+    {"font", {35, nullptr, K::Font}},
+    {"labelfont", {36, nullptr, K::Font}},
+    {"label", {37, nullptr, K::Text}},
+    {"labelleft", {38, nullptr, K::Flag}},
+    {"labelright", {39, nullptr, K::Flag}},
+    {"labeltop", {40, nullptr, K::Flag}},
+    {"labelbottom", {41, nullptr, K::Flag}},
+    {"justbottomcenter", {42, nullptr, K::Flag}},
+    {"justbottomleft", {43, nullptr, K::Flag}},
+    {"justbottomright", {44, nullptr, K::Flag}},
+    {"justtopcenter", {45, nullptr, K::Flag}},
+    {"justtopleft", {46, nullptr, K::Flag}},
+    {"justtopright", {47, nullptr, K::Flag}},
+    {"default", {48, nullptr, K::Any}},
+    {"style", {49, nullptr, K::Text}},
+    {"reversed", {50, nullptr, K::Flag}},
+    {"reverse", {50, "Reversed", K::Flag}},
+    {"nocancel", {51, nullptr, K::Flag}},
+    {"noclose", {52, nullptr, K::Flag}},
+    {"allowclose", {53, nullptr, K::Flag}},
+    {"corvicon", {54, nullptr, K::TextOnlyFlag}},
+    {"noautoupdate", {55, nullptr, K::Flag}},
+    {"progressbar", {56, nullptr, K::Flag}},
+    {"waitforclose", {58, nullptr, K::Flag}},
+    {"border", {59, nullptr, K::Flag}},
+    {"noborder", {60, nullptr, K::Flag}},
+    {"thickborder", {61, nullptr, K::Flag}},
+    {"recessed", {62, nullptr, K::Flag}},
+    {"recessedborder", {62, "recessed", K::Flag}},
+    {"vscroll", {63, nullptr, K::Flag}},
+    {"hscroll", {64, nullptr, K::Flag}},
+    {"iconinfo", {65, nullptr, K::Flag}},
+    {"iconstop", {66, nullptr, K::Flag}},
+    {"iconwarning", {67, nullptr, K::Flag}},
+    {"percent", {68, nullptr, K::Int}},
+    {"zoombox", {69, nullptr, K::Flag}},
+    {"arrowbox", {70, nullptr, K::Flag}},
+    {"noblanks", {71, nullptr, K::Flag}},
+    {"cancelok", {72, nullptr, K::Flag}},
+    {"maximize", {73, nullptr, K::Flag}},
+    {"maximized", {73, nullptr, K::Flag}},
+    {"size", {74, nullptr, K::Size}},
+    {"resize", {74, "size", K::Size}},
+    {"setsize", {74, "size", K::Size}},
+    {"winsize", {74, "size", K::Size}},
+    {"at", {75, nullptr, K::Location}},
+    {"pos", {75, nullptr, K::Location}},
+    {"hide", {76, "hidden", K::Flag}},
+    {"hidden", {76, nullptr, K::Flag}},
+    {"width", {77, nullptr, K::Int}},
+    {"height", {78, nullptr, K::Int}},
+    {"fullscreen", {79, nullptr, K::Flag}},
+    {"autocapture", {80, nullptr, K::Flag}},
+    {"popup", {81, nullptr, K::Flag}},
+    {"normalized", {82, nullptr, K::Flag}},
+    {"normalize", {82, nullptr, K::Flag}},
+    {"noerror", {116, nullptr, K::Flag}},
+    {"interactive", {116, nullptr, K::Flag}},
+    {"asfloat", {83, nullptr, K::Flag}},
+    {"gradientcolor", {87, nullptr, K::Color}},
+    {"pengradientcolor", {88, nullptr, K::Color}},
+    {"pensize", {84, nullptr, K::Number}},
+    {"bordersize", {84, nullptr, K::Number}},
+    {"x", {89, nullptr, K::X}},
+    {"y", {90, nullptr, K::Y}},
+    {"angledeg", {91, nullptr, K::Number}},
+    {"angle", {92, nullptr, K::Number}},
+    {"opacity", {93, nullptr, K::Number}},
+    {"setcenter", {94, nullptr, K::CenterName}},
+    {"just", {95, nullptr, K::JustName}},
+    {"textjust", {96, nullptr, K::JustName}},
+    {"allowrollover", {97, nullptr, K::Flag}},
+    {"updatenow", {98, nullptr, K::Flag}},
+    {"update", {98, nullptr, K::Flag}},
+    {"filled", {99, nullptr, K::Flag}},
+    {"linecaps", {100, nullptr, K::Text}},
+    {"autodraw", {101, nullptr, K::Text}},
+    {"bindtowindow", {102, nullptr, K::Flag}},
+    {"dontpromote", {103, nullptr, K::Flag}},
+    {"boundbox", {104, nullptr, K::Rect}},
+    {"setregion", {105, nullptr, K::Rect}},
+    {"clipregion", {106, nullptr, K::Rect}},
+    {"wingradient", {107, nullptr, K::NumberOrRect}},
+    {"winpengradient", {108, nullptr, K::NumberOrRect}},
+    {"gradientangle", {109, nullptr, K::Number}},
+    {"pengradientangle", {110, nullptr, K::Number}},
+    {"pengradientanglerad", {112, nullptr, K::Number}},
+    {"jointype", {113, nullptr, K::Text}},
+    {"tension", {114, nullptr, K::Number}},
+    {"id", {115, nullptr, K::Number}},
+    {"peek", {116, nullptr, K::Flag}},
+});
+
+// endcap and endcaptype reach the end-cap constructor (option id 6), begcap and begcaptype the
+// begin-cap one (5).
+const KwInfoMap lineLabelMap = Build({
+    {"labelup", {0, nullptr, K::Flag}},      {"color", {1, nullptr, K::Color}},
+    {"linecolor", {1, nullptr, K::Color}},   {"labelcolor", {2, nullptr, K::Color}},
+    {"begcapcolor", {3, nullptr, K::Color}}, {"endcapcolor", {4, nullptr, K::Color}},
+    {"begcap", {5, nullptr, K::Text}},       {"endcap", {6, nullptr, K::Text}},
+    {"begcaptype", {5, nullptr, K::Text}},   {"endcaptype", {6, nullptr, K::Text}},
+    {"begcapsize", {7, nullptr, K::Number}}, {"endcapsize", {8, nullptr, K::Number}},
+    {"capsize", {9, nullptr, K::Number}},    {"opacity", {10, nullptr, K::Int}},
+    {"title", {11, nullptr, K::Text}},       {"angle", {12, nullptr, K::Number}},
+    {"angledeg", {12, nullptr, K::Number}},  {"anglerad", {13, nullptr, K::Number}},
+    {"labelfont", {14, nullptr, K::Font}},   {"font", {14, nullptr, K::Font}},
+    {"labeljust", {17, nullptr, K::Font}},   {"just", {17, nullptr, K::Text}},
+    {"labelpad", {15, nullptr, K::Int}},     {"labelpadx", {15, nullptr, K::Int}},
+    {"labelpady", {16, nullptr, K::Int}},    {"padx", {15, nullptr, K::Int}},
+    {"pady", {16, nullptr, K::Int}},         {"textsize", {18, nullptr, K::Text}},
+    {"labelopacity", {19, nullptr, K::Int}}, {"textopacity", {19, nullptr, K::Int}},
+    {"textcolor", {2, nullptr, K::Color}},   {"labelangle", {20, nullptr, K::Text}},
+    {"setcenter", {21, nullptr, K::Point}},  {"showcenter", {22, nullptr, K::BoolOrColor}},
+    {"linecaps", {23, nullptr, K::Text}},
+});
+
+}  // namespace
+
+const KwInfoMap& MainKeywordMap() {
+    return mainMap;
+}
+
+const KwInfoMap& LineLabelKeywordMap() {
+    return lineLabelMap;
+}
+
+}  // namespace Corv

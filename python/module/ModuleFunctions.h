@@ -1,0 +1,55 @@
+// What the module-level functions share: the direct call form and Canceled, the reader of the
+// cancelled flag. (Text arguments are read with GetPyText; the objects they make are registered
+// with RegisterScriptControl under the toolkit's main window.)
+//
+// Dispatched module functions use DispatchCall without an object kind (DispatchCall.h). A direct
+// function performs the same steps itself with texts of its own (RunDirect): it names the call,
+// unpacks at most 19 arguments (more: LookupError with its parse text), checks its minimum (too
+// few: AttributeError "Not Enough Parameters. Pycorv::<name><usage>.") and runs its body. A body
+// fails by storing the exception type and throwing the message; a text thrown without a type is
+// swallowed and the function returns its default result.
+#pragma once
+
+#include "python/module/PythonApi.h"
+
+#include "python/module/CallFrame.h"
+
+namespace Corv {
+
+struct DirectSpec {
+    const char* name;
+    const char* parseText;  // the LookupError text for more than 19 arguments
+    const char* usage;
+    int minimum;  // 0: no minimum
+};
+
+// body(PyObject** slots, PyObject*& exceptionType) -> PyObject* (new reference);
+// makeDefault() -> PyObject*, the result after a text thrown without a type.
+template <class Body, class Default>
+PyObject* RunDirect(const DirectSpec& spec, PyObject* args, Body&& body, Default&& makeDefault) {
+    CCallFrame frame(spec.name);
+    PyObject* slots[kArgumentSlots] = {};
+    const int count = UnpackArgs(args, slots);
+    if (count < 0) return frame.ParseFailureText(spec.parseText);
+    if (count < spec.minimum) return frame.TooFewArguments(spec.usage);
+    PyObject* result = nullptr;
+    bool swallowed = false;
+    try {
+        result = body(slots, frame.ExceptionType());
+    } catch (const char* text) {
+        frame.Thrown(text);
+        swallowed = !frame.Failed();
+    } catch (...) {
+        frame.CaughtException();
+    }
+    if (frame.Failed()) {
+        Py_XDECREF(result);
+        return frame.Finish(nullptr);
+    }
+    return frame.Finish(swallowed ? makeDefault() : result);
+}
+
+// Canceled(...): the cancelled flag as a bool; its arguments are ignored.
+PyObject* Canceled(PyObject* self, PyObject* args);
+
+}  // namespace Corv

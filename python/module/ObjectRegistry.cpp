@@ -1,0 +1,142 @@
+#include "python/module/ObjectRegistry.h"
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "python/module/DebugOutput.h"
+#include "python/module/ModuleState.h"
+
+namespace Corv {
+
+namespace {
+
+struct RegistryEntry {
+    int32_t id;
+    int32_t kind;
+    void* object;
+    bool inUse;
+    CWindow* parent;
+    bool value;
+};
+
+struct ControlTypeEntry {
+    int32_t kind;
+    std::string name;
+};
+
+// Registry lock: entries, id counter.
+std::mutex registryLock;
+std::vector<RegistryEntry> entries;
+int32_t idCounter = 0;
+
+// Control-type lock: the run-time kinds. A deque, so the names stay where they are while it grows.
+std::mutex controlTypeLock;
+std::deque<ControlTypeEntry> controlTypes;
+int32_t nextRunTimeKind = static_cast<int32_t>(ObjectKind::FirstRunTime);
+
+enum class LookupResult { Found, WrongOrMissing, Empty };
+
+LookupResult Find(long long id, int kind, void** object) {
+    std::lock_guard guard(registryLock);
+    for (const RegistryEntry& entry : entries) {
+        if (entry.id != id) continue;
+        if (entry.kind != kind) return LookupResult::WrongOrMissing;
+        if (entry.object == nullptr) return LookupResult::Empty;
+        *object = entry.object;
+        return LookupResult::Found;
+    }
+    return LookupResult::WrongOrMissing;
+}
+
+void ReportBadControlType(int kind, PyObject* type, PyObject** exceptionType) {
+    const char* kindName = GetControlTypeName(kind);
+    *exceptionType = type;
+    std::string text = CurrentFunctionNameText();
+    text += "() --> Bad Control Type.  Should be a ";
+    text += kindName;
+    text += ", but is something else.";
+    PyErr_SetString(type, text.c_str());
+    if (WouldReport(kDebugError))
+        ReportLine(kDebugError,
+                   FuncSubMessage("Utils::GetScriptControl",
+                                  "Bad Control Type.  Should be a %s, but is something else.", kindName));
+}
+
+}  // namespace
+
+int RegisterScriptControl(int kind, void* object, CWindow* parent, bool value) {
+    std::lock_guard guard(registryLock);
+    for (const RegistryEntry& entry : entries)
+        if (entry.object == object) return entry.id;
+    RegistryEntry* slot = nullptr;
+    for (RegistryEntry& entry : entries) {
+        if (!entry.inUse) {
+            slot = &entry;
+            break;
+        }
+    }
+    if (slot == nullptr) slot = &entries.emplace_back(RegistryEntry{});
+    ++idCounter;
+    *slot = RegistryEntry{idCounter, kind, object, object != nullptr, parent, value};
+    return idCounter;
+}
+
+namespace Utils {
+
+void* GetScriptControl(PyObject* id, int kind, PyObject** exceptionType) {
+    LookupResult result = LookupResult::WrongOrMissing;
+    void* object = nullptr;
+    if (id != nullptr && PyLong_Check(id)) {
+        int overflow = 0;
+        const long long number = PyLong_AsLongLongAndOverflow(id, &overflow);
+        if (number == -1 && overflow == 0 && PyErr_Occurred())
+            PyErr_Clear();  // not expected for an int; the lookup fails below
+        else if (overflow == 0)
+            result = Find(number, kind, &object);
+    }
+    if (result == LookupResult::Found) return object;
+    if (exceptionType != nullptr)
+        ReportBadControlType(kind, result == LookupResult::Empty ? PyExc_MemoryError : PyExc_IndexError,
+                             exceptionType);
+    return nullptr;
+}
+
+}  // namespace Utils
+
+const char* GetControlTypeName(int kind) {
+    switch (static_cast<ObjectKind>(kind)) {
+        case ObjectKind::Window:
+            return "Window";
+        case ObjectKind::ImageView:
+            return "ImageView";
+        case ObjectKind::BeforeAfterView:
+            return "BeforeAfterImage";
+        case ObjectKind::Button:
+            return "Button";
+        case ObjectKind::ButtonGroup:
+            return "ButtonGroup";
+        case ObjectKind::TextWidget:
+            return "TextWidget";
+        case ObjectKind::Slider:
+            return "Slider";
+        case ObjectKind::MouseRegion:
+            return "WindowMouseRegion";
+        default:
+            break;
+    }
+    std::lock_guard guard(controlTypeLock);
+    for (const ControlTypeEntry& entry : controlTypes)
+        if (entry.kind == kind) return entry.name.c_str();
+    return "<<Unknown>>";
+}
+
+int RegisterControlType(const char* name) {
+    std::lock_guard guard(controlTypeLock);
+    const int32_t kind = nextRunTimeKind++;
+    controlTypes.push_back({kind, name != nullptr && name[0] != 0 ? name : "<<Undefined>>"});
+    return kind;
+}
+
+}  // namespace Corv

@@ -1,0 +1,63 @@
+// The object registry: Python holds integer ids, never toolkit objects. Every function that makes
+// an object for Python registers it and returns its id; every function that acts on one looks the
+// id up with the kind it expects.
+//
+// Ids start at 1 and are never reused. Registering an object already registered returns its first
+// id (whatever kind is asked). Entries are never removed and the registry never frees the objects;
+// an entry made for a null object is reused by the next registration (under a new id, so its old
+// id stops resolving). Lookups and registrations walk the entries in registration order.
+//
+// The control-type registry names object kinds defined at run time (18 and up).
+//
+// Both registries are guarded by their own lock, so the functions published in the package block
+// cannot corrupt them; lookups that report set Python exceptions and need the interpreter lock.
+#pragma once
+
+#include "python/module/PythonApi.h"
+
+#include <cstdint>
+
+namespace Corv {
+
+class CWindow;
+
+enum class ObjectKind : int32_t {
+    Window = 0,           // CWindow
+    ImageView = 1,        // ImgViewHandle
+    BeforeAfterView = 2,  // ImgBeforeAfterHandle
+    Button = 3,           // CButton
+    ComboBox = 4,         // CComboBox
+    InputBox = 5,         // CEditBox
+    ButtonGroup = 6,      // ButtonGroup
+    TextWidget = 7,       // CTextWidget
+    Slider = 8,           // stSliderClass_t
+    Bitmap = 9,           // CBitmap
+    ListBox = 10,         // CListBox
+    DevControls = 11,     // CDevControls
+    ColorSelector = 14,   // ColorSelector
+    ColorWheel = 15,      // CColorWheelWidget
+    MouseRegion = 16,     // stMouseRegionClass_t
+    Turtle = 17,          // stTurtleShellClass_t
+    FirstRunTime = 18,    // kinds given out by RegisterControlType
+};
+
+// Registers object under kind (see above); parent and value are stored for the registrants.
+int RegisterScriptControl(int kind, void* object, CWindow* parent, bool value);
+
+namespace Utils {
+
+// The object of the entry with this id when its kind is kind. Otherwise null; with an
+// exception-type slot, also IndexError (not an int, no such id, another kind) or MemoryError (an
+// entry without object) with the text "<function>() --> Bad Control Type.  Should be a <kind
+// name>, but is something else.", the type stored in the slot.
+void* GetScriptControl(PyObject* id, int kind, PyObject** exceptionType);
+
+}  // namespace Utils
+
+// "Window", "ImageView", "BeforeAfterImage", "Button", "ButtonGroup", "TextWidget", "Slider",
+// "WindowMouseRegion" for their kinds, the registered name of a run-time kind, else "<<Unknown>>".
+const char* GetControlTypeName(int kind);
+// A new run-time kind (18, 19, ...) named name ("<<Undefined>>" for a null or empty name).
+int RegisterControlType(const char* name);
+
+}  // namespace Corv

@@ -1,0 +1,12 @@
+// The test-only module _corvtest: its method tables, gathered by CorvTestModule.cpp.
+#pragma once
+
+#include "python/module/PythonApi.h"
+
+namespace Corv::Testing {
+
+// Null-terminated tables.
+PyMethodDef* DriverMethods();
+PyMethodDef* ProbeMethods();
+
+}  // namespace Corv::Testing

@@ -1,0 +1,120 @@
+"""Bad input never crashes the module: every function of its method table, called with no arguments,
+too many, wrong types, None, huge ints and NaN, returns a value or raises an ordinary Python
+exception. The sweep reads the method table itself, so functions added later are covered too.
+A long run of failing calls keeps the process size flat."""
+
+import json
+
+from conftest import run_python
+
+# Functions that wait for a person (console input, modal dialogs without scripted answers) cannot
+# be swept with arbitrary input; a family that adds such a function lists it here with the reason.
+SWEEP_SKIP = {}
+
+# Functions that take any arguments and ignore them.
+IGNORES_ARGUMENTS = {"Canceled"}
+
+SWEEP = """
+import json, math, sys
+import numpy as np
+import _pycorv
+from pycorv_standin import Bitmap, Options, PeekEvent, RgbColor
+
+skip = set(json.loads(sys.argv[1]))
+ignores = set(json.loads(sys.argv[2]))
+functions = sorted(name for name in dir(_pycorv)
+                   if type(getattr(_pycorv, name)).__name__ == "builtin_function_or_method" and name not in skip)
+values = [None, 2**70, -2**70, 2**31, -1, 0, math.nan, math.inf, "", "x" * 5000, "\\ud800", b"x", [], (),
+          [1, 2, 3], (1.5, "a"), {}, object(), Options("Title(x)"), Options(5), RgbColor(1, 2, 3),
+          RgbColor("r", None, []), Bitmap(1), PeekEvent(), np.array([]), np.array([[1, 2], [3, 4]]),
+          np.int64(5), np.float32(math.nan), True]
+calls = [()] + [(v,) for v in values] + [(v, v) for v in values] + [(1, v, v, v) for v in values]
+problems = []
+for name in functions:
+    function = getattr(_pycorv, name)
+    for args in calls + [tuple(range(25))]:
+        sys.stderr.write(f"{name}{args!r:.80}\\n")
+        sys.stderr.flush()
+        try:
+            function(*args)
+        except SystemError as error:
+            problems.append(f"{name}: SystemError {error}")
+        except Exception as error:
+            if len(args) == 25 and name not in ignores:
+                ok = (isinstance(error, LookupError) and "() - Parse returned fail. --> Need " in str(error)) or \\
+                     (isinstance(error, TypeError) and "takes exactly one argument" in str(error))
+                if not ok:
+                    problems.append(f"{name}: too many arguments gave {type(error).__name__}: {error}")
+        else:
+            if len(args) == 25 and name not in ignores:
+                problems.append(f"{name}: accepted 25 arguments")
+    try:
+        function(x=1)  # keywords where none are taken: CPython's TypeError, or a warning
+    except SystemError as error:
+        problems.append(f"{name}: SystemError {error}")
+    except Exception:
+        pass
+print(json.dumps({"functions": functions, "problems": problems}))
+"""
+
+
+def test_every_function_survives_bad_input():
+    result = run_python(SWEEP.replace("sys.argv[1]", repr(json.dumps(sorted(SWEEP_SKIP))))
+                        .replace("sys.argv[2]", repr(json.dumps(sorted(IGNORES_ARGUMENTS)))), timeout=600)
+    last_call = result.stderr.strip().splitlines()[-1:] if result.stderr else []
+    assert result.returncode == 0, f"the sweep ended with {result.returncode} at {last_call}"
+    report = json.loads(result.stdout.strip().splitlines()[-1])
+    assert {"SetDebug", "SetDebugStr", "Canceled"} <= set(report["functions"])
+    assert report["problems"] == []
+
+
+FAILING_CALLS = """
+import warnings
+import _pycorv, _corvtest
+
+def rss_kb():
+    with open("/proc/self/statm") as statm:
+        return int(statm.read().split()[1]) * 4
+
+warnings.simplefilter("ignore", AttributeError)
+circle = ("DrawCircle", "(id,iX,iY,radius,color,open/closed)", 6, None)
+calls = [
+    lambda: _corvtest.DispatchProbe(circle, "echo", ()),
+    lambda: _corvtest.DispatchProbe(circle, "echo", tuple(range(20))),
+    lambda: _corvtest.DispatchProbe(("SetPenSize", "(id)", 1, 0), "echo", (10**6,)),
+    lambda: _corvtest.DispatchProbe(("Worker", "()", 0, None), "throw", ()),
+    lambda: _corvtest.DispatchProbe(("Worker", "()", 0, None), "cpp", ()),
+    lambda: _corvtest.ControlCall("InputBoxSetMin", "echo", (1,)),
+    lambda: _corvtest.ConvertCorvColor((1, 2)),
+    lambda: _corvtest.Keywords(nosuch=1, font=[1], title="x" * 400, size="big"),
+    lambda: _corvtest.DirectProbe(("GetColor", "parse", "(color string)", 1), "echo", ()),
+]
+
+def escalated():
+    with warnings.catch_warnings():
+        warnings.simplefilter("error", AttributeError)
+        _corvtest.Keywords(nosuch=1)
+
+calls.append(escalated)
+
+def run(count):
+    for i in range(count):
+        try:
+            calls[i % len(calls)]()
+        except Exception:
+            pass
+        _pycorv.SetDebug("not a level")
+        _pycorv.SetDebugStr(5)
+
+run(20000)
+before = rss_kb()
+run(100000)
+print(rss_kb() - before)
+"""
+
+
+def test_failing_calls_keep_the_process_size_flat():
+    result = run_python(FAILING_CALLS, timeout=300)
+    assert result.returncode == 0, result.stderr
+    growth_kb = int(result.stdout.strip().splitlines()[-1])
+    assert growth_kb < 1024

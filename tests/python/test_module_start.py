@@ -1,0 +1,197 @@
+"""Importing _pycorv: the toolkit starts once, numpy's interface is required, the banner shows only
+on a terminal, the package block is published safely, and the module exports its sequence
+generator."""
+
+import ctypes
+import os
+import pty
+import stat
+import struct
+import sys
+
+import pytest
+
+from conftest import MODULE_DIR, TEST_DIR, run_python
+
+BANNER = "Corvane Console Mode Started."
+
+
+def test_import_starts_the_toolkit_once_even_when_imported_again():
+    result = run_python("""
+        import sys, _pycorv, _corvtest
+        def gui_windows():
+            return [w for w in _corvtest.ListWindows() if w["className"] == "WINTREL"]
+        first = gui_windows()
+        del sys.modules["_pycorv"]
+        import _pycorv as again
+        print(len(first), len(gui_windows()), again.SetDebugStr("warn"), _corvtest.MessageBoxes())
+    """)
+    assert result.returncode == 0, result.stderr
+    assert "1 1 True []" in result.stdout.splitlines()
+
+
+def test_module_start_sets_the_process_flags_before_the_toolkit_starts(corvtest):
+    python_mode, keyboard_hook, none_means_absent = corvtest.ProcessFlags()
+    assert (python_mode, keyboard_hook, none_means_absent) == (True, True, True)
+    # The hidden main window "__" exists: the toolkit is ready.
+    titles = [w["title"] for w in corvtest.ListWindows() if not w["visible"]]
+    assert "__" in titles and "Wintrel" in titles
+
+
+def test_ctrl_c_ends_the_process_through_the_keyboard_hook():
+    result = run_python("""
+        import os, time, _pycorv, _corvtest
+        print(os.getpid(), flush=True)
+        _corvtest.RaiseSigint()
+        time.sleep(10)
+        print("still running")
+    """)
+    # The process ends at once, without its exit handlers: its package block is left behind.
+    leftover = shared_block_path(result.stdout.split()[0])
+    if os.path.exists(leftover):
+        os.unlink(leftover)
+    assert result.returncode == 255
+    assert "Program Break (Control-C Pressed).  Program Terminated." in result.stdout
+    assert "still running" not in result.stdout
+
+
+def test_banner_is_printed_on_a_terminal_only():
+    piped = run_python("import _pycorv; print('ready')")
+    assert piped.returncode == 0 and "ready" in piped.stdout
+    assert BANNER not in piped.stdout
+
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join([MODULE_DIR, TEST_DIR]))
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execve(sys.executable, [sys.executable, "-c", "import _pycorv; print('ready')"], env)
+    output = b""
+    while True:
+        try:
+            chunk = os.read(fd, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        output += chunk
+    _, status = os.waitpid(pid, 0)
+    assert os.WEXITSTATUS(status) == 0
+    text = output.decode(errors="replace")
+    assert BANNER in text and "ready" in text
+    assert text.index(BANNER) < text.index("ready")
+
+
+def test_import_fails_without_numpy():
+    result = run_python("""
+        import sys
+        sys.modules["numpy"] = None
+        try:
+            import _pycorv
+        except ImportError as error:
+            print("ImportError:", error)
+    """)
+    assert "ImportError: numpy.core.multiarray failed to import" in result.stdout
+
+
+def test_module_object_and_its_method_table(pycorv):
+    assert pycorv.__doc__ == "Python pycorv main DLL module"
+    doc = "Returns true of the button is pressed (returns false afterwards until pressed again)"
+    assert pycorv.SetDebug.__doc__ == doc and pycorv.SetDebugStr.__doc__ == doc
+    assert pycorv.Canceled.__doc__ is None
+
+
+def test_canceled_reads_the_flag_and_ignores_its_arguments(pycorv):
+    assert pycorv.Canceled() is False
+    assert pycorv.Canceled(1, "two", None) is False
+
+
+@pytest.fixture
+def fibonacci(pycorv):
+    library = ctypes.CDLL(pycorv.__file__)
+    library.fibonacci_init.argtypes = [ctypes.c_ulonglong, ctypes.c_ulonglong]
+    library.fibonacci_next.restype = ctypes.c_bool
+    library.fibonacci_current.restype = ctypes.c_ulonglong
+    library.fibonacci_index.restype = ctypes.c_uint
+    return library
+
+
+def test_sequence_generator(fibonacci):
+    fibonacci.fibonacci_init(0, 1)
+    steps = []
+    for _ in range(6):
+        assert fibonacci.fibonacci_next()
+        steps.append((fibonacci.fibonacci_current(), fibonacci.fibonacci_index()))
+    assert steps == [(1, 1), (1, 2), (2, 3), (3, 4), (5, 5), (8, 6)]
+
+    fibonacci.fibonacci_init(1, 0)
+    assert fibonacci.fibonacci_next()
+    assert (fibonacci.fibonacci_current(), fibonacci.fibonacci_index()) == (0, 1)
+
+
+def test_sequence_generator_refuses_an_overflow_and_changes_nothing(fibonacci):
+    fibonacci.fibonacci_init(1, 2**64 - 1)
+    assert not fibonacci.fibonacci_next()
+    assert (fibonacci.fibonacci_current(), fibonacci.fibonacci_index()) == (1, 0)
+    fibonacci.fibonacci_init(2**63, 2**63 - 1)
+    assert fibonacci.fibonacci_next()  # index 0: the previous value becomes current
+    assert fibonacci.fibonacci_next()  # 2**63 - 1 + 2**63 still fits
+    assert not fibonacci.fibonacci_next()
+    assert fibonacci.fibonacci_current() == 2**64 - 1 and fibonacci.fibonacci_index() == 2
+
+
+def shared_block_path(pid):
+    return f"/dev/shm/_CorvMap_{pid}_Map_"
+
+
+def test_package_block_is_published_with_its_layout(corvtest):
+    expected = corvtest.PackageBlock()
+    path = shared_block_path(os.getpid())
+    assert expected["name"] == os.path.basename(path)
+    info = os.stat(path)
+    assert info.st_size == 1384
+    assert stat.S_IMODE(info.st_mode) == 0o600
+    with open(path, "rb") as block:
+        data = block.read()
+    version, padding, singleton = struct.unpack_from("<iiQ", data, 0)
+    assert (version, padding) == (1, 0) and singleton == expected["singleton"]
+    assert data[36:36 + 31] == b"This is a static memory test\n.\0"
+    lookup, register = struct.unpack_from("<QQ", data, 1080)
+    assert (lookup, register) == (expected["lookup"], expected["register"])
+    assert struct.unpack_from("<Q", data, 1120)[0] == expected["functionName"]
+    assert data[1136:] == bytes(248)
+
+
+def test_package_block_is_removed_when_the_process_ends_and_a_stale_one_is_replaced():
+    result = run_python("""
+        import os
+        path = f"/dev/shm/_CorvMap_{os.getpid()}_Map_"
+        with open(path, "wb") as stale:       # a leftover of an earlier process with this id
+            stale.write(b"x" * 10)
+        import _pycorv
+        print(os.getpid(), os.path.getsize(path))
+    """)
+    assert result.returncode == 0, result.stderr
+    pid, size = result.stdout.split()
+    assert size == "1384"
+    assert not os.path.exists(shared_block_path(pid))
+
+
+def test_package_block_failure_shows_only_at_the_trace_level():
+    result = run_python("""
+        import os
+        path = f"/dev/shm/_CorvMap_{os.getpid()}_Map_"
+        os.mkdir(path)                        # a name that cannot become the block
+        try:
+            import _pycorv, _corvtest
+            print("imported:", repr(_corvtest.PackageBlock()["error"]))
+            print("--- level 7")
+            _pycorv.SetDebug(3)
+            _corvtest.RepublishPackageBlock()
+        finally:
+            os.rmdir(path)
+    """)
+    assert result.returncode == 0, result.stderr
+    before, after = result.stdout.split("--- level 7")
+    assert "imported: 'Could not create file mapping object (11).\\n'" in before
+    assert "pycorv debug" not in before
+    assert "Error = Could not create file mapping object (11)." in after
+    assert "Returning from CreateFileMap" in after

@@ -1,0 +1,99 @@
+"""The object registry: ids for toolkit objects, lookups by kind, and run-time kinds."""
+
+import pytest
+
+from conftest import run_python
+
+WINDOW, BUTTON, COMBOBOX, SLIDER, MOUSE_REGION = 0, 3, 4, 8, 16
+
+
+def lookup(corvtest, name, kind, object_id):
+    """A lookup as a dispatched call named `name` makes it; returns the object's token."""
+    return corvtest.DispatchProbe((name, "(id)", 1, kind), "echo", (object_id,))[0]
+
+
+def bad_type_text(name, kind_name):
+    return f"{name}() --> Bad Control Type.  Should be a {kind_name}, but is something else."
+
+
+def test_ids_count_up_and_an_object_keeps_its_first_id(corvtest, new_token):
+    first_token, second_token = new_token(), new_token()
+    first = corvtest.Register(BUTTON, first_token)
+    second = corvtest.Register(BUTTON, second_token)
+    assert second == first + 1
+    assert corvtest.Register(SLIDER, first_token) == first  # same object, another kind: the first id
+    assert lookup(corvtest, "GetPos", BUTTON, first) == first_token
+    with pytest.raises(IndexError, match="Should be a Slider,"):
+        lookup(corvtest, "GetPos", SLIDER, first)
+
+
+def test_first_ids_of_a_process_are_1_and_2():
+    result = run_python("""
+        import _pycorv, _corvtest
+        print(_corvtest.Register(3, 5), _corvtest.Register(3, 6), _corvtest.RegisterControlType(None),
+              _corvtest.RegisterControlType("Gauge"))
+    """)
+    assert result.stdout.split() == ["1", "2", "18", "19"]
+
+
+@pytest.mark.parametrize("registered_kind, wanted_kind, kind_name", [
+    (BUTTON, WINDOW, "Window"),
+    (COMBOBOX, SLIDER, "Slider"),
+    (WINDOW, MOUSE_REGION, "WindowMouseRegion"),
+    (WINDOW, COMBOBOX, "<<Unknown>>"),
+])
+def test_lookup_of_another_kind_raises_index_error(corvtest, new_token, registered_kind, wanted_kind, kind_name):
+    object_id = corvtest.Register(registered_kind, new_token())
+    with pytest.raises(IndexError) as raised:
+        lookup(corvtest, "SetPenSize", wanted_kind, object_id)
+    assert str(raised.value) == bad_type_text("SetPenSize", kind_name)
+
+
+@pytest.mark.parametrize("bad_id", ["id", None, 2.0, 10**9, 2**32 + 1, -(2**70), [1]])
+def test_ids_that_are_not_registered_ints_raise_index_error(corvtest, new_token, bad_id):
+    corvtest.Register(WINDOW, new_token())
+    with pytest.raises(IndexError) as raised:
+        lookup(corvtest, "DrawCircle", WINDOW, bad_id)
+    assert str(raised.value) == bad_type_text("DrawCircle", "Window")
+
+
+def test_an_id_beyond_32_bits_never_matches_a_small_id(corvtest, new_token):
+    object_id = corvtest.Register(WINDOW, new_token())
+    assert corvtest.LookupQuiet(WINDOW, object_id) is not None
+    assert corvtest.LookupQuiet(WINDOW, object_id + 2**32) is None
+    assert corvtest.LookupQuiet(WINDOW, 2**70) is None
+
+
+def test_entry_without_object_raises_memory_error_and_is_reused(corvtest, new_token):
+    empty_id = corvtest.Register(BUTTON, None)
+    with pytest.raises(MemoryError) as raised:
+        lookup(corvtest, "SetText", BUTTON, empty_id)
+    assert str(raised.value) == bad_type_text("SetText", "Button")
+
+    token = new_token()
+    reused_id = corvtest.Register(BUTTON, token)
+    assert reused_id > empty_id
+    assert lookup(corvtest, "SetText", BUTTON, reused_id) == token
+    with pytest.raises(IndexError):  # the old id of the reused entry no longer resolves
+        lookup(corvtest, "SetText", BUTTON, empty_id)
+
+
+def test_kind_names(corvtest):
+    names = {kind: corvtest.ControlTypeName(kind) for kind in list(range(-1, 18))}
+    assert names == {-1: "<<Unknown>>", 0: "Window", 1: "ImageView", 2: "BeforeAfterImage", 3: "Button",
+                     4: "<<Unknown>>", 5: "<<Unknown>>", 6: "ButtonGroup", 7: "TextWidget", 8: "Slider",
+                     9: "<<Unknown>>", 10: "<<Unknown>>", 11: "<<Unknown>>", 12: "<<Unknown>>",
+                     13: "<<Unknown>>", 14: "<<Unknown>>", 15: "<<Unknown>>", 16: "WindowMouseRegion",
+                     17: "<<Unknown>>"}
+
+
+def test_run_time_kinds_are_named_and_looked_up(corvtest, new_token):
+    unnamed = corvtest.RegisterControlType(None)
+    named = corvtest.RegisterControlType("Gauge")
+    empty = corvtest.RegisterControlType("")
+    assert unnamed >= 18 and named == unnamed + 1 and empty == named + 1
+    assert corvtest.ControlTypeName(unnamed) == "<<Undefined>>"
+    assert corvtest.ControlTypeName(named) == "Gauge"
+    assert corvtest.ControlTypeName(empty) == "<<Undefined>>"
+    with pytest.raises(IndexError, match="Should be a Gauge,"):
+        lookup(corvtest, "Probe", named, corvtest.Register(WINDOW, new_token()))
