@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/host/EngineGlobals.h"
+#include "engine/WinEngine.h"
 #include "options/KeywordValues.h"
 #include "options/OptionReader.h"
 #include "python/module/CallFrame.h"
