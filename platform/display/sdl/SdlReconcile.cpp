@@ -116,7 +116,8 @@ void CSdlBackend::Reconcile() {
     }
     // Gone, hidden or emptied windows leave the display.
     std::vector<HWND> gone;
-    for (auto& [hwnd, shown] : m_shown) {
+    for (const auto& entry : m_shown) {
+        const HWND hwnd = entry.first;
         bool still = std::any_of(m_wanted.begin(), m_wanted.end(), [&](auto& w) { return w.hwnd == hwnd; });
         if (!still) gone.push_back(hwnd);
     }
