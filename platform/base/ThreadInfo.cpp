@@ -146,10 +146,14 @@ uint32_t CThreadInfo::ExitCode() {
 }
 
 bool CThreadInfo::WaitFinished(int64_t timeoutMs) {
-    std::unique_lock guard(m_lock);
-    if (m_finished) return true;
-    if (timeoutMs == 0) return false;
+    {
+        std::lock_guard quick(m_lock);
+        if (m_finished || timeoutMs == 0) return m_finished;
+    }
+    // The blocking hooks run outside the lock: the hook that ends the scope may wait (for the
+    // interpreter lock), and a thread holding what it waits for may need this lock meanwhile.
     CBlockingScope blocking;
+    std::unique_lock guard(m_lock);
     if (timeoutMs < 0) {
         m_finishedCondition.wait(guard, [&] { return m_finished; });
         return true;

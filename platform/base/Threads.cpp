@@ -251,20 +251,28 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
     if (thread) {
         done = thread->WaitFinished(timeout);
     } else if (event) {
-        std::unique_lock guard(event->lock);
         auto ready = [&] { return event->signalled; };
-        if (ready()) {
-            done = true;
-        } else if (timeout != 0) {
+        auto take = [&] {  // event lock held
+            if (!event->manualReset) event->signalled = false;
+            return true;
+        };
+        {
+            std::lock_guard guard(event->lock);
+            if (ready()) done = take();
+        }
+        if (!done && timeout != 0) {
+            // The blocking hooks run outside the event's lock: the hook that ends the scope may
+            // wait (for the interpreter lock) while its holder calls SetEvent on this event.
             CBlockingScope blocking;
+            std::unique_lock guard(event->lock);
             if (timeout < 0) {
                 event->changed.wait(guard, ready);
                 done = true;
             } else {
                 done = event->changed.wait_for(guard, std::chrono::milliseconds(timeout), ready);
             }
+            if (done) take();
         }
-        if (done && !event->manualReset) event->signalled = false;
     } else if (timeout > 0) {
         Sleep(static_cast<DWORD>(timeout));
     } else if (timeout < 0) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <thread>
 
 #include "platform/win32.h"
@@ -92,6 +93,65 @@ TEST(Waits, EventsAndSleepFollowTheClock) {
     EXPECT_GE(ClockMs() - start, 29);
     CloseHandle(autoReset);
     CloseHandle(manual);
+}
+
+// The blocking hooks stand for the interpreter lock of the Python module: the hook that ends a
+// wait may block until another thread gives that lock back, and that thread may meanwhile need the
+// object waited on. So the hook must run once the wait has let go of the object's own lock.
+DWORD g_hookedThread = 0;
+HANDLE g_hookedObject = nullptr;
+std::atomic<int> g_blockedHelpers{0};
+
+void* NoEnter() {
+    return nullptr;
+}
+void ReachObjectFromAnotherThread(void*) {
+    if (GetCurrentThreadId() != g_hookedThread) return;
+    // What the lock holder would do: touch the object the waiter just waited on. A helper that
+    // cannot get through is counted and left to finish on its own once the wait lets go (joining
+    // it here would hang the test instead of failing it).
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    HANDLE object = g_hookedObject;
+    std::thread helper([done, object] {
+        DWORD code = 0;
+        if (GetExitCodeThread(object, &code) == FALSE) SetEvent(object);
+        *done = true;
+    });
+    const int32_t start = ClockMs();
+    while (!done->load() && ClockMs() - start < 2000) std::this_thread::yield();
+    if (done->load()) {
+        helper.join();
+    } else {
+        g_blockedHelpers.fetch_add(1);
+        helper.detach();
+    }
+}
+
+DWORD Quick(LPVOID) {
+    Sleep(20);
+    return 0;
+}
+
+TEST(Waits, TheHookEndingAWaitRunsOutsideTheObjectsLock) {
+    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, Quick, nullptr, 0, nullptr);
+    g_hookedThread = GetCurrentThreadId();
+    g_blockedHelpers = 0;
+    Corv::Platform::SetBlockingCallHooks(NoEnter, ReachObjectFromAnotherThread);
+    for (HANDLE object : {event, thread}) {
+        g_hookedObject = object;
+        std::thread signaller([event] {
+            Sleep(20);
+            SetEvent(event);
+        });
+        EXPECT_EQ(WaitForSingleObject(object, 5000), WAIT_OBJECT_0);
+        signaller.join();
+    }
+    Corv::Platform::SetBlockingCallHooks(nullptr, nullptr);
+    g_hookedThread = 0;
+    EXPECT_EQ(g_blockedHelpers.load(), 0);
+    CloseHandle(thread);
+    CloseHandle(event);
 }
 
 TEST(Environment, VariablesFollowTheBufferRules) {
