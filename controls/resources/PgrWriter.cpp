@@ -150,10 +150,10 @@ std::vector<uint8_t> WritePgrContainer(const PgrContainerSource& source) {
         PgrStore32(textTable + size_t{i} * kPgrTextEntrySize + 4, texts[i].value);
     }
     uint8_t* stringBlock = textTable + size_t{textCount} * kPgrTextEntrySize;
-    std::memcpy(stringBlock, strings.Bytes().data(), stringSize);
+    if (stringSize > 0) std::memcpy(stringBlock, strings.Bytes().data(), stringSize);
     for (uint32_t i = 0; i < itemCount; ++i) {
         uint8_t* data = dir + dataBase + dataOffsets[i];
-        std::memcpy(data, stored[i].data(), stored[i].size());
+        if (!stored[i].empty()) std::memcpy(data, stored[i].data(), stored[i].size());
         PgrScrambleItem(data, stored[i].size(), dataOffsets[i]);
     }
     PgrScrambleBlock(itemTable, size_t{itemCount} * kPgrItemEntrySize, PgrRegion::ItemTable, itemCount);
