@@ -12,6 +12,28 @@ namespace Corv {
 using Internal::IsAsciiDigit;
 using Internal::IsBlank;
 
+bool ParseHexDigits(const char* text, uint32_t& value) {
+    if (text == nullptr) return false;
+    uint32_t result = 0;
+    bool any = false;
+    for (const char* p = text;; ++p) {
+        const char c = *p;
+        uint32_t digit;
+        if (c >= '0' && c <= '9')
+            digit = static_cast<uint32_t>(c - '0');
+        else if (c >= 'a' && c <= 'f')
+            digit = static_cast<uint32_t>(c - 'a' + 10);
+        else if (c >= 'A' && c <= 'F')
+            digit = static_cast<uint32_t>(c - 'A' + 10);
+        else
+            break;
+        result = result << 4 | digit;
+        any = true;
+    }
+    if (any) value = result;
+    return any;
+}
+
 int CopyTextN(const char* source, char* destination, int size) {
     if (!destination) return 0;
     if (size > 0) destination[0] = 0;

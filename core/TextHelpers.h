@@ -1,8 +1,9 @@
-// Small text helpers of the engine and the controls: copying, integer lists, word and blank
-// skipping, integer formatting, trimming and line splitting for list items, the module name of
-// debug lines.
+// Small text helpers of the engine and the controls: copying, integer lists, hexadecimal numbers,
+// word and blank skipping, integer formatting, trimming and line splitting for list items, the
+// module name of debug lines.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/TextString.h"
@@ -24,6 +25,10 @@ int CopyTextN(const char* source, char* destination, int size);
 // Reads up to count unsigned decimal numbers separated by commas (blanks around them skipped);
 // returns how many were stored. "10, 20,30" gives 3 values, "12x" none, "1,,2" one.
 int ParseIntList(const char* text, int* values, int count);
+
+// Reads the hexadecimal digits (either case) at the start of text; a longer run keeps its last eight.
+// False, with value unchanged, when text is null or does not start with a digit.
+bool ParseHexDigits(const char* text, uint32_t& value);
 
 // First character that is not an ASCII letter or digit; null gives null.
 const char* SkipIdentifier(const char* text);

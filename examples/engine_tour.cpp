@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "core/Bitmap.h"
-#include "engine/EngineWindow.h"
-#include "engine/WinEngine.h"
+#include "engine/host/WinEngine.h"
+#include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
 
@@ -25,9 +25,9 @@ void WriteTextWindow(CEngineWindow* w) {
     // A size no other font of the engine has yet, so that the variants are made (an equal font
     // already in the cache would be used as it is, without them).
     w->GetFont("Arial,18,+bold,+italic,name=Body", nullptr, 0);
-    w->text.wrapSwitch = 1;
-    SetBkMode(w->currentDc, OPAQUE);  // so that background colours show
-    SetBkColor(w->currentDc, w->bgColor);
+    w->Text().State().wrapSwitch = 1;
+    SetBkMode(w->Surface().CurrentDc(), OPAQUE);  // so that background colours show
+    SetBkColor(w->Surface().CurrentDc(), w->Surface().BgColor());
     w->WriteText("{24}Engine tour{/}\n", false);
     w->WriteText(
         "Colours: {red}red{/}, {green}green{/}, {blue}blue{/}, {fg=200,120,0}orange{/} and "
@@ -58,10 +58,10 @@ void DrawWindow(CEngineWindow* w) {
     w->GradientRect(20, 20, 260, 40, RGB(255, 80, 80), RGB(80, 80, 255), true);
     const POINT star[5] = {{150, 80}, {185, 190}, {90, 120}, {210, 120}, {115, 190}};
     w->DrawPolygon(star, 5, RGB(255, 215, 0), RGB(120, 60, 0), false);
-    w->penWidth = 3;
+    w->Surface().SetPenWidth(3);
     w->DrawEllipse(230, 90, 120, 80, RGB(0, 160, 90), RGB(255, 255, 255), false);
     w->DrawEllipse(250, 110, 80, 40, -1, RGB(255, 255, 255), true);
-    w->penWidth = 1;
+    w->Surface().SetPenWidth(1);
 
     // A small picture copied pixel by pixel: a colour ramp.
     CBitmap ramp = CBitmap::Create(64, 64);
@@ -74,8 +74,8 @@ void DrawWindow(CEngineWindow* w) {
 
     w->SetTextColor(RGB(255, 255, 255));
     w->GetFont("Arial,16,bold", nullptr, 0);
-    w->text.cursorX = 110;
-    w->text.cursorY = 230;
+    w->Text().State().cursorX = 110;
+    w->Text().State().cursorY = 230;
     w->WriteText("Gradients, shapes and {yellow}pixels{/}", false);
     w->UpdateNow();
 }

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/FontDescription.h"
+#include "engine/fonts/FontDescription.h"
 #include "script/ErrorFrame.h"
 
 namespace {

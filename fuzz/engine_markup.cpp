@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/MarkupConverter.h"
+#include "engine/windows/MarkupConverter.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "core/TextHelpers.h"
 #include "options/ColorText.h"
 
 namespace Corv::OptionString {
@@ -278,23 +279,7 @@ bool ParseColorValue(const char* value, int32_t& packed) {
     if (!value) return false;
     if (value[0] == '\\' && value[1] == 'x') {
         uint32_t colour = 0;
-        const char* p = value + 2;
-        bool any = false;
-        for (;; ++p) {
-            const char c = *p;
-            uint32_t digit;
-            if (c >= '0' && c <= '9')
-                digit = static_cast<uint32_t>(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                digit = static_cast<uint32_t>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                digit = static_cast<uint32_t>(c - 'A' + 10);
-            else
-                break;
-            colour = (colour << 4) | digit;
-            any = true;
-        }
-        if (!any) return false;
+        if (!ParseHexDigits(value + 2, colour)) return false;
         packed = static_cast<int32_t>(colour);
         return true;
     }

@@ -8,13 +8,14 @@
 
 #include "core/CoreServices.h"
 #include "core/FatalError.h"
-#include "engine/EngineServices.h"
-#include "engine/GuiThread.h"
-#include "engine/HoverWindow.h"
-#include "engine/LibraryInfo.h"
-#include "engine/Vsync.h"
-#include "engine/WinEngine.h"
-#include "engine/WinEngineHost.h"
+#include "engine/extras/HoverWindow.h"
+#include "engine/extras/LibraryInfo.h"
+#include "engine/extras/Vsync.h"
+#include "engine/host/EngineGlobals.h"
+#include "engine/host/EngineServices.h"
+#include "engine/host/GuiThread.h"
+#include "engine/host/WinEngine.h"
+#include "engine/host/WinEngineHost.h"
 #include "platform/win32.h"
 #include "toolkit/AutoUpdatePeriod.h"
 #include "toolkit/ConsoleOutput.h"
@@ -157,7 +158,7 @@ void CCorvane::Init(const char* name) {
         mainWindowNumber = engine->CreateWindowFromOptions(1, 0, 0, 20, 20, "__", "hide,noautoupdate");
         if (mainWindowNumber > 0) {
             if (CRecordPin record = engine->FindControl(mainWindowNumber - 1))
-                engine->mainWindow = record->handle;
+                engine->SetMainWindow(record->handle);
             if (auto factory = mainWindowFactory.load()) mainWindow = factory(host, mainWindowNumber);
             mainWindowCopy = mainWindow;
         }

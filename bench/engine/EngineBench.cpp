@@ -9,8 +9,8 @@
 #include <chrono>
 #include <thread>
 
-#include "engine/EngineMessage.h"
-#include "engine/WinEngine.h"
+#include "engine/base/EngineMessage.h"
+#include "engine/host/WinEngine.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
 
@@ -80,7 +80,8 @@ void BM_CreateWindow(benchmark::State& state) {
         CRecordPin record = engine->FindControl(number - 1);
         HWND hwnd = record ? record->handle : nullptr;
         record.Release();
-        SendMessageW(engine->statusWindow, kEngineMessage, kSubDestroyWindow, reinterpret_cast<LPARAM>(hwnd));
+        SendMessageW(engine->Status().Window(), kEngineMessage, kSubDestroyWindow,
+                     reinterpret_cast<LPARAM>(hwnd));
         state.ResumeTiming();
     }
 }
@@ -120,7 +121,8 @@ void BM_RaiseToWokenWaiter(benchmark::State& state) {
     stop = true;
     engine->RaiseEvent(0, hwnd, nullptr);
     waiter.join();
-    SendMessageW(engine->statusWindow, kEngineMessage, kSubDestroyWindow, reinterpret_cast<LPARAM>(hwnd));
+    SendMessageW(engine->Status().Window(), kEngineMessage, kSubDestroyWindow,
+                 reinterpret_cast<LPARAM>(hwnd));
 }
 BENCHMARK(BM_RaiseToWokenWaiter)
     ->UseManualTime()

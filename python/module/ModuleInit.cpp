@@ -11,7 +11,7 @@
 #include <new>
 
 #include "core/TextHelpers.h"
-#include "engine/WinEngine.h"
+#include "engine/host/EngineGlobals.h"
 #include "options/OptionReader.h"
 #include "python/module/DebugFunctions.h"
 #include "python/module/DebugOutput.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/WinEngine.h"
+#include "engine/host/EngineGlobals.h"
 #include "options/KeywordValues.h"
 #include "options/OptionReader.h"
 #include "python/module/CallFrame.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/WinEngine.h"
-#include "engine/WinEngine.h"
+#include "engine/host/EngineGlobals.h"
+#include "engine/host/WinEngine.h"
 #include "platform/base/Text.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/engine/buttons/ControlFixture.h"
+#include "tests/engine/controls/buttons/ControlFixture.h"
 
 using namespace CorvTest;
 

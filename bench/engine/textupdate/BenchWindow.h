@@ -1,8 +1,8 @@
 // One engine window per benchmark process, shared by the text and update benchmarks.
 #pragma once
 
-#include "engine/EngineWindow.h"
-#include "engine/WinEngine.h"
+#include "engine/host/WinEngine.h"
+#include "engine/windows/EngineWindow.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"

@@ -62,7 +62,7 @@ void BM_TextWriteMarkupLines(benchmark::State& state) {
     const std::vector<Line> lines = MakeLines();
     for (auto _ : state) {
         for (int i = 0; i < kLines; ++i) {
-            if (i % kLinesPerPage == 0) w->text.cursorX = w->text.cursorY = 0;
+            if (i % kLinesPerPage == 0) w->Text().State().cursorX = w->Text().State().cursorY = 0;
             w->WriteText(lines[i].markup.c_str(), false);
             w->WriteText("\n", false);
         }
@@ -75,8 +75,8 @@ BENCHMARK(BM_TextWriteMarkupLines)->Unit(benchmark::kMillisecond);
 void BM_TextOutWSameLines(benchmark::State& state) {
     CEngineWindow* w = Window();
     const std::vector<Line> lines = MakeLines();
-    HDC dc = w->currentDc;
-    const int lineHeight = w->text.lineHeight;
+    HDC dc = w->Surface().CurrentDc();
+    const int lineHeight = w->Text().State().lineHeight;
     for (auto _ : state) {
         for (int i = 0; i < kLines; ++i) {
             const int y = (i % kLinesPerPage) * lineHeight;
@@ -89,7 +89,7 @@ void BM_TextOutWSameLines(benchmark::State& state) {
                 x += extent.cx;
             }
         }
-        SetTextColor(dc, w->textColor);
+        SetTextColor(dc, w->Surface().TextColor());
     }
     state.SetItemsProcessed(state.iterations() * kLines);
 }
@@ -100,7 +100,7 @@ void BM_TextWriteScrolling(benchmark::State& state) {
     CEngineWindow* w = Window();
     const std::vector<Line> lines = MakeLines();
     for (auto _ : state) {
-        w->text.cursorX = w->text.cursorY = 0;
+        w->Text().State().cursorX = w->Text().State().cursorY = 0;
         for (const Line& line : lines) {
             w->WriteText(line.markup.c_str(), false);
             w->WriteText("\n", false);

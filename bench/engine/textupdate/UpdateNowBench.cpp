@@ -19,8 +19,8 @@ void BM_UpdateNowFullHd(benchmark::State& state) {
     RECT dot{0, 0, 1, 1};
     HBRUSH brush = CreateSolidBrush(0xFFFFFF);
     for (auto _ : state) {
-        FillRect(w->memoryDc, &dot, brush);  // something new to show
-        w->drawnSinceUpdate = 1;
+        FillRect(w->Surface().MemoryDc(), &dot, brush);  // something new to show
+        w->Updates().MarkDrawn();
         w->UpdateNow();
     }
     DeleteObject(brush);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/FontDescription.h"
+#include "engine/fonts/FontDescription.h"
 
 namespace Corv {
 namespace {

@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/FontCache.h"
-#include "engine/FontRequest.h"
+#include "engine/fonts/FontCache.h"
+#include "engine/fonts/FontRequest.h"
 #include "platform/win32.h"
 
 namespace Corv {

@@ -5,10 +5,10 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/ControlStyleFlags.h"
-#include "engine/EngineMessage.h"
-#include "engine/EngineWindow.h"
-#include "engine/WinEngine.h"
+#include "engine/base/EngineMessage.h"
+#include "engine/host/WinEngine.h"
+#include "engine/records/ControlStyleFlags.h"
+#include "engine/windows/EngineWindow.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
@@ -40,7 +40,7 @@ protected:
     }
     void TearDown() override {
         if (hwnd == nullptr) return;
-        SendMessageW(Engine()->statusWindow, kEngineMessage, kSubDestroyWindow,
+        SendMessageW(Engine()->Status().Window(), kEngineMessage, kSubDestroyWindow,
                      reinterpret_cast<LPARAM>(hwnd));
         CTestDriver::WaitIdle();
     }
@@ -60,7 +60,8 @@ protected:
         request.ctl.styleFlags = flags;
         if (group != nullptr) request.ctl.groupName.Assign(group);
         if (prepare != nullptr) prepare(request);
-        SendMessageW(Engine()->statusWindow, kEngineMessage, kSubCreate, reinterpret_cast<LPARAM>(&request));
+        SendMessageW(Engine()->Status().Window(), kEngineMessage, kSubCreate,
+                     reinterpret_cast<LPARAM>(&request));
         request.FreeTexts();
         return request.creationFailed ? -1 : request.id;
     }
@@ -162,7 +163,9 @@ TEST_F(ControlRecords, AnEditBoxOfHeightZeroTakesItsHeightFromTheFont) {
     GetWindowRect(HandleOf(id), &box);
     EXPECT_EQ(box.bottom - box.top, metrics.tmHeight + (frame.bottom - frame.top) + 4 + 2);
     EXPECT_GT(box.bottom - box.top, 30);
-    EXPECT_EQ(Engine()->lastBoxHeight, box.bottom - box.top);
+    CRecordPin record = Engine()->FindControl(id);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->height, box.bottom - box.top);  // the record keeps the height it was given
 }
 
 TEST_F(ControlRecords, GroupsAreNamedWithoutCaseAndKeepTheirMembersOnce) {
@@ -223,7 +226,8 @@ TEST_F(ControlRecords, ControlsGoWithTheirWindowAndTheirIdsThenFail) {
         ASSERT_TRUE(Engine()->SetControlCallback(record.get(), &deleted, [](void*) { ++deleted; }));
     }
     // The window goes first; its controls get their own WM_DESTROY after it.
-    SendMessageW(Engine()->statusWindow, kEngineMessage, kSubDestroyWindow, reinterpret_cast<LPARAM>(hwnd));
+    SendMessageW(Engine()->Status().Window(), kEngineMessage, kSubDestroyWindow,
+                 reinterpret_cast<LPARAM>(hwnd));
     CTestDriver::WaitIdle();
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(deleted, 3);
@@ -292,7 +296,6 @@ TEST_F(ControlRecords, SizingToAnEmptyTextMeasuresASample) {
     EXPECT_EQ(record->width, 77);
 }
 
-
 TEST(ControlRecordLeaks, WindowsWithControlsLeaveNoGdiObjectsBehind) {
     // Warm-up: the engine's default fonts and the first window's one-time objects.
     auto makeWindow = [] {
@@ -310,14 +313,16 @@ TEST(ControlRecordLeaks, WindowsWithControlsLeaveNoGdiObjectsBehind) {
             request.parentHandle = record->handle;
             request.id = -1;
             request.ctl.bgColor = 0x203040;
-            SendMessageW(Engine()->statusWindow, kEngineMessage, kSubCreate, reinterpret_cast<LPARAM>(&request));
+            SendMessageW(Engine()->Status().Window(), kEngineMessage, kSubCreate,
+                         reinterpret_cast<LPARAM>(&request));
             request.FreeTexts();
             EXPECT_FALSE(request.creationFailed);
         }
         return record->handle;
     };
     auto destroy = [](HWND hwnd) {
-        SendMessageW(Engine()->statusWindow, kEngineMessage, kSubDestroyWindow, reinterpret_cast<LPARAM>(hwnd));
+        SendMessageW(Engine()->Status().Window(), kEngineMessage, kSubDestroyWindow,
+                     reinterpret_cast<LPARAM>(hwnd));
     };
     destroy(makeWindow());
     CTestDriver::WaitIdle();

@@ -1,7 +1,7 @@
 // The registry of live objects: an object is held once, free entries are reused.
 #include <gtest/gtest.h>
 
-#include "engine/LiveObjectRegistry.h"
+#include "engine/records/LiveObjectRegistry.h"
 
 namespace Corv {
 namespace {

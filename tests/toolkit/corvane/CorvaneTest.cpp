@@ -10,16 +10,17 @@
 #include <vector>
 
 #include "core/NamedColors.h"
-#include "engine/EngineServices.h"
-#include "engine/GuiThread.h"
-#include "engine/LibraryInfo.h"
-#include "engine/WinEngine.h"
-#include "engine/WinEngineHost.h"
+#include "engine/base/SpinLock.h"
+#include "engine/extras/LibraryInfo.h"
+#include "engine/host/EngineGlobals.h"
+#include "engine/host/EngineServices.h"
+#include "engine/host/GuiThread.h"
+#include "engine/host/WinEngine.h"
+#include "engine/host/WinEngineHost.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "tests/platform/user/ChildProcess.h"
 #include "toolkit/ConsoleOutput.h"
-#include "toolkit/SpinLock.h"
 
 using namespace Corv;
 using Corv::Platform::CTestDriver;
@@ -62,7 +63,7 @@ TEST(CorvaneStartup, StartsOnceAndBecomesReady) {
     EXPECT_EQ(ClassOf(status->handle), L"ce_UserWin");
     EXPECT_FALSE(IsWindowVisible(status->handle));
     EXPECT_STREQ(status->win.options.GetText(), "initial border hide hidden title,(null)");
-    EXPECT_EQ(ClassOf(engine->statusWindow), L"ce_LabTevWin");
+    EXPECT_EQ(ClassOf(engine->Status().Window()), L"ce_LabTevWin");
 
     // The main window "__" is a hidden top-level window under the status window.
     ASSERT_GT(first->mainWindowNumber, 1);
@@ -167,7 +168,7 @@ TEST(CorvaneStartup, HostServesHoverTextsStylesFontsAndErrorReports) {
         ++reads;
         return readable;
     };
-    engine->styleRegistry.AddGroup(1, 1, "TakenStyle", nullptr, 0);
+    engine->StyleRegistry().AddGroup(1, 1, "TakenStyle", nullptr, 0);
     EXPECT_FALSE(host->AddButtonStyle("", nullptr));
     EXPECT_FALSE(host->AddButtonStyle("takenstyle", nullptr));
     EXPECT_EQ(reads, 0);  // not read
@@ -180,7 +181,7 @@ TEST(CorvaneStartup, HostServesHoverTextsStylesFontsAndErrorReports) {
     // The dialog fonts and the windows' default fonts are cached under their names.
     for (HFONT font : host->dialogFonts) EXPECT_NE(font, nullptr);
     for (const char* key : {"Default", "DefaultSliderText", "DefaultButtonText"})
-        EXPECT_NE(engine->fonts.FindByKey(key), nullptr) << key;
+        EXPECT_NE(engine->Fonts().FindByKey(key), nullptr) << key;
 
     // The fatal error report is shown and returned.
     CTestDriver::ResetMessageBoxes();
@@ -229,7 +230,7 @@ TEST(CorvaneChild, MissingLibraryOkEndsWithMinusTwo) {
         uint8_t flags[4];
         bool complete = engine->CheckLibraries(flags);
         printf("ready=%d complete=%d theme=%d gradient=%d\n", CCorvane::IsReady(), complete, flags[1],
-               engine->pGradientFill != nullptr);
+               engine->Libraries().GradientFill() != nullptr);
         fflush(stdout);
         _exit(0);
     }

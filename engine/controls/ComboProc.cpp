@@ -1,0 +1,75 @@
+#include "engine/controls/ComboProc.h"
+
+#include "engine/controls/ControlEventPaths.h"
+#include "engine/host/WinEngine.h"
+#include "engine/records/ControlKind.h"
+#include "engine/records/HandlerCall.h"
+#include "platform/win32.h"
+
+namespace Corv {
+
+namespace {
+
+CComboBoxHandler* HandlerOf(ControlRecord& record) {
+    return record.type == kControlComboBox ? static_cast<CComboBoxHandler*>(record.controlHandler) : nullptr;
+}
+
+}  // namespace
+
+LRESULT ComboBoxProc(ControlContext& context, ControlRecord&, HWND, UINT message, WPARAM, LPARAM) {
+    if (context.BeginStep(&ControlRecord::CallComboBoxMessageHook, kStandardComboBox)) return context.result;
+    if (message == WM_DESTROY) DetachDestroyedControl(context);
+    return context.EndStep(kStandardComboBox);
+}
+
+// ---- The handler and the kind ------------------------------------------------------------------
+
+CComboBoxHandler::CComboBoxHandler() {
+    CHandlerRegistry::Add(this);
+}
+
+CComboBoxHandler::~CComboBoxHandler() {
+    RetireHandler(this, info,
+                  [](CWinEngine& engine, const void* handler) { engine.DetachControlHandler(handler); });
+}
+
+bool CWinEngine::ComboBoxAttachHandler(int32_t id, CComboBoxHandler* handler, void* userData) {
+    return AttachRecordHandler(*this, id, kControlComboBox, &ControlRecord::controlHandler, handler,
+                               userData);
+}
+
+int ControlRecord::DispatchComboBoxEvent(int code, int value) {
+    if (code != 23) return kHandlerNormal;
+    return CallRecordHandler<CComboBoxHandler>(
+        *this, static_cast<int>(kHandlerNormal), HandlerOf,
+        [value](CComboBoxHandler& h) { return h.OnSelectionChange(value); });
+}
+
+int ControlRecord::CallComboBoxMessageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    return CallMessageSlot<CComboBoxHandler>(*this, HandlerOf, message, wParam, lParam, result);
+}
+
+LRESULT ComboBoxClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return RunControlStep(kStandardComboBox, ComboBoxProc, false, hwnd, message, wParam, lParam);
+}
+
+const ControlKind& ComboBoxKind() {
+    static const ControlKind kind{
+        kControlComboBox,
+        L"ComboBox",
+        L"ce_MirComboBox",
+        ComboBoxClassProc,
+        0,
+        0,
+        kStandardComboBox,
+        [](ControlRecord& r) -> HandlerInfo* {
+            auto* handler = static_cast<CComboBoxHandler*>(r.controlHandler);
+            return handler != nullptr ? &handler->info : nullptr;
+        },
+        nullptr,
+        nullptr,
+    };
+    return kind;
+}
+
+}  // namespace Corv

@@ -1,0 +1,212 @@
+// Small operations on control records: geometry, redrawing, moving buttons, sizing to text, fonts,
+// brushes and colours by number, and the floating-point slider value.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "engine/host/WinEngine.h"
+#include "engine/windows/EngineWindow.h"
+#include "platform/win32.h"
+
+namespace Corv {
+
+namespace {
+
+constexpr int32_t kButtonCheckBox = 2;
+constexpr int32_t kButtonRadio = 3;
+constexpr int32_t kAlignNone = 3;
+constexpr int32_t kTextLeft = 1;
+constexpr int32_t kTextRight = 2;
+
+bool IsCheckStyle(const ControlPart& c) {
+    return c.style == kButtonCheckBox || c.style == kButtonRadio;
+}
+
+// The live button record with the 1-based number.
+CRecordPin LiveRecord(CWinEngine& engine, int32_t number) {
+    return engine.FindControl(number - 1);
+}
+
+}  // namespace
+
+void ControlRecord::UpdateRect() {
+    if (handle == nullptr) return;
+    RECT box{};
+    GetWindowRect(handle, &box);
+    HWND parent = GetParent(handle);
+    POINT corner{box.left, box.top};
+    if (parent != nullptr && parent != GetDesktopWindow()) ScreenToClient(parent, &corner);
+    RECT client{};
+    GetClientRect(handle, &client);
+    x = corner.x;
+    y = corner.y;
+    width = client.right;
+    height = client.bottom;
+}
+
+void ControlRecord::Redraw() {
+    UpdateRect();
+    InvalidateRect(handle, nullptr, TRUE);
+}
+
+void ControlRecord::RedrawPart() {
+    if (!ctl.noRedraw) Redraw();
+}
+
+bool ControlRecord::MoveButton(int32_t newX, int32_t newY, bool realign) {
+    if (handle == nullptr) return false;
+    if (!realign) {
+        ctl.alignMode = kAlignNone;
+    } else if (ctl.alignMode != kAlignNone) {
+        UpdateRect();
+        RECT parent{};
+        GetClientRect(GetParent(handle), &parent);
+        switch (ctl.alignMode) {
+            case 0:
+                newX = (parent.right - width) / 2;
+                break;
+            case 1:
+                newX = parent.right - std::abs(ctl.offset) - width;
+                break;
+            case 2:
+                newX = ctl.offset;
+                break;
+            default:
+                newX = x;
+                break;
+        }
+    }
+    SetWindowPos(handle, nullptr, newX, newY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    x = newX;
+    y = newY;
+    if (!ctl.noRedraw) Redraw();
+    return true;
+}
+
+bool SliderValueFromPosition(ControlRecord& slider, int32_t position) {
+    ControlPart& c = slider.ctl;
+    if (!c.asFloat) return true;
+    const int32_t last = c.steps - 1;
+    if (position == c.defaultPosition) {
+        c.value = c.defaultValue;
+    } else if (position >= last) {
+        c.value = c.max;
+    } else if (position < 1) {
+        c.value = c.min;
+    } else {
+        c.value = c.min + (c.max - c.min) * position / last;
+    }
+    return true;
+}
+
+bool CWinEngine::SizeControlToText(ControlRecord* record, bool redraw, HDC dc) {
+    if (record == nullptr || record->handle == nullptr) return false;
+    ControlPart& c = record->ctl;
+    const UINT flags = SWP_NOACTIVATE | SWP_NOZORDER;
+    if (c.fixedSize) {
+        SetWindowPos(record->handle, nullptr, record->x, record->y, record->width, record->height, flags);
+    } else {
+        HWND parent = GetParent(record->handle);
+        const bool own = dc == nullptr;
+        if (own) dc = GetDC(parent);
+        HGDIOBJ old = c.font != nullptr ? SelectObject(dc, c.font) : nullptr;
+        const wchar_t* text = c.text.GetWideTextOrNull();
+        const std::wstring measured = text != nullptr ? text : L"abcef";
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, measured.c_str(), static_cast<int>(measured.size()), &extent);
+        RECT frame{0, 0, 0, 0};
+        AdjustWindowRect(&frame, WS_CHILD | WS_VISIBLE | WS_BORDER, FALSE);
+        const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+
+        const bool check = IsCheckStyle(c);
+        const int extra =
+            check ? (c.noCheckMark ? 0 : GetSystemMetrics(SM_CXMENUCHECK) + 5) : metrics.tmMaxCharWidth;
+        int height = check ? metrics.tmHeight : c.marginY + extra / 2 + extent.cy + frameHeight;
+        if (c.fixedHeight > 0) height = c.fixedHeight;
+        int width =
+            c.fixedWidth > 0 ? c.fixedWidth : c.marginX + extent.cx + frameWidth + extra + c.extraMargin;
+        const bool plainEdge = check && c.style == kButtonRadio;
+        c.textX = (width - extent.cx) / 2;
+        c.textY = (height - extent.cy) / 2;
+        if (c.textAlign == kTextLeft) c.textX = plainEdge ? 0 : 2;
+        if (c.textAlign == kTextRight) c.textX = plainEdge ? 0 : width - 2 - extent.cx;
+
+        record->width = width;
+        record->height = height;
+        SetWindowPos(record->handle, nullptr, record->x, record->y, width, height, flags);
+        SetWindowTextW(record->handle, text != nullptr ? text : L"");
+        if (old != nullptr) SelectObject(dc, old);
+        if (own) ReleaseDC(parent, dc);
+    }
+    c.sizedWidth = record->width;
+    c.sizedHeight = record->height;
+    if (redraw) InvalidateRect(record->handle, nullptr, FALSE);
+    return true;
+}
+
+bool CWinEngine::SetControlFont(ControlRecord* record, const char* fontText) {
+    if (record == nullptr || record->window == nullptr) return true;
+    HFONT font = record->window->GetFont(fontText, nullptr, 1);
+    if (font == nullptr) return true;
+    record->ctl.font = font;
+    SendMessageW(record->handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    MSG pending{};
+    PeekMessageW(&pending, record->handle, 0, 0, PM_NOREMOVE);
+    if (!record->ctl.noRedraw) InvalidateRect(record->handle, nullptr, TRUE);
+    SizeControlToText(record, true, nullptr);
+    return true;
+}
+
+HBRUSH CWinEngine::GetControlBrush(ControlRecord* record, HDC dc) {
+    if (record == nullptr) return nullptr;
+    ControlPart& c = record->ctl;
+    if (dc != nullptr && (c.colorChanged || c.brush == nullptr)) {
+        HBRUSH brush = CreateSolidBrush(c.bgColor);
+        SelectObject(dc, brush);
+        if (c.brush != nullptr) DeleteObject(c.brush);
+        c.brush = brush;
+        c.colorChanged = 0;
+    }
+    return c.brush;
+}
+
+const char* CWinEngine::GetButtonText(int32_t number) {
+    CRecordPin record = LiveRecord(*this, number);
+    if (!record || record->type != kControlButton) return nullptr;
+    const wchar_t* wide = record->ctl.text.GetWideTextOrNull();
+    const std::string narrow = Platform::WideToUtf8(wide != nullptr ? wide : L"");
+    return record->ctl.narrowText.Assign(narrow.c_str());
+}
+
+bool CWinEngine::RedrawButton(int32_t number) {
+    CRecordPin record = LiveRecord(*this, number);
+    if (!record || record->type != kControlButton) return false;
+    InvalidateRect(record->handle, nullptr, TRUE);
+    return true;
+}
+
+bool CWinEngine::SetButtonBgColor(int32_t number, COLORREF colour) {
+    CRecordPin record = LiveRecord(*this, number);
+    if (!record) return false;
+    record->ctl.bgColor = colour;
+    record->ctl.colorChanged = 1;
+    InvalidateRect(record->handle, nullptr, TRUE);
+    return true;
+}
+
+bool CWinEngine::SetButtonTextColor(int32_t number, COLORREF colour) {
+    CRecordPin record = LiveRecord(*this, number);
+    if (!record) return false;
+    record->ctl.textColor = colour;
+    InvalidateRect(record->handle, nullptr, TRUE);
+    return true;
+}
+
+bool CWinEngine::IsButtonChecked(int32_t number) {
+    CRecordPin record = LiveRecord(*this, number);
+    return record && record->ctl.checked != 0;
+}
+
+}  // namespace Corv

@@ -1,0 +1,76 @@
+#include "engine/controls/ListProc.h"
+
+#include "engine/controls/ControlEventPaths.h"
+#include "engine/host/WinEngine.h"
+#include "engine/records/ControlKind.h"
+#include "engine/records/HandlerCall.h"
+#include "platform/win32.h"
+
+namespace Corv {
+
+namespace {
+
+CListBoxHandler* HandlerOf(ControlRecord& record) {
+    return record.type == kControlListBox ? static_cast<CListBoxHandler*>(record.controlHandler) : nullptr;
+}
+
+}  // namespace
+
+LRESULT ListBoxProc(ControlContext& context, ControlRecord&, HWND, UINT message, WPARAM, LPARAM) {
+    if (context.BeginStep(&ControlRecord::CallListBoxMessageHook, kStandardListBox)) return context.result;
+    if (message == WM_DESTROY) DetachDestroyedControl(context);
+    return context.EndStep(kStandardListBox);
+}
+
+// ---- The handler and the kind ------------------------------------------------------------------
+
+CListBoxHandler::CListBoxHandler() {
+    CHandlerRegistry::Add(this);
+}
+
+CListBoxHandler::~CListBoxHandler() {
+    RetireHandler(this, info,
+                  [](CWinEngine& engine, const void* handler) { engine.DetachControlHandler(handler); });
+}
+
+bool CWinEngine::ListBoxAttachHandler(int32_t id, CListBoxHandler* handler, void* userData) {
+    return AttachRecordHandler(*this, id, kControlListBox, &ControlRecord::controlHandler, handler, userData);
+}
+
+int ControlRecord::DispatchListBoxEvent(int code, int value) {
+    return CallRecordHandler<CListBoxHandler>(*this, static_cast<int>(kHandlerNormal), HandlerOf,
+                                              [code, value](CListBoxHandler& h) {
+                                                  if (code == 2) return h.OnSelect(value);
+                                                  if (code == 23) return h.OnSelectionChange(value);
+                                                  return static_cast<int>(kHandlerNormal);
+                                              });
+}
+
+int ControlRecord::CallListBoxMessageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    return CallMessageSlot<CListBoxHandler>(*this, HandlerOf, message, wParam, lParam, result);
+}
+
+LRESULT ListBoxClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return RunControlStep(kStandardListBox, ListBoxProc, false, hwnd, message, wParam, lParam);
+}
+
+const ControlKind& ListBoxKind() {
+    static const ControlKind kind{
+        kControlListBox,
+        L"ListBox",
+        L"ce_MirListBox",
+        ListBoxClassProc,
+        0,
+        0,
+        kStandardListBox,
+        [](ControlRecord& r) -> HandlerInfo* {
+            auto* handler = static_cast<CListBoxHandler*>(r.controlHandler);
+            return handler != nullptr ? &handler->info : nullptr;
+        },
+        nullptr,
+        nullptr,
+    };
+    return kind;
+}
+
+}  // namespace Corv

@@ -1,0 +1,115 @@
+// Raising events and waiting for them.
+//
+// The event-wait word orders a waiter's set-up against raises: the waiter takes it, registers its
+// thread and hands the word with the request (sub-code 4) to the GUI thread, which suspends the
+// waiter and releases the word. A raise sets the pending flag first and then tries the word once:
+// when it is held the set-up (which checks the flag after releasing the word) raises again, so no
+// wake-up is lost. Every raise wakes every waiting thread.
+#include <atomic>
+
+#include "engine/base/EngineMessage.h"
+#include "engine/host/EngineServices.h"
+#include "engine/host/WinEngine.h"
+#include "engine/windows/EngineWindow.h"
+#include "engine/windows/WindowHandler.h"
+#include "platform/win32.h"
+
+namespace Corv {
+
+namespace {
+
+struct WaitRequest {
+    HANDLE thread;
+    int32_t windowId;  // 0-based
+};
+
+}  // namespace
+
+bool CWinEngine::SetGlobalEventCallback(void (*function)(void*)) {
+    m_events.SetGlobalCallback(function);
+    return true;
+}
+
+int CWinEngine::RaiseEvent(int32_t, HWND window, ControlRecord* record) {
+    m_events.CallListeners(window);
+    if (record != nullptr) {
+        CRecordPin linked = record->eventLink.kind == 2 ? PinRecord(record->eventLink.linked) : CRecordPin();
+        if (linked && linked->inUse) {
+            CEngineWindow* lw = linked->type == kControlWindow ? linked->win.engineWindow : nullptr;
+            if (lw != nullptr) m_events.SetPending();
+            if (linked->handle != window) {
+                linked->DispatchEvent(21);
+                const CWindowCallbacks* callbacks = lw != nullptr ? &lw->Callbacks() : nullptr;
+                if (callbacks != nullptr && callbacks->HasOwnerEvent() && callbacks->Owner() != nullptr) {
+                    callbacks->CallOwnerEvent();
+                    if (GetEngineServices().updateMouseRegion != nullptr)
+                        GetEngineServices().updateMouseRegion(callbacks->Owner());
+                }
+            }
+        }
+        SendMessageW(window, kEngineMessage, kSubEvent, 0);
+    }
+    m_events.SetPending();
+    if (!m_events.TryTakeWord()) return 0;
+    m_events.ResumeWaiters();
+    m_events.ReleaseWord();
+    return 1;
+}
+
+int CWinEngine::WaitForWindowEvent(int32_t windowId) {
+    if (OnGuiThread()) return 4;
+    while (!m_events.TryTakeWord()) Sleep(0);
+    CRecordPin record = FindControl(windowId - 1);
+    if (!record || record->type != kControlWindow) {
+        m_events.ReleaseWord();
+        return 4;
+    }
+    if (record->win.engineWindow != nullptr && m_events.TakePending()) {
+        m_events.ReleaseWord();
+        return 0;
+    }
+    WaitRequest request{nullptr, windowId - 1};
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &request.thread, 0, TRUE,
+                    DUPLICATE_SAME_ACCESS);
+    MSG msg;
+    PeekMessageW(&msg, m_status.Window(), 0, 0, PM_NOREMOVE);
+    m_events.AddWaiter(request.thread);
+    // The word passes to the GUI thread with the request; this thread stops before the send
+    // returns and goes on when a raise resumes it.
+    SendMessageW(m_status.Window(), kEngineMessage, kSubEventWait, reinterpret_cast<LPARAM>(&request));
+    return 0;
+}
+
+// Runs on the GUI thread for sub-code 4; the waiter is blocked in its send meanwhile.
+void CWinEngine::SuspendWaiterOnGuiThread(LPARAM lParam) {
+    auto* request = reinterpret_cast<WaitRequest*>(lParam);
+    if (request == nullptr) return;
+    SuspendThread(request->thread);
+    CRecordPin record = FindRecordInUse(request->windowId);
+    HWND window = record ? record->handle : nullptr;
+    // Sequentially consistent, so the release cannot pass the pending check below: a raise that
+    // found the word still held has set the flag before its failed attempt, and either its attempt
+    // sees the word free or this check sees the flag.
+    m_events.ReleaseWord(std::memory_order_seq_cst);
+    if (m_events.Pending()) RaiseEvent(24, window, nullptr);
+}
+
+// ---- Sub-code 23 on a window: the window's event notification ------------------------------------
+
+void RunWindowEventCallbacks(CWinEngine& engine, ControlRecord& record) {
+    record.DispatchEvent(21);
+    if (auto callback = engine.GlobalCallback()) callback(&engine);
+    CEngineWindow* w = record.win.engineWindow;
+    if (w == nullptr) return;
+    const CWindowCallbacks& callbacks = w->Callbacks();
+    if (callbacks.HasOwnerEvent()) {
+        if (callbacks.Owner() == nullptr) return;
+        if (GetEngineServices().updateMouseRegion != nullptr)
+            GetEngineServices().updateMouseRegion(callbacks.Owner());
+        callbacks.CallOwnerEvent();
+    } else {
+        callbacks.CallWindowEvent(w);
+    }
+}
+
+}  // namespace Corv

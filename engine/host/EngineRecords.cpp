@@ -1,0 +1,203 @@
+// The engine's record operations over its record list (records/RecordList.h): appending, look-ups,
+// removal by the program (DestroyControl) and by the window's destruction (RemoveRecord), and
+// emptying the handler slots of a destroyed handler.
+#include <atomic>
+#include <cstring>
+#include <vector>
+
+#include "engine/host/WinEngine.h"
+#include "engine/records/ControlKind.h"
+#include "engine/windows/EngineWindow.h"
+#include "platform/win32.h"
+
+namespace Corv {
+
+ControlRecord* CWinEngine::AddControlRecord(const ControlRecord& request, CEngineWindow* window) {
+    auto* record = new ControlRecord(request);
+    record->UnshareTexts();
+    record->next = nullptr;
+    record->inUse = 1;
+    record->engine = this;
+    record->userData = nullptr;
+    record->deleteCallback = nullptr;
+    record->deleted = 0;
+    record->clearedByAdd = 0;
+    record->pins = 0;
+    record->removed = 0;
+    record->primaryHandler = record->secondaryHandler = nullptr;
+    record->buttonHandler = nullptr;
+    record->editHandler = nullptr;
+    record->controlHandler = nullptr;
+    if (window != nullptr) record->window = window;
+    m_records.Append(record);
+    return record;
+}
+
+CRecordPin CWinEngine::FindControl(int32_t id) {
+    if (id < 0) return CRecordPin();
+    return m_records.FindFirst([id](const ControlRecord& r) { return r.inUse && !r.deleted && r.id == id; });
+}
+
+CRecordPin CWinEngine::FindRecordInUse(int32_t id) {
+    if (id < 0) return CRecordPin();
+    return m_records.FindFirst([id](const ControlRecord& r) { return r.inUse && r.id == id; });
+}
+
+CRecordPin CWinEngine::FindControlByHwnd(HWND window, bool includeDeleted) {
+    if (window == nullptr) return CRecordPin();
+    return m_records.FindFirst([window, includeDeleted](const ControlRecord& r) {
+        if (r.handle != window || r.IsMenu()) return false;
+        return (r.inUse && !r.deleted) || (includeDeleted && (r.inUse || r.deleted));
+    });
+}
+
+CRecordPin CWinEngine::FindControlByName(const char* name) {
+    if (name == nullptr || *name == 0) return CRecordPin();
+    return m_records.FindFirst([name](const ControlRecord& r) {
+        const char* recordName = r.name.GetText();
+        return r.IsLive() && recordName != nullptr && strncasecmp(recordName, name, 399) == 0;
+    });
+}
+
+CRecordPin CWinEngine::FindComboOfList(HWND list) {
+    if (list == nullptr) return CRecordPin();
+    std::vector<ControlRecord*> combos;
+    CRecordPin noted = m_records.FindFirst([list, &combos](ControlRecord& r) {
+        if (!r.IsLive() || r.type != kControlComboBox) return false;
+        if (r.ctl.listHandle == list) return true;
+        combos.push_back(&r);
+        return false;
+    });
+    if (noted) return noted;
+    // The list window of a combo box that did not note it: asked of the combo box itself, outside
+    // the lock (the answer is a message to the control).
+    for (ControlRecord* candidate : combos) {
+        CRecordPin combo = PinRecord(candidate);
+        if (!combo || !combo->IsLive()) continue;
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (GetComboBoxInfo(combo->handle, &info) && info.hwndList == list) return combo;
+    }
+    return CRecordPin();
+}
+
+CRecordPin CWinEngine::PinRecord(ControlRecord* record) {
+    return m_records.Pin(record);
+}
+
+void CWinEngine::FreeRecord(ControlRecord* record) {
+    CEngineWindow* own = record->type == kControlWindow ? record->win.engineWindow : nullptr;
+    record->FreeTexts();
+    delete own;
+    delete record;
+}
+
+bool CWinEngine::DestroyControl(int32_t id, void* owner) {
+    CRecordPin record = FindRecordInUse(id);
+    if (!record || record->deleted) return false;
+    if (owner != nullptr && owner != record->userData) return false;
+    ShowWindow(record->handle, SW_HIDE);
+    record->deleted = 1;
+    RemoveWindowEntries(record->handle);
+    if (record->type == kControlWindow && record->win.engineWindow != nullptr)
+        RemoveAutoUpdate(record->win.engineWindow);
+    m_handleTable.ReleaseAfterWait(id);  // the handle made for the record loses its creation reference
+    std::lock_guard<std::mutex> lock(m_records.Mutex());
+    record->inUse = 0;
+    record->userData = nullptr;
+    record->deleteCallback = nullptr;
+    return true;
+}
+
+bool CWinEngine::SetControlCallback(ControlRecord* record, void* userData, void (*callback)(void*)) {
+    if (record == nullptr) return false;
+    std::lock_guard<std::mutex> lock(m_records.Mutex());
+    record->userData = userData;
+    record->deleteCallback = callback;
+    return true;
+}
+
+bool CWinEngine::IsControlVisible(int32_t id) {
+    CRecordPin record = FindControl(id);
+    return record && IsWindowVisible(record->handle);
+}
+
+bool CWinEngine::IsControlOwner(int32_t id, void* window) {
+    CRecordPin record = FindControl(id);
+    return record && record->userData == window;
+}
+
+// Runs at WM_DESTROY on the thread that owns the window.
+int CWinEngine::RemoveRecord(ControlRecord* record) {
+    CRecordPin keep = m_records.PinIfListed(record);  // keeps it while the resources are released below
+    if (!keep) return 0;
+    SetWindowLongPtrW(record->handle, GWLP_USERDATA, 0);
+    m_handleTable.ReleaseAfterWait(record->id);  // the record's handle loses its creation reference
+    CEngineWindow* own = record->type == kControlWindow ? record->win.engineWindow : nullptr;
+    // What the record shows goes out of sight; a kind may show something else than its window.
+    const ControlKind* kind = FindControlKind(record->type);
+    if (kind != nullptr && kind->hide != nullptr)
+        kind->hide(*record);
+    else
+        ShowWindow(record->handle, SW_HIDE);
+    // The background brush a list box, combo box, slider or edit box made for its colour.
+    if (!record->IsWindow() && record->ctl.brush != nullptr) {
+        DeleteObject(record->ctl.brush);
+        record->ctl.brush = nullptr;
+    }
+    if (own != nullptr) RemoveAutoUpdate(own);
+    std::lock_guard<std::mutex> lock(m_records.Mutex());
+    record->userData = nullptr;
+    record->window = nullptr;
+    record->userId = -1;
+    record->hasUserId = 0;
+    record->inUse = 0;
+    record->deleted = 0;
+    // The handle stays: a thread that pinned the record may still read it (without the lock), and a
+    // destroyed window's handle only makes later calls fail. Look-ups no longer find the record
+    // once it is unlinked below.
+    HWND gone = record->handle;
+    if (own != nullptr) {
+        m_records.ForEachLocked([&](ControlRecord& r) {
+            if (r.parentHandle == gone) r.parentHandle = nullptr;
+            // Controls still sitting in the window get their own WM_DESTROY after this one and must
+            // not reach the window's memory, which goes with this record.
+            if (r.window == own) r.window = nullptr;
+            if (r.type == kControlWindow && r.win.parentRecord == record) {
+                r.win.parentRecord = nullptr;
+                r.win.parentHandle = nullptr;
+            }
+        });
+    }
+    m_records.UnlinkLocked(record);
+    return 1;
+}
+
+// ---- Handler slots ---------------------------------------------------------------------------
+
+void CWinEngine::DetachWindowHandler(const CWindowHandler* handler) {
+    m_records.ForEach([handler](ControlRecord& r) {
+        if (r.primaryHandler == handler) r.primaryHandler = nullptr;
+        if (r.secondaryHandler == handler) r.secondaryHandler = nullptr;
+    });
+}
+
+void CWinEngine::DetachButtonHandler(const CButtonHandler* handler) {
+    m_records.ForEach([handler](ControlRecord& r) {
+        if (r.buttonHandler == handler) r.buttonHandler = nullptr;
+    });
+}
+
+void CWinEngine::DetachEditBoxHandler(const CEditBoxHandler* handler) {
+    m_records.ForEach([handler](ControlRecord& r) {
+        if (r.editHandler == handler) r.editHandler = nullptr;
+    });
+}
+
+void CWinEngine::DetachControlHandler(const void* handler) {
+    m_records.ForEach([handler](ControlRecord& r) {
+        if (r.controlHandler == handler) r.controlHandler = nullptr;
+    });
+}
+
+}  // namespace Corv

@@ -1,0 +1,80 @@
+#include "engine/host/StatusWindow.h"
+
+#include "platform/win32.h"
+
+namespace Corv {
+
+void CStatusWindow::MakeDefaults() {
+    m_brush = CreateSolidBrush(0);
+    m_bgColor = 0;
+    m_textColor = 0xFFFFFF;
+    m_defaultFont =
+        CreateFontW(18, 7, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, L"Arial");
+    m_currentFont = m_defaultFont;
+}
+
+void CStatusWindow::OnCreate(HWND hwnd) {
+    m_window = hwnd;
+    HDC dc = GetDC(hwnd);
+    m_bitmap = CreateCompatibleBitmap(dc, 10, 10);
+    m_memoryDc = CreateCompatibleDC(dc);
+    m_oldBitmap = SelectObject(m_memoryDc, m_bitmap);
+    m_oldMemoryFont = SelectObject(m_memoryDc, m_currentFont);
+    RECT all{0, 0, 10, 10};
+    FillRect(m_memoryDc, &all, m_brush);
+    ::SetTextColor(m_memoryDc, m_textColor);
+    ::SetBkColor(m_memoryDc, m_bgColor);
+    SIZE extent{};
+    GetTextExtentPoint32A(m_memoryDc, "gH", 2, &extent);
+    m_lineHeight = extent.cy;
+    GetClientRect(hwnd, &m_clientRect);
+    ReleaseDC(hwnd, dc);
+    m_drawn = 0;
+}
+
+void CStatusWindow::Paint(HWND hwnd) {
+    if (!GetUpdateRect(hwnd, nullptr, FALSE)) return;
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(hwnd, &paint);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    if (m_firstPaint == 0) {
+        FillRect(dc, &client, m_brush);
+        ++m_firstPaint;
+    } else if (m_drawn.load()) {
+        BitBlt(dc, 0, 0, client.right, client.bottom, m_memoryDc, 0, 0, SRCCOPY);
+    }
+    EndPaint(hwnd, &paint);
+}
+
+void CStatusWindow::Attach(HWND label, CEngineWindow* engineWindow) {
+    m_engineWindow = engineWindow;
+    m_window = label;
+    m_windowDc = GetDC(label);
+    m_oldFont = SelectObject(m_windowDc, m_currentFont);
+    ::SetTextColor(m_windowDc, m_textColor);
+    ::SetBkColor(m_windowDc, m_bgColor);
+    m_dc = m_windowDc;
+}
+
+void CStatusWindow::NoteMouse(LPARAM position) {
+    m_mouseX = static_cast<int32_t>(position & 0xFFFF);
+    m_mouseY = static_cast<int32_t>((position >> 16) & 0xFFFF);
+}
+
+void CStatusWindow::Save() {
+    GdiFlush();
+    if (m_windowDc != nullptr && m_memoryDc != nullptr && !m_saved.exchange(1)) {
+        RECT client{};
+        GetClientRect(m_window, &client);
+        BitBlt(m_memoryDc, 0, 0, client.right, client.bottom, m_windowDc, 0, 0, SRCCOPY);
+        m_dc = m_memoryDc;
+    }
+    GdiFlush();
+}
+
+void CStatusWindow::Restore() {
+    if (m_saved.exchange(0) && m_windowDc != nullptr) m_dc = m_windowDc;
+}
+
+}  // namespace Corv

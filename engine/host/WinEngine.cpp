@@ -1,0 +1,147 @@
+// Engine start-up: run-time libraries, window classes, the status defaults, pens, engine colours.
+#include "engine/host/WinEngine.h"
+
+#include "core/EngineColors.h"
+#include "core/NamedColors.h"
+#include "engine/host/EngineGlobals.h"
+#include "engine/records/ControlKind.h"
+#include "platform/win32.h"
+
+namespace Corv {
+
+namespace {
+
+ControlCreator creators[16];
+
+// "ce_MirStatic": every message goes to the saved STATIC procedure.
+LRESULT StaticClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    WNDPROC base = GetEngineGlobals().savedProcs[kStandardStatic];
+    return base != nullptr ? CallWindowProcW(base, hwnd, message, wParam, lParam)
+                           : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+bool CWinEngine::OnGuiThread() {
+    DWORD gui = GetEngineGlobals().guiThreadId.load();
+    return gui != 0 && gui == GetCurrentThreadId();
+}
+
+void CWinEngine::SetControlCreator(int32_t type, ControlCreator creator) {
+    if (type >= 0 && type < 16) creators[type] = creator;
+}
+
+CWinEngine::CWinEngine(HWND ownerWindow, HWND ownerWindow2, HINSTANCE instanceHandle) {
+    EngineGlobals& globals = GetEngineGlobals();
+    for (ControlFacet* facet :
+         {&m_listBoxFacet, &m_comboBoxFacet, &m_sliderFacet, &m_buttonFacet, &m_windowFacet, &m_editBoxFacet})
+        facet->engine = this;
+    m_instance = instanceHandle;
+    globals.instance = instanceHandle;
+    m_libraries.Load();
+    globals.sliderInstance = instanceHandle;
+    m_hiddenWindow = ownerWindow;
+    globals.hiddenWindowCell = new HWND(ownerWindow2);
+    RegisterClasses();
+    RegisterRecordCreators();
+    m_status.MakeDefaults();
+    m_look.MakePens();
+    AddEngineColors();
+    NamedColors::Build();
+}
+
+bool CWinEngine::CheckLibraries(uint8_t flags[4]) const {
+    return m_libraries.Check(flags);
+}
+
+void CWinEngine::RegisterSuperclass(const wchar_t* base, const wchar_t* name, WNDPROC proc, UINT addStyle,
+                                    UINT removeStyle, int slot) {
+    WNDCLASSW wc{};
+    if (!GetClassInfoW(m_instance, base, &wc)) return;  // the standard controls are not there
+    GetEngineGlobals().savedProcs[slot] = wc.lpfnWndProc;
+    wc.style = (wc.style | addStyle) & ~removeStyle;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = m_instance;
+    wc.hbrBackground = nullptr;
+    wc.lpszClassName = name;
+    RegisterClassW(&wc);
+}
+
+void CWinEngine::RegisterUserClass(const wchar_t* name, UINT style, bool cursor) {
+    m_userClass = WNDCLASSEXW{};
+    m_userClass.cbSize = sizeof(WNDCLASSEXW);
+    m_userClass.style = style;
+    m_userClass.lpfnWndProc = UserWindowProcThunk;
+    m_userClass.hInstance = m_instance;
+    m_userClass.hIcon =
+        static_cast<HICON>(LoadImageW(m_instance, MAKEINTRESOURCEW(7), IMAGE_ICON, 32, 32, 0));
+    m_userClass.hIconSm =
+        static_cast<HICON>(LoadImageW(m_instance, MAKEINTRESOURCEW(7), IMAGE_ICON, 16, 16, 0));
+    m_userClass.hCursor = cursor ? LoadCursorW(nullptr, IDC_ARROW) : nullptr;
+    m_userClass.lpszClassName = name;
+    RegisterClassExW(&m_userClass);
+}
+
+void CWinEngine::RegisterClasses() {
+    m_statusClass = WNDCLASSEXW{};
+    m_statusClass.cbSize = sizeof(WNDCLASSEXW);
+    m_statusClass.style = CS_HREDRAW | CS_VREDRAW;
+    m_statusClass.lpfnWndProc = StatusWindowProcThunk;
+    m_statusClass.hInstance = m_instance;
+    m_statusClass.hIcon = LoadIconW(m_instance, MAKEINTRESOURCEW(7));
+    m_statusClass.hIconSm = m_statusClass.hIcon;
+    m_statusClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    m_statusClass.lpszClassName = L"ce_LabTevWin";
+    RegisterClassExW(&m_statusClass);
+
+    // The control kinds the host registered before it built the engine (controls/ControlKinds.h).
+    for (const ControlKind& kind : RegisteredControlKinds())
+        RegisterSuperclass(kind.baseClass, kind.className, kind.classProcedure, kind.addStyle,
+                           kind.removeStyle, kind.slot);
+    RegisterSuperclass(L"STATIC", L"ce_MirStatic", StaticClassProc, 0, CS_DBLCLKS, kStandardStatic);
+    WNDCLASSW staticClass{};
+    if (GetClassInfoW(m_instance, L"STATIC", &staticClass)) {
+        staticClass.style = 0;
+        staticClass.lpfnWndProc = DefWindowProcW;
+        staticClass.hIcon =
+            static_cast<HICON>(LoadImageW(m_instance, MAKEINTRESOURCEW(7), IMAGE_ICON, 32, 32, 0));
+        staticClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        staticClass.hbrBackground = nullptr;
+        staticClass.lpszMenuName = nullptr;
+        staticClass.lpszClassName = L"ce_MirUserWindow";
+        RegisterClassW(&staticClass);
+    }
+
+    RegisterUserClass(L"ce_UserWin", CS_HREDRAW | CS_VREDRAW, true);
+    RegisterUserClass(L"ce_UserWinDS", CS_HREDRAW | CS_VREDRAW | CS_DROPSHADOW, true);
+    RegisterUserClass(L"ce_UserWinDblClk", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, true);
+    RegisterUserClass(L"ce_UserWinNoCursor", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, false);
+}
+
+int CWinEngine::AddEngineColor(const char* name, COLORREF colour) {
+    return CEngineColors::Add(name, colour);
+}
+
+void CWinEngine::AddEngineColors() {
+    for (size_t i = 0; i < kEngineColorTableSize; ++i) {
+        const EngineColorEntry& e = kEngineColorTable[i];
+        AddEngineColor(e.name, e.r | e.g << 8 | e.b << 16);
+    }
+}
+
+void CWinEngine::CreateStagedControl(ControlRecord* request) {
+    if (request == nullptr) return;
+    if (request->type == kControlWindow) {
+        CreateEngineWindow(*request);
+        return;
+    }
+    ControlCreator creator = request->type >= 0 && request->type < 16 ? creators[request->type] : nullptr;
+    if (creator != nullptr) {
+        request->handle = creator(this, *request);
+        request->creationFailed = request->handle == nullptr;
+    } else {
+        request->creationFailed = 1;
+    }
+}
+
+}  // namespace Corv

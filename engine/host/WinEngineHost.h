@@ -1,0 +1,109 @@
+// CWinEngineHost: the one object through which the toolkit reaches the engine.
+//
+// The hidden window of the GUI thread builds it on its first private message. Its constructor builds
+// the engine, offers to end the process when a run-time library is missing, builds the status
+// window and registers the default identifier. Afterwards it keeps per-process lists: window
+// clean-ups, the default-identifier registry and named button styles. It is never destroyed.
+//
+// The clean-up list is used from the threads that create and destroy toolkit windows; a mutex
+// guards it (clean-up functions are called without it held).
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "core/TextBuffer.h"
+#include "core/TextString.h"
+#include "platform/base/Types.h"
+
+namespace Corv {
+
+class CWinEngine;
+class CEngineWindow;
+class CWindow;
+struct ControlRecord;
+
+// What the host needs of its hover window: a control's hover text shown by the pointer (hide false)
+// or taken down (hide true). extras/HoverWindow.h implements it. GUI thread only.
+class IHoverTextWindow {
+public:
+    virtual bool ShowHoverText(bool hide, const char* text) = 0;
+
+protected:
+    ~IHoverTextWindow() = default;
+};
+
+class CWinEngineHost {
+public:
+    static constexpr const char* kStatusTitle = "Mirello Status Window";
+    static constexpr const char* kMissingLibraryTitle = "Required DLLs not found or loaded.";
+
+    CWinEngineHost(HWND hiddenWindow, HINSTANCE instance, int32_t x, int32_t y, int32_t width, int32_t height,
+                   const char* statusTitle, const char* statusOptions);
+    CWinEngineHost(const CWinEngineHost&) = delete;
+    CWinEngineHost& operator=(const CWinEngineHost&) = delete;
+
+    CWinEngine* GetEngine() const { return m_engine; }
+    HINSTANCE GetInstance() const { return m_instance; }
+    CEngineWindow* GetStatusWindow() const { return m_statusWindow; }
+    COLORREF GetNamedColor(const char* name, bool* found) const;
+
+    int32_t RegisterIdCell(int32_t* cell);
+    int32_t RegisterDefaultId();
+    void AddCleanup(CWindow* window, void* object, void (*function)(void*));
+    void RemoveCleanup(void* object);
+    void RunCleanups(CWindow* window);
+    size_t CleanupCount();
+
+    // Installs the host's hover callback on a control record, so that its hover text shows in the
+    // hover window; false without a record or a hover window.
+    bool AttachHoverWindow(ControlRecord* record);
+    // Registers a named button style read from its definition (the style reader of the controls
+    // layer, EngineServices::readButtonStyle); true when registered. False for an empty name, a name
+    // already registered (the definition is then not read) or a definition that cannot be read.
+    bool AddButtonStyle(const char* name, const void* definition);
+    // The fatal error report: shows it in an error box (title, else "Program Exception Error"),
+    // stores it in text and returns text; "Empty Except Msg." without a box when both message and
+    // file are null.
+    CTextString& FormatErrorText(CTextString& text, const char* title, const char* message, const char* file,
+                                 int line);
+
+    static bool ParseHex(const char* text, int32_t* value);
+    // The missing-library message text for the four availability flags.
+    static void BuildMissingLibraryText(const uint8_t flags[4], CTextBuffer* text);
+
+    HWND consoleWindow = nullptr;
+    CTextBuffer programName{};
+    void* toolkit = nullptr;  // the toolkit singleton, set by its start-up
+    IHoverTextWindow* hoverWindow = nullptr;
+    int32_t defaultIdCell = 0;
+    // The dialog fonts, cached in the engine's font list: the layout's five fonts ("Arial,17",
+    // "arial,15", "arial,13", "arial,11", "arial,10,bold") and its text font ("arial,13").
+    HFONT dialogFonts[6] = {};
+
+private:
+    struct IdEntry {
+        int32_t id;
+        int32_t* cell;
+    };
+    struct CleanupEntry {
+        void* object;
+        void (*function)(void*);
+        CWindow* window;
+    };
+
+    std::vector<IdEntry> m_idRegistry;
+    std::mutex m_cleanupMutex;
+    std::vector<CleanupEntry> m_cleanups;
+    CEngineWindow* m_statusWindow = nullptr;
+    const char* m_statusTitle = kStatusTitle;
+    CWinEngine* m_engine = nullptr;
+    HINSTANCE m_instance = nullptr;
+};
+
+// The hover callback installed on controls: shows (hide false) or takes down the text in the host's
+// hover window.
+void ShowHostHoverText(void* host, bool hide, const char* text);
+
+}  // namespace Corv

@@ -1,0 +1,34 @@
+#include "engine/records/ControlKind.h"
+
+namespace Corv {
+
+namespace {
+
+std::vector<ControlKind>& Kinds() {
+    static std::vector<ControlKind> kinds;
+    return kinds;
+}
+
+}  // namespace
+
+void RegisterControlKind(const ControlKind& kind) {
+    for (ControlKind& known : Kinds()) {
+        if (known.type == kind.type) {
+            known = kind;
+            return;
+        }
+    }
+    Kinds().push_back(kind);
+}
+
+const ControlKind* FindControlKind(int32_t type) {
+    for (const ControlKind& kind : Kinds())
+        if (kind.type == type) return &kind;
+    return nullptr;
+}
+
+const std::vector<ControlKind>& RegisteredControlKinds() {
+    return Kinds();
+}
+
+}  // namespace Corv

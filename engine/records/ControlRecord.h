@@ -1,0 +1,314 @@
+// ControlRecord: the engine's record of one window, control or menu.
+//
+// Records form one list in creation order (CWinEngine owns it) and are found by their 0-based id;
+// toolkit objects hold id + 1 as their number. A record is live while in use and not deleted.
+// Removing a control hides it and marks it deleted; the record is unlinked at WM_DESTROY of its
+// window and freed once no thread holds a pin on it (CRecordPin, RecordList.h), so a thread that
+// found a record may keep using its memory while the GUI thread destroys the window.
+//
+// A creation request fills a ControlRecord (the creation template) on the caller's stack; the
+// creator copies it into the new record, whose text buffers are then its own.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/RgbColor.h"
+#include "core/TextBuffer.h"
+#include "engine/controls/ButtonDrawPart.h"
+#include "engine/controls/EditBoxPart.h"
+#include "engine/controls/SliderPart.h"
+#include "engine/records/ControlType.h"
+#include "platform/base/Types.h"
+
+namespace Corv {
+
+class CBitmap;
+class CWinEngine;
+class CEngineWindow;
+class CWindowHandler;
+class CButtonHandler;
+class CEditBoxHandler;
+class CWinEngineHost;
+struct ControlRecord;
+
+// The window part of a record (and of the creation template): what the window's option text asked
+// for. Option-word flags are plain bytes; the creator reads them once.
+struct WindowCreationPart {
+    CEngineWindow* engineWindow;  // the window's own engine window
+    ControlRecord* self;
+    HWND handle;
+    CTextBuffer title;
+    CTextBuffer options;
+    CTextBuffer fontText;
+    RgbColor bgColor;
+    RgbColor bgColor2;
+    RgbColor textColor;
+    int32_t autoUpdate;    // requested update mode: 0 off, 1 drawing-driven, 2 timer, 3 on without timer
+    int32_t parentNumber;  // 1-based; 0 for none
+    ControlRecord* parentRecord;
+    HWND parentHandle;
+    int32_t borderStyle;  // 1 border, 2 raised, 3 recessed, 4 sunken, 5 no border, 6 no border variant 2
+    int32_t titled;
+    uint8_t notitleOrChild;
+    uint8_t innerSize;
+    uint8_t child;
+    uint8_t hidden;
+    uint8_t useDefaultColors;
+    uint8_t useDefaultFont;
+    uint8_t autoCapture;
+    uint8_t noSysMenu;
+    uint8_t noCaption;
+    uint8_t toolWindow;
+    uint8_t doubleClick;
+    uint8_t notTaskbar;
+    uint8_t noOwner;
+    uint8_t noCursor;
+    uint8_t maximize;
+    uint8_t resizable;
+    uint8_t noSizing;
+    uint8_t noClose;
+    uint8_t layered;
+    uint8_t dropShadow;
+    uint8_t noAutoUpdate;
+    uint8_t transparent;
+    uint8_t usingSysMenu;
+    uint8_t notitle;
+    uint8_t localWindow;
+    uint8_t noScrollbar;
+    uint8_t asDialog;
+    uint8_t initial;
+    uint8_t noborderWord;  // the whole word "noborder"
+    int32_t insetTop;
+    int32_t insetLeft;
+    int32_t canvasWidth;  // requested back-buffer size; 0 means the client size
+    int32_t canvasHeight;
+};
+
+// The control part of a record: settings and state of a button, label, edit box, slider, list box
+// or combo box (the control creators and event paths fill and read it).
+struct ControlPart {
+    HWND handle;
+    HWND labelWindow;
+    HFONT font;
+    CTextBuffer text;        // wide
+    CTextBuffer narrowText;  // 8-bit copy handed out by GetButtonText
+    CTextBuffer groupName;
+    COLORREF bgColor;
+    COLORREF textColor;
+    HBRUSH brush;
+    uint8_t colorChanged;
+    uint8_t checked;
+    uint8_t fixedSize;
+    uint8_t noCheckMark;
+    uint8_t noRedraw;
+    uint8_t grayBackground;
+    uint8_t usesWindowColors;
+    uint8_t hasStyleBitmaps;
+    int32_t style;      // button style: 1 push, 2 check box, 3 radio button
+    int32_t alignMode;  // 0 centred, 1 right, 2 left at offset, 3 none
+    int32_t textAlign;  // 0 centred, 1 left, 2 right
+    int32_t offset;
+    int32_t fixedWidth;
+    int32_t fixedHeight;
+    int32_t marginX;
+    int32_t marginY;
+    int32_t extraMargin;
+    int32_t extraHeight;
+    int32_t textX;
+    int32_t textY;
+    int32_t sizedWidth;
+    int32_t sizedHeight;
+    int32_t groupKind;
+    int32_t groupId;
+    uint8_t groupValueFlag;
+    // Slider state.
+    uint8_t asFloat;
+    uint8_t vertical;
+    uint8_t endTracked;
+    uint8_t moved;
+    int32_t steps;
+    int32_t position;
+    int32_t defaultPosition;
+    int32_t intMin;
+    int32_t intMax;
+    int32_t intValue;
+    double min;
+    double max;
+    double value;
+    double defaultValue;
+    uint8_t* boundFlag;
+    int32_t* boundInt;
+    void (*sliderCallback)(void*);
+    void* sliderCallbackData;
+    // List and combo boxes.
+    int32_t selection;
+    int32_t selected;
+    uint8_t selectionChanged;
+    uint8_t selectedFlag;
+    HWND listHandle;
+    // Back-references to the toolkit object (cleared by a control-link release).
+    void* backRef[3];
+    // Creation options (ControlStyleFlags.h), frame insets measured by the edit-box creator, and the
+    // background captured behind a control (owned by the record).
+    uint32_t styleFlags;
+    RECT borderInsets;
+    RECT clientEdgeInsets;
+    uint8_t captureBackground;
+    CBitmap* background;
+};
+
+// A menu record's part.
+struct MenuPart {
+    HMENU menu;
+    HWND window;
+    int32_t zero;
+};
+
+// A plain or function-object call run on the GUI thread for a caller that waits (message 1046
+// sub-codes 3 and 46). Staged on the caller's stack, so two threads never share one block.
+struct CrossThreadCall {
+    void (*function)(void* object, void* data);
+    void* object;
+    void* data;
+    int64_t (*valueFunction)(void* data);  // preferred over voidFunction when set
+    void (*voidFunction)(void* data);
+    HANDLE callerThread;
+    int32_t done;  // written by the GUI thread through std::atomic_ref
+    LRESULT result;
+};
+
+// Event link of a child window that shares its parent's drawing.
+struct EventLink {
+    ControlRecord* linked;
+    int32_t kind;  // 2 linked, 0 none
+};
+
+// Hover text of a control (shown in the host's hover window).
+struct HoverCallback {
+    void (*callback)(void* host, bool hide, const char* text);
+    CTextBuffer text;
+    void* host;
+    int32_t state;
+    LPARAM pressPoint;  // where the hover capture started (controls/ControlEventPaths.cpp)
+};
+
+struct ControlRecord {
+    uint8_t keepHidden;
+    uint8_t hiddenState;
+    uint8_t beingBuilt;
+    ControlRecord* next;
+    ControlRecord* previous;
+    HoverCallback hover;
+    CTextBuffer name;
+    int32_t inUse;
+    uint8_t clearedByAdd;
+    int32_t id;
+    int32_t clearedByCreator;
+    CEngineWindow* window;  // the engine window the record belongs to (a control: the one it sits in)
+    HWND handle;
+    HWND parentHandle;
+    int32_t headerWord;  // 4096 for windows
+    int32_t type;        // ControlType
+    int32_t x, y, width, height;
+    int32_t creationFailed;
+    CWinEngine* engine;
+    void* userData;
+    void (*deleteCallback)(void* userData);
+    uint8_t deleted;
+    WindowCreationPart win;
+    ControlPart ctl;
+    ButtonDrawPart button;  // buttons (controls/OwnerDrawButton.cpp, controls/ButtonProc.cpp)
+    EditBoxPart edit;       // edit boxes (controls/EditBoxProc.cpp)
+    SliderPart slider;      // sliders (controls/SliderProc.cpp)
+    MenuPart menu;
+    CWindowHandler* primaryHandler;
+    CWindowHandler* secondaryHandler;
+    CButtonHandler* buttonHandler;
+    CEditBoxHandler* editHandler;
+    void* controlHandler;  // slider, list-box and combo-box handlers (their own bases)
+    EventLink eventLink;
+    int32_t userId;
+    uint8_t hasUserId;
+    void* ownerWrapper;
+    // Pins held by threads that found the record (used through std::atomic_ref, so the record stays
+    // a plain copyable value); the last unpin frees a removed record.
+    int32_t pins;
+    uint8_t removed;
+
+    bool IsLive() const { return inUse != 0 && !deleted; }
+    bool IsWindow() const { return type == kControlWindow; }
+    bool IsMenu() const { return (type & kMenuTypeBit) != 0; }
+
+    // Window handlers (windows/WindowHandler.cpp). Calls the record's handler objects for one window
+    // event (codes of the window procedure); returns the last answer, 1 when no slot was called.
+    int DispatchEvent(int code, intptr_t a = 0, intptr_t b = 0, intptr_t c = 0, intptr_t d = 0);
+    // The primary handler's raw hook; 0 without one.
+    int CallMessageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    void PrepareWindowHandler();
+    void PrepareSecondaryHandler();
+    // Sets the primary handler's second-call flag before an event is delivered again; false when
+    // the record has no primary handler.
+    bool SetPrimarySecondCall();
+
+    // Control handlers (each in its control's unit, controls/*Proc.cpp). The dispatchers call one
+    // event slot of a live record's handler with its in-use count raised and answer 1 without one;
+    // the hooks call the raw message slot and answer 0 without one. The edit-box hook serves sliders
+    // too (their handlers keep the raw slot at the same place).
+    int DispatchButtonEvent(int code, int value = 0);
+    int DispatchEditBoxEvent(int code, int value);
+    int DispatchSliderEvent(int code, void* request);
+    // The slider handler's OnEndTrack (endTrack) or OnMoved slot with (position, previous).
+    int DispatchSliderTrack(bool endTrack, int position, int previous);
+    int DispatchListBoxEvent(int code, int value);
+    int DispatchComboBoxEvent(int code, int value);
+    int CallButtonMessageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    int CallEditBoxMessageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    int CallSliderMessageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    int CallListBoxMessageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    int CallComboBoxMessageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Tells the control's handler its id, name and owner and clears its second-call flag
+    // (controls/ControlEventPaths.cpp, through the record's kind).
+    void PrepareControlHandler();
+    // 0 when the edit box's text is accepted, else the verdict (controls/EditBoxProc.cpp).
+    int ValidateEditBox(bool showMessage);
+
+    // Geometry and redrawing (controls/ControlOps.cpp): refreshes x, y, width and height from the
+    // window; invalidates the control (erasing); RedrawPart does so unless the control's no-redraw
+    // flag is set; moves a button (realign: from its alignment mode).
+    void UpdateRect();
+    void Redraw();
+    void RedrawPart();
+    bool MoveButton(int32_t x, int32_t y, bool realign);
+    // Copies the captured background into dc (the columns of rect when its top is above its bottom,
+    // else the whole bitmap); whether it drew.
+    bool DrawBackgroundBitmap(HDC dc, const RECT& rect) const;
+
+    // Frees the record's own text buffers.
+    void FreeTexts();
+    // Gives a byte-for-byte copy its own text buffers.
+    void UnshareTexts();
+};
+
+// Sets a floating-point slider's value from a track position; always true (controls/ControlOps.cpp).
+bool SliderValueFromPosition(ControlRecord& slider, int32_t position);
+// Captures the pixels under a control whose capture flag is set (windows/DrawPrimitives.cpp).
+bool CaptureControlBackground(ControlRecord& control);
+
+// A named control group of a window (button or radio group, edit-box tab group, slider group).
+struct ControlGroupMember {
+    int32_t controlId;
+    int32_t index;
+    int32_t value;
+};
+
+struct ControlGroup {
+    int32_t kind;  // 2 edit box, 3 slider, 4 any, other kinds for buttons
+    char name[101];
+    int32_t firstId;
+    int32_t secondId;
+    std::vector<ControlGroupMember> members;
+    ControlGroup* next;
+};
+
+}  // namespace Corv

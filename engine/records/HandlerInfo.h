@@ -1,0 +1,58 @@
+// What every handler object the engine calls carries (HandlerInfo), and the registry that keeps
+// track of live handler objects, so that the engine never lowers the in-use count of a handler that
+// destroyed itself inside its slot.
+//
+// A handler is registered with a record (CWinEngine::AttachHandler and its twins), which stores the
+// engine and the user data in it and calls Init. The engine calls the slots on the thread that owns
+// the window, inside the window's message lock, with the in-use count raised. Before each message it
+// refreshes the control id, name and owner and clears the second-call flag.
+//
+// Destruction detaches the handler from every record under the engine's record lock and then waits
+// until no slot of it runs on another thread (a handler may also be destroyed from inside its own
+// slot: that thread does not wait for itself, and the engine stops touching the object once the slot
+// returns).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace Corv {
+
+class CWinEngine;
+
+// The per-call information shared by every handler base.
+struct HandlerInfo {
+    CWinEngine* engine = nullptr;
+    int32_t controlId = -1;
+    void* userData = nullptr;
+    const char* name = nullptr;
+    bool secondCall = false;
+    std::atomic<int32_t> inUse{0};
+    void* owner = nullptr;
+};
+
+class CHandlerRegistry {
+public:
+    static void Add(const void* handler);
+    static void Remove(const void* handler);
+    // Lowers the count when the handler still exists.
+    static void EndCall(const void* handler, std::atomic<int32_t>& inUse);
+    // Whether the calling thread is inside a slot of the handler right now.
+    static bool InsideOwnSlot(const void* handler);
+    static void EnterSlot(const void* handler);
+    static void LeaveSlot(const void* handler);
+};
+
+// The destructor step of every handler base: `detach` takes the handler out of every record that
+// holds it (when it was attached to an engine); then waits until no other thread runs a slot of it
+// and forgets it in the registry. After 250 ms the wait goes on, but says so on stderr.
+void RetireHandler(const void* handler, HandlerInfo& info,
+                   void (*detach)(CWinEngine& engine, const void* handler));
+
+// Per-call information the engine stores before each message (second call cleared by passing 0).
+void SetHandlerInfo(HandlerInfo& info, int32_t controlId, const char* name, void* owner, bool secondCall);
+inline void SetHandlerSecondCall(HandlerInfo& info, bool value) {
+    info.secondCall = value;
+}
+
+}  // namespace Corv

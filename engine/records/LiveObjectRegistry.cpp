@@ -1,0 +1,34 @@
+#include "engine/records/LiveObjectRegistry.h"
+
+#include <new>
+
+namespace Corv {
+
+LiveObjectRegistry& LiveObjectRegistry::Instance() {
+    static LiveObjectRegistry registry;
+    return registry;
+}
+
+bool LiveObjectRegistry::Register(void* key, void* object) {
+    std::lock_guard<std::mutex> held(m_lock);
+    if (!valid) return true;
+    const bool hadEntries = !m_entries.empty();
+    Entry* free = nullptr;
+    for (Entry& e : m_entries) {
+        if (e.inUse && e.object == object) return hadEntries;
+        if (!e.inUse) free = &e;
+    }
+    if (free != nullptr) {
+        *free = {key, object, 1};
+        return hadEntries;
+    }
+    try {
+        if (m_entries.size() % 10 == 0 && m_entries.capacity() < m_entries.size() + 10)
+            m_entries.reserve(m_entries.size() + 10);
+        m_entries.push_back({key, object, 1});
+    } catch (const std::bad_alloc&) {
+    }
+    return hadEntries;
+}
+
+}  // namespace Corv

@@ -1,0 +1,115 @@
+#include "engine/records/RecordList.h"
+
+namespace Corv {
+
+CRecordPin& CRecordPin::operator=(CRecordPin&& other) noexcept {
+    if (this != &other) {
+        Release();
+        m_record = other.m_record;
+        m_list = other.m_list;
+        other.m_record = nullptr;
+    }
+    return *this;
+}
+
+void CRecordPin::Release() {
+    if (m_record == nullptr) return;
+    ControlRecord* held = m_record;
+    m_record = nullptr;
+    m_list->Unpin(held);
+}
+
+CRecordPin CRecordList::PinLocked(ControlRecord* record) {
+    std::atomic_ref<int32_t>(record->pins).fetch_add(1);
+    return CRecordPin(record, this);
+}
+
+void CRecordList::Append(ControlRecord* record) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    record->id = m_count.load();
+    ControlRecord* last = m_head;
+    while (last != nullptr && last->next != nullptr) last = last->next;
+    record->previous = last;
+    if (last != nullptr)
+        last->next = record;
+    else
+        m_head = record;
+    m_lastAdded = record;
+    m_count.fetch_add(1);
+}
+
+CRecordPin CRecordList::Pin(ControlRecord* record) {
+    if (record == nullptr) return CRecordPin();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (record->removed) return CRecordPin();
+    return PinLocked(record);
+}
+
+CRecordPin CRecordList::PinIfListed(ControlRecord* record) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ControlRecord* r = m_head;
+    while (r != nullptr && r != record) r = r->next;
+    return r != nullptr ? PinLocked(record) : CRecordPin();
+}
+
+void CRecordList::Unpin(ControlRecord* record) {
+    bool free = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        free = std::atomic_ref<int32_t>(record->pins).fetch_sub(1) == 1 && record->removed;
+    }
+    if (free) m_freeRecord(record);
+}
+
+void CRecordList::UnlinkLocked(ControlRecord* record) {
+    if (record->previous != nullptr) record->previous->next = record->next;
+    if (record->next != nullptr) record->next->previous = record->previous;
+    if (m_head == record) m_head = record->next;
+    if (m_lastAdded == record) m_lastAdded = nullptr;
+    record->removed = 1;
+}
+
+void CRecordList::RemoveWindowEntries(HWND window) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (size_t i = 0; i < m_windowEntries.size();) {
+        if (m_windowEntries[i].window != window) {
+            ++i;
+            continue;
+        }
+        if (m_windowEntries[i].stay) break;
+        m_windowEntries.erase(m_windowEntries.begin() + static_cast<ptrdiff_t>(i));
+    }
+}
+
+void CRecordList::AddWindow(CEngineWindow* window) {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto* node = new EngineWindowNode{nullptr, nullptr, window};
+        EngineWindowNode* last = m_windows;
+        while (last != nullptr && last->next != nullptr) last = last->next;
+        node->previous = last;
+        if (last != nullptr)
+            last->next = node;
+        else
+            m_windows = node;
+    }
+    m_windowCount.fetch_add(1);
+}
+
+void CRecordList::RemoveWindowLocked(CEngineWindow* window) {
+    for (EngineWindowNode* node = m_windows; node != nullptr; node = node->next) {
+        if (node->window != window) continue;
+        if (node->previous != nullptr) node->previous->next = node->next;
+        if (node->next != nullptr) node->next->previous = node->previous;
+        if (m_windows == node) m_windows = node->next;
+        delete node;
+        break;
+    }
+}
+
+CEngineWindow* CRecordList::FirstWindow() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_windows != nullptr ? m_windows->window : nullptr;
+}
+
+}  // namespace Corv

@@ -1,0 +1,135 @@
+// CRecordList: the engine's records in creation order, the pins that keep a found record's memory,
+// the window-entry list and the engine window list. One list is a part of the engine (CWinEngine).
+//
+// Lock: one mutex (the record lock, Mutex()) guards the records' links, the window entries, the
+// engine window list and the named control groups of every window; it is never held across a send
+// or a handler call. The ...Locked steps expect the caller to hold it.
+//
+// A record found by a look-up comes back pinned (CRecordPin): its memory stays valid while the
+// caller uses it, also when the GUI thread destroys the window meanwhile. A record unlinked by its
+// window's destruction is freed, by the function the list was given, once its last pin goes.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "engine/records/ControlRecord.h"
+#include "platform/base/Types.h"
+
+namespace Corv {
+
+class CEngineWindow;
+class CRecordList;
+
+// Holds a record's memory alive while a thread uses it (see above). Empty when the look-up failed.
+class CRecordPin {
+public:
+    CRecordPin() = default;
+    CRecordPin(CRecordPin&& other) noexcept : m_record(other.m_record), m_list(other.m_list) {
+        other.m_record = nullptr;
+    }
+    CRecordPin& operator=(CRecordPin&& other) noexcept;
+    CRecordPin(const CRecordPin&) = delete;
+    CRecordPin& operator=(const CRecordPin&) = delete;
+    ~CRecordPin() { Release(); }
+
+    ControlRecord* get() const { return m_record; }
+    ControlRecord* operator->() const { return m_record; }
+    explicit operator bool() const { return m_record != nullptr; }
+    void Release();
+
+private:
+    friend class CRecordList;
+    CRecordPin(ControlRecord* pinned, CRecordList* owner) : m_record(pinned), m_list(owner) {}
+
+    ControlRecord* m_record = nullptr;
+    CRecordList* m_list = nullptr;
+};
+
+// An entry of the window-entry list, keyed by window handle.
+struct WindowEntry {
+    HWND window;
+    uint8_t stay;
+    int32_t index;
+};
+
+// A node of the engine window list.
+struct EngineWindowNode {
+    EngineWindowNode* next;
+    EngineWindowNode* previous;
+    CEngineWindow* window;
+};
+
+class CRecordList {
+public:
+    // freeRecord frees a record the list unlinked once no pin holds it any more.
+    explicit CRecordList(void (*freeRecord)(ControlRecord* record)) : m_freeRecord(freeRecord) {}
+    CRecordList(const CRecordList&) = delete;
+    CRecordList& operator=(const CRecordList&) = delete;
+
+    std::mutex& Mutex() { return m_mutex; }
+    int32_t Count() const { return m_count.load(); }
+
+    // ---- Records ----
+    // Links a complete record at the tail and gives it the next 0-based id. Look-ups never see a
+    // half-built record: the caller fills it before this.
+    void Append(ControlRecord* record);
+    // The first record `match` accepts, pinned; walked under the lock.
+    template <typename Match>
+    CRecordPin FindFirst(Match match) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (ControlRecord* r = m_head; r != nullptr; r = r->next)
+            if (match(*r)) return PinLocked(r);
+        return CRecordPin();
+    }
+    // Pins a record the caller already has a pointer to; empty once the record was unlinked.
+    CRecordPin Pin(ControlRecord* record);
+    // Pins the record only when the walk of the list finds it.
+    CRecordPin PinIfListed(ControlRecord* record);
+    // Drops one pin; frees a record that was unlinked meanwhile at its last pin.
+    void Unpin(ControlRecord* record);
+    // Calls visit(record) for every record, under the lock.
+    template <typename Visit>
+    void ForEach(Visit visit) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ForEachLocked(visit);
+    }
+    template <typename Visit>
+    void ForEachLocked(Visit visit) {
+        for (ControlRecord* r = m_head; r != nullptr; r = r->next) visit(*r);
+    }
+    // Unlinks a record (look-ups no longer find it) and marks it removed; lock held.
+    void UnlinkLocked(ControlRecord* record);
+
+    // ---- Window entries ----
+    // Drops the entries of the window from the front, up to the first one that stays.
+    void RemoveWindowEntries(HWND window);
+
+    // ---- The engine window list ----
+    // Appends a window (counted); under the lock.
+    void AddWindow(CEngineWindow* window);
+    // Takes a window out of the list; lock held.
+    void RemoveWindowLocked(CEngineWindow* window);
+    // The first window of the list (the status engine window once it exists).
+    CEngineWindow* FirstWindow();
+    template <typename Visit>
+    void ForEachWindowLocked(Visit visit) {
+        for (EngineWindowNode* node = m_windows; node != nullptr; node = node->next) visit(node->window);
+    }
+
+private:
+    CRecordPin PinLocked(ControlRecord* record);
+
+    void (*m_freeRecord)(ControlRecord* record);
+    std::mutex m_mutex;
+    ControlRecord* m_head = nullptr;
+    ControlRecord* m_lastAdded = nullptr;
+    std::atomic<int32_t> m_count{0};
+    std::vector<WindowEntry> m_windowEntries;
+    EngineWindowNode* m_windows = nullptr;
+    std::atomic<int32_t> m_windowCount{0};
+};
+
+}  // namespace Corv

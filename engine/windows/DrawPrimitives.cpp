@@ -1,0 +1,248 @@
+// The engine's own GDI drawing on an engine window: pixel copies, gradient rectangles, polygons and
+// ellipses, the background captured behind a control, and fitting an edit box to its font. Each
+// runs on the caller's thread, draws into the window's current drawing DC under the drawing lock and
+// ends with the window's auto-update tick.
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/Bitmap.h"
+#include "engine/host/WinEngine.h"
+#include "engine/windows/EngineWindow.h"
+#include "platform/win32.h"
+
+namespace Corv {
+
+namespace {
+
+// Retries a failing GDI step: after each failure the window's retry pause, at most `attempts` calls.
+template <typename Step>
+void Retried(int attempts, int pauseMs, Step step) {
+    for (int i = 0; i < attempts; ++i) {
+        if (step()) return;
+        Sleep(static_cast<DWORD>(pauseMs < 0 ? 0 : pauseMs));
+    }
+}
+
+TRIVERTEX Vertex(int32_t x, int32_t y, COLORREF colour) {
+    TRIVERTEX v{};
+    v.x = x;
+    v.y = y;
+    v.Red = static_cast<COLOR16>((colour & 0xFF) << 8);
+    v.Green = static_cast<COLOR16>(((colour >> 8) & 0xFF) << 8);
+    v.Blue = static_cast<COLOR16>(((colour >> 16) & 0xFF) << 8);
+    v.Alpha = 0;
+    return v;
+}
+
+// Selects a pen of the window's pen width in the outline colour and a brush of the fill colour
+// (the null brush when hollow); puts the old objects back and deletes the new ones when it ends.
+class ShapeTools {
+public:
+    ShapeTools(const CDrawingSurface& surface, int32_t fill, int32_t outline, bool hollow)
+        : m_dc(surface.CurrentDc()) {
+        const COLORREF fillColour = fill < 0 ? surface.PenColor() : static_cast<COLORREF>(fill);
+        const COLORREF outlineColour = outline < 0 ? fillColour : static_cast<COLORREF>(outline);
+        m_pen = CreatePen(PS_SOLID, surface.PenWidth(), outlineColour);
+        m_brush = hollow ? nullptr : CreateSolidBrush(fillColour);
+        m_oldPen = SelectObject(m_dc, m_pen);
+        m_oldBrush = SelectObject(m_dc, hollow ? GetStockObject(NULL_BRUSH) : static_cast<HGDIOBJ>(m_brush));
+    }
+    ~ShapeTools() {
+        SelectObject(m_dc, m_oldPen);
+        SelectObject(m_dc, m_oldBrush);
+        DeleteObject(m_pen);
+        if (m_brush != nullptr) DeleteObject(m_brush);
+    }
+    ShapeTools(const ShapeTools&) = delete;
+    ShapeTools& operator=(const ShapeTools&) = delete;
+
+private:
+    HDC m_dc;
+    HPEN m_pen;
+    HBRUSH m_brush;
+    HGDIOBJ m_oldPen;
+    HGDIOBJ m_oldBrush;
+};
+
+}  // namespace
+
+bool CEngineWindow::DrawBitmap(int32_t x, int32_t y, const CBitmap& bitmap) {
+    return BlitDIB(x, y, bitmap.width, bitmap.height, bitmap.pixels);
+}
+
+bool CEngineWindow::BlitDIB(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels) {
+    if (pixels == nullptr || width < 1 || height == 0) return false;
+    BITMAPINFO info{};
+    MakeDibHeader(info.bmiHeader, width, height);  // negative: top-down rows
+    const DWORD rows = static_cast<DWORD>(std::abs(height));
+    {
+        CDrawLock lock(*this, kLockBlit);
+        HDC currentDc = m_surface.CurrentDc();
+        if (!lock || currentDc == nullptr) return false;
+        Retried(m_surface.LineAttempts(), m_surface.LinePauseMs(), [&] {
+            return SetDIBitsToDevice(currentDc, x, y, static_cast<DWORD>(width), rows, 0, 0, 0, rows, pixels,
+                                     &info, DIB_RGB_COLORS) != 0;
+        });
+    }
+    m_updates.MarkDrawn();
+    AutoUpdateTick();
+    return true;
+}
+
+bool CEngineWindow::GradientRect(int32_t x, int32_t y, int32_t width, int32_t height, COLORREF colour1,
+                                 COLORREF colour2, bool horizontal) {
+    if (width < 1 || height < 1) return false;
+    auto gradientFill = m_engine != nullptr ? m_engine->Libraries().GradientFill() : nullptr;
+    if (gradientFill == nullptr) return true;
+    TRIVERTEX vertices[2] = {Vertex(x, y, colour1), Vertex(x + width, y + height, colour2)};
+    GRADIENT_RECT rect{0, 1};
+    {
+        CDrawLock lock(*this, kLockShape);
+        if (!lock) return false;
+        HDC currentDc = m_surface.CurrentDc();
+        if (currentDc == nullptr) return true;
+        Retried(m_surface.LineAttempts(), m_surface.LinePauseMs(), [&] {
+            return gradientFill(currentDc, vertices, 2, &rect, 1,
+                                horizontal ? GRADIENT_FILL_RECT_H : GRADIENT_FILL_RECT_V) != 0;
+        });
+    }
+    m_updates.MarkDrawn();
+    AutoUpdateTick();
+    return true;
+}
+
+bool CEngineWindow::DrawPolygon(const POINT* points, int count, int32_t fillColour, int32_t outlineColour,
+                                bool hollow) {
+    if (points == nullptr || count < 2) return false;
+    {
+        CDrawLock lock(*this, kLockShape);
+        HDC currentDc = m_surface.CurrentDc();
+        if (!lock || currentDc == nullptr) return false;
+        ShapeTools tools(m_surface, fillColour, outlineColour, hollow);
+        // The polygon is drawn where its points say: the drawing origin is not added.
+        for (int call = 0; call < 10; ++call) {
+            if (Polygon(currentDc, points, count)) break;
+            if (call == 0) Sleep(1);
+        }
+    }
+    m_updates.MarkDrawn();
+    AutoUpdateTick();
+    return true;
+}
+
+bool CEngineWindow::DrawEllipse(int32_t x, int32_t y, int32_t width, int32_t height, int32_t fillColour,
+                                int32_t outlineColour, bool hollow) {
+    {
+        CDrawLock lock(*this, kLockShape);
+        HDC currentDc = m_surface.CurrentDc();
+        if (!lock || currentDc == nullptr) return false;
+        ShapeTools tools(m_surface, fillColour, outlineColour, hollow);
+        const int left = x + m_surface.OriginX(), top = y + m_surface.OriginY();
+        for (int call = 0; call < 100; ++call) {
+            if (Ellipse(currentDc, left, top, left + width, top + height)) break;
+            Sleep(1);
+        }
+    }
+    m_updates.MarkDrawn();
+    AutoUpdateTick();
+    return true;
+}
+
+bool CaptureControlBackground(ControlRecord& control) {
+    ControlPart& part = control.ctl;
+    if (!part.captureBackground) return false;
+    delete part.background;
+    part.background = nullptr;
+    CEngineWindow* w = control.window;
+    if (w == nullptr || w->IsDestroyed() || control.width < 1 || control.height < 1) return false;
+
+    auto bitmap = new CBitmap(CBitmap::Create(control.width, control.height));
+    if (!bitmap->isValid()) {
+        delete bitmap;
+        return false;
+    }
+    // The window's pixels under the control, read through a top-down 32-bit section.
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = control.width;
+    info.bmiHeader.biHeight = -control.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    uint8_t* bits = nullptr;
+    HBITMAP section = dc != nullptr ? CreateDIBSection(dc, &info, DIB_RGB_COLORS,
+                                                       reinterpret_cast<void**>(&bits), nullptr, 0)
+                                    : nullptr;
+    bool captured = false;
+    if (section != nullptr) {
+        HGDIOBJ old = SelectObject(dc, section);
+        {
+            CDrawLock lock(*w, kLockBlit);
+            HDC currentDc = w->Surface().CurrentDc();
+            if (lock && currentDc != nullptr)
+                BitBlt(dc, 0, 0, control.width, control.height, currentDc, control.x, control.y, SRCCOPY);
+        }
+        GdiFlush();
+        for (int y = 0; y < control.height; ++y) {
+            // CBitmap rows are bottom-up.
+            uint8_t* row = bitmap->pixels + static_cast<size_t>(control.height - 1 - y) * bitmap->stride;
+            const uint8_t* from = bits + static_cast<size_t>(y) * control.width * 4;
+            for (int x = 0; x < control.width; ++x) std::memcpy(row + x * 3, from + x * 4, 3);
+        }
+        SelectObject(dc, old);
+        DeleteObject(section);
+        captured = true;
+    }
+    if (dc != nullptr) DeleteDC(dc);
+    if (!captured) {
+        delete bitmap;
+        return false;
+    }
+    part.background = bitmap;
+    return true;
+}
+
+bool ControlRecord::DrawBackgroundBitmap(HDC dc, const RECT& rect) const {
+    const CBitmap* bitmap = ctl.background;
+    if (bitmap == nullptr || !bitmap->isValid() || bitmap->pixels == nullptr || dc == nullptr) return false;
+    BITMAPINFO info{};
+    MakeDibHeader(info.bmiHeader, bitmap->width, bitmap->height);
+    int left = 0, width = bitmap->width;
+    if (rect.top < rect.bottom) {
+        left = rect.left < 0 ? 0 : rect.left;
+        width = (rect.right > bitmap->width ? bitmap->width : rect.right) - left;
+        if (width <= 0) return false;
+    }
+    const DWORD rows = static_cast<DWORD>(bitmap->height);
+    return SetDIBitsToDevice(dc, left, 0, static_cast<DWORD>(width), rows, left, 0, 0, rows, bitmap->pixels,
+                             &info, DIB_RGB_COLORS) != 0;
+}
+
+void CWinEngine::FitEditBoxToFont(ControlRecord* record, HDC dc) {
+    if (record == nullptr || record->handle == nullptr) return;
+    const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+    if (record->ctl.fixedHeight > 0) {
+        SetWindowPos(record->handle, nullptr, 0, 0, record->width, record->ctl.fixedHeight, flags);
+        return;
+    }
+    const bool own = dc == nullptr;
+    if (own) dc = GetDC(record->handle);
+    if (dc == nullptr) return;
+    HGDIOBJ old = record->ctl.font != nullptr ? SelectObject(dc, record->ctl.font) : nullptr;
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    if (old != nullptr) SelectObject(dc, old);
+    if (own) ReleaseDC(record->handle, dc);
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(record->handle, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(record->handle, GWL_EXSTYLE)));
+    int frameHeight = frame.bottom - frame.top;
+    if (frameHeight < 0) frameHeight = 0;
+    const int height = metrics.tmHeight + frameHeight + record->ctl.extraHeight + 2;
+    record->height = height;
+    SetWindowPos(record->handle, nullptr, 0, 0, record->width, height, flags);
+}
+
+}  // namespace Corv

@@ -1,0 +1,193 @@
+#include "engine/windows/DrawingSurface.h"
+
+#include "platform/win32.h"
+
+namespace Corv {
+
+void CDrawingSurface::Lock(int32_t owner) {
+    if (m_lock.word.load(std::memory_order_relaxed) != 0)
+        m_lockPreviousOwner.store(m_lockOwner.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    m_lockOwner.store(owner, std::memory_order_relaxed);
+    m_lock.Lock();
+}
+
+bool CDrawingSurface::TryLock(int32_t owner) {
+    if (!m_lock.TryLock()) return false;
+    m_lockPreviousOwner.store(m_lockOwner.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    m_lockOwner.store(owner, std::memory_order_relaxed);
+    return true;
+}
+
+// ---- Set-up and teardown ----------------------------------------------------------------------
+
+void CDrawingSurface::OpenWindowDc(HWND window) {
+    m_windowDc = GetDC(window);
+}
+
+HBITMAP CDrawingSurface::MakeSection(int32_t width, int32_t height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = 40;
+    info.bmiHeader.biWidth = width < 1 ? 1 : width;
+    info.bmiHeader.biHeight = -(height < 1 ? 1 : height);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    return CreateDIBSection(m_windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+}
+
+bool CDrawingSurface::Attach(HDC memoryDc, HBITMAP backBuffer, HFONT font, int32_t width, int32_t height) {
+    // Kept even when the other is missing: Release frees what was made.
+    m_memoryDc = memoryDc;
+    m_backBuffer = backBuffer;
+    if (m_memoryDc == nullptr || m_backBuffer == nullptr) return false;
+    m_previousBitmap = SelectObject(m_memoryDc, m_backBuffer);
+    m_previousMemoryFont = SelectObject(m_memoryDc, font);
+    m_previousWindowFont = SelectObject(m_windowDc, font);
+    RECT all{0, 0, width, height};
+    FillRect(m_memoryDc, &all, m_brush);
+    for (HDC dc : {m_memoryDc, m_windowDc}) {
+        ::SetTextColor(dc, m_textColor);
+        ::SetBkColor(dc, m_bgColor);
+        ::SetBkMode(dc, TRANSPARENT);
+    }
+    return true;
+}
+
+void CDrawingSurface::Release(HWND window) {
+    if (m_windowDc != nullptr) {
+        SelectObject(m_windowDc, GetStockObject(SYSTEM_FONT));
+        SelectObject(m_windowDc, GetStockObject(BLACK_BRUSH));
+        SelectObject(m_windowDc, GetStockObject(NULL_PEN));
+    }
+    if (m_memoryDc != nullptr && m_memoryDc != m_windowDc) {
+        SelectObject(m_memoryDc, GetStockObject(SYSTEM_FONT));
+        SelectObject(m_memoryDc, GetStockObject(BLACK_BRUSH));
+        SelectObject(m_memoryDc, GetStockObject(NULL_PEN));
+        if (m_previousBitmap != nullptr) SelectObject(m_memoryDc, m_previousBitmap);
+        DeleteDC(m_memoryDc);
+    }
+    if (m_backBuffer != nullptr) DeleteObject(m_backBuffer);
+    if (m_brush != nullptr) DeleteObject(m_brush);
+    if (m_windowDc != nullptr) ReleaseDC(window, m_windowDc);
+    m_memoryDc = m_windowDc = m_currentDc = nullptr;
+    m_backBuffer = nullptr;
+    m_brush = nullptr;
+}
+
+bool CDrawingSurface::Grow(int32_t oldWidth, int32_t oldHeight, int32_t newWidth, int32_t newHeight) {
+    HBITMAP bigger = MakeSection(newWidth, newHeight);
+    if (bigger == nullptr) return false;
+    HDC scratchDc = CreateCompatibleDC(m_windowDc);
+    HGDIOBJ old = SelectObject(scratchDc, bigger);
+    RECT all{0, 0, newWidth, newHeight};
+    FillRect(scratchDc, &all, m_brush);
+    BitBlt(scratchDc, 0, 0, oldWidth, oldHeight, m_memoryDc, 0, 0, SRCCOPY);
+    SelectObject(scratchDc, old);
+    DeleteDC(scratchDc);
+    SelectObject(m_memoryDc, bigger);
+    DeleteObject(m_backBuffer);
+    m_backBuffer = bigger;
+    return true;
+}
+
+// ---- DCs --------------------------------------------------------------------------------------
+
+bool CDrawingSurface::Flush(HWND window) const {
+    if (!HasBackBuffer()) return true;
+    RECT client{};
+    GetClientRect(window, &client);
+    return BitBlt(m_windowDc, 0, 0, client.right, client.bottom, m_memoryDc, 0, 0, SRCCOPY) != 0;
+}
+
+void CDrawingSurface::SelectFont(HFONT font) {
+    if (m_windowDc != nullptr) SelectObject(m_windowDc, font);
+    if (m_memoryDc != nullptr && m_memoryDc != m_windowDc) SelectObject(m_memoryDc, font);
+}
+
+void CDrawingSurface::SetBkMode(int mode) {
+    for (HDC dc : {m_windowDc, m_memoryDc})
+        if (dc != nullptr) ::SetBkMode(dc, mode);
+}
+
+// ---- Colours and the background ---------------------------------------------------------------
+
+void CDrawingSurface::SetBgColor(COLORREF colour) {
+    m_bgColor = colour;
+    for (HDC dc : {m_memoryDc, m_windowDc})
+        if (dc != nullptr) ::SetBkColor(dc, colour);
+}
+
+void CDrawingSurface::SetTextColor(COLORREF colour) {
+    m_textColor = colour;
+    for (HDC dc : {m_memoryDc, m_windowDc})
+        if (dc != nullptr) ::SetTextColor(dc, colour);
+}
+
+void CDrawingSurface::SetColors(COLORREF background, COLORREF text, bool defaults) {
+    m_bgColor = background;
+    m_textColor = text;
+    m_usingDefaultColors = defaults ? 1 : 0;
+}
+
+HBRUSH CDrawingSurface::MakeBrush(COLORREF colour) {
+    if (m_brush != nullptr) DeleteObject(m_brush);
+    m_brush = CreateSolidBrush(colour);
+    return m_brush;
+}
+
+void CDrawingSurface::SelectBrush(COLORREF colour) {
+    m_bgColor = colour;
+    HBRUSH brush = CreateSolidBrush(m_bgColor);
+    for (HDC dc : {m_memoryDc, m_windowDc}) {
+        if (dc == nullptr) continue;
+        SelectObject(dc, brush);
+        ::SetBkColor(dc, m_bgColor);
+    }
+    // The old brush goes once the new one is selected in its place.
+    if (m_brush != nullptr) DeleteObject(m_brush);
+    m_brush = brush;
+}
+
+void CDrawingSurface::SetGradient(COLORREF top, COLORREF bottom) {
+    m_gradientTop = top;
+    m_gradientBottom = bottom;
+    m_gradient = 1;
+}
+
+// ---- Pen, position and origin -----------------------------------------------------------------
+
+void CDrawingSurface::SetPosition(int32_t x, int32_t y) {
+    m_posX = x;
+    m_posY = y;
+    m_posXf = static_cast<float>(x);
+    m_posYf = static_cast<float>(y);
+}
+
+void CDrawingSurface::SetPositionF(float x, float y) {
+    m_posXf = x;
+    m_posYf = y;
+}
+
+void CDrawingSurface::SetOrigin(int32_t x, int32_t y) {
+    m_originX = x;
+    m_originY = y;
+}
+
+void CDrawingSurface::MoveDcTo(int32_t x, int32_t y) {
+    MoveToEx(m_currentDc, x + m_originX, y + m_originY, nullptr);
+}
+
+void CDrawingSurface::LineTo(int32_t x, int32_t y, int32_t colour) {
+    const COLORREF c = colour < 0 ? m_penColor : static_cast<COLORREF>(colour);
+    HPEN pen = CreatePen(PS_SOLID, m_penWidth, c);
+    HGDIOBJ old = SelectObject(m_currentDc, pen);
+    for (int attempt = 0; attempt < m_lineAttempts; ++attempt) {
+        if (::LineTo(m_currentDc, x + m_originX, y + m_originY)) break;
+        Sleep(static_cast<DWORD>(m_linePauseMs));
+    }
+    SelectObject(m_currentDc, old);
+    DeleteObject(pen);
+}
+
+}  // namespace Corv

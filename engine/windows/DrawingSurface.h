@@ -1,0 +1,134 @@
+// CDrawingSurface: where an engine window draws: the window's DC, the memory DC with the back
+// buffer (a 32-bit top-down DIB section), the current drawing DC (one of the two), the background
+// brush, the text and background colours, an optional vertical gradient background, the pen, the
+// drawing position and origin, and the drawing lock with the codes of its last two takers. A part of
+// CEngineWindow.
+//
+// Threads: drawing steps run on callers' threads and use the DCs only under the drawing lock (taken
+// through CDrawLock, EngineWindow.h, which also checks that the window is not destroyed); the thread
+// that owns the window sets the surface up (Attach) and tears it down (Release) under the same lock.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "engine/base/SpinLock.h"
+#include "platform/base/Types.h"
+
+namespace Corv {
+
+class CDrawingSurface {
+public:
+    // ---- The drawing lock (its owner codes are kept for diagnosis only) ----
+    void Lock(int32_t owner);
+    bool TryLock(int32_t owner);
+    void Unlock() { m_lock.Unlock(); }
+    bool IsLocked() const { return m_lock.word.load(std::memory_order_acquire) != 0; }
+
+    // ---- Set-up and teardown ----
+    void OpenWindowDc(HWND window);
+    // A 32-bit top-down DIB section of at least 1 x 1 pixels, compatible with the window's DC.
+    HBITMAP MakeSection(int32_t width, int32_t height);
+    // Takes the memory DC and the back buffer (false when either is missing): the buffer goes into
+    // the memory DC, `font` into both DCs, the buffer is filled with the brush and both DCs take the
+    // colours and transparent text.
+    bool Attach(HDC memoryDc, HBITMAP backBuffer, HFONT font, int32_t width, int32_t height);
+    // Gives every object back, deletes the memory DC, the back buffer and the brush and releases the
+    // window's DC. Under the drawing lock, on the thread that owns the window.
+    void Release(HWND window);
+    // Replaces the back buffer by a larger copy of it (the new area filled with the brush); false
+    // when the copy cannot be made. Under the drawing lock.
+    bool Grow(int32_t oldWidth, int32_t oldHeight, int32_t newWidth, int32_t newHeight);
+
+    // ---- DCs ----
+    HDC WindowDc() const { return m_windowDc; }
+    HDC MemoryDc() const { return m_memoryDc; }
+    HDC CurrentDc() const { return m_currentDc; }
+    HBITMAP BackBuffer() const { return m_backBuffer; }
+    // Whether the window has a back buffer of its own to copy to the screen.
+    bool HasBackBuffer() const {
+        return m_windowDc != nullptr && m_memoryDc != nullptr && m_memoryDc != m_windowDc;
+    }
+    void UseMemoryDc() { m_currentDc = m_memoryDc; }
+    void UseWindowDc() { m_currentDc = m_windowDc; }
+    // Whether the back buffer is the memory DC's bitmap (a program may select its own).
+    bool OwnBufferSelected() const { return m_ownBufferSelected != 0; }
+    void SetOwnBufferSelected(bool own) { m_ownBufferSelected = own ? 1 : 0; }
+    // Copies the back buffer to the window DC over the window's client area; false when the copy
+    // failed (true without a back buffer of its own).
+    bool Flush(HWND window) const;
+    // Selects the font into the window DC and, when it is another DC, into the memory DC.
+    void SelectFont(HFONT font);
+    void SetBkMode(int mode);
+
+    // ---- Colours and the background ----
+    COLORREF BgColor() const { return m_bgColor; }
+    COLORREF TextColor() const { return m_textColor; }
+    // The colour and the DCs' background colour.
+    void SetBgColor(COLORREF colour);
+    void SetTextColor(COLORREF colour);
+    void SetColors(COLORREF background, COLORREF text, bool defaults);
+    bool UsesDefaultColors() const { return m_usingDefaultColors != 0; }
+    HBRUSH Brush() const { return m_brush; }
+    // Makes the brush of `colour` the background brush (the old one is deleted) and returns it.
+    HBRUSH MakeBrush(COLORREF colour);
+    // Makes the brush of `colour` the background brush, selects it into both DCs and sets their
+    // background colour to it.
+    void SelectBrush(COLORREF colour);
+    bool HasGradient() const { return m_gradient != 0; }
+    COLORREF GradientTop() const { return m_gradientTop; }
+    COLORREF GradientBottom() const { return m_gradientBottom; }
+    void SetGradient(COLORREF top, COLORREF bottom);
+    void ClearGradient() { m_gradient = 0; }
+
+    // ---- Pen, position and origin ----
+    COLORREF PenColor() const { return m_penColor; }
+    void SetPenColor(COLORREF colour) { m_penColor = colour; }
+    int32_t PenWidth() const { return m_penWidth; }
+    void SetPenWidth(int32_t width) { m_penWidth = width; }
+    int32_t PosX() const { return m_posX; }
+    int32_t PosY() const { return m_posY; }
+    float PosXf() const { return m_posXf; }
+    float PosYf() const { return m_posYf; }
+    void SetPosition(int32_t x, int32_t y);
+    void SetPositionF(float x, float y);
+    int32_t OriginX() const { return m_originX; }
+    int32_t OriginY() const { return m_originY; }
+    void SetOrigin(int32_t x, int32_t y);
+    // A failing GDI step is tried this often, with this pause after each failure.
+    int32_t LineAttempts() const { return m_lineAttempts; }
+    int32_t LinePauseMs() const { return m_linePauseMs; }
+    // Moves the current DC's position to (x, y) plus the origin. Under the drawing lock.
+    void MoveDcTo(int32_t x, int32_t y);
+    // A line from the DC's position to (x, y) (plus the origin) with a pen of the pen width in the
+    // colour (the pen colour when negative); retried. Under the drawing lock.
+    void LineTo(int32_t x, int32_t y, int32_t colour);
+
+private:
+    alignas(128) SpinLock m_lock;
+    std::atomic<int32_t> m_lockOwner{-1};  // written before the lock is held
+    std::atomic<int32_t> m_lockPreviousOwner{-1};
+    HDC m_windowDc = nullptr;
+    HDC m_memoryDc = nullptr;
+    HDC m_currentDc = nullptr;
+    HBITMAP m_backBuffer = nullptr;
+    HGDIOBJ m_previousBitmap = nullptr;
+    HGDIOBJ m_previousMemoryFont = nullptr;
+    HGDIOBJ m_previousWindowFont = nullptr;
+    uint8_t m_ownBufferSelected = 1;
+    HBRUSH m_brush = nullptr;
+    COLORREF m_bgColor = 0;
+    COLORREF m_textColor = 0xFFFFFF;
+    uint8_t m_usingDefaultColors = 0;
+    uint8_t m_gradient = 0;
+    COLORREF m_gradientTop = 0, m_gradientBottom = 0;
+    COLORREF m_penColor = 0xFFFFFF;
+    int32_t m_penWidth = 1;
+    int32_t m_posX = 0, m_posY = 0;
+    float m_posXf = 0, m_posYf = 0;
+    int32_t m_originX = 0, m_originY = 0;
+    int32_t m_lineAttempts = 250;
+    int32_t m_linePauseMs = 0;
+};
+
+}  // namespace Corv

@@ -1,0 +1,351 @@
+#include "engine/windows/EngineWindow.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/NamedColors.h"
+#include "engine/base/EngineMessage.h"
+#include "engine/extras/WndShadow.h"
+#include "engine/fonts/FontRecord.h"
+#include "engine/host/WinEngine.h"
+#include "platform/win32.h"
+
+namespace Corv {
+
+namespace {
+
+// Arial 17 normal: the font of new windows (the default font of the engine's font list).
+HFONT DefaultWindowFont() {
+    static HFONT font =
+        CreateFontA(17, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    return font;
+}
+
+}  // namespace
+
+CEngineWindow::CEngineWindow(const ControlRecord& record, HWND parentWindow, CWinEngine* engine)
+    : m_engine(engine), m_parentHandle(parentWindow) {
+    if (engine != nullptr) m_updates.SetInterval(engine->DefaultAutoUpdateInterval());
+    m_updates.Stamp(Platform::ClockMs());
+    if (record.win.useDefaultColors || record.win.asDialog)
+        m_surface.SetColors(GetSysColor(COLOR_BTNFACE), GetSysColor(COLOR_BTNTEXT), true);
+    else
+        m_surface.SetColors(NamedColors::GetRgb("DefaultBgColor", nullptr),
+                            NamedColors::GetRgb("DefaultFgColor", nullptr), false);
+    m_surface.MakeBrush(m_surface.BgColor());
+    FontRecord* first = engine != nullptr ? engine->Fonts().EnsureDefaultRecord() : nullptr;
+    m_fonts.SetCurrent(first != nullptr ? first->normal : DefaultWindowFont());
+    m_fonts.SetRecord(first);
+}
+
+CEngineWindow::~CEngineWindow() {
+    Destroy();
+}
+
+void CEngineWindow::Destroy() {
+    // Marked first: drawing steps that take the drawing lock from now on return at once, and the
+    // auto-update list refuses the window (AddAutoUpdate checks the mark under its own lock).
+    if (m_destroyed.exchange(true)) return;  // already released
+    if (m_engine == nullptr) return;
+    if (m_handle != nullptr) m_engine->RemoveWindowEntries(m_handle);
+    // The shadow's own hook on the window has let go of it at WM_DESTROY, before this runs.
+    delete m_shadow.exchange(nullptr);
+    m_updates.SetImmediate(false);
+    m_updates.SetMode(0);
+    m_engine->RemoveAutoUpdate(this);
+    if (m_handle != nullptr) ShowWindow(m_handle, SW_HIDE);
+    ReleaseSurfaces();
+    std::lock_guard<std::mutex> lock(m_engine->RecordLock());
+    m_engine->Records().RemoveWindowLocked(this);
+    for (ControlGroup* group = m_groups; group != nullptr;) {
+        ControlGroup* next = group->next;
+        delete group;
+        group = next;
+    }
+    m_groups = nullptr;
+}
+
+// Under the drawing lock, after a step that started before the mark has finished with them.
+void CEngineWindow::ReleaseSurfaces() {
+    CDrawLock lock(*this, kLockPaint);
+    m_surface.Release(m_handle);
+    m_updates.SetBackBufferReady(false);
+}
+
+// ---- The message lock ------------------------------------------------------------------------
+
+void CEngineWindow::AcquireMessageLock(bool* took) {
+    DWORD self = GetCurrentThreadId();
+    *took = false;
+    if (m_messageLockOwner.load(std::memory_order_acquire) == self) return;  // nested on this thread
+    m_messageLock.Lock();
+    m_messageLockOwner.store(self, std::memory_order_release);
+    *took = true;
+}
+
+void CEngineWindow::ReleaseMessageLock(bool took) {
+    if (!took) return;
+    m_messageLockOwner.store(0, std::memory_order_release);
+    m_messageLock.Unlock();
+}
+
+// ---- Position and lines ----------------------------------------------------------------------
+
+bool CEngineWindow::MoveTo(int32_t x, int32_t y, int32_t colour) {
+    if (colour >= 0) m_surface.SetPenColor(static_cast<COLORREF>(colour));
+    if (x == INT32_MIN || y == INT32_MIN) return true;
+    m_surface.SetPosition(x, y);
+    CDrawLock lock(*this, kLockMoveTo);
+    if (!lock) return false;
+    m_surface.MoveDcTo(x, y);
+    return true;
+}
+
+bool CEngineWindow::MoveToF(float x, float y, int32_t colour) {
+    auto truncate = [](float v) -> int32_t {
+        if (!(v >= -2147483648.0f && v < 2147483648.0f)) return INT32_MIN;
+        return static_cast<int32_t>(v);
+    };
+    MoveTo(truncate(x), truncate(y), colour);
+    if (x != -2147483648.0f && y != -2147483648.0f && truncate(x) != INT32_MIN && truncate(y) != INT32_MIN)
+        m_surface.SetPositionF(x, y);
+    return true;
+}
+
+bool CEngineWindow::LineTo(int32_t x, int32_t y, int32_t colour) {
+    {
+        CDrawLock lock(*this, kLockLineTo);
+        if (!lock) return false;
+        m_surface.LineTo(x, y, colour);
+    }
+    m_updates.MarkDrawn();
+    AutoUpdateTick();
+    return true;
+}
+
+bool CEngineWindow::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour) {
+    while (DrawLockHeld()) Sleep(0);
+    {
+        CDrawLock lock(*this, kLockDrawLine);
+        if (!lock) return false;
+        m_surface.MoveDcTo(x1, y1);
+        m_surface.LineTo(x2, y2, colour);
+    }
+    m_updates.MarkDrawn();
+    AutoUpdateTick();
+    return true;
+}
+
+bool CEngineWindow::FillVerticalGradient(COLORREF top, COLORREF bottom, bool useStoredSize) {
+    auto gradientFill = m_engine != nullptr ? m_engine->Libraries().GradientFill() : nullptr;
+    if (gradientFill == nullptr) return false;
+    RECT client{};
+    GetClientRect(m_handle, &client);
+    int32_t width = useStoredSize ? m_size.CanvasWidth() : client.right;
+    int32_t height = useStoredSize ? m_size.CanvasHeight() : client.bottom;
+    auto channel = [](COLORREF c, int shift) { return static_cast<USHORT>(((c >> shift) & 0xFF) << 8); };
+    TRIVERTEX vertices[2] = {
+        {0, 0, channel(top, 0), channel(top, 8), channel(top, 16), 0},
+        {width, height, channel(bottom, 0), channel(bottom, 8), channel(bottom, 16), 0},
+    };
+    GRADIENT_RECT rect{0, 1};
+    return gradientFill(m_surface.CurrentDc(), vertices, 2, &rect, 1, GRADIENT_FILL_RECT_V) != 0;
+}
+
+void CEngineWindow::SetOpaqueText(bool opaque) {
+    SendMessageW(m_handle, kEngineMessage, kSubBkMode, opaque ? 2 : 1);
+}
+
+// ---- Showing ---------------------------------------------------------------------------------
+
+bool CEngineWindow::ShowWindowZ(CEngineWindow* window, bool show) {
+    if (window == nullptr || window->m_handle == nullptr) return false;
+    HWND self = window->m_handle;
+    if ((IsWindowVisible(self) != 0) == show) return true;
+    window->m_updates.SetShowRequest(true);
+    ShowWindow(self, show ? SW_SHOW : SW_HIDE);
+    CWinEngine* engine = window->m_engine;
+    if (engine == nullptr) return true;
+    engine->CountVisibleWindows(false);
+    HWND foreground = GetForegroundWindow();
+    for (HWND h = GetTopWindow(nullptr); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+        CRecordPin record = engine->FindControlByHwnd(h, false);
+        if (!record || record->type != kControlWindow || record->win.engineWindow == nullptr) continue;
+        bool visible = IsWindowVisible(h) != 0;
+        if (show) {
+            if (h == self) {
+                if (foreground != self)
+                    SendMessageW(h, kEngineMessage, kSubSetFocus, reinterpret_cast<LPARAM>(self));
+                break;
+            }
+            if (!visible) continue;
+            if (h == foreground) break;
+            SendMessageW(h, kEngineMessage, kSubSetFocus, reinterpret_cast<LPARAM>(self));
+            break;
+        }
+        if (visible && h != self) {
+            SendMessageW(h, kEngineMessage, kSubSetFocus, reinterpret_cast<LPARAM>(h));
+            break;
+        }
+    }
+    if (window->m_shadowRequest > 0 && window->Shadow() == nullptr)
+        SendMessageW(self, kEngineMessage, kSubAddShadow, window->m_shadowRequest > 1 ? 1 : 0);
+    return true;
+}
+
+void CEngineWindow::AddShadow(int keepWithComposition) {
+    if (m_shadow == nullptr && m_engine != nullptr)
+        m_shadow = CWndShadow::CreateFor(m_handle, m_engine->Instance(), keepWithComposition);
+}
+
+// ---- Drawing set-up ----------------------------------------------------------------------------
+
+bool CEngineWindow::InitDrawing(int32_t width, int32_t height) {
+    m_surface.OpenWindowDc(m_handle);
+    m_size.ReadClient(m_handle);
+    if (width == 0 || height == 0) {
+        width = m_size.ClientRect().right;
+        height = m_size.ClientRect().bottom;
+    }
+    HBITMAP backBuffer = m_surface.MakeSection(width, height);
+    m_size.SetBack(width, height);
+    m_size.SetCanvas(width, height);
+    m_size.SetMin(0, 0);
+    HDC memoryDc = nullptr;
+    HWND status = m_engine != nullptr ? m_engine->Status().Window() : nullptr;
+    if (status != nullptr && status != m_handle)
+        memoryDc = reinterpret_cast<HDC>(SendMessageW(status, kEngineMessage, kSubCreateDc,
+                                                      reinterpret_cast<LPARAM>(m_surface.WindowDc())));
+    else
+        memoryDc = CreateCompatibleDC(m_surface.WindowDc());
+    if (!m_surface.Attach(memoryDc, backBuffer, m_fonts.Current(), width, height)) return false;
+    // The engine's default fonts, registered by name in its font list on first use.
+    GetFont("Arial,15", "Default", 1);
+    HFONT sliderText = GetFont("Arial,13", "DefaultSliderText", 1);
+    HFONT buttonText = GetFont("Arial,13", "DefaultButtonText", 1);
+    m_fonts.SetControlFonts(sliderText, buttonText);
+    UpdateTextMetrics(m_surface.MemoryDc(), false);
+    m_surface.UseMemoryDc();
+    m_updates.SetBackBufferReady(true);
+    m_updates.SetBufferMode(2);
+    m_text.State().cursorX = m_text.State().cursorY = 0;
+    return true;
+}
+
+bool CEngineWindow::GrowBackBuffer(int32_t width, int32_t height) {
+    CDrawLock lock(*this, kLockUpdate);
+    if (!lock || !m_surface.OwnBufferSelected() || m_surface.MemoryDc() == nullptr) return false;
+    const int32_t backWidth = m_size.BackWidth(), backHeight = m_size.BackHeight();
+    if (width <= backWidth && height <= backHeight) return true;
+    int32_t newWidth = width > backWidth ? width : backWidth;
+    int32_t newHeight = height > backHeight ? height : backHeight;
+    if (!m_surface.Grow(backWidth, backHeight, newWidth, newHeight)) return false;
+    m_size.SetBack(newWidth, newHeight);
+    return true;
+}
+
+void CEngineWindow::UpdateTextMetrics(HDC dc, bool keepClientRect) {
+    bool own = dc == nullptr;
+    if (own) dc = GetDC(m_handle);
+    HGDIOBJ old = SelectObject(dc, m_fonts.Current());
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, L"gH", 2, &extent);
+    TextState& text = m_text.State();
+    text.lineHeight = extent.cy;
+    text.halfCharWidth = extent.cx / 2;
+    SelectObject(dc, old);
+    if (own) ReleaseDC(m_handle, dc);
+    if (!keepClientRect) m_size.ReadClient(m_handle);
+    text.textArea = text.clipOn ? text.clipRect : m_size.ClientRect();
+    text.rows = 1;
+    text.remainder = 1;
+    if (text.lineHeight > 0) {
+        text.rows = text.textArea.bottom / text.lineHeight;
+        text.remainder = text.textArea.bottom % text.lineHeight;
+    }
+}
+
+void CEngineWindow::RecomputeTextRows() {
+    m_size.ReadClient(m_handle);
+    UpdateTextMetrics(nullptr, true);
+}
+
+namespace {
+
+void ClearArea(CEngineWindow& w, int32_t owner, const RECT& area, int32_t colour, int32_t colour2,
+               bool canvas) {
+    CDrawLock lock(w, owner);
+    if (!lock) return;
+    CDrawingSurface& s = w.Surface();
+    TextState& text = w.Text().State();
+    text.cursorX = text.cursorY = 0;
+    if (colour >= 0 && colour2 < 0) {
+        s.SelectBrush(static_cast<COLORREF>(colour));
+        FillRect(s.CurrentDc(), &area, s.Brush());
+        s.ClearGradient();
+    } else if (colour2 >= 0) {
+        s.SetGradient(static_cast<COLORREF>(colour < 0 ? 0 : colour), static_cast<COLORREF>(colour2));
+        w.FillVerticalGradient(s.GradientTop(), s.GradientBottom(), canvas);
+    } else if (s.HasGradient()) {
+        w.FillVerticalGradient(s.GradientTop(), s.GradientBottom(), canvas);
+        auto mean = [&](int shift) {
+            return (((s.GradientTop() >> shift) & 0xFF) + ((s.GradientBottom() >> shift) & 0xFF)) / 2;
+        };
+        s.MakeBrush(mean(0) | mean(8) << 8 | mean(16) << 16);
+    } else {
+        FillRect(s.CurrentDc(), &area, s.MakeBrush(s.BgColor()));
+    }
+    text.pendingText = 0;
+    text.currentLineHeight = 0;
+    text.cursorX = text.cursorY = 0;
+    w.Updates().MarkDrawn();
+}
+
+}  // namespace
+
+void CEngineWindow::ClearClient(int32_t colour, int32_t colour2) {
+    RECT client{};
+    GetClientRect(m_handle, &client);
+    ClearArea(*this, kLockClearClient, client, colour, colour2, false);
+}
+
+void CEngineWindow::ClearCanvas(int32_t colour, int32_t colour2) {
+    RECT all{0, 0, m_size.BackWidth(), m_size.BackHeight()};
+    ClearArea(*this, kLockClearCanvas, all, colour, colour2, true);
+}
+
+bool CEngineWindow::EventPending(CEngineWindow* window, bool peek) {
+    if (window == nullptr || window->m_engine == nullptr) return false;
+    if (peek) return window->m_engine->Events().Pending();
+    return window->m_engine->Events().TakePending();
+}
+
+int CEngineWindow::NextLine(CEngineWindow* w) {
+    if (w == nullptr) return 0;
+    TextState& t = w->m_text.State();
+    CDrawingSurface& s = w->m_surface;
+    const RECT& client = w->m_size.ClientRect();
+    int32_t tallest = t.lineHeight > t.currentLineHeight ? t.lineHeight : t.currentLineHeight;
+    int32_t step = t.lineGap + tallest;
+    if (t.clipRegion != nullptr && !t.scrollInside) return t.lineHeight;
+    int32_t bottom = s.OriginY() + t.cursorY + step;
+    if (bottom <= client.bottom || t.noScroll) {
+        t.cursorY += step;
+        t.currentLineHeight = 0;
+        return t.lineHeight;
+    }
+    int32_t overflow = bottom - client.bottom;
+    if (overflow > step) overflow = step;
+    ScrollDC(s.CurrentDc(), 0, -overflow, &client, &client, nullptr, nullptr);
+    t.cursorY = client.bottom - s.OriginY() - step;
+    if (t.clipRegion == nullptr && t.cursorY > client.bottom - step) t.cursorY = client.bottom - step;
+    RECT band{client.left, s.OriginY() + t.cursorY, client.right, client.bottom};
+    FillRect(s.CurrentDc(), &band, s.Brush());
+    t.pendingText = 0;
+    t.currentLineHeight = 0;
+    w->m_text.Line().Init();
+    return t.lineHeight;
+}
+
+}  // namespace Corv

@@ -1,0 +1,199 @@
+// Message 1046 on an engine window: per-window services run on the thread that owns the window,
+// inside its message lock.
+#include "engine/base/EngineMessage.h"
+#include "engine/host/WinEngine.h"
+#include "engine/windows/DispatchContext.h"
+#include "engine/windows/EngineWindow.h"
+#include "engine/windows/WindowHandler.h"
+#include "platform/win32.h"
+
+namespace Corv {
+
+namespace {
+
+constexpr UINT kNoZ = SWP_NOMOVE | SWP_NOSIZE;
+
+}  // namespace
+
+bool DispatchContext::OnEngineMessage() {
+    CEngineWindow* w = window;
+    auto handleArg = reinterpret_cast<HWND>(lParam);
+    auto value = static_cast<int32_t>(lParam);
+    switch (wParam) {
+        case kSubHoldPaint:
+            w->Updates().SetPaintHeld(true);
+            return false;
+        case kSubRaiseEvent:
+            engine->RaiseEvent(value, hwnd, record);
+            return false;
+        case kSubAddShadow:
+            w->AddShadow(value);
+            return false;
+        case kSubSetBkColor:
+            SetBkColor(w->Surface().CurrentDc(), static_cast<COLORREF>(value));
+            result = 1;
+            return true;
+        case kSubSetTextColor:
+            ::SetTextColor(w->Surface().CurrentDc(), static_cast<COLORREF>(value));
+            result = 1;
+            return true;
+        case kSubSetFocus:
+            SetFocus(handleArg);
+            return false;
+        case kSubCreateDc: {
+            int32_t start = Platform::ClockMs();
+            HDC dc = nullptr;
+            for (int tries = 0; tries < 10000 && dc == nullptr; ++tries) {
+                dc = CreateCompatibleDC(reinterpret_cast<HDC>(lParam));
+                if (dc == nullptr && Platform::ClockMs() - start > 200) break;
+            }
+            result = reinterpret_cast<LRESULT>(dc);
+            return true;
+        }
+        case kSubCreateBitmap: {
+            auto* request = reinterpret_cast<BitmapRequest*>(lParam);
+            result = reinterpret_cast<LRESULT>(
+                CreateCompatibleBitmap(request->dc, request->width, request->height));
+            return true;
+        }
+        case kSubSetForeground:
+            SetForegroundWindow(handleArg);
+            return false;
+        case kSubCapture:
+            if (GetForegroundWindow() != hwnd) SetForegroundWindow(hwnd);
+            SetCapture(handleArg);
+            result = GetCapture() == handleArg ? 1 : 0;
+            return true;
+        case kSubReleaseCapture:
+            ReleaseCapture();
+            return false;
+        case kSubNotify: {
+            auto* note = reinterpret_cast<Notification*>(lParam);
+            if (note == nullptr) return false;
+            if (note->fromOtherWindow) engine->RaiseEvent(22, hwnd, record);
+            record->DispatchEvent(17, reinterpret_cast<intptr_t>(note->sender), note->value);
+            return false;
+        }
+        case kSubEvent:
+            RunWindowEventCallbacks(*engine, *record);
+            return false;
+        case kSubMove: {
+            auto* p = reinterpret_cast<PositionRequest*>(lParam);
+            SetWindowPos(hwnd, nullptr, p->x, p->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER);
+            return false;
+        }
+        case kSubResize: {
+            auto* size = reinterpret_cast<SizeRequest*>(lParam);
+            bool notify = size->height < 0;
+            return OnResizeRequest(size->width, notify ? -size->height : size->height, notify);
+        }
+        case kSubPacedUpdate:
+            w->Updates().MarkDrawn();
+            w->PacedUpdate(0, true, false);
+            result = 1;
+            return true;
+        case kSubToTop:
+            SetWindowPos(handleArg, HWND_TOP, 0, 0, 0, 0, kNoZ);
+            return false;
+        case kSubGrowCanvas: {
+            auto* size = reinterpret_cast<SizeRequest*>(lParam);
+            w->GrowBackBuffer(size->width, size->height);
+            w->UpdateTextMetrics(nullptr, false);
+            w->ClearClient(-1, -1);
+            result = 1;
+            return true;
+        }
+        case kSubBkMode:
+            w->Surface().SetBkMode(value);
+            return false;
+        case kSubTopmost:
+            SetWindowPos(handleArg, HWND_TOPMOST, 0, 0, 0, 0, kNoZ);
+            return false;
+        case kSubInvalidate:
+            InvalidateRect(handleArg, nullptr, TRUE);
+            return false;
+        case kSubReleaseLink: {
+            auto* link = reinterpret_cast<ControlLink*>(lParam);
+            if (link == nullptr) return false;
+            if (CRecordPin control = engine->FindControlByHwnd(link->window, false)) {
+                if (control->type == kControlButton || control->type == kControlSlider)
+                    control->ctl.backRef[0] = control->ctl.backRef[1] = control->ctl.backRef[2] = nullptr;
+            }
+            return false;
+        }
+        case kSubAutoUpdateTick:
+            if (CDrawLock lock(*w, kLockAutoUpdateTick, std::try_to_lock); lock) {
+                w->FlushToWindow();
+                w->Updates().ClearDrawn();
+            }
+            return false;
+        case kSubSelectBitmap: {
+            HBITMAP bitmap = reinterpret_cast<HBITMAP>(lParam);
+            CDrawingSurface& surface = w->Surface();
+            HGDIOBJ previous =
+                SelectObject(surface.CurrentDc(), bitmap != nullptr ? bitmap : surface.BackBuffer());
+            surface.SetOwnBufferSelected(bitmap == nullptr);
+            result = previous != nullptr ? 1 : 0;
+            return true;
+        }
+        case kSubDwmFlush:
+            DwmFlush();
+            result = 1;
+            return true;
+        case kSubNotTopmost:
+            SetWindowPos(handleArg, HWND_NOTOPMOST, 0, 0, 0, 0, kNoZ);
+            return false;
+        case kSubMaximize:
+            ShowWindow(handleArg, SW_MAXIMIZE);
+            engine->CountVisibleWindows(false);
+            return false;
+        case kSubMinimize:
+            ShowWindow(handleArg, SW_MINIMIZE);
+            engine->CountVisibleWindows(false);
+            return false;
+        case kSubToBottom:
+            SetWindowPos(handleArg, HWND_BOTTOM, 0, 0, 0, 0, kNoZ);
+            return false;
+        case kSubBroadcast:
+            record->DispatchEvent(26, value);
+            return false;
+        case kSubMoveChild: {
+            auto* move = reinterpret_cast<ChildMoveRequest*>(lParam);
+            SetWindowPos(move->window, nullptr, move->x, move->y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+// Sub-code 25: resize the window and its canvas; with notify the handlers hear of it. The canvas
+// of a window the user may resize never shrinks.
+bool DispatchContext::OnResizeRequest(int32_t width, int32_t height, bool notify) {
+    CEngineWindow* w = window;
+    CWindowSize& size = w->Size();
+    const bool savedResizable = size.UserResizable();
+    size.SetUserResizable(true);
+    if (notify) size.SetEngineResize(true);
+    w->GrowBackBuffer(width, height);
+    size.FitCanvas(width, height, savedResizable);
+    SetWindowPos(hwnd, nullptr, 0, 0, width, height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
+    w->UpdateTextMetrics(nullptr, false);
+    result = 1;
+    size.SetUserResizable(savedResizable);
+    if (notify) {
+        int answer = record->DispatchEvent(25, width, height);
+        if (answer == kHandlerSkip) {
+            result = 0;
+            return false;
+        }
+        size.CountResize();
+        engine->RaiseEvent(13, hwnd, record);
+        Repeat(answer, 25, width, height);
+    }
+    size.SetEngineResize(false);
+    return true;
+}
+
+}  // namespace Corv

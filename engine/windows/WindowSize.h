@@ -1,0 +1,90 @@
+// CWindowSize: the sizes of an engine window: its client area, the back buffer, the canvas (the
+// largest size the window may take) and the smallest size, whether the user may resize it, the
+// state of a size-move loop, and the resize and size-change counts the program polls. A part of
+// CEngineWindow.
+//
+// Threads: the window procedure changes the sizes on the thread that owns the window; drawing steps
+// read them under the drawing lock. The flags and counts the program polls are atomic.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/base/Types.h"
+
+namespace Corv {
+
+class CWindowSize {
+public:
+    // The client area as last read from the window.
+    const RECT& ClientRect() const { return m_clientRect; }
+    int32_t ClientWidth() const { return m_clientWidth; }
+    int32_t ClientHeight() const { return m_clientHeight; }
+    // Reads the window's client area again; ReadClientRect leaves the width and height as they were.
+    void ReadClient(HWND window);
+    void ReadClientRect(HWND window);
+
+    int32_t BackWidth() const { return m_backWidth; }
+    int32_t BackHeight() const { return m_backHeight; }
+    void SetBack(int32_t width, int32_t height) {
+        m_backWidth = width;
+        m_backHeight = height;
+    }
+    int32_t CanvasWidth() const { return m_canvasWidth; }
+    int32_t CanvasHeight() const { return m_canvasHeight; }
+    void SetCanvas(int32_t width, int32_t height) {
+        m_canvasWidth = width;
+        m_canvasHeight = height;
+    }
+    int32_t MinWidth() const { return m_minWidth; }
+    int32_t MinHeight() const { return m_minHeight; }
+    void SetMin(int32_t width, int32_t height) {
+        m_minWidth = width;
+        m_minHeight = height;
+    }
+    // The canvas for a resize to width x height: it grows to that size, and shrinks too unless it
+    // may only grow; the smallest size never exceeds it.
+    void FitCanvas(int32_t width, int32_t height, bool growOnly);
+    // What the window can show of its drawing: the smaller of back buffer and canvas.
+    int32_t DrawableWidth() const { return m_backWidth < m_canvasWidth ? m_backWidth : m_canvasWidth; }
+    int32_t DrawableHeight() const { return m_backHeight < m_canvasHeight ? m_backHeight : m_canvasHeight; }
+
+    bool UserResizable() const { return m_userResizable != 0; }
+    void SetUserResizable(bool resizable) { m_userResizable = resizable ? 1 : 0; }
+    // Set while the engine itself resizes the window and tells the handlers.
+    bool EngineResize() const { return m_engineResize != 0; }
+    void SetEngineResize(bool engine) { m_engineResize = engine ? 1 : 0; }
+    bool InSizeMove() const { return m_inSizeMove != 0; }
+    void SetInSizeMove(bool inside) { m_inSizeMove = inside ? 1 : 0; }
+    bool SizeChangedInMove() const { return m_sizeChangedInMove != 0; }
+    void SetSizeChangedInMove(bool changed) { m_sizeChangedInMove = changed ? 1 : 0; }
+
+    // One more resize (the resized flag set) and one more size change (the size-changed flag set).
+    void CountResize() {
+        m_resizeCount.fetch_add(1);
+        m_resized = 1;
+    }
+    void CountSizeChange() {
+        m_sizeChangeCount.fetch_add(1);
+        m_sizeChanged = 1;
+    }
+    int32_t ResizeCount() const { return m_resizeCount.load(); }
+    int32_t SizeChangeCount() const { return m_sizeChangeCount.load(); }
+
+private:
+    RECT m_clientRect{};
+    int32_t m_clientWidth = 0, m_clientHeight = 0;
+    int32_t m_backWidth = 0, m_backHeight = 0;
+    int32_t m_canvasWidth = 0, m_canvasHeight = 0;
+    int32_t m_minWidth = 0, m_minHeight = 0;
+    uint8_t m_userResizable = 0;
+    uint8_t m_engineResize = 0;
+    uint8_t m_inSizeMove = 0;
+    uint8_t m_sizeChangedInMove = 0;
+    std::atomic<uint8_t> m_resized{0};
+    std::atomic<int32_t> m_resizeCount{0};
+    std::atomic<uint8_t> m_sizeChanged{0};
+    std::atomic<int32_t> m_sizeChangeCount{0};
+};
+
+}  // namespace Corv

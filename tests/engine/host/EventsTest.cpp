@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "engine/EngineTestSupport.h"
+#include "engine/base/EngineMessage.h"
+
+using namespace Corv;
+using namespace CorvTest;
+
+namespace {
+
+// Waits on another thread; true when the wait returned within the timeout.
+bool WaitReturns(std::atomic<int>& done, int timeoutMs) {
+    for (int32_t start = Platform::ClockMs(); Platform::ClockMs() - start < timeoutMs;) {
+        if (done.load()) return true;
+        Sleep(1);
+    }
+    return done.load() != 0;
+}
+
+}  // namespace
+
+TEST(EngineEvents, PendingEventReturnsAtOnceAndIsCleared) {
+    CWinEngine* engine = Engine();
+    int32_t number = NewWindow("hidden");
+    engine->RaiseEvent(0, HandleOf(number), nullptr);
+    EXPECT_TRUE(CEngineWindow::EventPending(WindowOf(number), true));  // peek keeps it
+    EXPECT_TRUE(engine->EventPendingFlag());
+    EXPECT_EQ(engine->WaitForWindowEvent(number), 0);
+    EXPECT_FALSE(engine->EventPendingFlag());
+
+    // A second wait blocks until the next event.
+    std::atomic<int> done{0};
+    std::thread waiter([&] {
+        engine->WaitForWindowEvent(number);
+        done = 1;
+    });
+    EXPECT_FALSE(WaitReturns(done, 100));
+    PostMessageW(HandleOf(number), kEngineMessage, kSubRaiseEvent, 15);
+    EXPECT_TRUE(WaitReturns(done, 2000));
+    waiter.join();
+    EXPECT_FALSE(CEngineWindow::EventPending(nullptr, false));
+    DestroyEngineWindow(number);
+}
+
+TEST(EngineEvents, AnEventOfAnotherWindowWakesTheWaiter) {
+    CWinEngine* engine = Engine();
+    int32_t a = NewWindow("hidden"), b = NewWindow("hidden");
+    engine->RaiseEvent(0, HandleOf(a), nullptr);
+    engine->WaitForWindowEvent(a);  // nothing pending from here on
+    std::atomic<int> done{0};
+    int result = -1;
+    std::thread waiter([&] {
+        result = engine->WaitForWindowEvent(a);
+        done = 1;
+    });
+    Sleep(30);
+    CRecordingHandler handler;
+    engine->AttachHandler(b - 1, &handler, nullptr);
+    PostMessageW(HandleOf(b), kEngineMessage, kSubRaiseEvent, 15);
+    EXPECT_TRUE(WaitReturns(done, 2000));
+    waiter.join();
+    EXPECT_EQ(result, 0);
+    Platform::CTestDriver::WaitIdle();
+    bool onEvent = false;
+    for (const SlotCall& call : handler.Calls()) onEvent |= call.code == 21;
+    EXPECT_TRUE(onEvent);  // the raising window's handlers got their event notification
+    engine->AttachHandler(b - 1, nullptr, nullptr);
+    DestroyEngineWindow(a);
+    DestroyEngineWindow(b);
+}
+
+TEST(EngineEvents, BadIdsGiveFourWithoutBlocking) {
+    CWinEngine* engine = Engine();
+    int32_t gone = NewWindow("hidden");
+    engine->DestroyControl(gone - 1, nullptr);
+    EXPECT_EQ(engine->WaitForWindowEvent(0), 4);
+    EXPECT_EQ(engine->WaitForWindowEvent(gone), 4);
+    EXPECT_EQ(engine->WaitForWindowEvent(-3), 4);
+    // On the GUI thread a wait would stop the thread that has to wake it: it returns at once.
+    EXPECT_EQ(
+        engine->RunValueOnGuiThread(
+            [](void*) -> int64_t { return CCorvane::Current()->engine->WaitForWindowEvent(1); }, nullptr),
+        4);
+    DestroyEngineWindow(gone);
+}
+
+TEST(EngineEvents, NoLostWakeUpOverManyRaiseWaitPairs) {
+    CWinEngine* engine = Engine();
+    int32_t number = NewWindow("hidden");
+    HWND hwnd = HandleOf(number);
+    Platform::CTestDriver::WaitIdle();
+    engine->RaiseEvent(0, hwnd, nullptr);
+    engine->WaitForWindowEvent(number);  // returns at once; nothing pending from here on
+    constexpr int kPairs = 10000;
+    // Shared with the waiter through a block that outlives the test: after a lost wake-up the
+    // waiter may stay stopped for good and is then left behind.
+    struct Shared {
+        std::atomic<int> returned{0};
+        std::atomic<bool> stop{false};
+        std::atomic<bool> finished{false};
+    };
+    auto* shared = new Shared;
+    std::thread waiter([engine, number, shared] {
+        for (int i = 0; i < kPairs && !shared->stop.load(); ++i) {
+            engine->WaitForWindowEvent(number);
+            shared->returned.fetch_add(1);
+        }
+        shared->finished = true;
+    });
+    int lost = 0;
+    for (int i = 0; i < kPairs && lost == 0; ++i) {
+        if (i % 2 == 0)
+            engine->RaiseEvent(0, hwnd, nullptr);  // from this thread
+        else
+            PostMessageW(hwnd, kEngineMessage, kSubRaiseEvent, 15);  // from the GUI thread
+        int32_t start = Platform::ClockMs();
+        while (shared->returned.load() <= i) {
+            if (Platform::ClockMs() - start > 3000) {
+                lost = i + 1;
+                break;
+            }
+            std::this_thread::yield();
+        }
+    }
+    EXPECT_EQ(lost, 0) << "wait " << lost << " never returned";
+    if (lost != 0) {
+        shared->stop = true;
+        for (int32_t start = Platform::ClockMs();
+             !shared->finished.load() && Platform::ClockMs() - start < 2000;)
+            engine->RaiseEvent(0, hwnd, nullptr);
+    }
+    if (lost == 0 || shared->finished.load()) {
+        waiter.join();
+        if (lost == 0) {
+            EXPECT_EQ(shared->returned.load(), kPairs);
+        }
+        delete shared;
+    } else {
+        waiter.detach();  // stopped for good; its block is leaked on purpose
+    }
+    DestroyEngineWindow(number);
+}

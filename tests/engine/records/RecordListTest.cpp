@@ -1,0 +1,79 @@
+// The record list on its own: ids in creation order, typed look-ups that pin, and a record unlinked
+// while pinned freed only when its last pin goes.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "engine/records/RecordList.h"
+
+namespace Corv {
+namespace {
+
+std::vector<ControlRecord*> freed;
+
+void NoteFreed(ControlRecord* record) {
+    freed.push_back(record);
+}
+
+struct RecordListTest : ::testing::Test {
+    RecordListTest() { freed.clear(); }
+    ControlRecord* Append(int32_t type) {
+        records.push_back(ControlRecord{});
+        ControlRecord* r = &records.back();
+        r->type = type;
+        r->inUse = 1;
+        list.Append(r);
+        return r;
+    }
+    void Unlink(ControlRecord* r) {
+        std::lock_guard<std::mutex> lock(list.Mutex());
+        list.UnlinkLocked(r);
+    }
+
+    std::deque<ControlRecord> records;  // the list never owns them here: freeing is only noted
+    CRecordList list{NoteFreed};
+};
+
+TEST_F(RecordListTest, RecordsTakeIdsInOrderAndLookUpsPin) {
+    ControlRecord* a = Append(kControlButton);
+    ControlRecord* b = Append(kControlSlider);
+    EXPECT_EQ(a->id, 0);
+    EXPECT_EQ(b->id, 1);
+    EXPECT_EQ(list.Count(), 2);
+    {
+        CRecordPin found = list.FindFirst([](const ControlRecord& r) { return r.type == kControlSlider; });
+        ASSERT_TRUE(found);
+        EXPECT_EQ(found.get(), b);
+        EXPECT_EQ(b->pins, 1);
+        CRecordPin moved = std::move(found);
+        EXPECT_FALSE(found);
+        EXPECT_EQ(b->pins, 1);
+    }
+    EXPECT_EQ(b->pins, 0);
+    EXPECT_FALSE(list.FindFirst([](const ControlRecord& r) { return r.type == kControlListBox; }));
+}
+
+TEST_F(RecordListTest, AnUnlinkedRecordIsFreedAtItsLastPinAndNotFoundAgain) {
+    ControlRecord* a = Append(kControlButton);
+    ControlRecord* b = Append(kControlEditBox);
+    CRecordPin first = list.Pin(b);
+    CRecordPin second = list.PinIfListed(b);
+    ASSERT_TRUE(first && second);
+    Unlink(b);
+    EXPECT_FALSE(list.Pin(b)) << "an unlinked record is not pinned again";
+    EXPECT_FALSE(list.PinIfListed(b));
+    EXPECT_FALSE(list.FindFirst([](const ControlRecord& r) { return r.type == kControlEditBox; }));
+    first.Release();
+    EXPECT_TRUE(freed.empty()) << "another thread still holds it";
+    second.Release();
+    ASSERT_EQ(freed.size(), 1u);
+    EXPECT_EQ(freed[0], b);
+    CRecordPin kept = list.Pin(a);  // a record still listed is never freed by its pins
+    kept.Release();
+    EXPECT_EQ(freed.size(), 1u);
+}
+
+}  // namespace
+}  // namespace Corv

@@ -1,0 +1,102 @@
+// Engine windows: the drawing position, lines and gradients in the back buffer, immediate updates,
+// showing, and the sizing frame.
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "engine/EngineTestSupport.h"
+
+using namespace Corv;
+using namespace CorvTest;
+using Corv::Platform::CTestDriver;
+
+namespace {
+
+struct DrawWindow {
+    int32_t number;
+    HWND hwnd;
+    CEngineWindow* w;
+    DrawWindow() : number(NewWindow("noautoupdate", 120, 90)), hwnd(HandleOf(number)), w(WindowOf(number)) {
+        CTestDriver::WaitIdle();  // the first paint is done before anything is drawn
+    }
+    ~DrawWindow() { DestroyEngineWindow(number); }
+    POINT GdiPosition() const {
+        POINT p{};
+        GetCurrentPositionEx(w->Surface().MemoryDc(), &p);
+        return p;
+    }
+};
+
+}  // namespace
+
+TEST(EngineWindow, MovesKeepTheirPositionRules) {
+    DrawWindow d;
+    d.w->MoveTo(7, 9, -1);
+    EXPECT_EQ(d.GdiPosition().x, 7);
+    d.w->MoveTo(INT_MIN, 5, 255);  // the pen colour changes, the position does not
+    EXPECT_EQ(d.w->Surface().PenColor(), 255u);
+    EXPECT_EQ(d.w->Surface().PosX(), 7);
+    EXPECT_EQ(d.GdiPosition().y, 9);
+
+    d.w->MoveToF(10.75f, 3.5f, -1);
+    EXPECT_EQ(d.GdiPosition().x, 10);
+    EXPECT_EQ(d.GdiPosition().y, 3);
+    EXPECT_FLOAT_EQ(d.w->Surface().PosXf(), 10.75f);
+    EXPECT_FLOAT_EQ(d.w->Surface().PosYf(), 3.5f);
+    d.w->MoveToF(1e20f, 2.0f, -1);  // outside the int32 range: no move
+    EXPECT_EQ(d.GdiPosition().x, 10);
+    EXPECT_FLOAT_EQ(d.w->Surface().PosXf(), 10.75f);
+}
+
+TEST(EngineWindow, LinesAndGradientsDrawIntoTheBackBufferUntilAnUpdate) {
+    DrawWindow d;
+    d.w->MoveTo(10, 20, 0x0000FF);
+    d.w->LineTo(60, 20, -1);  // pen colour: red
+    d.w->DrawLine(30, 40, 30, 80, 0x00FF00);
+    EXPECT_EQ(GetPixel(d.w->Surface().MemoryDc(), 35, 20), 0x0000FFu);
+    EXPECT_EQ(GetPixel(d.w->Surface().MemoryDc(), 60, 20), 0x792814u);  // GDI leaves the last pixel out
+    EXPECT_EQ(GetPixel(d.w->Surface().MemoryDc(), 30, 60), 0x00FF00u);
+    EXPECT_TRUE(d.w->Updates().Drawn());
+
+    CTestDriver::WaitIdle();
+    EXPECT_NE(CTestDriver::WindowPixel(d.hwnd, 35, 20), 0x0000FFu);  // updates are off
+    EXPECT_TRUE(d.w->Update(true, true));
+    EXPECT_EQ(CTestDriver::WindowPixel(d.hwnd, 35, 20), 0x0000FFu);
+    EXPECT_FALSE(d.w->Updates().Drawn());
+
+    ASSERT_TRUE(d.w->FillVerticalGradient(0x000000, 0xFFFFFF, false));
+    COLORREF top = GetPixel(d.w->Surface().MemoryDc(), 50, 0),
+             bottom = GetPixel(d.w->Surface().MemoryDc(), 50, 89);
+    EXPECT_LT(top & 0xFF, 8u);
+    EXPECT_GT(bottom & 0xFF, 245u);
+}
+
+TEST(EngineWindow, ShowingAVisibleWindowAgainChangesNothing) {
+    DrawWindow d;
+    ShowWindow(d.hwnd, SW_SHOW);
+    CTestDriver::WaitIdle();
+    d.w->Updates().SetShowRequest(false);
+    EXPECT_TRUE(CEngineWindow::ShowWindowZ(d.w, true));
+    EXPECT_FALSE(d.w->Updates().ShowRequested());  // not shown again
+    EXPECT_TRUE(CEngineWindow::ShowWindowZ(d.w, false));
+    EXPECT_FALSE(IsWindowVisible(d.hwnd));
+    EXPECT_FALSE(CEngineWindow::ShowWindowZ(nullptr, true));
+}
+
+TEST(EngineWindow, SizingFrameFollowsTheSwitch) {
+    CWinEngine* engine = Engine();
+    DrawWindow d;
+    ASSERT_TRUE(engine->SetWindowResizable(d.number - 1, true));
+    EXPECT_TRUE(GetWindowLongW(d.hwnd, GWL_STYLE) & WS_THICKFRAME);
+    EXPECT_TRUE(d.w->Size().UserResizable());
+    ASSERT_TRUE(engine->SetWindowResizable(d.number - 1, false));
+    EXPECT_FALSE(GetWindowLongW(d.hwnd, GWL_STYLE) & WS_THICKFRAME);
+    EXPECT_FALSE(d.w->Size().UserResizable());
+
+    ControlRecord control{};
+    control.type = kControlButton;
+    int32_t controlId = engine->AddControlRecord(control, nullptr)->id;
+    EXPECT_FALSE(engine->SetWindowResizable(controlId, true));  // a record without a window
+    EXPECT_FALSE(engine->SetWindowResizable(-1, true));
+    EXPECT_FALSE(engine->SetWindowResizable(1000000, true));
+}
