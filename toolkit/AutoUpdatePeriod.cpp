@@ -20,6 +20,12 @@ bool SetAutoUpdatePeriod(int32_t milliseconds) {
     return true;
 }
 
+bool SetAutoUpdatePeriodFromDefaults(int32_t milliseconds) {
+    if (milliseconds < 1) return false;
+    period = milliseconds;
+    return true;
+}
+
 int32_t GetAutoUpdatePeriod() {
     return period.load();
 }

@@ -13,16 +13,21 @@
 //
 // One instance per process (Instance()). It is not usable until bound to an output handle; every
 // write then first makes sure the toolkit runs (the start hook). Calls are serialised by a lock.
+//
+// Number input (GetFloat, GetInteger) writes its prompt and hints through the writer and reads lines
+// of at most 49 characters from standard input; one caller at a time reads, the others wait.
 #pragma once
 
 #include <atomic>
 #include <cstdarg>
 #include <cstdint>
+#include <cstdio>
 #include <mutex>
 
 #include "core/MemClass.h"
 #include "core/RgbColor.h"
 #include "core/TextString.h"
+#include "options/Keyword.h"
 #include "platform/base/Types.h"
 
 namespace Corv {
@@ -91,6 +96,18 @@ public:
 
     // Compiles a text into the writer's record and returns it (null when there is no record).
     const ConsoleMarkupRecord* CompileMarkup(const char* text);
+
+    // Reads a number typed on standard input: writes the prompt (markup applies), reads one line and
+    // repeats with a hint until the line is a number within the limits. Options: kw::MinValue,
+    // kw::MaxValue, kw::Range (replaces both), kw::Default, kw::NoBlanks (and for integers
+    // kw::NoCancel) to refuse an empty line, which otherwise gives the default, or the minimum when
+    // there is no default. Limits are single precision for GetFloat and compared at that precision.
+    // A null prompt takes the first line as it converts, unchecked. At the end of the input the
+    // result is the default (else 0) and *cancelled is set; otherwise *cancelled is cleared.
+    double GetFloat(const char* prompt, const ckw& options = kwNone, bool* cancelled = nullptr);
+    int64_t GetInteger(const char* prompt, const ckw& options = kwNone, bool* cancelled = nullptr);
+    // The stream the number input reads; null (the default) is stdin. For tests.
+    static void SetInputStream(FILE* stream);
 
 private:
     bool WriteText(const char* text);  // Write without the start hook

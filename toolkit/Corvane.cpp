@@ -19,6 +19,7 @@
 #include "platform/win32.h"
 #include "toolkit/AutoUpdatePeriod.h"
 #include "toolkit/ConsoleOutput.h"
+#include "toolkit/DefaultsFile.h"
 
 namespace Corv {
 
@@ -109,7 +110,12 @@ CCorvane* CCorvane::GetStaticCorvane() {
     std::lock_guard<std::mutex> lock(createMutex);
     if (CCorvane* existing = singleton.load()) return existing;
     auto* corvane = new (std::nothrow) CCorvane();
-    if (corvane != nullptr) corvane->Init(nullptr);
+    if (corvane != nullptr) {
+        corvane->Init(nullptr);
+        // The defaults file is searched once, after start-up: its colour texts read only once the
+        // singleton exists.
+        CDefaultsFile::Process().SearchDefaults();
+    }
     return singleton.load();
 }
 
