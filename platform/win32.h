@@ -9,6 +9,7 @@
 #include "platform/base/Types.h"
 #include "platform/console/Console.h"
 #include "platform/controls/Controls.h"
+#include "platform/dialogs/CommonDialogs.h"
 #include "platform/dwm/DirectDraw.h"
 #include "platform/dwm/Dwm.h"
 #include "platform/dwm/TimerPeriod.h"

@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <string>
 
+#include "controls/ControlServices.h"
 #include "core/CoreServices.h"
 #include "core/FatalError.h"
 #include "engine/extras/HoverWindow.h"
@@ -19,7 +21,10 @@
 #include "platform/win32.h"
 #include "toolkit/AutoUpdatePeriod.h"
 #include "toolkit/ConsoleOutput.h"
-#include "toolkit/DefaultsFile.h"
+#include "toolkit/ProcessWindow.h"
+#include "tools/MouseRegion.h"
+#include "window/Window.h"
+#include "window/WindowServices.h"
 
 namespace Corv {
 
@@ -29,8 +34,8 @@ namespace {
 
 std::atomic<CCorvane*> singleton{nullptr};
 std::atomic<bool> instantiated{false};
-std::atomic<CWindow* (*)(CWinEngineHost*, int32_t)> mainWindowFactory{nullptr};
-CWindow* mainWindowCopy = nullptr;
+std::atomic<CDevControls* (*)(CCorvane&)> devWindowFactory{nullptr};
+std::mutex devWindowMutex;
 ToolkitPackage package{};
 std::mutex createMutex;
 wchar_t executablePath[2048];
@@ -47,10 +52,15 @@ struct InstallServices {
             return corvane != nullptr && corvane->ControlBreak();
         };
         engine.autoUpdatePeriod = [] { return GetAutoUpdatePeriod(); };
+        // System-menu item 48, on the GUI thread.
+        engine.showProcessWindow = [] {
+            if (!CCorvane::IsDebugWindowVisible()) CCorvane::DebugShow(true, false);
+        };
         // Engine steps that exist by now: the host's hover window and the information window of
         // system-menu item 16.
         InstallHoverWindowService();
         InstallLibraryInfoService();
+        InstallControlServices();  // styles, styled buttons, built-in container pictures
         core.formatErrorText = [](const char* title, const char* message, const char* file, int line) {
             CTextString text;
             if (CWinEngineHost* host = GetEngineGlobals().host.load())
@@ -60,7 +70,40 @@ struct InstallServices {
             return std::string(text.GetText() != nullptr ? text.GetText() : "");
         };
         CConsoleOutput::SetStartHook([] { CCorvane::Create(); });
+        InstallWindowServices();
+        // After an event of a window that has a mouse region: the region's step, without applying
+        // options again.
+        engine.updateMouseRegion = [](CWindow* owner) {
+            if (owner != nullptr && owner->GetExtras() != nullptr && owner->GetExtras()->mouseRegion)
+                owner->GetExtras()->mouseRegion->Update();
+        };
         std::atexit(AtProcessExit);
+    }
+
+    // What the window class asks of the toolkit and the composite tools.
+    static void InstallWindowServices() {
+        WindowServices& window = GetWindowServices();
+        window.registerWindow = [](CWindow* w) { CCorvane::AddMouseRegionWindow(w); };
+        window.removeWindow = [](CWindow* w) { CCorvane::RemoveMouseRegionWindow(w); };
+        window.mainWindow = [] {
+            CCorvane* corvane = singleton.load();
+            return corvane != nullptr && CCorvane::IsReady() ? corvane->mainWindow : nullptr;
+        };
+        window.globalGetEvent = [](bool stopWhenClosed) { return CCorvane::GetEvent(stopWhenClosed); };
+        // The window names the process window's start modes (1 hidden, 0 and 2 shown); the
+        // debug-window types that start it so are 2, 0 and 1.
+        window.openProcessWindow = [](int mode) {
+            return CCorvane::StartDebugWindow(mode == 1 ? 2 : mode == 2 ? 1 : 0);
+        };
+        window.processWindowWrite = [](const char* text) { return CCorvane::DebugWrite(text); };
+        window.showProcessWindow = [] { CCorvane::DebugShow(true, false); };
+        window.enableControlBreak = [] {
+            if (CCorvane* corvane = singleton.load()) corvane->EnableControlBreak(true);
+        };
+        window.debugWindowSwitch = [] { CCorvane::EnterDebugMode(); };
+        window.newMouseRegion = [](CWindow* owner, const ckw& options) -> IMouseRegion* {
+            return new CMouseRegion(owner, options);
+        };
     }
 
     // Runs on the thread that ends the process: no more event callbacks, no more frame ticks, and
@@ -114,7 +157,7 @@ CCorvane* CCorvane::GetStaticCorvane() {
         corvane->Init(nullptr);
         // The defaults file is searched once, after start-up: its colour texts read only once the
         // singleton exists.
-        CDefaultsFile::Process().SearchDefaults();
+        SearchDefaults();
     }
     return singleton.load();
 }
@@ -125,12 +168,21 @@ void CCorvane::Create() {
 
 bool CCorvane::IsReady() {
     CCorvane* corvane = singleton.load();
-    return corvane != nullptr && corvane->mainWindowNumber > 0 && corvane->engine != nullptr &&
+    return corvane != nullptr && corvane->mainWindow != nullptr && corvane->engine != nullptr &&
            GetEngineGlobals().host.load() != nullptr;
 }
 
-void CCorvane::SetMainWindowFactory(CWindow* (*factory)(CWinEngineHost* host, int32_t number)) {
-    mainWindowFactory = factory;
+bool CCorvane::PythonModeFlag() {
+    return PythonMode.load();
+}
+
+CCorvane::CCorvane(const char* name) {
+    GetStaticCorvane();
+    Init(name);
+}
+
+CCorvane::~CCorvane() {
+    if (singleton.load() != this) delete processWindow;
 }
 
 void CCorvane::Init(const char* name) {
@@ -143,6 +195,18 @@ void CCorvane::Init(const char* name) {
             "create Corvane, use CCorvane::GetStaticCorvane() to get the Corvane object rather than creating "
             "a new one.",
             "Multiple Corvane Instantiations", MB_ICONWARNING);
+    }
+    if (processWindow == nullptr) processWindow = new (std::nothrow) CProcessWindow();
+    // A second instance shares the first one's objects and starts nothing.
+    if (CCorvane* first = singleton.load(); first != nullptr && first != this) {
+        mainWindow = first->mainWindow;
+        mainWindowNumber = first->mainWindowNumber;
+        dialogs.Attach(first->mainWindow,
+                       first->mainWindow != nullptr ? first->mainWindow->GetEngine() : nullptr);
+        engine = first->engine;
+        devControls = first->devControls;
+        consoleWindow = first->consoleWindow;
+        return;
     }
     // Published before the GUI thread exists: code that asks for the singleton from now on gets this
     // instance, even while its start-up is still running.
@@ -163,10 +227,12 @@ void CCorvane::Init(const char* name) {
     if (engine != nullptr && mainWindowNumber == 0) {
         mainWindowNumber = engine->CreateWindowFromOptions(1, 0, 0, 20, 20, "__", "hide,noautoupdate");
         if (mainWindowNumber > 0) {
-            if (CRecordPin record = engine->FindControl(mainWindowNumber - 1))
-                engine->SetMainWindow(record->handle);
-            if (auto factory = mainWindowFactory.load()) mainWindow = factory(host, mainWindowNumber);
-            mainWindowCopy = mainWindow;
+            CWindow* window = MakeMainWindow(host, mainWindowNumber);
+            if (window != &EmptyWindow()) {
+                engine->SetMainWindow(window->GetWindowHandle());
+                dialogs.Attach(window, window->GetEngine());
+                mainWindow = window;
+            }
         }
     }
     devControls = nullptr;
@@ -185,6 +251,22 @@ bool CCorvane::EnableControlBreak(bool on) {
     controlBreak = on;
     if (on) EnsureBreakAccelerator();
     return true;
+}
+
+void CCorvane::SetDevWindowFactory(CDevControls* (*factory)(CCorvane& corvane)) {
+    devWindowFactory = factory;
+}
+
+bool CCorvane::EnsureDevWindow() {
+    CCorvane* corvane = GetStaticCorvane();
+    if (corvane == nullptr || !IsReady()) return false;
+    // One panel, whichever thread asks first.
+    std::lock_guard<std::mutex> lock(devWindowMutex);
+    if (corvane->devControls != nullptr) return true;
+    auto factory = devWindowFactory.load();
+    if (factory == nullptr) return false;
+    corvane->devControls = factory(*corvane);
+    return corvane->devControls != nullptr;
 }
 
 ToolkitPackage* CCorvane::GetPackage() {

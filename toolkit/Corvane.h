@@ -10,9 +10,17 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
+#include "core/Bitmap.h"
+#include "core/RgbColor.h"
+#include "core/TextString.h"
+#include "options/Keyword.h"
 #include "platform/base/Types.h"
+#include "toolkit/DialogHelper.h"
+#include "window/PackedPair.h"
 
 namespace Corv {
 
@@ -21,6 +29,8 @@ class CWinEngineHost;
 class CWindow;
 class CDevControls;
 class CProcessWindow;
+class EngineHandleTable;
+struct EngineHandle;
 
 // What other code in the process gets to reach the toolkit.
 struct ToolkitPackage {
@@ -43,26 +53,179 @@ public:
     // The readiness test.
     static bool IsReady();
 
+    // A second instance, made by a program directly: after a warning box it shares the singleton's
+    // main window, engine, dev controls and console window (the singleton is started first when it
+    // does not exist yet) and starts nothing of its own.
+    explicit CCorvane(const char* name);
+    ~CCorvane();
+    CCorvane(const CCorvane&) = delete;
+    CCorvane& operator=(const CCorvane&) = delete;
+
     void Init(const char* name);
     bool EnableControlBreak(bool on);
     bool ControlBreak() const { return controlBreak.load(); }
     ToolkitPackage* GetPackage();
 
-    // The main window: a CWindow once the window class provides one (SetMainWindowFactory), and the
-    // engine window number "__" in every case.
+    // ---- Console (the process's console writer; these need no singleton) ----
+    // Each binds the writer to the standard output first when it is not bound yet.
+    static int ConsoleWrite(const char* text);
+    static bool ConsoleSetFgColor(const char* name);
+    // Number input from standard input (prompt, limits, hints, retries). At the end of the input the
+    // result is the default (else 0) and the cancelled flag is set; otherwise it is cleared.
+    static double ConsoleGetFloat(const char* prompt, const ckw& options = kwNone);
+    static int64_t ConsoleGetNumber(const char* prompt, const ckw& options = kwNone);
+    static bool ConsolePrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // The text in a frame of grid lines, in the colours given (foreground "w" when none).
+    static bool ConsoleBox(const char* text, const char* foreground, const char* background);
+    // The flag the console number input copies its cancelled result into: the toolkit's own until
+    // the caller names another (the Python layer names the flag its Canceled() reads). Never null.
+    static void BindCanceledFlag(std::atomic<bool>* flag);
+    static std::atomic<bool>& CanceledFlag();
+
+    // ---- The process/debug window (the singleton's CProcessWindow) ----
+    // Not ready: false (nothing for EnterDebugMode).
+    // Starts the window unless it runs (type 2 hidden, any other type visible) and turns its line
+    // numbers on; the running flag.
+    static bool StartDebugWindow(int type);
+    // Types 1 and 2 start the window visible, 3 visible with line numbers, any other type hidden;
+    // then the control break is enabled again. The start's result.
+    static bool DebugWindow(int type);
+    static void EnterDebugMode();
+    // Shows or hides the window, starting it hidden first when needed (false, and nothing started,
+    // when there is no window object and `show` is false). The running flag.
+    static bool DebugShow(bool show, bool expand);
+    // Starts the window when needed and writes a text to it (markup: see CProcessLineRing). The
+    // running flag: true once the window runs, also for an empty text.
+    static bool DebugWrite(const char* text);
+    static bool DebugWindowWrite(const char* text);
+    static bool DebugPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    // Writes the text (when not null) and gives back the object, for code that notes as it goes.
+    template <class T>
+    static T DebugMessage(T object, const char* text) {
+        if (text != nullptr) DebugWindowWrite(text);
+        return object;
+    }
+    // Always false.
+    static bool DebugLineNumbers(bool on);
+    static bool IsDebugWindowVisible();
+
+    // ---- The defaults file (CDefaultsFile::Process()) ----
+    static void SearchDefaults();
+    static bool LoadDefaultsFile(const char* path);
+    static void ApplyDefaults();
+    // Loaded and applied at once when the toolkit runs (a file that cannot be read re-applies the
+    // text loaded before); otherwise kept for the start-up search.
+    static void SetDefaultsFile(const char* path);
+    static void DisableDefaults();
+    static void DisplayDefaultPaths();
+    static CBitmap ReadImageData(const void* bytes, size_t length, int* error);
+
+    // ---- Global functions (GlobalFunctions.cpp) ----
+    // Each starts the toolkit when needed and gives its not-ready result while it is not ready.
+    static CWindow* GetMainWindow();  // null
+    // Top-level windows: hidden until the defaults are applied (kw::Hidden keeps them hidden),
+    // 1200 x 800 unless kw::Size or the size arguments say otherwise (each missing side on its
+    // own), at 50, 50 unless kw::At says otherwise for the forms without a position; kw::FullScreen
+    // covers the desktop without a frame. The forms with a title or options alone enter debug mode
+    // for the run-let and debug-mode keywords. Not ready: the shared empty window.
+    static CWindow* NewWindow(const ckw& options = kwNone);
+    static CWindow* NewWindow(const char* title, const ckw& options = kwNone);
+    static CWindow* NewWindow(int32_t x, int32_t y, int32_t width, int32_t height,
+                              const ckw& options = kwNone);
+    static CWindow* NewWindow(PackedPair position, PackedPair size, const ckw& options = kwNone);
+    static CWindow* NewNonPrimaryWindow(const ckw& options = kwNone);
+    // A bitmap of the packed size (black); an image file (BMP, PNG, JPEG; "{CorvIcon}" the built-in
+    // icon) with its error code. Not ready: an empty bitmap.
+    static CBitmap CreateBitmap(PackedPair size);
+    static CBitmap ReadImageFile(const char* path, int* error);
+    // The desktop's client size (width low, height high); needs no singleton.
+    static PackedPair GetDesktopSize();
+    static PackedPair GetTextSize(const char* font, const char* text);  // 0
+    static CTextString GetFontName(HFONT font);                         // ""
+    static bool IsEngineWindow(HWND window);                            // false
+    static bool UpdateAll();                                            // false
+    static bool StartGdiPlus();                                         // needs no singleton
+    static EngineHandleTable* GetEngineHandleTable();                   // null
+    // A new handle entry under a fresh temporary key; the none entry when not ready or refused.
+    static EngineHandle* NewEngineHandle();
+    static EngineHandleTable* NewEngineHandle(int32_t* key, EngineHandle** entry);  // null (outputs 0)
+    // Runs the function on the GUI thread while the caller waits; its result. Not ready: 0.
+    static int64_t RunOnGuiThread(int64_t (*function)(void* data), void* data);
+    template <class F>
+    static int64_t RunOnGuiThread(F&& function) {
+        return RunOnGuiThread(
+            [](void* data) -> int64_t { return (*static_cast<std::remove_reference_t<F>*>(data))(); },
+            &function);
+    }
+    // Event -1 on the main window: ends a pending event wait. False when not ready.
+    static bool RaiseMainEvent();
+    static bool IsPythonMode() { return PythonModeFlag(); }
+    // Colours: -1, -1, -1 when unknown or not ready; with `found`, 0, 0, 0 when not ready (found
+    // untouched).
+    static RgbColor GetColor(const char* name);
+    static RgbColor GetColor(const char* name, bool* found);
+    static RgbColor GetDefaultBgColor();
+    static RgbColor GetDefaultFgColor();
+    // The function the engine calls on every event notification; null removes it.
+    static void SetEventCallback(void (*function)(void* engine));
+    static void RemoveEventCallback() { SetEventCallback(nullptr); }
+    // The auto-update period: below 22 becomes 22 (false), up to 10,000 is taken (true), above is
+    // refused (false, unchanged). Needs no singleton.
+    static bool SetWinTimerUpdateMs(int32_t milliseconds);
+    static bool VsyncStart(CWindow* window);
+    // One display refresh; false when the main window was asked to close or every window closed.
+    static bool VsyncWait(bool flag = false);
+
+    // ---- Global event waits (GlobalWaits.cpp) ----
+    // True when an event came; with stopWhenClosed, false once no primary window is left (or only
+    // secondary ones after the first broadcast, when automatic closing is allowed). Not ready: false.
+    static bool GetEvent(bool stopWhenClosed = true);
+    static bool EventPending(bool peek = false);
+    // Wait until a window closes (a secondary one goes or a primary one appears, or the close-wait
+    // stop request), or no primary window is left; 0 with no window or a close request, else the
+    // elapsed milliseconds (0x80000000 when the clock ran too long). timeoutMs <= 0: no limit.
+    static int32_t WaitCloseAny(int32_t timeoutMs);
+    static int32_t WaitPending(int32_t timeoutMs);
+    static bool IsWaitingForClose();
+    // The windows whose mouse regions every GetEvent updates (guarded by a lock of its own).
+    static void AddMouseRegionWindow(CWindow* window);
+    static bool RemoveMouseRegionWindow(CWindow* window);
+    static size_t MouseRegionWindowCount();
+    // The engine's counts of left presses, moves and left releases in any engine window.
+    static int32_t GetLButtonDownCount();
+    static int32_t GetMouseMoveCount();
+    static int32_t GetLButtonUpCount();
+    // Whether automatic closing is allowed (false only after the dev-controls panel forbade it).
+    static void SetAutoCloseAllowed(bool allowed);
+    // The close-wait stop request of the dev-controls panel's close mark (read and cleared by
+    // WaitCloseAny).
+    static void RequestCloseWaitStop();
+
+    // ---- The dev-controls panel ----
+    // Not ready: false. True when the panel exists; otherwise it is made through the dev-window
+    // factory (no factory: false) and the result tells whether that succeeded.
+    static bool EnsureDevWindow();
+    // Makes the singleton's dev-controls panel on its main window at the default place, with no
+    // options; null on failure. Installed by the dev-controls panel's code.
+    static void SetDevWindowFactory(CDevControls* (*factory)(CCorvane& corvane));
+
+    // The hidden main window "__" (and its engine window number), through which the namespace-level
+    // functions reach the engine; null until start-up made it.
     CWindow* mainWindow = nullptr;
     int32_t mainWindowNumber = 0;
     CDevControls* devControls = nullptr;
     HWND consoleWindow = nullptr;
+    // Made by Init (the object only); started by the debug-window functions and never destroyed
+    // while the process runs.
     CProcessWindow* processWindow = nullptr;
-    bool processWindowRunning = false;
+    std::atomic<bool> processWindowRunning{false};
     CWinEngine* engine = nullptr;
-
-    // Builds the toolkit's CWindow for the hidden main window from its engine window number.
-    static void SetMainWindowFactory(CWindow* (*factory)(CWinEngineHost* host, int32_t number));
+    // The singleton's dialogs: owner the main window, engine its engine.
+    CDialogHelper dialogs;
 
 private:
     CCorvane() = default;
+    static bool PythonModeFlag();
     std::atomic<bool> controlBreak{false};
 };
 

@@ -94,11 +94,14 @@ struct DcCallRequest {
     void (*function)(HDC dc);
 };
 
-// Sub-code 22: a notification from one toolkit window to another.
+// Sub-code 22: a notification from one toolkit window to another. A sent block lives on the
+// sender's stack; a posted one is a heap copy of its own, which the target's thread deletes once
+// handled.
 struct Notification {
     CWindow* sender;
     int32_t value;
     uint8_t fromOtherWindow;
+    uint8_t posted;
 };
 
 // Sub-code 33: the first field is a control's window handle.

@@ -116,6 +116,31 @@ struct ButtonDrawPart {
     void* pressCallbackData;
     uint8_t pressOnThread;    // the press callback runs on a thread of its own
     int32_t pressedByNumber;  // 1-based number of the edit box whose Enter pressed the button; 0 none
+
+    // What the button creator read from the options (controls/creation) and what re-rendering a
+    // styled button reads again (ControlRecordOps.h).
+    int32_t requestedKind;  // 1 check box, 2 radio button, other push button
+    uint8_t ownerDrawn;     // cleared by "system"
+    uint8_t themed;         // check boxes and radio buttons draw the themed glyph
+    uint8_t justified;      // a justification was given: the button lays itself out
+    uint8_t checkedAtCreation;
+    uint8_t controlIdGiven;
+    uint8_t fontGiven;     // a font option: a styled look uses it in place of the style's font
+    uint8_t defaultPush;   // a plain push button is made a default push button
+    uint8_t radioIdGiven;  // "RadioGroupID"/"RadioID": join the radio group whose id is the key
+    int32_t panelStyle;    // 1, 2, 3 for "Panel", "Panel2", "Panel3"; 0 none
+    int32_t radioGroupKey;
+    int32_t radioGroupId;  // the radio group (kind 1) the button joined; 0 none
+    int32_t radioMemberValue;
+    int32_t negativeWidth, negativeHeight;  // a negative requested size, as its magnitude
+    HFONT hoverFont;
+    // A registered style: its resolved name, the registry entry's item name, the kind of its look
+    // (1 plain bitmap style, 2 composite button, 3 composite check box; 0 none) and the size it was
+    // rendered at.
+    char styleName[101];
+    char styleItem[101];
+    int32_t lookKind;
+    int32_t renderedWidth, renderedHeight;
 };
 
 // Frees what the block owns (state bitmaps, overlays) and forgets it.

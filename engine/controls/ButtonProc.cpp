@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
+#include "engine/controls/ButtonMove.h"
 #include "engine/controls/ControlEventPaths.h"
 #include "engine/host/WinEngine.h"
 #include "engine/records/ControlKind.h"
@@ -83,30 +84,6 @@ bool ValidationGroupAccepts(ControlRecord& button) {
     return true;
 }
 
-// The other radio buttons of the group that share this one's state get the other state.
-void UncheckRadioGroup(ControlRecord& radio) {
-    if (!IsRadio(radio) || radio.ctl.groupId == 0 || radio.window == nullptr || radio.engine == nullptr)
-        return;
-    std::vector<int32_t> members;
-    {
-        std::lock_guard<std::mutex> lock(radio.engine->RecordLock());
-        for (ControlGroup* g = radio.window->Groups(); g != nullptr; g = g->next)
-            if (g->firstId == radio.ctl.groupId || g->secondId == radio.ctl.groupId) {
-                for (const ControlGroupMember& m : g->members) members.push_back(m.controlId);
-                break;
-            }
-    }
-    for (int32_t id : members) {
-        if (id == radio.id) continue;
-        CRecordPin other = radio.engine->FindControl(id);
-        if (!other || !IsRadio(*other.get()) || other->ctl.checked != radio.ctl.checked) continue;
-        other->ctl.checked = !other->ctl.checked;
-        SendMessageW(other->handle, BM_SETCHECK, other->ctl.checked, 0);
-        SendMessageW(other->handle, BM_SETSTATE, other->ctl.checked, 0);
-        InvalidateRect(other->handle, nullptr, FALSE);
-    }
-}
-
 // The engine's own request to paint a draw-on-cursor button as hot, at once.
 void DrawOnCursor(ControlContext& context, ControlRecord& record) {
     if (context.window == nullptr) return;
@@ -131,18 +108,11 @@ bool OnEngineMessage(ControlContext& context, ControlRecord& record) {
             SetFocus(context.hwnd);
             context.result = 0;
             return true;
-        case 0: {
-            // {x, y, realign}: the button moves within its parent; its size and z-order stay.
-            struct MoveRequest {
-                int32_t x, y, realign;
-            };
-            auto* move = reinterpret_cast<const MoveRequest*>(context.lParam);
+        case kButtonMoveSubCode: {
+            // {x, y, realign}: the button moves within its parent (ControlRecord::MoveButton).
+            auto* move = reinterpret_cast<const ButtonMoveRequest*>(context.lParam);
             if (move == nullptr) return false;
-            context.result = SetWindowPos(context.hwnd, nullptr, move->x, move->y, 0, 0,
-                                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            record.x = move->x;
-            record.y = move->y;
-            InvalidateRect(context.hwnd, nullptr, TRUE);
+            context.result = record.MoveButton(move->x, move->y, move->realign != 0) ? 1 : 0;
             return true;
         }
         default:
@@ -191,7 +161,7 @@ int ButtonPress(ControlContext& context, ControlRecord& record) {
             if (b.boundChecked != nullptr) *b.boundChecked = record.ctl.checked ? 1 : 0;
             if (b.boundCallback != nullptr) b.boundCallback(b.boundFirst, b.boundSecond);
         }
-        UncheckRadioGroup(record);
+        if (record.window != nullptr) record.window->UncheckRadioSiblings(&record);
         if (IsCheckable(record)) {
             SendMessageW(context.hwnd, BM_SETCHECK, record.ctl.checked, 0);
             InvalidateRect(context.hwnd, nullptr, FALSE);
@@ -370,7 +340,9 @@ int ControlRecord::CallButtonMessageHook(UINT message, WPARAM wParam, LPARAM lPa
 }
 
 LRESULT ButtonClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return RunControlStep(kStandardButton, ButtonProc, true, hwnd, message, wParam, lParam);
+    // A button whose window went first (destroyed with its parent) still releases its record and
+    // calls its delete callback at its own WM_DESTROY.
+    return RunControlStep(kStandardButton, ButtonProc, message != WM_DESTROY, hwnd, message, wParam, lParam);
 }
 
 const ControlKind& ButtonKind() {

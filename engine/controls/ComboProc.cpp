@@ -30,7 +30,9 @@ CComboBoxHandler::CComboBoxHandler() {
 
 CComboBoxHandler::~CComboBoxHandler() {
     RetireHandler(this, info,
-                  [](CWinEngine& engine, const void* handler) { engine.DetachControlHandler(handler); });
+                  [](CWinEngine& engine, const void* handler) {
+                      engine.DetachComboBoxHandler(static_cast<const CComboBoxHandler*>(handler));
+                  });
 }
 
 bool CWinEngine::ComboBoxAttachHandler(int32_t id, CComboBoxHandler* handler, void* userData) {

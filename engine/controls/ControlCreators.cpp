@@ -168,10 +168,13 @@ HWND CWinEngine::BuildSlider(ControlRecord& request) {
     DWORD style = WS_CHILD | TBS_FIXEDLENGTH;
     int width = request.width, height = request.height;
     if (t.vertical) {
-        style |= TBS_VERT | TBS_AUTOTICKS | (placedAway ? TBS_LEFT : 0);
+        // The orientation bit stays with a vertical slider (the trackbar lays itself out by it);
+        // created with width 0 it takes its ticks on the left when placed "bottom" or "right".
+        style |= TBS_VERT | TBS_AUTOTICKS;
+        if (request.width == 0 && placedAway) style |= TBS_LEFT;
         width = kSliderThickness;
     } else {
-        style |= placedAway ? TBS_TOP : 0;
+        if (request.height == 0) style |= placedAway ? TBS_TOP : TBS_VERT;
         height = kSliderThickness;
     }
     if (f & kSliderDisabled) style |= WS_DISABLED;
@@ -220,6 +223,7 @@ HWND CWinEngine::BuildSlider(ControlRecord& request) {
     c.position = static_cast<int32_t>(SendMessageW(hwnd, TBM_GETPOS, 0, 0));
     if (!c.asFloat) c.intValue = c.position;
 
+    if (!t.vertical) SliderFitHeight(record, false);
     record->UpdateRect();
     CaptureControlBackground(*record);
     if (!record->keepHidden) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/controls/ControlRecordOps.h"
 #include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"
@@ -29,19 +30,54 @@ CRecordPin LiveRecord(CWinEngine& engine, int32_t number) {
 
 }  // namespace
 
-void ControlRecord::UpdateRect() {
-    if (handle == nullptr) return;
+void ControlRecord::UpdateRect(bool copyToOwner) {
+    if (parentHandle == nullptr || handle == nullptr) return;
     RECT box{};
     GetWindowRect(handle, &box);
-    HWND parent = GetParent(handle);
-    POINT corner{box.left, box.top};
-    if (parent != nullptr && parent != GetDesktopWindow()) ScreenToClient(parent, &corner);
     RECT client{};
     GetClientRect(handle, &client);
+    // Controls on the root window or on the engine's first window keep screen coordinates.
+    HWND first = nullptr;
+    if (engine != nullptr)
+        if (CRecordPin head = engine->FindRecordInUse(0); head && head->type == kControlWindow)
+            first = head->handle;
+    const bool map = engine != nullptr && parentHandle != engine->RootWindow() && first != nullptr &&
+                     parentHandle != first;
+    POINT corner{box.left, box.top};
+    if (map) ScreenToClient(parentHandle, &corner);
     x = corner.x;
     y = corner.y;
     width = client.right;
     height = client.bottom;
+    if (copyToOwner && window != nullptr) window->SetLastControlBox(x + width, y + height, width, height);
+}
+
+POINT ControlRecord::GetPosition() {
+    if (!IsLive() || handle == nullptr) return POINT{0, 0};
+    UpdateRect();
+    return POINT{x, y};
+}
+
+SIZE ControlRecord::GetSize(bool windowRect) const {
+    RECT r{};
+    if (windowRect)
+        GetWindowRect(handle, &r);
+    else
+        GetClientRect(handle, &r);
+    return SIZE{r.right - r.left, r.bottom - r.top};
+}
+
+POINT ControlRecord::PositionOf(ControlRecord* record) {
+    if (record == nullptr) return POINT{0, 0};
+    record->UpdateRect();
+    return POINT{record->x, record->y};
+}
+
+POINT ControlRecord::ScreenPositionOf(const ControlRecord* record) {
+    if (record == nullptr) return POINT{0, 0};
+    RECT r{};
+    GetWindowRect(record->handle, &r);
+    return POINT{r.left, r.top};
 }
 
 void ControlRecord::Redraw() {
@@ -79,6 +115,8 @@ bool ControlRecord::MoveButton(int32_t newX, int32_t newY, bool realign) {
     SetWindowPos(handle, nullptr, newX, newY, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     x = newX;
     y = newY;
+    // A styled look may show the window's pixels behind it: rendered again at the new place.
+    RebuildButtonBitmaps(*this);
     if (!ctl.noRedraw) Redraw();
     return true;
 }
@@ -151,9 +189,11 @@ bool CWinEngine::SetControlFont(ControlRecord* record, const char* fontText) {
     HFONT font = record->window->GetFont(fontText, nullptr, 1);
     if (font == nullptr) return true;
     record->ctl.font = font;
+    record->button.fontGiven = 1;  // a styled look is rendered again with it
     SendMessageW(record->handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     MSG pending{};
     PeekMessageW(&pending, record->handle, 0, 0, PM_NOREMOVE);
+    RebuildButtonBitmaps(*record);
     if (!record->ctl.noRedraw) InvalidateRect(record->handle, nullptr, TRUE);
     SizeControlToText(record, true, nullptr);
     return true;

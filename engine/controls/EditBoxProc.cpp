@@ -42,25 +42,6 @@ void ReplaceText(char*& stored, const std::string& text) {
     stored = CopyText(text.substr(0, 1199));
 }
 
-// The control's text, refreshed into the record's narrow and wide copies.
-const char* ReadEditText(ControlRecord& record) {
-    EditBoxPart& e = record.edit;
-    int length = GetWindowTextLengthW(record.handle);
-    size_t bytes = static_cast<size_t>(length + 1) * 4;
-    auto* narrow = static_cast<char*>(std::realloc(e.narrowText, bytes));
-    if (narrow == nullptr) return "";
-    e.narrowText = narrow;
-    auto* wide =
-        static_cast<wchar_t*>(std::realloc(e.wideText, static_cast<size_t>(length + 1) * sizeof(wchar_t)));
-    if (wide != nullptr) {
-        e.wideText = wide;
-        GetWindowTextW(record.handle, wide, length + 1);
-    }
-    narrow[0] = '\0';
-    GetWindowTextA(record.handle, narrow, static_cast<int>(bytes));
-    return narrow;
-}
-
 std::string Number(int value) {
     return std::to_string(value);
 }
@@ -139,11 +120,31 @@ int PressDefaultButton(ControlRecord& record) {
     CRecordPin button = record.engine->FindControl(e.defaultButtonNumber - 1);
     if (!button) return 0;
     button->button.pressedByNumber = record.id + 1;
+    // A whole click: a press alone would leave the button holding the mouse capture.
     SendMessageW(button->handle, WM_LBUTTONDOWN, 0, 0);
+    SendMessageW(button->handle, WM_LBUTTONUP, 0, 0);
     return 0;
 }
 
 }  // namespace
+
+const char* ReadEditText(ControlRecord& record) {
+    EditBoxPart& e = record.edit;
+    int length = GetWindowTextLengthW(record.handle);
+    size_t bytes = static_cast<size_t>(length + 1) * 4;
+    auto* narrow = static_cast<char*>(std::realloc(e.narrowText, bytes));
+    if (narrow == nullptr) return "";
+    e.narrowText = narrow;
+    auto* wide =
+        static_cast<wchar_t*>(std::realloc(e.wideText, static_cast<size_t>(length + 1) * sizeof(wchar_t)));
+    if (wide != nullptr) {
+        e.wideText = wide;
+        GetWindowTextW(record.handle, wide, length + 1);
+    }
+    narrow[0] = '\0';
+    GetWindowTextA(record.handle, narrow, static_cast<int>(bytes));
+    return narrow;
+}
 
 bool CWinEngine::BreakRequest(HWND window) {
     if (m_breakDisabled.load()) return false;

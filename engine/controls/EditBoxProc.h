@@ -46,6 +46,9 @@ LRESULT EditBoxProc(ControlContext& context, ControlRecord& record, HWND hwnd, U
 int EditBoxChar(ControlContext& context, ControlRecord& record);
 // WM_MOUSEWHEEL; 0 consumes the message.
 int EditBoxWheel(ControlContext& context, ControlRecord& record);
+// The control's text, refreshed into the record's narrow and wide copies; the narrow copy ("" when
+// it cannot be had), valid until the next read of the box. On the thread that owns the box.
+const char* ReadEditText(ControlRecord& record);
 // Empties the box and frees its text copies; redraws unless its updates are off.
 bool ClearEditBox(ControlRecord& record);
 

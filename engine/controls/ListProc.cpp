@@ -30,7 +30,9 @@ CListBoxHandler::CListBoxHandler() {
 
 CListBoxHandler::~CListBoxHandler() {
     RetireHandler(this, info,
-                  [](CWinEngine& engine, const void* handler) { engine.DetachControlHandler(handler); });
+                  [](CWinEngine& engine, const void* handler) {
+                      engine.DetachListBoxHandler(static_cast<const CListBoxHandler*>(handler));
+                  });
 }
 
 bool CWinEngine::ListBoxAttachHandler(int32_t id, CListBoxHandler* handler, void* userData) {

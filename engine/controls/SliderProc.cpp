@@ -262,7 +262,9 @@ CSliderHandler::CSliderHandler() {
 
 CSliderHandler::~CSliderHandler() {
     RetireHandler(this, info,
-                  [](CWinEngine& engine, const void* handler) { engine.DetachControlHandler(handler); });
+                  [](CWinEngine& engine, const void* handler) {
+                      engine.DetachSliderHandler(static_cast<const CSliderHandler*>(handler));
+                  });
 }
 
 bool CWinEngine::SliderAttachHandler(int32_t id, CSliderHandler* handler, void* userData) {

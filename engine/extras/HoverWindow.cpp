@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "core/Bitmap.h"
-#include "engine/controls/BuiltinArt.h"
 #include "engine/host/EngineServices.h"
 #include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
@@ -80,20 +79,23 @@ bool CHoverWindow::Create(CWinEngine* owner) {
     if (m_engine == nullptr) return false;
     m_number = m_engine->CreateWindowFromOptions(1, 0, 0, 1200, 50, "Hover Win", kOptions);
     if (m_number <= 0) return false;
-    m_engine->WindowUseMemoryDC(m_number);
+    m_engine->WindowUseMemoryDC(ControlNumber(m_number));
     CRecordPin record = m_engine->FindControl(m_number - 1);
     if (!record) return false;
     m_window = record->handle;
     m_engineWindow = record->win.engineWindow;
+    // The window stays hidden until the first label, which is drawn straight into its buffers before
+    // the window has ever been painted: its first paint must not fill them with the background.
+    record->win.keepFirstPaint = 1;
     return m_engine->AttachHandler(m_number - 1, this, nullptr);
 }
 
 bool CHoverWindow::LoadResources() {
     if (m_window == nullptr) return false;
-    CArtContainer art;
-    art.Open(ArtContainerId::HoverWindow);
-    for (int i = 0; i < kBitmapCount; ++i) art.GetBitmap(bitmaps[i], kBitmapKeys[i]);
-    art.Close();
+    // The pictures of the built-in container "HoverWindow" (read by the controls layer); without
+    // them the label is composed without shadow and wallpaper.
+    if (auto load = GetEngineServices().loadBuiltinBitmaps; load != nullptr)
+        load("HoverWindow", kBitmapKeys, bitmaps, kBitmapCount);
     SetLayeredWindowAttributes(m_window, 0, 255, LWA_ALPHA);
     screenLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
     screenRight = screenLeft + GetSystemMetrics(SM_CXVIRTUALSCREEN);

@@ -44,10 +44,11 @@ public:
     CHoverWindow();
     ~CHoverWindow() override;
 
-    // Creates the engine window (1200 x 50, position 0, 0, title "Hover Win") and becomes its
-    // primary handler. GUI thread.
+    // Creates the engine window (1200 x 50, position 0, 0, title "Hover Win", whose first paint
+    // leaves its buffers as they are) and becomes its primary handler. GUI thread.
     bool Create(CWinEngine* engine);
-    // Reads the seven bitmaps, makes the window opaque and notes the screen's extent. Until it has
+    // Reads the seven bitmaps of the built-in container "HoverWindow" (through the engine services;
+    // they stay empty without them), makes the window opaque and notes the screen's extent. Until it has
     // run, every request is refused.
     bool LoadResources();
     // hide false: show the text by the pointer; hide true: take the label down when shown.

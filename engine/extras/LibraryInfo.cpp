@@ -3,7 +3,6 @@
 #include <mutex>
 
 #include "core/Bitmap.h"
-#include "engine/controls/BuiltinArt.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/EngineServices.h"
 #include "platform/win32.h"
@@ -135,10 +134,10 @@ HWND OpenLibraryInfoWindow(HINSTANCE instance) {
     auto* record = new LibraryInfoRecord();
     record->self = record;
     record->instance = instance;
-    CArtContainer art;
-    if (art.Open(ArtContainerId::InfoWindow) == 0) {
-        art.GetBitmap(record->picture, "Image");
-        art.Close();
+    // The picture of the built-in container "LibraryInfo" (read by the controls layer).
+    if (auto load = GetEngineServices().loadBuiltinBitmaps; load != nullptr) {
+        const char* const key = "Image";
+        load("LibraryInfo", &key, &record->picture, 1);
     }
     bool taken = false;
     record->taken = &taken;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/base/EngineMessage.h"
+#include "engine/base/SpinLock.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -25,7 +26,7 @@ struct VsyncState {
     bool gdiplusStarted = false;
     ULONG_PTR gdiplusToken = 0;
 
-    std::mutex lock;  // thread, threadId, stopRequested, window
+    SpinLock lock;  // thread, threadId, stopRequested, window
     HANDLE thread = nullptr;
     DWORD threadId = 0;
     bool startFailed = false;
@@ -57,7 +58,7 @@ void CVsync::CVsyncHandler::OnVsync(uint32_t) {
     VsyncState& s = State();
     HWND target = nullptr;
     {
-        std::lock_guard guard(s.lock);
+        CSpinLockGuard guard(s.lock);
         auto resolve = s.windowHandle.load();
         if (s.window != nullptr && resolve != nullptr) target = resolve(s.window);
     }
@@ -92,7 +93,7 @@ bool CVsync::StartGdiplus() {
 
 bool CVsync::Start(CWindow* window) {
     VsyncState& s = State();
-    std::lock_guard guard(s.lock);
+    CSpinLockGuard guard(s.lock);
     s.window = window;
     if (s.startFailed) return false;
     if (s.thread != nullptr) {
@@ -114,7 +115,7 @@ bool CVsync::Start(CWindow* window) {
 
 bool CVsync::Stop() {
     VsyncState& s = State();
-    std::lock_guard guard(s.lock);
+    CSpinLockGuard guard(s.lock);
     if (s.thread != nullptr) {
         s.stopRequested = true;
         s.window = nullptr;
@@ -146,13 +147,13 @@ uint32_t CVsync::FrameCounter() {
 
 CWindow* CVsync::VsyncWindow() {
     VsyncState& s = State();
-    std::lock_guard guard(s.lock);
+    CSpinLockGuard guard(s.lock);
     return s.window;
 }
 
 bool CVsync::ThreadRunning() {
     VsyncState& s = State();
-    std::lock_guard guard(s.lock);
+    CSpinLockGuard guard(s.lock);
     return s.thread != nullptr;
 }
 
@@ -162,7 +163,7 @@ DWORD CVsync::ThreadMain(void*) {
     for (;;) {
         {
             // The end is decided under the lock, so a Start that cancels a stop is never lost.
-            std::lock_guard guard(s.lock);
+            CSpinLockGuard guard(s.lock);
             if (s.stopRequested) {
                 s.window = nullptr;
                 CloseHandle(s.thread);

@@ -7,8 +7,8 @@
 // thread has raised it, so callbacks have run and a waiting thread is awake).
 //
 // Threads: Start and Stop run on callers' threads (the window class, the exit handler); the loop
-// and the handler run on the vsync thread. The service mutex guards the thread handle, the stop
-// request and the bound window. The bound window is turned into its handle under that mutex, so
+// and the handler run on the vsync thread. The service's spin lock guards the thread handle, the stop
+// request and the bound window. The bound window is turned into its handle under that lock, so
 // once Stop (or a Start for another window) has returned, no tick touches the old window object.
 #pragma once
 

@@ -13,8 +13,8 @@ public:
     explicit WindowFontTarget(CEngineWindow& window) : m_window(window) {}
 
     HFONT CurrentFont() const override { return m_window.Fonts().Current(); }
-    void LockDrawing(int ownerCode) override { m_window.AcquireDrawLock(ownerCode); }
-    void UnlockDrawing() override { m_window.ReleaseDrawLock(); }
+    void LockDrawing(int ownerCode) override { m_window.LockDraw(ownerCode); }
+    void UnlockDrawing() override { m_window.UnlockDraw(); }
 
     // Called with the drawing lock held; a destroyed window has no DCs to select the font into.
     void MakeFontCurrent(HFONT font, FontRecord* record) override {

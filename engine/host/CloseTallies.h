@@ -20,12 +20,12 @@ public:
         m_closeButtons.fetch_add(1);
         m_closeButtonPressed = 1;
     }
-    // The visible windows of both tallies, counted again; with markAllClosed, no visible primary
-    // window sets the all-closed flag.
+    // The visible windows of both tallies, counted again; with markAllClosed, no visible window in
+    // either tally sets the all-closed flag.
     void SetVisible(int32_t primary, int32_t secondary, bool markAllClosed) {
         m_visiblePrimary = primary;
         m_visibleSecondary = secondary;
-        if (markAllClosed && primary == 0) m_allClosed = 1;
+        if (markAllClosed && primary <= 0 && secondary <= 0) m_allClosed = 1;
     }
 
     int32_t CloseRequests() const { return m_closeRequests.load(); }

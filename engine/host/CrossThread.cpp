@@ -1,4 +1,5 @@
-// Running functions on the GUI thread for a caller that waits, and the paint-hold handshake.
+// Running functions on the GUI thread for a caller that waits, and the paint-hold handshake (the one
+// handshake behind both PaintHold and WindowReleasePaint).
 //
 // The caller stages the call on its own stack, duplicates its thread handle into it and sends the
 // request to the status window; the GUI thread suspends the caller (which stops before its send
@@ -99,12 +100,11 @@ LRESULT CWinEngine::RunValueOnGuiThread(int64_t (*function)(void* data), void* d
     return RunFunctionObject(*this, call);
 }
 
-bool CWinEngine::HoldWindowPaint(int32_t windowId, bool hold) {
-    if (windowId < 1) return false;
-    CRecordPin record = FindControl(windowId - 1);
-    if (!record || record->type != kControlWindow || record->win.engineWindow == nullptr) return false;
+bool CWinEngine::PaintHold(ControlNumber number, bool on) {
+    CRecordPin record = FindControlOfType(number, kControlWindow);
+    if (!record || record->win.engineWindow == nullptr) return false;
     CEngineWindow* w = record->win.engineWindow;
-    if (hold) {
+    if (on) {
         if (w->Updates().PaintHeld()) return true;
         if (OnGuiThread()) {
             w->Updates().SetPaintHeld(true);
@@ -117,8 +117,9 @@ bool CWinEngine::HoldWindowPaint(int32_t windowId, bool hold) {
         }
         return true;
     }
-    FlushWindowNow(windowId);
+    // The flag goes first: a forced copy skips a held window.
     w->Updates().SetPaintHeld(false);
+    FlushWindowNow(number.value);
     return true;
 }
 
@@ -134,7 +135,7 @@ int CWinEngine::FlushWindowNow(int32_t windowId) {
     if (!lock) return 0;
     bool copied = false;
     for (int attempt = 0; attempt < 100 && !copied; ++attempt) {
-        copied = w->FlushToWindow();
+        copied = w->FlushToWindow(true) != 0;
         if (!copied) Sleep(0);
     }
     return copied ? 1 : 0;

@@ -33,7 +33,10 @@ bool CWinEngine::SetGlobalEventCallback(void (*function)(void*)) {
 int CWinEngine::RaiseEvent(int32_t, HWND window, ControlRecord* record) {
     m_events.CallListeners(window);
     if (record != nullptr) {
-        CRecordPin linked = record->eventLink.kind == 2 ? PinRecord(record->eventLink.linked) : CRecordPin();
+        // The link is read under the record lock: SetSourceWindow writes it there, and the removal
+        // of the linked record clears it there.
+        CRecordPin linked = m_records.PinPicked(
+            [record] { return record->eventLink.kind == 2 ? record->eventLink.linked : nullptr; });
         if (linked && linked->inUse) {
             CEngineWindow* lw = linked->type == kControlWindow ? linked->win.engineWindow : nullptr;
             if (lw != nullptr) m_events.SetPending();

@@ -1,6 +1,6 @@
-// The engine's record operations over its record list (records/RecordList.h): appending, look-ups,
-// removal by the program (DestroyControl) and by the window's destruction (RemoveRecord), and
-// emptying the handler slots of a destroyed handler.
+// The engine's record operations over its record list (records/RecordList.h): appending, removal by
+// the program (DestroyControl) and by the window's destruction (RemoveRecord), and emptying the
+// handler slots of a destroyed handler. The look-ups are in records/RecordLookups.cpp.
 #include <atomic>
 #include <cstring>
 #include <vector>
@@ -31,58 +31,6 @@ ControlRecord* CWinEngine::AddControlRecord(const ControlRecord& request, CEngin
     if (window != nullptr) record->window = window;
     m_records.Append(record);
     return record;
-}
-
-CRecordPin CWinEngine::FindControl(int32_t id) {
-    if (id < 0) return CRecordPin();
-    return m_records.FindFirst([id](const ControlRecord& r) { return r.inUse && !r.deleted && r.id == id; });
-}
-
-CRecordPin CWinEngine::FindRecordInUse(int32_t id) {
-    if (id < 0) return CRecordPin();
-    return m_records.FindFirst([id](const ControlRecord& r) { return r.inUse && r.id == id; });
-}
-
-CRecordPin CWinEngine::FindControlByHwnd(HWND window, bool includeDeleted) {
-    if (window == nullptr) return CRecordPin();
-    return m_records.FindFirst([window, includeDeleted](const ControlRecord& r) {
-        if (r.handle != window || r.IsMenu()) return false;
-        return (r.inUse && !r.deleted) || (includeDeleted && (r.inUse || r.deleted));
-    });
-}
-
-CRecordPin CWinEngine::FindControlByName(const char* name) {
-    if (name == nullptr || *name == 0) return CRecordPin();
-    return m_records.FindFirst([name](const ControlRecord& r) {
-        const char* recordName = r.name.GetText();
-        return r.IsLive() && recordName != nullptr && strncasecmp(recordName, name, 399) == 0;
-    });
-}
-
-CRecordPin CWinEngine::FindComboOfList(HWND list) {
-    if (list == nullptr) return CRecordPin();
-    std::vector<ControlRecord*> combos;
-    CRecordPin noted = m_records.FindFirst([list, &combos](ControlRecord& r) {
-        if (!r.IsLive() || r.type != kControlComboBox) return false;
-        if (r.ctl.listHandle == list) return true;
-        combos.push_back(&r);
-        return false;
-    });
-    if (noted) return noted;
-    // The list window of a combo box that did not note it: asked of the combo box itself, outside
-    // the lock (the answer is a message to the control).
-    for (ControlRecord* candidate : combos) {
-        CRecordPin combo = PinRecord(candidate);
-        if (!combo || !combo->IsLive()) continue;
-        COMBOBOXINFO info{};
-        info.cbSize = sizeof info;
-        if (GetComboBoxInfo(combo->handle, &info) && info.hwndList == list) return combo;
-    }
-    return CRecordPin();
-}
-
-CRecordPin CWinEngine::PinRecord(ControlRecord* record) {
-    return m_records.Pin(record);
 }
 
 void CWinEngine::FreeRecord(ControlRecord* record) {
@@ -157,6 +105,9 @@ int CWinEngine::RemoveRecord(ControlRecord* record) {
     // destroyed window's handle only makes later calls fail. Look-ups no longer find the record
     // once it is unlinked below.
     HWND gone = record->handle;
+    m_records.ForEachLocked([record](ControlRecord& r) {
+        if (r.eventLink.linked == record) r.eventLink = EventLink{nullptr, 0};
+    });
     if (own != nullptr) {
         m_records.ForEachLocked([&](ControlRecord& r) {
             if (r.parentHandle == gone) r.parentHandle = nullptr;
@@ -174,10 +125,15 @@ int CWinEngine::RemoveRecord(ControlRecord* record) {
 }
 
 // ---- Handler slots ---------------------------------------------------------------------------
+// Detaching walks every record under the record lock, deleted ones too (a deleted record keeps its
+// handler until its window goes); the handler's destructor then waits for slot calls under way.
 
 void CWinEngine::DetachWindowHandler(const CWindowHandler* handler) {
     m_records.ForEach([handler](ControlRecord& r) {
-        if (r.primaryHandler == handler) r.primaryHandler = nullptr;
+        if (r.primaryHandler == handler) {
+            r.primaryHandler = nullptr;
+            if (r.type == kControlWindow) r.secondaryHandler = nullptr;
+        }
         if (r.secondaryHandler == handler) r.secondaryHandler = nullptr;
     });
 }
@@ -194,10 +150,28 @@ void CWinEngine::DetachEditBoxHandler(const CEditBoxHandler* handler) {
     });
 }
 
-void CWinEngine::DetachControlHandler(const void* handler) {
-    m_records.ForEach([handler](ControlRecord& r) {
-        if (r.controlHandler == handler) r.controlHandler = nullptr;
+namespace {
+
+// The slider, list-box and combo-box handlers share the record's control slot; each kind detaches
+// from records of its own type only.
+void DetachFromType(CRecordList& records, const void* handler, int32_t type) {
+    records.ForEach([handler, type](ControlRecord& r) {
+        if (r.type == type && r.controlHandler == handler) r.controlHandler = nullptr;
     });
+}
+
+}  // namespace
+
+void CWinEngine::DetachSliderHandler(const CSliderHandler* handler) {
+    DetachFromType(m_records, handler, kControlSlider);
+}
+
+void CWinEngine::DetachListBoxHandler(const CListBoxHandler* handler) {
+    DetachFromType(m_records, handler, kControlListBox);
+}
+
+void CWinEngine::DetachComboBoxHandler(const CComboBoxHandler* handler) {
+    DetachFromType(m_records, handler, kControlComboBox);
 }
 
 }  // namespace Corv

@@ -1,22 +1,22 @@
-// The engine's operations over its windows: the memory DC by number, the sizing frame, the broadcast
-// of an event value and the count of visible windows.
+// The engine's operations over all its windows: the sizing frame, the broadcast of an event value
+// and the count of visible windows.
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
+#include "engine/host/EngineGlobals.h"
 #include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"
 
 namespace Corv {
 
-int CWinEngine::WindowUseMemoryDC(int32_t windowNumber) {
-    CRecordPin record = FindControl(windowNumber - 1);
-    if (!record || record->type != kControlWindow || record->win.engineWindow == nullptr) return 0;
-    CEngineWindow* w = record->win.engineWindow;
-    w->Updates().SetBufferMode(2);
-    if (w->Surface().MemoryDc() != nullptr) w->Surface().UseMemoryDc();
-    return 1;
+namespace {
+
+bool IsLiveWindow(const ControlRecord& r) {
+    return r.IsLive() && r.type == kControlWindow && r.handle != nullptr;
 }
+
+}  // namespace
 
 bool CWinEngine::SetWindowResizable(int32_t id, bool resizable) {
     CRecordPin record = FindControl(id);
@@ -28,23 +28,53 @@ bool CWinEngine::SetWindowResizable(int32_t id, bool resizable) {
     return true;
 }
 
-void CWinEngine::BroadcastEvent(int32_t value) {
+namespace {
+
+// The windows of one broadcast that the GUI thread owns, with the value; staged on the caller's
+// stack while the GUI thread sends to them.
+struct GuiBroadcast {
     std::vector<HWND> windows;
-    m_records.ForEach([&windows](const ControlRecord& r) {
-        if (r.IsLive() && r.type == kControlWindow && r.handle != nullptr) windows.push_back(r.handle);
-    });
-    for (HWND h : windows) SendMessageW(h, kEngineMessage, kSubBroadcast, value);
+    int32_t value;
+};
+
+}  // namespace
+
+bool CWinEngine::BroadcastEvent(int32_t value) {
+    if (m_records.Count() == 0) return false;
+    // Pinned under the record lock and sent to outside it: a handler may call back into the engine.
+    // A window destroyed meanwhile only makes its send fail. The GUI thread's windows are visited in
+    // one call on that thread, where each send is a direct call of the window's procedure (a send
+    // across threads costs a round trip per window); windows of other threads ("localwindow") get a
+    // send each.
+    const DWORD guiThread = GetEngineGlobals().guiThreadId.load();
+    GuiBroadcast onGui{{}, value};
+    std::vector<HWND> elsewhere;
+    for (const CRecordPin& window : m_records.PinEach(IsLiveWindow)) {
+        if (GetWindowThreadProcessId(window->handle, nullptr) == guiThread)
+            onGui.windows.push_back(window->handle);
+        else
+            elsewhere.push_back(window->handle);
+    }
+    if (!onGui.windows.empty()) {
+        RunFunctionOnGuiThread(
+            [](void* data) {
+                auto* broadcast = static_cast<GuiBroadcast*>(data);
+                for (HWND h : broadcast->windows)
+                    SendMessageW(h, kEngineMessage, kSubBroadcast, broadcast->value);
+            },
+            &onGui);
+    }
+    for (HWND h : elsewhere) SendMessageW(h, kEngineMessage, kSubBroadcast, value);
+    return true;
 }
 
 int CWinEngine::CountVisibleWindows(bool markAllClosed) {
     int32_t primary = 0, secondary = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_records.Mutex());
-        m_records.ForEachWindowLocked([&](CEngineWindow* w) {
-            if (w == nullptr || w->Handle() == nullptr || !IsWindowVisible(w->Handle())) return;
-            if (w->CloseState().CountsAsPrimary()) ++primary;
-            if (w->CloseState().CountsAsSecondary()) ++secondary;
-        });
+    for (const CRecordPin& window : m_records.PinEach(IsLiveWindow)) {
+        const CEngineWindow* w = window->win.engineWindow;
+        if (w == nullptr || !IsWindowVisible(window->handle)) continue;
+        if (w->CloseState().CountsAsSecondary()) ++secondary;
+        if (w->CloseState().CountsAsPrimary()) ++primary;
     }
     m_closeTallies.SetVisible(primary, secondary, markAllClosed);
     return primary;

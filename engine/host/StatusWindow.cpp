@@ -73,8 +73,30 @@ void CStatusWindow::Save() {
     GdiFlush();
 }
 
-void CStatusWindow::Restore() {
-    if (m_saved.exchange(0) && m_windowDc != nullptr) m_dc = m_windowDc;
+bool CStatusWindow::PartlyCovered() const {
+    if (m_windowDc == nullptr) return false;
+    RECT box{};
+    int kind = ERROR;
+    for (int attempt = 0; attempt < 100 && kind == ERROR; ++attempt) {
+        kind = GetClipBox(m_windowDc, &box);
+        if (kind == ERROR) Sleep(0);
+    }
+    RECT client{};
+    GetClientRect(m_window, &client);
+    return kind == COMPLEXREGION || box.left != client.left || box.top != client.top ||
+           box.right != client.right || box.bottom != client.bottom;
+}
+
+bool CStatusWindow::Restore() {
+    if (m_restoreHold.load() || !m_saved.load() || m_windowDc == nullptr || m_memoryDc == nullptr)
+        return false;
+    if (PartlyCovered()) return false;
+    RECT client{};
+    GetClientRect(m_window, &client);
+    BitBlt(m_windowDc, 0, 0, client.right, client.bottom, m_memoryDc, 0, 0, SRCCOPY | CAPTUREBLT);
+    m_dc = m_windowDc;
+    m_saved = 0;
+    return true;
 }
 
 }  // namespace Corv

@@ -30,10 +30,16 @@ public:
     // and the colours, and becomes the status drawing DC.
     void Attach(HWND label, CEngineWindow* engineWindow);
     void NoteMouse(LPARAM position);
+    // Whether the label's clip box differs from its client area (another window lies over it).
+    bool PartlyCovered() const;
     // Copies the label's pixels into its memory DC, which then takes the drawing (once, until
-    // Restore); Restore gives the drawing back to the label's DC.
+    // Restore). Restore, unless held or nothing was saved or the label is partly covered, copies the
+    // saved pixels back onto the label and gives the drawing back to the label's DC; whether it did.
     void Save();
-    void Restore();
+    bool Restore();
+    bool Saved() const { return m_saved.load() != 0; }
+    // While set, Restore leaves the saved content where it is.
+    void SetRestoreHold(bool hold) { m_restoreHold = hold ? 1 : 0; }
 
     HWND Window() const { return m_window; }
     CEngineWindow* EngineWindow() const { return m_engineWindow; }
@@ -55,6 +61,7 @@ private:
     COLORREF m_bgColor = 0;
     COLORREF m_textColor = 0xFFFFFF;
     std::atomic<uint8_t> m_saved{0};
+    std::atomic<uint8_t> m_restoreHold{0};
     int32_t m_firstPaint = 0;
     std::atomic<uint8_t> m_drawn{0};
     std::atomic<int32_t> m_mouseX{0}, m_mouseY{0};

@@ -179,6 +179,7 @@ void CWinEngine::FlushBackBuffer() {
 }
 
 void CWinEngine::RestoreStatusWindow() {
+    if (CEngineWindow* status = m_status.EngineWindow()) status->UpdateNow();
     m_status.Restore();
 }
 

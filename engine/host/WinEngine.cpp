@@ -14,7 +14,7 @@ namespace {
 ControlCreator creators[16];
 
 // "ce_MirStatic": every message goes to the saved STATIC procedure.
-LRESULT StaticClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT StaticSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC base = GetEngineGlobals().savedProcs[kStandardStatic];
     return base != nullptr ? CallWindowProcW(base, hwnd, message, wParam, lParam)
                            : DefWindowProcW(hwnd, message, wParam, lParam);
@@ -98,7 +98,7 @@ void CWinEngine::RegisterClasses() {
     for (const ControlKind& kind : RegisteredControlKinds())
         RegisterSuperclass(kind.baseClass, kind.className, kind.classProcedure, kind.addStyle,
                            kind.removeStyle, kind.slot);
-    RegisterSuperclass(L"STATIC", L"ce_MirStatic", StaticClassProc, 0, CS_DBLCLKS, kStandardStatic);
+    RegisterSuperclass(L"STATIC", L"ce_MirStatic", StaticSubclassProc, 0, CS_DBLCLKS, kStandardStatic);
     WNDCLASSW staticClass{};
     if (GetClassInfoW(m_instance, L"STATIC", &staticClass)) {
         staticClass.style = 0;

@@ -32,6 +32,7 @@ CWinEngineHost::CWinEngineHost(HWND hiddenWindow, HINSTANCE instanceHandle, int3
     if (title != nullptr) m_statusTitle = title;
     m_statusWindow = m_engine->CreateStatusWindow(x, y, width, height, m_statusTitle, statusOptions);
     m_engine->Handles().InitNoneEntry();  // needs record 0
+    m_dialogLook.SetHostValues();
     if (m_statusWindow != nullptr) {
         static const char* const kDialogFonts[6] = {"Arial,17", "arial,15",      "arial,13",
                                                     "arial,11", "arial,10,bold", "arial,13"};
@@ -62,9 +63,13 @@ void CWinEngineHost::BuildMissingLibraryText(const uint8_t flags[4], CTextBuffer
     text->Assign(message.c_str());
 }
 
+bool CWinEngineHost::OnHoverText(CWinEngineHost* host, int code, const char* text) {
+    return host != nullptr && host->hoverWindow != nullptr &&
+           host->hoverWindow->ShowHoverText(code == 0, text);
+}
+
 void ShowHostHoverText(void* host, bool hide, const char* text) {
-    auto* owner = static_cast<CWinEngineHost*>(host);
-    if (owner != nullptr && owner->hoverWindow != nullptr) owner->hoverWindow->ShowHoverText(hide, text);
+    CWinEngineHost::OnHoverText(static_cast<CWinEngineHost*>(host), hide ? 0 : 1, text);
 }
 
 bool CWinEngineHost::AttachHoverWindow(ControlRecord* record) {

@@ -15,6 +15,7 @@
 
 #include "core/TextBuffer.h"
 #include "core/TextString.h"
+#include "engine/host/DialogLook.h"
 #include "platform/base/Types.h"
 
 namespace Corv {
@@ -59,9 +60,14 @@ public:
     // Installs the host's hover callback on a control record, so that its hover text shows in the
     // hover window; false without a record or a hover window.
     bool AttachHoverWindow(ControlRecord* record);
-    // Registers a named button style read from its definition (the style reader of the controls
-    // layer, EngineServices::readButtonStyle); true when registered. False for an empty name, a name
-    // already registered (the definition is then not read) or a definition that cannot be read.
+    // The host's hover callback: code 1 (the mouse rests on a control) shows the control's hover
+    // text in the hover window, code 0 (the hover ends) takes it down. The hover window's answer;
+    // false for a null host or without a hover window. GUI thread (a control's window procedure).
+    static bool OnHoverText(CWinEngineHost* host, int code, const char* text);
+    // Registers a named button style built from its definition (up to four pictures; the style code
+    // of the controls layer, EngineServices::readButtonStyle); true when registered. False for an
+    // empty name, a name already registered (the definition is then not read), a definition that
+    // cannot be read, or when the controls layer has not installed its style code.
     bool AddButtonStyle(const char* name, const void* definition);
     // The fatal error report: shows it in an error box (title, else "Program Exception Error"),
     // stores it in text and returns text; "Empty Except Msg." without a box when both message and
@@ -81,6 +87,8 @@ public:
     // The dialog fonts, cached in the engine's font list: the layout's five fonts ("Arial,17",
     // "arial,15", "arial,13", "arial,11", "arial,10,bold") and its text font ("arial,13").
     HFONT dialogFonts[6] = {};
+    // The dialog look every toolkit dialog copies (set while the host is built).
+    const DialogLook& GetDialogLook() const { return m_dialogLook; }
 
 private:
     struct IdEntry {
@@ -96,14 +104,15 @@ private:
     std::vector<IdEntry> m_idRegistry;
     std::mutex m_cleanupMutex;
     std::vector<CleanupEntry> m_cleanups;
+    DialogLook m_dialogLook;
     CEngineWindow* m_statusWindow = nullptr;
     const char* m_statusTitle = kStatusTitle;
     CWinEngine* m_engine = nullptr;
     HINSTANCE m_instance = nullptr;
 };
 
-// The hover callback installed on controls: shows (hide false) or takes down the text in the host's
-// hover window.
+// The form of CWinEngineHost::OnHoverText that control records hold (code = !hide): shows (hide
+// false) or takes down the text in the host's hover window.
 void ShowHostHoverText(void* host, bool hide, const char* text);
 
 }  // namespace Corv

@@ -1,14 +1,20 @@
 // The named control groups of an engine window (button and radio groups, edit-box tab groups,
-// slider groups). Groups hang off the window and are never removed; they are read and changed
-// under the engine's record lock.
+// slider groups) and the group operations of buttons. Groups hang off the window and are never
+// removed while it lives; they are read and changed under the engine's record lock. The operations
+// over members copy the member list under the lock and then find each member's record (pinned)
+// with the lock released, since they send messages to the controls.
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include "core/TextHelpers.h"
 #include "engine/host/WinEngine.h"
 #include "engine/records/NameCompare.h"
 #include "engine/windows/EngineWindow.h"
+#include "platform/win32.h"
 
 namespace Corv {
 
@@ -16,6 +22,7 @@ namespace {
 
 constexpr int32_t kAnyKind = 4;
 constexpr int32_t kFirstGroupId = -10000;
+constexpr int32_t kRadioStyle = 3;
 
 std::unique_lock<std::mutex> GroupLock(CWinEngine* engine) {
     return engine != nullptr ? std::unique_lock<std::mutex>(engine->RecordLock())
@@ -78,6 +85,142 @@ bool CEngineWindow::SetGroupMemberValue(int32_t groupId, int32_t controlId, int3
         }
     }
     return false;
+}
+
+// ---- Finding groups ------------------------------------------------------------------------------
+
+ControlGroup* CEngineWindow::FindGroupByID(int32_t key) {
+    auto lock = GroupLock(m_engine);
+    for (ControlGroup* g = m_groups; g != nullptr; g = g->next)
+        if (g->firstId == key || g->secondId == key) return g;
+    return nullptr;
+}
+
+ControlGroup* CEngineWindow::FindGroup(const char* name) {
+    if (name == nullptr || *name == 0) return nullptr;
+    auto lock = GroupLock(m_engine);
+    for (ControlGroup* g = m_groups; g != nullptr; g = g->next)
+        if (NamesEqualNoCase(g->name, name)) return g;
+    return nullptr;
+}
+
+int32_t CEngineWindow::FindGroupID(const char* name) {
+    ControlGroup* group = FindGroup(name);
+    return group != nullptr ? group->firstId : 0;
+}
+
+namespace {
+
+// The group's members, copied under the record lock.
+std::vector<ControlGroupMember> MembersOf(CWinEngine* engine, const ControlGroup* group) {
+    if (group == nullptr) return {};
+    auto lock = GroupLock(engine);
+    return group->members;
+}
+
+// The live button record of a member; empty for a missing record or another kind.
+CRecordPin ButtonOf(CWinEngine* engine, const ControlGroupMember& member) {
+    if (engine == nullptr) return CRecordPin();
+    CRecordPin record = engine->FindControl(member.controlId);
+    if (!record || record->type != kControlButton) return CRecordPin();
+    return record;
+}
+
+}  // namespace
+
+CRecordPin CEngineWindow::GetGroupButton(int32_t key, int32_t index) {
+    const std::vector<ControlGroupMember> members = MembersOf(m_engine, FindGroupByID(key));
+    if (index < 0 || static_cast<size_t>(index) >= members.size()) return CRecordPin();
+    return ButtonOf(m_engine, members[static_cast<size_t>(index)]);
+}
+
+CRecordPin CEngineWindow::GetGroupButtonByName(const char* name, int32_t index) {
+    const std::vector<ControlGroupMember> members = MembersOf(m_engine, FindGroup(name));
+    if (index < 0 || static_cast<size_t>(index) >= members.size()) return CRecordPin();
+    return ButtonOf(m_engine, members[static_cast<size_t>(index)]);
+}
+
+// ---- Group values --------------------------------------------------------------------------------
+
+int32_t CEngineWindow::GetGroupCheckedValue(const ControlGroup* group) {
+    bool anyButton = false;
+    int32_t smallest = INT32_MAX;
+    for (const ControlGroupMember& m : MembersOf(m_engine, group)) {
+        CRecordPin button = ButtonOf(m_engine, m);
+        if (!button) continue;
+        if (button->ctl.checked) return m.value;
+        anyButton = true;
+        smallest = std::min(smallest, m.value);
+    }
+    return anyButton && smallest <= 0 ? -1 : 0;
+}
+
+bool CEngineWindow::GroupPressed(int32_t key, bool peek, int32_t* value) {
+    ControlGroup* group = FindGroupByID(key);
+    if (group == nullptr) return false;
+    bool pressed = false;
+    for (const ControlGroupMember& m : MembersOf(m_engine, group)) {
+        CRecordPin button = ButtonOf(m_engine, m);
+        if (!button) continue;
+        if (button->button.pressedEvent) {
+            pressed = true;
+            {
+                auto lock = GroupLock(m_engine);
+                group->lastValue = m.value;
+            }
+            if (value != nullptr) *value = m.value;
+        }
+        if (!peek) button->button.pressedEvent = 0;
+    }
+    return pressed;
+}
+
+bool CEngineWindow::SetGroupChecked(int32_t value, const ControlGroup* group) {
+    bool matched = false;
+    for (const ControlGroupMember& m : MembersOf(m_engine, group)) {
+        CRecordPin button = ButtonOf(m_engine, m);
+        if (!button) continue;
+        const bool checked = m.value == value;
+        matched |= checked;
+        button->ctl.checked = checked ? 1 : 0;
+        button->button.pressedEvent = 0;
+        button->button.releaseEvent = 0;
+        SendMessageW(button->handle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+        InvalidateRect(button->handle, nullptr, FALSE);
+    }
+    return matched;
+}
+
+void CEngineWindow::UncheckRadioSiblings(ControlRecord* record) {
+    if (record == nullptr || m_engine == nullptr) return;
+    CRecordPin radio = m_engine->PinRecord(record);
+    if (!radio || !radio->IsLive() || radio->type != kControlButton || radio->ctl.style != kRadioStyle ||
+        radio->ctl.groupId == 0)
+        return;
+    const uint8_t state = radio->ctl.checked;
+    for (const ControlGroupMember& m : MembersOf(m_engine, FindGroupByID(radio->ctl.groupId))) {
+        if (m.controlId == radio->id) continue;
+        CRecordPin other = ButtonOf(m_engine, m);
+        if (!other || other->ctl.style != kRadioStyle || other->ctl.checked != state) continue;
+        other->ctl.checked = state ? 0 : 1;
+        other->button.pressedEvent = 0;
+        SendMessageW(other->handle, BM_SETCHECK, other->ctl.checked, 0);
+        SendMessageW(other->handle, BM_SETSTATE, other->ctl.checked, 0);
+        InvalidateRect(other->handle, nullptr, FALSE);
+    }
+}
+
+// ---- The record of a window handle ---------------------------------------------------------------
+
+CRecordPin CEngineWindow::FindRecordByHwnd(HWND window, bool wantDeleted) {
+    if (m_engine == nullptr || window == nullptr) return CRecordPin();
+    auto* stored = reinterpret_cast<ControlRecord*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (stored == nullptr) return m_engine->FindControlByHwnd(window, wantDeleted);
+    // Pinned only when the walk finds it: the user data of a foreign window is not a record.
+    CRecordPin record = m_engine->Records().PinIfListed(stored);
+    if (!record) return CRecordPin();
+    if (wantDeleted ? record->deleted != 0 : record->IsLive()) return record;
+    return CRecordPin();
 }
 
 }  // namespace Corv

@@ -83,6 +83,9 @@ struct WindowCreationPart {
     int32_t insetLeft;
     int32_t canvasWidth;  // requested back-buffer size; 0 means the client size
     int32_t canvasHeight;
+    uint8_t keepFirstPaint;    // the first paint leaves the window as it is (no fill)
+    uint8_t redrawSuppressed;  // a move by id does not invalidate the window
+    POINT movePoint;           // the point of the last move by id (sub-code 24)
 };
 
 // The control part of a record: settings and state of a button, label, edit box, slider, list box
@@ -247,6 +250,10 @@ struct ControlRecord {
     int CallMessageHook(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     void PrepareWindowHandler();
     void PrepareSecondaryHandler();
+    // Before an event: the handlers of a live record learn its control id (the user id, else -1),
+    // name and owner, and their second-call flag is cleared (a window's primary and secondary
+    // handler, a control's handler of its kind).
+    void PrepareHandler();
     // Sets the primary handler's second-call flag before an event is delivered again; false when
     // the record has no primary handler.
     bool SetPrimarySecondCall();
@@ -273,10 +280,30 @@ struct ControlRecord {
     // 0 when the edit box's text is accepted, else the verdict (controls/EditBoxProc.cpp).
     int ValidateEditBox(bool showMessage);
 
-    // Geometry and redrawing (controls/ControlOps.cpp): refreshes x, y, width and height from the
-    // window; invalidates the control (erasing); RedrawPart does so unless the control's no-redraw
-    // flag is set; moves a button (realign: from its alignment mode).
-    void UpdateRect();
+    // Subsystem 6's names for two of the slots above: the primary handler's raw hook (0 without a
+    // live record or handler; the in-use count is raised around the call), and a slider handler's
+    // custom drawing (code 8; 1 for other codes or without a handler).
+    int ForwardMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+        return CallMessageHook(message, wParam, lParam, result);
+    }
+    int CallCustomDraw(int code, void* request) { return DispatchSliderEvent(code, request); }
+
+    // Geometry and redrawing (controls/ControlOps.cpp). UpdateRect refreshes x and y (the window
+    // rectangle's corner, in the parent's client coordinates unless the parent is the engine's root
+    // window or its first window, which keep screen coordinates) and width and height (the client
+    // size); a record without a parent window stays as it is. With copyToOwner the control's box is
+    // also noted in the engine window it sits in (CEngineWindow::LastControlBox).
+    void UpdateRect(bool copyToOwner = false);
+    // (x, y) after a refresh; (0, 0) unless live with a window.
+    POINT GetPosition();
+    // (width, height) of the window rectangle (windowRect) or of the client rectangle.
+    SIZE GetSize(bool windowRect) const;
+    // What the window object that keeps a record reads: the record's (x, y) after a refresh (no
+    // copy), and the screen corner of its window rectangle; (0, 0) for a null record.
+    static POINT PositionOf(ControlRecord* record);
+    static POINT ScreenPositionOf(const ControlRecord* record);
+    // Invalidates the control (erasing) after a refresh; RedrawPart does so unless the control's
+    // no-redraw flag is set; MoveButton moves a button (realign: from its alignment mode).
     void Redraw();
     void RedrawPart();
     bool MoveButton(int32_t x, int32_t y, bool realign);
@@ -303,10 +330,11 @@ struct ControlGroupMember {
 };
 
 struct ControlGroup {
-    int32_t kind;  // 2 edit box, 3 slider, 4 any, other kinds for buttons
+    int32_t kind;  // 0 button group, 1 radio group, 2 edit box, 3 slider, 4 not yet fixed
     char name[101];
-    int32_t firstId;
-    int32_t secondId;
+    int32_t firstId;    // -10000 for the window's first group, then -10001, ...
+    int32_t secondId;   // the caller's number, INT32_MIN for none
+    int32_t lastValue;  // the value of the member pressed last (GroupPressed)
     std::vector<ControlGroupMember> members;
     ControlGroup* next;
 };

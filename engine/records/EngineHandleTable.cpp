@@ -26,7 +26,7 @@ void EngineHandleTable::DropOne(EngineHandle& entry) {
 EngineHandle* EngineHandleTable::Add(int32_t key) {
     if (!m_engine) return nullptr;
     if (key >= 0 && !m_engine->IsLiveRecord(key)) return nullptr;
-    std::lock_guard<std::mutex> held(m_lock);
+    CSpinLockGuard held(m_lock);
     if (EngineHandle* existing = FindInUse(key)) return existing;
 
     EngineHandle* entry = nullptr;
@@ -52,7 +52,7 @@ EngineHandle* EngineHandleTable::Add(int32_t key) {
 
 int32_t EngineHandleTable::NewTemporaryKey() {
     if (!m_engine) return 0;
-    std::lock_guard<std::mutex> held(m_lock);
+    CSpinLockGuard held(m_lock);
     for (auto& entry : m_entries) {
         if (!entry->inUse && entry->key < 0) {
             const int32_t key = entry->key;
@@ -66,41 +66,41 @@ int32_t EngineHandleTable::NewTemporaryKey() {
 EngineHandle* EngineHandleTable::Find(int32_t key) {
     if (!m_engine) return nullptr;
     if (key == 0) return &m_none;
-    std::lock_guard<std::mutex> held(m_lock);
+    CSpinLockGuard held(m_lock);
     return FindInUse(key);
 }
 
 bool EngineHandleTable::AddRef(int32_t key) {
     if (!m_engine || key == 0) return false;
-    std::lock_guard<std::mutex> held(m_lock);
+    CSpinLockGuard held(m_lock);
     if (EngineHandle* entry = FindInUse(key)) ++entry->refCount;
     return true;
 }
 
 bool EngineHandleTable::Release(int32_t key) {
     if (!m_engine || key == 0) return false;
-    std::lock_guard<std::mutex> held(m_lock);
+    CSpinLockGuard held(m_lock);
     if (EngineHandle* entry = FindInUse(key)) DropOne(*entry);
     return true;
 }
 
 bool EngineHandleTable::AddRefEntry(EngineHandle* entry) {
     if (!m_engine || !IsReal(entry)) return false;
-    std::lock_guard<std::mutex> held(m_lock);
+    CSpinLockGuard held(m_lock);
     if (entry->inUse) ++entry->refCount;
     return true;
 }
 
 bool EngineHandleTable::ReleaseEntry(EngineHandle* entry) {
     if (!m_engine || !IsReal(entry)) return false;
-    std::lock_guard<std::mutex> held(m_lock);
+    CSpinLockGuard held(m_lock);
     if (entry->inUse) DropOne(*entry);
     return true;
 }
 
 bool EngineHandleTable::ReleaseEntryAndWait(EngineHandle* entry) {
     if (!m_engine || !IsReal(entry)) return false;
-    std::lock_guard<std::mutex> held(m_lock);
+    CSpinLockGuard held(m_lock);
     if (entry->inUse) {
         entry->releaseAfterWait = 0;
         DropOne(*entry);
@@ -111,7 +111,7 @@ bool EngineHandleTable::ReleaseEntryAndWait(EngineHandle* entry) {
 bool EngineHandleTable::ReleaseAfterWait(int32_t key) {
     if (!m_engine) return false;
     if (key == 0) return true;  // the none entry, whose flag is always clear
-    std::lock_guard<std::mutex> held(m_lock);
+    CSpinLockGuard held(m_lock);
     EngineHandle* entry = FindInUse(key);
     if (!entry) return false;
     const bool wasSet = entry->releaseAfterWait != 0;
@@ -122,7 +122,7 @@ bool EngineHandleTable::ReleaseAfterWait(int32_t key) {
 
 EngineHandle* EngineHandleTable::TakeByHandle(int32_t handle, bool noneIfAbsent) {
     if (m_engine && handle != 0) {
-        std::lock_guard<std::mutex> held(m_lock);
+        CSpinLockGuard held(m_lock);
         for (auto& entry : m_entries) {
             if (entry->inUse && entry->handle == handle) {
                 entry->inUse = 0;
@@ -140,7 +140,7 @@ void EngineHandleTable::InitNoneEntry() {
 }
 
 void EngineHandleTable::Destroy() {
-    std::lock_guard<std::mutex> held(m_lock);
+    CSpinLockGuard held(m_lock);
     m_entries.clear();
 }
 

@@ -4,14 +4,15 @@
 // reference until its record goes away (ReleaseAfterWait).
 //
 // Entries are never removed from the table while it lives, only marked free and reused, so an entry
-// pointer stays valid memory. Every operation runs under the table's lock; the table is used from the
-// GUI thread and the caller's thread.
+// pointer stays valid memory. Every operation runs under the table's spin lock (a few reads and
+// writes, at most one allocation); the table is used from the GUI thread and the caller's thread.
 #pragma once
 
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <vector>
+
+#include "engine/base/SpinLock.h"
 
 namespace Corv {
 
@@ -96,7 +97,7 @@ private:
     const IEngineRecordCheck* m_engine;
     int32_t m_nextHandle = 1;
     std::vector<std::unique_ptr<EngineHandle>> m_entries;
-    std::mutex m_lock;
+    SpinLock m_lock;
     EngineHandle m_none{0, 0, nullptr, 1, 1, 0, nullptr};
 };
 

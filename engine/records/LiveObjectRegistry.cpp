@@ -31,4 +31,24 @@ bool LiveObjectRegistry::Register(void* key, void* object) {
     return hadEntries;
 }
 
+bool LiveObjectRegistry::IsRegistered(const void* key, const void* object) {
+    std::lock_guard<std::mutex> held(m_lock);
+    if (!valid) return true;
+    for (const Entry& e : m_entries)
+        if (e.inUse && e.object == object && (key == nullptr || e.key == key)) return true;
+    return false;
+}
+
+bool LiveObjectRegistry::Unregister(const void* key, const void* object) {
+    std::lock_guard<std::mutex> held(m_lock);
+    if (!valid) return true;
+    for (Entry& e : m_entries) {
+        if (e.inUse && (e.key == key || e.object == object)) {
+            e.inUse = 0;
+            break;
+        }
+    }
+    return true;
+}
+
 }  // namespace Corv

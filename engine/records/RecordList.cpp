@@ -26,15 +26,15 @@ CRecordPin CRecordList::PinLocked(ControlRecord* record) {
 
 void CRecordList::Append(ControlRecord* record) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    m_byId.push_back(record);  // first: a failed growth throws before anything is linked
     record->id = m_count.load();
-    ControlRecord* last = m_head;
-    while (last != nullptr && last->next != nullptr) last = last->next;
-    record->previous = last;
-    if (last != nullptr)
-        last->next = record;
+    record->next = nullptr;
+    record->previous = m_tail;
+    if (m_tail != nullptr)
+        m_tail->next = record;
     else
         m_head = record;
-    m_lastAdded = record;
+    m_tail = record;
     m_count.fetch_add(1);
 }
 
@@ -65,20 +65,34 @@ void CRecordList::UnlinkLocked(ControlRecord* record) {
     if (record->previous != nullptr) record->previous->next = record->next;
     if (record->next != nullptr) record->next->previous = record->previous;
     if (m_head == record) m_head = record->next;
-    if (m_lastAdded == record) m_lastAdded = nullptr;
+    if (m_tail == record) m_tail = record->previous;
+    if (AtIdLocked(record->id) == record) m_byId[static_cast<size_t>(record->id)] = nullptr;
     record->removed = 1;
 }
 
-void CRecordList::RemoveWindowEntries(HWND window) {
+bool CRecordList::RemoveWindowEntries(HWND window) {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (size_t i = 0; i < m_windowEntries.size();) {
-        if (m_windowEntries[i].window != window) {
+        WindowEntry& entry = m_windowEntries[i];
+        if (entry.window != window) {
             ++i;
             continue;
         }
-        if (m_windowEntries[i].stay) break;
+        entry.index = static_cast<int32_t>(i);
+        if (entry.stay) break;
         m_windowEntries.erase(m_windowEntries.begin() + static_cast<ptrdiff_t>(i));
     }
+    return false;
+}
+
+void CRecordList::AddWindowEntry(const WindowEntry& entry) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_windowEntries.push_back(entry);
+}
+
+size_t CRecordList::WindowEntryCount() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_windowEntries.size();
 }
 
 void CRecordList::AddWindow(CEngineWindow* window) {

@@ -8,6 +8,11 @@
 // A record found by a look-up comes back pinned (CRecordPin): its memory stays valid while the
 // caller uses it, also when the GUI thread destroys the window meanwhile. A record unlinked by its
 // window's destruction is freed, by the function the list was given, once its last pin goes.
+//
+// Ids are positions in creation order and never reused, so next to the links the list keeps an
+// index by id: the slot of an id holds the one record that carries it until it is unlinked. A
+// look-up by id reads its slot instead of walking, with the walk's result (a deleted record there
+// means "no record", whatever follows it).
 #pragma once
 
 #include <atomic>
@@ -37,6 +42,7 @@ public:
 
     ControlRecord* get() const { return m_record; }
     ControlRecord* operator->() const { return m_record; }
+    ControlRecord& operator*() const { return *m_record; }
     explicit operator bool() const { return m_record != nullptr; }
     void Release();
 
@@ -84,6 +90,40 @@ public:
             if (match(*r)) return PinLocked(r);
         return CRecordPin();
     }
+    // The record that carries the id when `match` accepts it, pinned; empty for an id that no
+    // linked record carries. Read under the lock, in constant time.
+    template <typename Match>
+    CRecordPin FindById(int32_t id, Match match) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (id < 0 || static_cast<size_t>(id) >= m_byId.size()) return CRecordPin();
+        ControlRecord* r = m_byId[static_cast<size_t>(id)];
+        if (r == nullptr || !match(*r)) return CRecordPin();
+        return PinLocked(r);
+    }
+    // The same with the lock already held; not pinned (the caller holds the lock while it reads).
+    ControlRecord* AtIdLocked(int32_t id) const {
+        if (id < 0 || static_cast<size_t>(id) >= m_byId.size()) return nullptr;
+        return m_byId[static_cast<size_t>(id)];
+    }
+    // The record `pick` names (it runs under the lock and may read records' links), pinned; empty
+    // when it names none or a removed record.
+    template <typename Pick>
+    CRecordPin PinPicked(Pick pick) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ControlRecord* r = pick();
+        if (r == nullptr || r->removed) return CRecordPin();
+        return PinLocked(r);
+    }
+    // Every record `match` accepts, pinned, in list order; walked under the lock. The caller may
+    // then call out (send, call handlers) with the lock released.
+    template <typename Match>
+    std::vector<CRecordPin> PinEach(Match match) {
+        std::vector<CRecordPin> pinned;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (ControlRecord* r = m_head; r != nullptr; r = r->next)
+            if (match(*r)) pinned.push_back(PinLocked(r));
+        return pinned;
+    }
     // Pins a record the caller already has a pointer to; empty once the record was unlinked.
     CRecordPin Pin(ControlRecord* record);
     // Pins the record only when the walk of the list finds it.
@@ -104,8 +144,11 @@ public:
     void UnlinkLocked(ControlRecord* record);
 
     // ---- Window entries ----
-    // Drops the entries of the window from the front, up to the first one that stays.
-    void RemoveWindowEntries(HWND window);
+    // Drops the entries of the window from the front, up to the first one that stays (which keeps
+    // its position in its index field and stays); false.
+    bool RemoveWindowEntries(HWND window);
+    void AddWindowEntry(const WindowEntry& entry);
+    size_t WindowEntryCount();
 
     // ---- The engine window list ----
     // Appends a window (counted); under the lock.
@@ -125,7 +168,8 @@ private:
     void (*m_freeRecord)(ControlRecord* record);
     std::mutex m_mutex;
     ControlRecord* m_head = nullptr;
-    ControlRecord* m_lastAdded = nullptr;
+    ControlRecord* m_tail = nullptr;
+    std::vector<ControlRecord*> m_byId;  // slot id: the linked record with that id, or null
     std::atomic<int32_t> m_count{0};
     std::vector<WindowEntry> m_windowEntries;
     EngineWindowNode* m_windows = nullptr;

@@ -25,38 +25,49 @@ public:
     void SetButtonPressed(bool pressed) { m_buttonPressed = pressed ? 1 : 0; }
 
     // With keep-open a user close only records the press.
-    bool KeepOpen() const { return m_keepOpen != 0; }
+    bool KeepOpen() const { return m_keepOpen.load() != 0; }
     void SetKeepOpen(bool keepOpen) { m_keepOpen = keepOpen ? 1 : 0; }
     // With auto-hide a user close hides the window.
-    bool AutoHide() const { return m_autoHide != 0; }
+    bool AutoHide() const { return m_autoHide.load() != 0; }
     void SetAutoHide(bool autoHide) { m_autoHide = autoHide ? 1 : 0; }
     // The program's flag, set on every user close (null for none).
     void SetExternalFlag(uint8_t* flag) { m_externalFlag = flag; }
     void RaiseExternalFlag() {
-        if (m_externalFlag != nullptr) *m_externalFlag = 1;
+        if (uint8_t* flag = m_externalFlag.load()) *flag = 1;
     }
     // The menu item (0 for none) and the control (null) that close the window.
-    int32_t MenuItem() const { return m_menuItem; }
+    int32_t MenuItem() const { return m_menuItem.load(); }
     void SetMenuItem(int32_t item) { m_menuItem = item; }
-    ControlRecord* Control() const { return m_control; }
+    ControlRecord* Control() const { return m_control.load(); }
     void SetControl(ControlRecord* control) { m_control = control; }
 
-    bool CountsAsPrimary() const { return m_countsAsPrimary != 0; }
+    // Set by every close the program or the user asks for (SetCloseRequested).
+    bool Marked() const { return m_marked.load() != 0; }
+    void SetMarked() { m_marked = 1; }
+
+    bool CountsAsPrimary() const { return m_countsAsPrimary.load() != 0; }
     void SetCountsAsPrimary(bool counts) { m_countsAsPrimary = counts ? 1 : 0; }
-    bool CountsAsSecondary() const { return m_countsAsSecondary != 0; }
+    bool CountsAsSecondary() const { return m_countsAsSecondary.load() != 0; }
+    void SetCountsAsSecondary(bool counts) { m_countsAsSecondary = counts ? 1 : 0; }
+    // Whether the window was moved to the secondary tally (its secondary flag may then be set).
+    bool Tallied() const { return m_tallied.load() != 0; }
+    void SetTallied(bool tallied) { m_tallied = tallied ? 1 : 0; }
     // Whether a user close of the window counts in the engine's close tallies.
-    bool Counted() const { return m_countsAsPrimary || m_countsAsSecondary; }
+    bool Counted() const { return CountsAsPrimary() || CountsAsSecondary(); }
 
 private:
     std::atomic<int32_t> m_requested{0};
     std::atomic<uint8_t> m_buttonPressed{0};
-    uint8_t m_keepOpen = 0;
-    uint8_t m_autoHide = 0;
-    uint8_t* m_externalFlag = nullptr;
-    int32_t m_menuItem = 0;
-    ControlRecord* m_control = nullptr;
-    uint8_t m_countsAsPrimary = 0;
-    uint8_t m_countsAsSecondary = 0;
+    // Set by the program's thread, read by the window procedure: atomic.
+    std::atomic<uint8_t> m_keepOpen{0};
+    std::atomic<uint8_t> m_autoHide{0};
+    std::atomic<uint8_t*> m_externalFlag{nullptr};
+    std::atomic<int32_t> m_menuItem{0};
+    std::atomic<ControlRecord*> m_control{nullptr};
+    std::atomic<uint8_t> m_marked{0};
+    std::atomic<uint8_t> m_countsAsPrimary{0};
+    std::atomic<uint8_t> m_countsAsSecondary{0};
+    std::atomic<uint8_t> m_tallied{0};
 };
 
 }  // namespace Corv

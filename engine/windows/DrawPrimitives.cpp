@@ -2,6 +2,8 @@
 // ellipses, the background captured behind a control, and fitting an edit box to its font. Each
 // runs on the caller's thread, draws into the window's current drawing DC under the drawing lock and
 // ends with the window's auto-update tick.
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -64,6 +66,12 @@ private:
     HGDIOBJ m_oldPen;
     HGDIOBJ m_oldBrush;
 };
+
+// A coordinate sum kept inside int32 (sizes of any value never overflow into a wrapped rectangle).
+int32_t ClampedSum(int64_t a, int64_t b, int64_t c = 0) {
+    const int64_t sum = a + b + c;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
 
 }  // namespace
 
@@ -138,15 +146,143 @@ bool CEngineWindow::DrawEllipse(int32_t x, int32_t y, int32_t width, int32_t hei
         HDC currentDc = m_surface.CurrentDc();
         if (!lock || currentDc == nullptr) return false;
         ShapeTools tools(m_surface, fillColour, outlineColour, hollow);
-        const int left = x + m_surface.OriginX(), top = y + m_surface.OriginY();
+        const int32_t left = ClampedSum(x, m_surface.OriginX()), top = ClampedSum(y, m_surface.OriginY());
+        const int32_t right = ClampedSum(x, m_surface.OriginX(), width);
+        const int32_t bottom = ClampedSum(y, m_surface.OriginY(), height);
         for (int call = 0; call < 100; ++call) {
-            if (Ellipse(currentDc, left, top, left + width, top + height)) break;
+            if (Ellipse(currentDc, left, top, right, bottom)) break;
             Sleep(1);
         }
     }
     m_updates.MarkDrawn();
     AutoUpdateTick();
     return true;
+}
+
+bool CEngineWindow::FillRectangle(int32_t x, int32_t y, int32_t width, int32_t height, int32_t fill,
+                                  int32_t outline, bool hollow) {
+    {
+        CDrawLock lock(*this, kLockShape);
+        HDC currentDc = m_surface.CurrentDc();
+        if (!lock || currentDc == nullptr) return false;
+        ShapeTools tools(m_surface, fill, outline, hollow);
+        const int32_t left = ClampedSum(x, m_surface.OriginX()), top = ClampedSum(y, m_surface.OriginY());
+        const int32_t right = ClampedSum(x, m_surface.OriginX(), width);
+        const int32_t bottom = ClampedSum(y, m_surface.OriginY(), height);
+        for (int call = 0; call < 10; ++call) {
+            if (Rectangle(currentDc, left, top, right, bottom)) break;
+            Sleep(1);
+        }
+    }
+    AutoUpdateTick();
+    return true;
+}
+
+bool CEngineWindow::DrawQuad(const POINT points[4], int32_t colour, int32_t outline, bool fill) {
+    return DrawPolygon(points, 4, colour, outline, !fill);
+}
+
+bool CEngineWindow::DrawTriangle(const POINT points[3], int32_t colour, int32_t outline, bool fill) {
+    return DrawPolygon(points, 3, colour, outline, !fill);
+}
+
+bool CEngineWindow::SetPixel(int32_t x, int32_t y, COLORREF colour) {
+    {
+        CDrawLock lock(*this, kLockPixel);
+        if (!lock) return false;
+        if (uint32_t* bits = m_surface.DibBits()) {
+            if (x < 0 || y < 0 || x >= m_surface.DibWidth() || y >= m_surface.DibHeight()) return false;
+            // The bits bypass the DC's clip region; a clip box holds the pixel back as it does GDI.
+            const TextState& text = m_text.State();
+            if (text.clipOn && !PtInRect(&text.clipRect, POINT{x, y})) return false;
+            GdiFlush();  // drawing queued on the surface lands before the pixel is written over it
+            const uint32_t pixel = (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+            bits[static_cast<size_t>(y) * static_cast<size_t>(m_surface.DibStride() / 4) +
+                 static_cast<size_t>(x)] = pixel;
+        } else {
+            RECT client{};
+            GetClientRect(m_handle, &client);
+            const POINT point{x, y};
+            HDC currentDc = m_surface.CurrentDc();
+            for (int attempt = 0; attempt < m_surface.LineAttempts(); ++attempt) {
+                if (!PtInRect(&client, point) ||
+                    ::SetPixel(currentDc, x, y, colour) != static_cast<COLORREF>(-1))
+                    break;
+                Sleep(static_cast<DWORD>(m_surface.LinePauseMs()));
+            }
+        }
+    }
+    AutoUpdateTick();
+    return true;
+}
+
+bool CEngineWindow::StretchBlitDIB(POINT destination, SIZE destinationSize, POINT source, SIZE sourceSize,
+                                   const void* bits, SIZE bitmapSize) {
+    if (bits == nullptr) return false;
+    const int32_t width = bitmapSize.cx != 0 ? bitmapSize.cx : sourceSize.cx;
+    const int32_t height = bitmapSize.cy != 0 ? bitmapSize.cy : sourceSize.cy;
+    // A picture whose rows cannot be sized (no width, or more bytes than a DIB holds) is refused.
+    const int64_t rowBytes = (static_cast<int64_t>(width) * 3 + 3) & ~int64_t{3};
+    const int64_t imageBytes = rowBytes * std::abs(static_cast<int64_t>(height));
+    if (width <= 0 || height == INT32_MIN || sourceSize.cy == INT32_MIN || imageBytes > INT32_MAX)
+        return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = 44;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;  // negative: rows stored top to bottom
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    info.bmiHeader.biSizeImage = static_cast<DWORD>(imageBytes);
+    const int32_t rows = std::abs(sourceSize.cy);
+    for (int attempt = 0; attempt < m_surface.LineAttempts(); ++attempt) {
+        CDrawLock lock(*this, kLockStretchBlit);
+        HDC currentDc = m_surface.CurrentDc();
+        if (!lock || currentDc == nullptr) return false;
+        SetStretchBltMode(currentDc, COLORONCOLOR);
+        if (StretchDIBits(currentDc, destination.x, destination.y, destinationSize.cx, destinationSize.cy,
+                          source.x, source.y, sourceSize.cx, rows, bits, &info, DIB_RGB_COLORS, SRCCOPY) != 0)
+            break;
+        Sleep(static_cast<DWORD>(m_surface.LinePauseMs()));
+    }
+    AutoUpdateTick();
+    return true;
+}
+
+bool CEngineWindow::ScrollText(CEngineWindow* window, int32_t dy, bool move) {
+    if (window == nullptr) return false;
+    dy = std::clamp(dy, -(INT32_MAX / 2), INT32_MAX / 2);  // keeps the strip's edges inside int32
+    {
+        CDrawLock lock(*window, kLockShape);
+        CDrawingSurface& s = window->m_surface;
+        if (!lock || s.CurrentDc() == nullptr) return false;
+        const RECT& client = window->m_size.ClientRect();
+        ScrollDC(s.CurrentDc(), 0, -dy, nullptr, nullptr, nullptr, nullptr);
+        if (move) window->m_text.State().cursorY -= dy;
+        RECT strip{client.left, client.bottom - dy, client.right, client.bottom};
+        FillRect(s.CurrentDc(), &strip, s.Brush());
+    }
+    window->AutoUpdateTick();
+    return true;
+}
+
+int CEngineWindow::BlitSurface(CEngineWindow& other) {
+    if (&other == this) return 1;
+    POINT at{0, 0};
+    if (m_engine != nullptr)
+        if (CRecordPin record = m_engine->PinRecord(other.m_record)) at = POINT{record->x, record->y};
+    {
+        // Both drawing locks, taken in address order so two opposite copies never wait for each other.
+        CEngineWindow& first = this < &other ? *this : other;
+        CEngineWindow& second = this < &other ? other : *this;
+        CDrawLock firstLock(first, kLockBlit);
+        CDrawLock secondLock(second, kLockBlit);
+        HDC target = m_surface.CurrentDc(), source = other.m_surface.MemoryDc();
+        if (!firstLock || !secondLock || target == nullptr || source == nullptr) return 1;
+        BitBlt(target, at.x, at.y, other.m_size.BackWidth(), other.m_size.BackHeight(), source, 0, 0,
+               SRCCOPY);
+    }
+    return 1;
 }
 
 bool CaptureControlBackground(ControlRecord& control) {

@@ -12,10 +12,14 @@ void CDrawingSurface::Lock(int32_t owner) {
 }
 
 bool CDrawingSurface::TryLock(int32_t owner) {
-    if (!m_lock.TryLock()) return false;
-    m_lockPreviousOwner.store(m_lockOwner.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    if (m_lock.word.load(std::memory_order_relaxed) != 0)
+        m_lockPreviousOwner.store(m_lockOwner.load(std::memory_order_relaxed), std::memory_order_relaxed);
     m_lockOwner.store(owner, std::memory_order_relaxed);
-    return true;
+    return m_lock.TryLock();
+}
+
+void CDrawingSurface::LockBlit() {
+    while (!m_blitLock.TryLock()) Sleep(0);
 }
 
 // ---- Set-up and teardown ----------------------------------------------------------------------
@@ -25,15 +29,34 @@ void CDrawingSurface::OpenWindowDc(HWND window) {
 }
 
 HBITMAP CDrawingSurface::MakeSection(int32_t width, int32_t height) {
+    // A failed section leaves the DIB surface as it was (the back buffer stays).
+    uint32_t* const bits = m_dibBits;
+    HBITMAP made = MakeDibSurface(width < 1 ? 1 : width, height < 1 ? 1 : height, m_windowDc);
+    if (made == nullptr) m_dibBits = bits;
+    return made;
+}
+
+HBITMAP CDrawingSurface::MakeDibSurface(int32_t width, int32_t height, HDC dc) {
+    m_dibBits = nullptr;
+    if (width <= 0 || height <= 0) return nullptr;
     BITMAPINFO info{};
     info.bmiHeader.biSize = 40;
-    info.bmiHeader.biWidth = width < 1 ? 1 : width;
-    info.bmiHeader.biHeight = -(height < 1 ? 1 : height);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
+    info.bmiHeader.biSizeImage = static_cast<DWORD>(width) * static_cast<DWORD>(height) * 4;
+    info.bmiHeader.biXPelsPerMeter = info.bmiHeader.biYPelsPerMeter = 1000;
     void* bits = nullptr;
-    return CreateDIBSection(m_windowDc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr) return nullptr;
+    m_dibBitmap = bitmap;
+    m_dibBits = static_cast<uint32_t*>(bits);
+    m_dibWidth = width;
+    m_dibHeight = height;
+    m_dibStride = width * 4;
+    return bitmap;
 }
 
 bool CDrawingSurface::Attach(HDC memoryDc, HBITMAP backBuffer, HFONT font, int32_t width, int32_t height) {
@@ -73,6 +96,9 @@ void CDrawingSurface::Release(HWND window) {
     m_memoryDc = m_windowDc = m_currentDc = nullptr;
     m_backBuffer = nullptr;
     m_brush = nullptr;
+    m_dibBitmap = nullptr;
+    m_dibBits = nullptr;
+    m_dibWidth = m_dibHeight = m_dibStride = 0;
 }
 
 bool CDrawingSurface::Grow(int32_t oldWidth, int32_t oldHeight, int32_t newWidth, int32_t newHeight) {

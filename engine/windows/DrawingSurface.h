@@ -21,14 +21,23 @@ class CDrawingSurface {
 public:
     // ---- The drawing lock (its owner codes are kept for diagnosis only) ----
     void Lock(int32_t owner);
+    // One try; the owner code is written whether or not the lock is taken.
     bool TryLock(int32_t owner);
     void Unlock() { m_lock.Unlock(); }
     bool IsLocked() const { return m_lock.word.load(std::memory_order_acquire) != 0; }
+    int32_t LockOwner() const { return m_lockOwner.load(std::memory_order_relaxed); }
+    int32_t PreviousLockOwner() const { return m_lockPreviousOwner.load(std::memory_order_relaxed); }
+    // The blit lock: taken around each copy of the back buffer to the window, yielding between tries.
+    void LockBlit();
+    void UnlockBlit() { m_blitLock.Unlock(); }
 
     // ---- Set-up and teardown ----
     void OpenWindowDc(HWND window);
     // A 32-bit top-down DIB section of at least 1 x 1 pixels, compatible with the window's DC.
     HBITMAP MakeSection(int32_t width, int32_t height);
+    // A 32-bit top-down DIB section (40-byte header, 1000 pixels per metre) for the DC, kept as the
+    // DIB surface; null, and no DIB surface, for a size of 0 or less.
+    HBITMAP MakeDibSurface(int32_t width, int32_t height, HDC dc);
     // Takes the memory DC and the back buffer (false when either is missing): the buffer goes into
     // the memory DC, `font` into both DCs, the buffer is filled with the brush and both DCs take the
     // colours and transparent text.
@@ -45,6 +54,12 @@ public:
     HDC MemoryDc() const { return m_memoryDc; }
     HDC CurrentDc() const { return m_currentDc; }
     HBITMAP BackBuffer() const { return m_backBuffer; }
+    // The DIB surface: the back buffer's pixels (32-bit rows, top-down), null before it exists and
+    // after the teardown. Written under the drawing lock.
+    uint32_t* DibBits() const { return m_dibBits; }
+    int32_t DibWidth() const { return m_dibWidth; }
+    int32_t DibHeight() const { return m_dibHeight; }
+    int32_t DibStride() const { return m_dibStride; }
     // Whether the window has a back buffer of its own to copy to the screen.
     bool HasBackBuffer() const {
         return m_windowDc != nullptr && m_memoryDc != nullptr && m_memoryDc != m_windowDc;
@@ -106,6 +121,7 @@ public:
 
 private:
     alignas(128) SpinLock m_lock;
+    alignas(128) SpinLock m_blitLock;
     std::atomic<int32_t> m_lockOwner{-1};  // written before the lock is held
     std::atomic<int32_t> m_lockPreviousOwner{-1};
     HDC m_windowDc = nullptr;
@@ -113,6 +129,9 @@ private:
     HDC m_currentDc = nullptr;
     HBITMAP m_backBuffer = nullptr;
     HGDIOBJ m_previousBitmap = nullptr;
+    HBITMAP m_dibBitmap = nullptr;
+    uint32_t* m_dibBits = nullptr;
+    int32_t m_dibWidth = 0, m_dibHeight = 0, m_dibStride = 0;
     HGDIOBJ m_previousMemoryFont = nullptr;
     HGDIOBJ m_previousWindowFont = nullptr;
     uint8_t m_ownBufferSelected = 1;

@@ -233,9 +233,16 @@ bool CEngineWindow::InitDrawing(int32_t width, int32_t height) {
     return true;
 }
 
+HBITMAP CEngineWindow::CreateDibSection(int32_t width, int32_t height, HDC dc) {
+    CDrawLock lock(*this, kLockUpdate);
+    if (!lock) return nullptr;
+    return m_surface.MakeDibSurface(width, height, dc);
+}
+
 bool CEngineWindow::GrowBackBuffer(int32_t width, int32_t height) {
     CDrawLock lock(*this, kLockUpdate);
-    if (!lock || !m_surface.OwnBufferSelected() || m_surface.MemoryDc() == nullptr) return false;
+    if (!lock || m_surface.MemoryDc() == nullptr) return false;
+    if (!m_surface.OwnBufferSelected()) return true;  // a bitmap of the program's: nothing to grow
     const int32_t backWidth = m_size.BackWidth(), backHeight = m_size.BackHeight();
     if (width <= backWidth && height <= backHeight) return true;
     int32_t newWidth = width > backWidth ? width : backWidth;

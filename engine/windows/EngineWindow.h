@@ -20,10 +20,12 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "engine/base/SpinLock.h"
 #include "engine/fonts/WindowFonts.h"
 #include "engine/windows/CloseState.h"
+#include "engine/windows/DrawingRings.h"
 #include "engine/windows/DrawingSurface.h"
 #include "engine/windows/MenuSelection.h"
 #include "engine/windows/UpdateState.h"
@@ -31,6 +33,7 @@
 #include "engine/windows/WindowInput.h"
 #include "engine/windows/WindowSize.h"
 #include "engine/windows/WindowText.h"
+#include "options/OptionString.h"
 #include "platform/base/Types.h"
 
 struct DRAWITEMSTRUCT;
@@ -40,19 +43,28 @@ namespace Corv {
 class CBitmap;
 class CWinEngine;
 class CWndShadow;
+class CWindow;
 struct ControlGroup;
 struct ControlRecord;
+class CRecordPin;
 
-// Owner codes of the drawing lock (the code of the current and the previous taker are kept).
+// Owner codes of the drawing lock (the code of the current and the previous taker are kept; they
+// name the taker for diagnosis only).
 enum DrawLockOwner : int32_t {
     kLockMoveTo = 8,
     kLockLineTo = 9,
     kLockDrawLine = 10,
+    kLockSelectFont = 7,
+    kLockStretchBlit = 12,
     kLockBlit = 13,
+    kLockBgColor = 16,
+    kLockTextColor = 17,
     kLockAutoUpdateTick = 19,
     kLockClearClient = 23,
     kLockClearCanvas = 24,
     kLockShape = 25,
+    kLockPixel = 26,
+    kLockUpdateNow = 30,
     kLockUpdate = 35,
     kLockAutoUpdateSwitch = 36,
     kLockPaint = 100,
@@ -75,9 +87,12 @@ public:
     void AttachRecord(ControlRecord* record) { m_record = record; }
 
     // ---- Drawing lock ----
-    void AcquireDrawLock(int32_t owner) { m_surface.Lock(owner); }
-    bool TryAcquireDrawLock(int32_t owner) { return m_surface.TryLock(owner); }
-    void ReleaseDrawLock() { m_surface.Unlock(); }
+    // LockDraw records the owner code (the holder's code becomes the previous one) and spins until
+    // it holds the lock; TryLockDraw tries once, writing the code whether or not it gets the lock.
+    // Drawing steps take it through CDrawLock (below), which also checks the window is not destroyed.
+    void LockDraw(int32_t owner) { m_surface.Lock(owner); }
+    bool TryLockDraw(int32_t owner) { return m_surface.TryLock(owner); }
+    void UnlockDraw() { m_surface.Unlock(); }
     bool DrawLockHeld() const { return m_surface.IsLocked(); }
 
     // ---- Position, lines, gradients ----
@@ -91,12 +106,27 @@ public:
     // ---- Updates (windows/WindowUpdates.cpp) ----
     bool Update(bool ifDrawn, bool force);
     int SetAutoUpdate(bool on, bool timerDriven);
-    // Copies the back buffer to the window DC; false when a copy failed.
-    bool FlushToWindow();
-    // Copies the back buffer when the last copy is at least `interval` ms old.
-    bool PacedUpdate(int32_t interval, bool pending, bool keepLock);
+    // Copies the whole client area of the back buffer to the window under the blit lock. Nothing to
+    // do (1) while updates are off, or while nothing is pending or drawing goes to the window DC,
+    // unless forced on a window that is not held. Otherwise BitBlt's result (in blit mode with a
+    // back buffer, 1). Called with the drawing lock held.
+    int FlushToWindow(bool force = false);
+    // A flush (not forced, retried) when `interval` ms have passed since the last paced update.
+    // enable turns updates on first; without it, 1 while they are off. 0 while drawing goes to the
+    // window DC or when it is too early; else the flush's result. Takes the drawing lock (code 35)
+    // unless the caller holds it (lockHeld).
+    int PacedUpdate(int32_t interval, bool enable, bool lockHeld);
+    // The auto-update step every drawing step ends with: marks output pending, then copies at once
+    // (immediate mode, unless the skip is set), when the interval has passed (timed mode), or not.
     void AutoUpdateTick();
-    void PaintFromBuffer();
+    // WM_PAINT on the owning thread: the first paint fills the client area with the background
+    // brush (on the screen and in the back buffer) unless the record asks it not to; later paints
+    // copy the back buffer, or flush when drawing goes straight to the window. EndPaint's result.
+    BOOL OnPaint();
+    BOOL PaintFromBuffer() { return OnPaint(); }
+    // Drawing goes to the memory DC again: the window's pixels copied into it first (unless the
+    // window draws directly), the same for its child windows, then one flush. GdiFlush's result.
+    BOOL SwitchToMemoryDC();
     void UpdateNow();
     // Whether the window's clip box differs from its client area; called with the drawing lock held.
     bool IsPartlyCovered();
@@ -105,10 +135,62 @@ public:
     int DisableAutoUpdate(bool disable);
     // Waits until no update step of the window runs (the update-busy word is 0).
     void FinishPaint();
-    // The update-busy word keeps the update step, the paint-finishing step and text writing of one
-    // window apart: waits (yielding) until it is free, then holds it with the step's value.
+    // The update-busy word keeps the update step, the memory switch and text writing of one window
+    // apart: waits (yielding) until it is free, then holds it with the step's value.
     void TakeUpdateBusy(int32_t value) { m_updates.TakeBusy(value); }
     void ReleaseUpdateBusy() { m_updates.ReleaseBusy(); }
+    // Whether drawing goes to the memory DC (the back buffer) rather than straight to the window.
+    bool DrawsToMemory() const { return m_updates.BackBufferReady(); }
+
+    // ---- Drawing state (windows/WindowDrawingState.cpp) ----
+    // Colours on the drawing DC under the drawing lock (codes 16 and 17); true. SetBgColor is the
+    // same as SetBkColor.
+    bool SetBkColor(COLORREF colour);
+    bool SetTextColor(COLORREF colour);
+    bool SetBgColor(COLORREF colour) { return SetBkColor(colour); }
+    // The colour ring: the current {background, text} pushed and the given ones applied (-1 keeps
+    // one); false when full. Pop: count clamped to 1..capacity, the last popped pair applied (its
+    // -1 halves skipped); with nothing stored the current colours are applied again. Null-safe.
+    static bool PushColors(CEngineWindow* window, int32_t text, int32_t background);
+    static bool PopColors(CEngineWindow* window, int32_t count);
+    // Selects the font into both DCs and makes it current (re-measured); null does nothing.
+    HFONT SetFont(HFONT font);
+    // The font ring: the current font pushed and the given one selected (null: none selected);
+    // returns the given font, or the current one when the ring is full (nothing pushed). Pop as for
+    // colours; returns the font selected (null for a null entry).
+    HFONT PushFont(HFONT font);
+    HFONT PopFont(int32_t count);
+    HFONT GetCurrentFont() const { return m_fonts.Current(); }
+    // The text write position: SetWritePos leaves a coordinate that is 0x80000000.
+    void SetWritePos(int32_t x, int32_t y);
+    void SetWritePosDirect(int32_t x, int32_t y);
+    void SetWritePosX(int32_t x);
+    void SetWriteColumn(int32_t column);
+    // Null-safe: a negative width is stored as 0; the pen width and drawing colour (0 for null).
+    static bool SetPenSize(CEngineWindow* window, int32_t width);
+    static int32_t GetPenSize(const CEngineWindow* window);
+    static COLORREF GetDrawColor(const CEngineWindow* window);
+    int SetBkMode(int mode);
+    int GetBkMode();
+    // The drawing DC (the memory DC or the window DC).
+    HDC GetDrawingDc() const { return m_surface.CurrentDc(); }
+    // Immediate updates on or off; the timed setting follows (2 or 0).
+    void SetUpdateMode(uint8_t mode);
+    // A rectangular clip region in both DCs (text flows inside it; flag: text scrolls inside it);
+    // refused while one is set. Clearing also puts the drawing origin back to (0, 0).
+    bool SetClipRegion(int32_t left, int32_t top, int32_t right, int32_t bottom, bool flag);
+    bool ClearClipRegion();
+    // In blit mode a flush also reads one pixel back from the window. Null-safe.
+    static bool SetBlitMode(CEngineWindow* window, bool on);
+    bool BlitMode() const { return m_updates.BlitMode(); }
+    // Links this window's record to the other window's in-use record (link kind 2: an event raised
+    // for this window also reaches the other window's handlers and owner), or unlinks (kind 0) for
+    // null or a window whose record is not in use.
+    bool SetSourceWindow(CEngineWindow* source);
+    // The run-time wrap switch of text output. Null-safe.
+    static bool SetTextOutputFlag(CEngineWindow* window, uint8_t flag);
+    // The colour and font rings.
+    CDrawingRings& Rings() { return m_rings; }
 
     // ---- Showing ----
     static bool ShowWindowZ(CEngineWindow* window, bool show);
@@ -122,23 +204,83 @@ public:
 
     // ---- Drawing set-up and background ----
     bool InitDrawing(int32_t width, int32_t height);
-    HBITMAP CreateDibSection(int32_t width, int32_t height) { return m_surface.MakeSection(width, height); }
+    // A 32-bit top-down DIB section (40-byte header) of the size for the DC, kept as the window's
+    // DIB surface (bits, stride, size); nothing for a size of 0 or less.
+    HBITMAP CreateDibSection(int32_t width, int32_t height, HDC dc);
     bool GrowBackBuffer(int32_t width, int32_t height);
     void UpdateTextMetrics(HDC dc, bool keepClientRect);
     void RecomputeTextRows();
     void ClearClient(int32_t colour, int32_t colour2);
     void ClearCanvas(int32_t colour, int32_t colour2);
-    void SetBgColor(COLORREF colour) { m_surface.SetBgColor(colour); }
-    void SetTextColor(COLORREF colour) { m_surface.SetTextColor(colour); }
 
-    // ---- Queries and the close state ----
+    // ---- Queries and the close state (windows/WindowCloseAndEvents.cpp) ----
     SIZE GetBackBufferSize() const { return SIZE{m_size.BackWidth(), m_size.BackHeight()}; }
     bool GetClientSize(SIZE* size) const;
-    void SetCloseRequested() { m_close.SetRequested(true); }
+    // What a user close does to the flags: marks the window, raises the program's external flag and,
+    // unless the window is keep-open, the close request.
+    void SetCloseRequested();
+    void SetClosePending() { m_close.SetRequested(true); }
+    void ClearCloseRequest() { m_close.SetRequested(false); }
+    // The close-button flag, cleared unless peek; false for null.
+    static bool CloseButtonPressed(CEngineWindow* window, bool peek);
     bool CloseButtonPressed(bool peek) { return m_close.ButtonPressed(peek); }
     static bool IsClosing(CEngineWindow* window);
+    // The open tallies (need the window handle): counted as open (clearing it also leaves the
+    // secondary tally) and, for a window that is counted, the secondary tally; both recount.
+    bool SetCountsAsOpen(bool value);
+    bool SetSecondaryCount(bool value);
+    // The button a close request presses instead of raising the close event. Null-safe.
+    static bool SetDefaultButton(CEngineWindow* window, ControlRecord* button);
+    // SetWindowTextA (null: empty); a live record takes the text as its title. False without a
+    // window handle.
+    bool SetWindowText(const char* text);
+    // Stores the value and posts (or sends) sub-code 6 with event 15: the GUI thread raises event 15
+    // for the window, waking a waiting caller. False without a window handle.
+    bool PostHandlerAttached(int32_t value);
+    bool RaiseEvent15(int32_t value);
+    static bool RaiseEvent15(HWND window);
+    int32_t EventValue() const { return m_eventValue.load(); }
+    // The window's record was deleted: no more automatic updates, out of the engine's update list.
+    void Close();
     // Engine-wide event-pending flag (false for a null window).
     static bool EventPending(CEngineWindow* window, bool peek);
+    // Notes the box of the control last measured on this window (ControlRecord::UpdateRect with its
+    // copy flag): right and bottom edges and size, in the window's client coordinates.
+    void SetLastControlBox(int32_t right, int32_t bottom, int32_t width, int32_t height) {
+        m_lastControlBox = RECT{right, bottom, width, height};
+    }
+    // {right, bottom, width, height} of that box.
+    RECT LastControlBox() const { return m_lastControlBox; }
+
+    // ---- User messages (windows/WindowCloseAndEvents.cpp) ----
+    // Sub-code 22 to the target with {sender, value, not-self}: the target's handlers hear it
+    // through OnNotify (and event 17). The send waits; the post carries its own copy of the block,
+    // freed by the target's thread. False for a null source or target, or when it was not sent.
+    static bool SendUserMessage(CEngineWindow* source, HWND target, CWindow* sender, int32_t value);
+    static bool PostUserMessage(CEngineWindow* source, HWND target, CWindow* sender, int32_t value);
+
+    // ---- Option text (the shared reader, options/OptionString.h) ----
+    static const char* GetOptionValue(const char* text, const char* keyword) {
+        return OptionString::GetOptionValue(text, keyword);
+    }
+    static const char* GetOptionValueAny(const char* text, const char* keywords) {
+        return OptionString::GetOptionValueAny(text, keywords);
+    }
+    static const char* GetOptionValueAt(const char* text, const char* keyword) {
+        return OptionString::FindOptionValue(text, keyword);
+    }
+    static bool HasOption(const char* text, const char* keyword) {
+        return OptionString::HasOption(text, keyword);
+    }
+    static bool GetOptionFlag(const char* text, const char* keyword) {
+        return OptionString::IsOptionOn(text, keyword);
+    }
+    static bool GetOptionBool(bool defaultValue, const char* text, const char* keywords) {
+        return OptionString::GetOptionBool(defaultValue, text, keywords);
+    }
+    static bool ParseColorValue(const char* value, int32_t* packed) {
+        return packed != nullptr && OptionString::ParseColorValue(value, *packed);
+    }
 
     // Message lock around the window's messages (re-entrant on the owning thread).
     void AcquireMessageLock(bool* took);
@@ -150,6 +292,8 @@ public:
     HFONT GetFont(const char* description, const char* key, int mode);
 
     // ---- Drawing primitives (windows/DrawPrimitives.cpp, windows/MarkupConverter.cpp) ----
+    // Each draws into the drawing DC under the drawing lock and ends with the auto-update step;
+    // false on a destroyed window.
     // The text with its brace tags turned into escapes, in the scratch buffer; `length` gets its
     // length (escape operands may hold zero bytes).
     const char* ConvertMarkup(const char* text, int* length);
@@ -160,12 +304,33 @@ public:
     bool DrawPolygon(const POINT* points, int count, int32_t fillColour, int32_t outlineColour, bool hollow);
     bool DrawEllipse(int32_t x, int32_t y, int32_t width, int32_t height, int32_t fillColour,
                      int32_t outlineColour, bool hollow);
+    // A rectangle offset by the drawing origin (right and bottom edges exclusive): fill -1 is the
+    // drawing colour, outline -1 the fill colour; a pen of the pen width; no fill when hollow.
+    bool FillRectangle(int32_t x, int32_t y, int32_t width, int32_t height, int32_t fill, int32_t outline,
+                       bool hollow);
+    // DrawPolygon with four or three points (fill: filled, else hollow).
+    bool DrawQuad(const POINT points[4], int32_t colour, int32_t outline, bool fill);
+    bool DrawTriangle(const POINT points[3], int32_t colour, int32_t outline, bool fill);
+    // One pixel: written into the DIB surface when the window has one (nothing, and nothing pending,
+    // outside it or outside the clip box), else SetPixel retried while inside the client area.
+    bool SetPixel(int32_t x, int32_t y, COLORREF colour);
+    // A 24-bit DIB (bitmap width and height: the source size when 0; a negative height is top-down)
+    // stretched from the source rectangle to the destination rectangle. False for null bits.
+    bool StretchBlitDIB(POINT destination, SIZE destinationSize, POINT source, SIZE sourceSize,
+                        const void* bits, SIZE bitmapSize);
+    // Scrolls the drawing up by dy (the write position too with move) and fills the freed strip.
+    // Null-safe.
+    static bool ScrollText(CEngineWindow* window, int32_t dy, bool move);
+    // The other window's back buffer at its stored position and size, copied into this window's
+    // drawing DC; 1.
+    int BlitSurface(CEngineWindow& other);
 
     // ---- Text output (windows/TextOutput.cpp) ----
     void WriteText(const char* text, bool keep);
     // WriteText, then releases the text lock its caller took; returns 0.
     int Write(const char* text, bool keep);
     void WriteShadowText(int32_t x, int32_t y, const char* text);
+    bool WriteSmooth(int32_t x, int32_t y, const char* text);  // SmoothText.h; false when nothing drawn
     bool TryLockText() { return m_text.TryLock(); }
     void LockText() { m_text.Lock(); }
     void UnlockText() { m_text.Unlock(); }
@@ -184,11 +349,35 @@ public:
     bool LeftButtonDown() const;
 
     // ---- Control groups (records/ControlGroups.cpp) ----
+    // Groups are made on first use of a name and never removed while the window lives; their
+    // members are 0-based record ids. A group pointer stays valid until the window is destroyed.
     int32_t GetGroupID(const char* name, int32_t kind, int32_t key);
     int32_t AddToGroup(int32_t groupId, const ControlRecord* record, int32_t kind);
     bool SetGroupMemberValue(int32_t groupId, int32_t controlId, int32_t value);
+    // The group whose id or second id is the key; the group of that name (without regard to case,
+    // both cut to 399 bytes; null for an empty name) and its id (0 when absent).
+    ControlGroup* FindGroupByID(int32_t key);
+    ControlGroup* FindGroup(const char* name);
+    int32_t FindGroupID(const char* name);
+    // The member's record at the index, when it is a live button.
+    CRecordPin GetGroupButton(int32_t key, int32_t index);
+    CRecordPin GetGroupButtonByName(const char* name, int32_t index);
+    // The value of the first checked button member; none checked: -1 when the smallest button value
+    // is 0 or below, else 0.
+    int32_t GetGroupCheckedValue(const ControlGroup* group);
+    // Whether a button member was pressed (its value goes to the group's last value and `value`);
+    // unless peek, every member's pressed flag is cleared.
+    bool GroupPressed(int32_t key, bool peek, int32_t* value);
+    // Checks the live button members whose value is `value` and unchecks the others; whether one
+    // matched.
+    bool SetGroupChecked(int32_t value, const ControlGroup* group);
+    // Checking one radio button of a button group unchecks the others that shared its state.
+    void UncheckRadioSiblings(ControlRecord* record);
     // The first of the window's groups; walked under the engine's record lock.
     ControlGroup* Groups() const { return m_groups; }
+    // The record in the window's user data (live, or deleted with wantDeleted); a window without
+    // one is looked up in the record list.
+    CRecordPin FindRecordByHwnd(HWND window, bool wantDeleted);
 
     // ---- The window and its parts ----
     HWND Handle() const { return m_handle; }
@@ -210,9 +399,11 @@ public:
     CMenuSelection& MenuSelection() { return m_menu; }
     CWindowCallbacks& Callbacks() { return m_callbacks; }
     CWindowFonts& Fonts() { return m_fonts; }
+    const CCloseState& CloseState() const { return m_close; }
 
 private:
     void ReleaseSurfaces();
+    std::vector<HWND> ChildHandles() const;
 
     CWinEngine* const m_engine;
     HWND m_handle = nullptr;
@@ -228,11 +419,15 @@ private:
     CMenuSelection m_menu;
     CWindowCallbacks m_callbacks;
     CWindowFonts m_fonts;
+    CDrawingRings m_rings;             // changed by the drawing thread only
     ControlGroup* m_groups = nullptr;  // under the engine's record lock
     int32_t m_groupCounter = 0;
     // A shadow to add when the window is shown: 1 plain, 2 kept with desktop composition.
     int32_t m_shadowRequest = 0;
     std::atomic<CWndShadow*> m_shadow{nullptr};
+    std::atomic<int32_t> m_eventValue{0};
+    int32_t m_firstPaints = 0;  // owning thread only
+    RECT m_lastControlBox{};
     alignas(128) SpinLock m_messageLock;
     std::atomic<DWORD> m_messageLockOwner{0};  // thread id of the holder, for re-entry
 };
@@ -242,12 +437,12 @@ private:
 // buffer and brush until the guard ends. False on a destroyed window: the step returns at once.
 class CDrawLock {
 public:
-    CDrawLock(CEngineWindow& window, int32_t owner) : m_window(window) { window.AcquireDrawLock(owner); }
-    // Only when the lock is free at once (TryAcquireDrawLock); false (operator bool) when it was not.
+    CDrawLock(CEngineWindow& window, int32_t owner) : m_window(window) { window.LockDraw(owner); }
+    // Only when the lock is free at once (TryLockDraw); false (operator bool) when it was not.
     CDrawLock(CEngineWindow& window, int32_t owner, std::try_to_lock_t)
-        : m_window(window), m_held(window.TryAcquireDrawLock(owner)) {}
+        : m_window(window), m_held(window.TryLockDraw(owner)) {}
     ~CDrawLock() {
-        if (m_held) m_window.ReleaseDrawLock();
+        if (m_held) m_window.UnlockDraw();
     }
     CDrawLock(const CDrawLock&) = delete;
     CDrawLock& operator=(const CDrawLock&) = delete;

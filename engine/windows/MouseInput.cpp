@@ -94,7 +94,10 @@ bool DispatchContext::OnMouse() {
             const int answer = Deliver(9, x, y);
             if (Normal(answer)) {
                 const bool wasDragging = (m.status.load() & kMouseDragging) != 0;
-                if (wasDragging) w->ResetDragState();
+                if (wasDragging) {
+                    w->ResetDragState();
+                    w->Input().EndDrag();
+                }
                 UpdateStatus(m.status, [wasDragging](uint16_t s) {
                     s |= kMouseLeftReleased;
                     if (wasDragging) s |= kMouseDragEnded;
@@ -190,6 +193,7 @@ bool DispatchContext::OnMouseMove(int x, int y) {
         dragging = true;
     } else {
         ended = wasDragging;
+        if (ended) w->Input().EndDrag();
     }
     m.clickArmed = 0;
     if (dragging) m.dragX = x, m.dragY = y;

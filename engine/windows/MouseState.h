@@ -37,6 +37,8 @@ struct MouseState {
     std::atomic<int32_t> clickX{0}, clickY{0};
     std::atomic<int32_t> dragX{0}, dragY{0};          // current drag position
     std::atomic<int32_t> dragPrevX{0}, dragPrevY{0};  // last handed out by the drag-previous query
+    std::atomic<int32_t> dragStartX{0}, dragStartY{0};  // where the current drag began
+    std::atomic<int32_t> dragEndX{0}, dragEndY{0};      // the start of the last finished drag
     std::atomic<uint8_t> dragEvent{0};                // a drag started (read under the mouse lock)
     uint8_t clickArmed = 0;                           // owner thread only
     // The drag-rectangle block: cleared to "no rectangle" by ResetDragState.

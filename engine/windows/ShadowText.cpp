@@ -122,7 +122,7 @@ void CEngineWindow::WriteShadowText(int32_t x, int32_t y, const char* source) {
                     HGDIOBJ oldFont = SelectObject(surface.dc, currentFont);
                     RECT all{0, 0, 2 * w, 2 * h};
                     FillRect(surface.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-                    SetBkMode(surface.dc, TRANSPARENT);
+                    ::SetBkMode(surface.dc, TRANSPARENT);
                     ::SetTextColor(surface.dc, 0);
                     TextOutA(surface.dc, textX, textY, source, count);
                     GdiFlush();

@@ -14,6 +14,7 @@
 #include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/MarkupConverter.h"
+#include "engine/windows/SmoothText.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -37,8 +38,10 @@ enum TextLockOwner : int32_t {
 constexpr int kUndoDepth = 100;
 constexpr size_t kWrapLimit = 1000;  // runs this long or longer are drawn unwrapped
 
-std::mutex& TextOutputLock() {
-    static std::mutex lock;
+// One text output at a time in the process (the writers share the text lock words of the console
+// style output). A spin lock: the writes it serialises are short, and it yields when it waits long.
+SpinLock& TextOutputLock() {
+    static SpinLock lock;
     return lock;
 }
 
@@ -276,8 +279,14 @@ void TextWriter::DrawRun(const char* run, size_t length) {
             GetTextExtentPoint32A(s.CurrentDc(), run, static_cast<int>(length), &extent);
         }
         MakeRoom();
-        TextOutA(s.CurrentDc(), t.cursorX + s.OriginX(), t.cursorY + s.OriginY(), run,
-                 static_cast<int>(piece));
+        // A smoothed write of this thread (CWindow::WriteSmoothXY) draws its pieces smoothed, in the
+        // font selected now and the DC's colours, so markup changes reach them.
+        if (t.smoothWriter != 0 && t.smoothWriter == GetCurrentThreadId())
+            DrawSmoothText(s.CurrentDc(), selected, t.cursorX + s.OriginX(), t.cursorY + s.OriginY(), run,
+                           piece);
+        else
+            TextOutA(s.CurrentDc(), t.cursorX + s.OriginX(), t.cursorY + s.OriginY(), run,
+                     static_cast<int>(piece));
         t.pendingText = 1;
         t.cursorX += extent.cx;
         run += piece;
@@ -467,7 +476,7 @@ void CEngineWindow::WriteText(const char* source, bool keep) {
     WindowMarkupFonts fonts(*this);
     std::string converted;
     ConvertMarkupText(source, std::strlen(source), &fonts, converted);
-    std::lock_guard<std::mutex> outputLock(TextOutputLock());
+    CSpinLockGuard outputLock(TextOutputLock());
     {
         // Waited for, not just set: an update or paint-finishing step of another thread may hold it.
         CUpdateBusy busy(*this, CUpdateState::kBusyWritingText);

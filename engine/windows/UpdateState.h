@@ -18,7 +18,7 @@ class CUpdateState {
 public:
     // Values of the update-busy word.
     static constexpr int32_t kBusyUpdateNow = 1;
-    static constexpr int32_t kBusyFinishPaint = 2;
+    static constexpr int32_t kBusyFinishPaint = 2;  // also the switch to the memory DC
     static constexpr int32_t kBusyWritingText = 3;
 
     // Auto-update mode: 0 off; otherwise the window updates after drawing (immediately, or paced by
@@ -49,6 +49,9 @@ public:
         m_lastUpdate = now;
         m_lastRequest = now;
     }
+    // The time of the last paced update (PacedUpdate's own interval is measured from it).
+    int32_t LastPaced() const { return m_lastPaced.load(); }
+    void SetLastPaced(int32_t now) { m_lastPaced = now; }
     // Whether a paced update is due now: auto-update on with an interval that has passed.
     bool PacedUpdateDue(int32_t now) const {
         const int32_t interval = m_interval.load();
@@ -72,15 +75,22 @@ public:
         return skip;
     }
 
-    // The update-busy word keeps the update step, the paint-finishing step and text writing of one
-    // window apart: TakeBusy waits (yielding) until it is free, then holds it with the step's value.
+    // The update-busy word keeps the update step, the memory switch (and paint-finishing step) and
+    // text writing of one window apart: TakeBusy waits (yielding) until it is free, then holds it
+    // with the step's value.
     void TakeBusy(int32_t value);
     void ReleaseBusy() { m_busy.store(0, std::memory_order_release); }
     int32_t Busy() const { return m_busy.load(); }
 
-    // The paint hold: painting from the back buffer waits while it is set.
+    // The paint hold: painting from the back buffer waits while it is set. While holds are refused,
+    // a request for one fails.
     bool PaintHeld() const { return m_paintHeld.load() != 0; }
     void SetPaintHeld(bool held) { m_paintHeld = held ? 1 : 0; }
+    bool HoldRefused() const { return m_holdRefused.load() != 0; }
+    void SetHoldRefused(bool refused) { m_holdRefused = refused ? 1 : 0; }
+    // In blit mode a flush reads one pixel back from the window (the copy is then complete).
+    bool BlitMode() const { return m_blitMode.load() != 0; }
+    void SetBlitMode(bool on) { m_blitMode = on ? 1 : 0; }
     // Set when the window is to be shown; cleared when it paints.
     bool ShowRequested() const { return m_showRequest.load() != 0; }
     void SetShowRequest(bool request) { m_showRequest = request ? 1 : 0; }
@@ -98,6 +108,9 @@ private:
     uint8_t m_skipNext = 0;
     std::atomic<int32_t> m_busy{0};  // 0 free, or the value of the step that holds it
     std::atomic<uint8_t> m_paintHeld{0};
+    std::atomic<uint8_t> m_holdRefused{0};
+    std::atomic<uint8_t> m_blitMode{0};
+    std::atomic<int32_t> m_lastPaced{0};
     std::atomic<uint8_t> m_showRequest{1};
 };
 

@@ -18,10 +18,47 @@ namespace Corv {
 
 namespace {
 
-// Plain flag words: case-insensitive substrings of the option text outside quoted values, so
-// "hide" is found inside "hidden" and "border" inside "noborder".
+char FoldAscii(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// p points at an opening quote: the position after the matching closing quote (a doubled quote
+// inside stands for one), or the end of the text.
+const char* AfterQuoted(const char* p) {
+    const char quote = *p++;
+    for (; *p != 0; ++p) {
+        if (*p != quote) continue;
+        if (p[1] != quote) return p + 1;
+        ++p;
+    }
+    return p;
+}
+
+// Plain flag words: one left-to-right scan of the option text, ASCII letters compared without case.
+// After a mismatch the word starts again at the next character, without trying the mismatching one
+// as the word's first letter. So "hide" is found inside "hidden" and "border" inside "noborder",
+// but not in "hhide". A quoted value (after "=") is skipped whole: it never holds a word.
 bool HasWord(const char* options, const char* word) {
-    return OptionString::FindAnyText(options, word, nullptr, nullptr) != nullptr;
+    if (options == nullptr || word == nullptr || *word == 0) return false;
+    size_t matched = 0;
+    for (const char* p = options; *p != 0;) {
+        if (*p == '=') {
+            const char* q = p + 1;
+            while (*q == ' ' || *q == '\t') ++q;
+            if (*q == '"' || *q == '\'') {
+                p = AfterQuoted(q);
+                matched = 0;
+                continue;
+            }
+        }
+        if (FoldAscii(*p) == FoldAscii(word[matched])) {
+            if (word[++matched] == 0) return true;
+        } else {
+            matched = 0;
+        }
+        ++p;
+    }
+    return false;
 }
 
 bool ReadColor(const std::string& text, RgbColor* out) {

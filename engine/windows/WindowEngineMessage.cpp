@@ -70,8 +70,10 @@ bool DispatchContext::OnEngineMessage() {
         case kSubNotify: {
             auto* note = reinterpret_cast<Notification*>(lParam);
             if (note == nullptr) return false;
-            if (note->fromOtherWindow) engine->RaiseEvent(22, hwnd, record);
-            record->DispatchEvent(17, reinterpret_cast<intptr_t>(note->sender), note->value);
+            const Notification block = *note;
+            if (block.posted) delete note;
+            if (block.fromOtherWindow) engine->RaiseEvent(22, hwnd, record);
+            record->DispatchEvent(17, reinterpret_cast<intptr_t>(block.sender), block.value);
             return false;
         }
         case kSubEvent:
@@ -96,11 +98,12 @@ bool DispatchContext::OnEngineMessage() {
             SetWindowPos(handleArg, HWND_TOP, 0, 0, 0, 0, kNoZ);
             return false;
         case kSubGrowCanvas: {
+            // A surface that cannot grow (a size no bitmap can have) leaves the window as it was.
             auto* size = reinterpret_cast<SizeRequest*>(lParam);
-            w->GrowBackBuffer(size->width, size->height);
+            result = w->GrowBackBuffer(size->width, size->height) ? 1 : 0;
+            if (result == 0) return true;
             w->UpdateTextMetrics(nullptr, false);
             w->ClearClient(-1, -1);
-            result = 1;
             return true;
         }
         case kSubBkMode:
@@ -174,8 +177,13 @@ bool DispatchContext::OnResizeRequest(int32_t width, int32_t height, bool notify
     CWindowSize& size = w->Size();
     const bool savedResizable = size.UserResizable();
     size.SetUserResizable(true);
+    if (!w->GrowBackBuffer(width, height)) {
+        // No surface of that size can be made: the window stays as it is.
+        size.SetUserResizable(savedResizable);
+        result = 0;
+        return true;
+    }
     if (notify) size.SetEngineResize(true);
-    w->GrowBackBuffer(width, height);
     size.FitCanvas(width, height, savedResizable);
     SetWindowPos(hwnd, nullptr, 0, 0, width, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);

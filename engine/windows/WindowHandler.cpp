@@ -122,6 +122,15 @@ void ControlRecord::PrepareSecondaryHandler() {
     Prepare(*this, &ControlRecord::secondaryHandler);
 }
 
+void ControlRecord::PrepareHandler() {
+    if (type != kControlWindow) {
+        PrepareControlHandler();
+        return;
+    }
+    PrepareWindowHandler();
+    PrepareSecondaryHandler();
+}
+
 bool ControlRecord::SetPrimarySecondCall() {
     CHandlerUse<CWindowHandler> primary(*this, InSlot(&ControlRecord::primaryHandler));
     if (primary) SetHandlerSecondCall(primary->info, true);

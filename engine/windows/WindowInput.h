@@ -23,6 +23,8 @@ public:
     // A drag starts at the point: the drag and previous-drag positions and the drag event, published
     // under the mouse lock.
     void StartDrag(POINT point);
+    // A drag ended: its start becomes the drag end the program reads until the next drag.
+    void EndDrag();
     // The drag-rectangle block back to "no rectangle".
     void ResetDragState();
 
@@ -41,7 +43,8 @@ public:
     bool AutoCapture() const { return m_autoCapture != 0; }
     void SetAutoCapture(bool capture) { m_autoCapture = capture ? 1 : 0; }
     // A drag anywhere in the client area moves the window.
-    bool DragByClient() const { return m_dragByClient != 0; }
+    bool DragByClient() const { return m_dragByClient.load() != 0; }
+    void SetDragByClient(bool drag) { m_dragByClient = drag ? 1 : 0; }
     // The user drags the window by its caption (from the press to the release).
     bool CaptionDrag() const { return m_captionDrag != 0; }
     void SetCaptionDrag(bool drag) { m_captionDrag = drag ? 1 : 0; }
@@ -56,7 +59,7 @@ private:
     std::atomic<LPARAM> m_lastCharLParam{0};
     std::atomic<WPARAM> m_lastCharWParam{0};
     uint8_t m_autoCapture = 0;
-    uint8_t m_dragByClient = 0;
+    std::atomic<uint8_t> m_dragByClient{0};
     uint8_t m_captionDrag = 0;
     uint8_t m_allowTitleDoubleClick = 0;
 };

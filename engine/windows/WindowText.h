@@ -37,6 +37,7 @@ struct TextState {
     uint8_t wrapOption;          // the wrap option given at creation
     uint8_t wrapSwitch;          // the run-time wrap switch
     uint8_t centerOnFontChange;  // a font escape moves the cursor by half the height difference
+    DWORD smoothWriter;          // the thread whose writes draw their pieces smoothed (0: none)
 };
 
 class CWindowText {

@@ -5,6 +5,7 @@
 // The update-busy word keeps two update steps of one window apart (1 update now, 2 finishing paint,
 // 3 writing text); it is waited for with Sleep(0). No drawing lock is held while another window is
 // updated or a message is sent.
+#include <mutex>
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
@@ -16,51 +17,86 @@ namespace Corv {
 
 namespace {
 
-constexpr int32_t kLockUpdateNow = 30;
-
 bool SameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-void FlushRetried(CEngineWindow& w) {
+// Flushes (not forced) up to 100 times, yielding between failures; the last result.
+int FlushRetried(CEngineWindow& w) {
+    int result = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        if (w.FlushToWindow()) break;
+        result = w.FlushToWindow(false);
+        if (result != 0) break;
         Sleep(0);
     }
+    return result;
+}
+
+// A flush with updates forced on for its length (the copy itself checks the switch).
+int FlushWithUpdatesOn(CEngineWindow& w) {
+    CUpdateState& u = w.Updates();
+    const bool enabled = u.Enabled();
+    u.SetEnabled(true);
+    const int result = FlushRetried(w);
+    u.SetEnabled(enabled);
+    return result;
 }
 
 }  // namespace
 
-bool CEngineWindow::FlushToWindow() {
-    return m_surface.Flush(m_handle);
+// Called with the drawing lock held (or on the thread that tears the window down).
+int CEngineWindow::FlushToWindow(bool force) {
+    if (!m_updates.Enabled()) return 1;
+    const bool due = m_updates.Drawn() && DrawsToMemory();
+    if (!due && !(force && !m_updates.PaintHeld())) return 1;
+    HDC windowDc = m_surface.WindowDc(), memoryDc = m_surface.MemoryDc();
+    if (IsDestroyed() || windowDc == nullptr || memoryDc == nullptr) return 1;
+    m_surface.LockBlit();
+    m_updates.ClearDrawn();
+    RECT client{};
+    GetClientRect(m_handle, &client);
+    int result = BitBlt(windowDc, 0, 0, client.right, client.bottom, memoryDc, 0, 0, SRCCOPY | CAPTUREBLT);
+    if (m_updates.BlitMode() && m_updates.BufferMode() != 1) {
+        BitBlt(memoryDc, 0, 0, 1, 1, windowDc, 0, 0, SRCCOPY);
+        result = 1;
+    }
+    m_surface.UnlockBlit();
+    return result;
 }
 
-bool CEngineWindow::PacedUpdate(int32_t interval, bool pending, bool keepLock) {
-    if (pending) m_updates.MarkDrawn();
-    int32_t now = Platform::ClockMs();
-    m_updates.SetLastRequest(now);
-    if (now - m_updates.LastUpdate() < interval) return false;
-    if (!m_updates.CanFlush()) return false;
+int CEngineWindow::PacedUpdate(int32_t interval, bool enable, bool lockHeld) {
+    if (enable)
+        m_updates.SetEnabled(true);
+    else if (!m_updates.Enabled())
+        return 1;
+    if (!DrawsToMemory()) return 0;
+    const int32_t now = Platform::ClockMs();
+    if (interval > 0 && now - m_updates.LastPaced() < interval) return 0;
     m_updates.SetLastUpdate(now);
-    if (keepLock) {
-        // The caller holds the drawing lock and has checked the window.
-        FlushRetried(*this);
-    } else {
-        CDrawLock lock(*this, kLockUpdate);
-        if (!lock) return false;
-        FlushRetried(*this);
-    }
-    m_updates.ClearDrawn();
-    return true;
+    m_updates.SetLastPaced(now);
+    if (lockHeld) return FlushWithUpdatesOn(*this);  // the caller holds the lock and checked the window
+    CDrawLock lock(*this, kLockUpdate);
+    if (!lock) return 0;
+    return FlushWithUpdatesOn(*this);
 }
 
 void CEngineWindow::AutoUpdateTick() {
+    m_updates.MarkDrawn();
     if (m_updates.Immediate()) {
-        const bool skip = m_updates.TakeSkip();
-        if (!skip && m_updates.CanFlush()) Update(true, true);
+        if (!m_updates.SkipPending() && m_updates.Enabled() && DrawsToMemory()) {
+            const int32_t now = Platform::ClockMs();
+            m_updates.SetLastUpdate(now);
+            m_updates.SetLastPaced(now);
+            CDrawLock lock(*this, kLockUpdate);
+            if (lock) FlushWithUpdatesOn(*this);
+        }
+        m_updates.SetSkipPending(false);
         return;
     }
-    if (m_updates.PacedUpdateDue(Platform::ClockMs()) && m_updates.CanFlush()) Update(true, true);
+    const int32_t interval = m_updates.Interval();
+    if (m_updates.Mode() == 0 || interval <= 0) return;
+    if (Platform::ClockMs() - m_updates.LastUpdate() >= interval && m_updates.Enabled() && DrawsToMemory())
+        PacedUpdate(0, false, false);
 }
 
 bool CEngineWindow::Update(bool ifDrawn, bool force) {
@@ -101,19 +137,75 @@ int CEngineWindow::SetAutoUpdate(bool on, bool timerDriven) {
     }
     m_updates.SetEnabled(true);
     CDrawLock lock(*this, kLockAutoUpdateSwitch);
-    if (lock) FlushToWindow();
+    if (lock) FlushToWindow(true);
     return 1;
 }
 
-void CEngineWindow::PaintFromBuffer() {
+// WM_PAINT, on the owning thread with the drawing lock held (the window procedure takes it).
+BOOL CEngineWindow::OnPaint() {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(m_handle, &paint);
     HDC memoryDc = m_surface.MemoryDc();
-    if (dc != nullptr && memoryDc != nullptr && memoryDc != m_surface.WindowDc()) {
-        RECT& r = paint.rcPaint;
-        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memoryDc, r.left, r.top, SRCCOPY);
+    const bool keepFirst = m_record != nullptr && m_record->win.keepFirstPaint;
+    if (m_firstPaints == 0 && !keepFirst) {
+        RECT client{};
+        GetClientRect(m_handle, &client);
+        if (dc != nullptr) FillRect(dc, &client, m_surface.Brush());
+        if (memoryDc != nullptr && memoryDc != m_surface.WindowDc())
+            FillRect(memoryDc, &client, m_surface.Brush());
+        ++m_firstPaints;
+    } else if (!DrawsToMemory()) {
+        FlushToWindow(true);
+    } else if (m_updates.Enabled() && dc != nullptr && memoryDc != nullptr) {
+        m_size.ReadClientRect(m_handle);
+        const RECT& client = m_size.ClientRect();
+        BitBlt(dc, 0, 0, client.right, client.bottom, memoryDc, 0, 0, SRCCOPY | CAPTUREBLT);
     }
-    EndPaint(m_handle, &paint);
+    return EndPaint(m_handle, &paint);
+}
+
+BOOL CEngineWindow::SwitchToMemoryDC() {
+    {
+        CUpdateBusy busy(*this, CUpdateState::kBusyFinishPaint);
+        {
+            CDrawLock lock(*this, kLockUpdate);
+            GdiFlush();
+        }
+        if (!DrawsToMemory() && m_updates.BufferMode() != 1) {
+            CDrawLock lock(*this, kLockUpdate);
+            HDC windowDc = m_surface.WindowDc(), memoryDc = m_surface.MemoryDc();
+            if (!lock || windowDc == nullptr || memoryDc == nullptr || windowDc == memoryDc)
+                return GdiFlush();
+            RECT client{};
+            GetClientRect(m_handle, &client);
+            BitBlt(memoryDc, 0, 0, client.right, client.bottom, windowDc, 0, 0, SRCCOPY);
+            m_surface.UseMemoryDc();
+            m_updates.SetBackBufferReady(true);
+        }
+        // Child windows are drawn over this one: they switch too.
+        for (HWND child : ChildHandles()) {
+            CRecordPin record = m_engine->FindControlByHwnd(child, false);
+            if (record && record->type == kControlWindow && record->win.engineWindow != nullptr)
+                record->win.engineWindow->SwitchToMemoryDC();
+        }
+        CDrawLock lock(*this, kLockUpdate);
+        if (lock) FlushToWindow(false);
+    }
+    return GdiFlush();
+}
+
+// The handles of the engine windows whose parent is this window, in the engine window list's
+// order; the caller looks each one up again (pinned) outside the record lock.
+std::vector<HWND> CEngineWindow::ChildHandles() const {
+    std::vector<HWND> children;
+    if (m_engine == nullptr || m_handle == nullptr) return children;
+    std::lock_guard<std::mutex> lock(m_engine->RecordLock());
+    m_engine->Records().ForEachWindowLocked([&](CEngineWindow* child) {
+        if (child != nullptr && child != this && child->m_parentHandle == m_handle &&
+            child->m_handle != nullptr)
+            children.push_back(child->m_handle);
+    });
+    return children;
 }
 
 void CEngineWindow::UpdateNow() {
@@ -128,16 +220,7 @@ void CEngineWindow::UpdateNow() {
     const int32_t bufferMode = m_updates.BufferMode();
     if ((covered && bufferMode != 1) || (!covered && bufferMode == 2)) {
         // Children are drawn over this window: bring them up to date first.
-        std::vector<HWND> children;
-        if (m_engine != nullptr) {
-            std::lock_guard<std::mutex> lock(m_engine->RecordLock());
-            m_engine->Records().ForEachWindowLocked([&](CEngineWindow* child) {
-                if (child != nullptr && child != this && child->m_parentHandle == m_handle &&
-                    child->m_handle != nullptr)
-                    children.push_back(child->m_handle);
-            });
-        }
-        for (HWND child : children) {
+        for (HWND child : ChildHandles()) {
             CRecordPin record = m_engine->FindControlByHwnd(child, false);
             if (record && record->type == kControlWindow && record->win.engineWindow != nullptr)
                 record->win.engineWindow->UpdateNow();
@@ -154,8 +237,7 @@ void CEngineWindow::UpdateNow() {
     }
     CDrawLock lock(*this, kLockUpdateNow);
     if (!lock) return;
-    FlushToWindow();
-    m_updates.ClearDrawn();
+    FlushToWindow(true);
     m_updates.SetLastUpdate(Platform::ClockMs());
 }
 

@@ -1,6 +1,7 @@
 // The "Button" class procedure: push buttons, check boxes, radio buttons, owner-drawn buttons.
 #include "platform/controls/Button.h"
 
+#include <algorithm>
 #include <string>
 
 #include "platform/controls/internal/ControlSupport.h"
@@ -15,8 +16,9 @@
 namespace Corv::Platform {
 namespace {
 
-constexpr int kGlyph = 13;    // check box and radio glyph size
-constexpr int kGlyphGap = 5;  // between the glyph and the text
+constexpr int kGlyph = 13;           // check box and radio glyph size
+constexpr int kGlyphGap = 5;         // between the glyph and the text
+constexpr int kGroupTextIndent = 8;  // a group box's text from its left edge
 
 struct CButtonState : CControlState {
     static constexpr uint32_t kTag = 1;
@@ -235,9 +237,38 @@ void PaintCheckable(HWND hwnd, HDC dc, const CButtonState& s) {
     }
 }
 
+// A frame around a group of controls with the text in its top edge; inside it the parent shows.
+void PaintGroupBox(HWND hwnd, HDC dc, const CButtonState& s) {
+    RECT client;
+    GetClientRect(hwnd, &client);
+    bool enabled = IsEnabled(hwnd);
+    CControlColours colours = AskColours(NotifyTarget(hwnd), WM_CTLCOLORSTATIC, dc, hwnd,
+                                         GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE));
+    HGDIOBJ oldFont = SelectObject(dc, s.UsedFont());
+    const std::wstring text = TextOf(hwnd);
+    SIZE extent{};
+    if (!text.empty()) GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    const int lineHeight = extent.cy > 0 ? extent.cy : FontHeight(s.UsedFont());
+    RECT frame{client.left, client.top + lineHeight / 2, client.right, client.bottom};
+    FrameSolid(dc, frame, enabled ? CFlatLook::Border() : CFlatLook::DisabledBorder());
+    if (!text.empty()) {
+        RECT label{client.left + kGroupTextIndent, client.top,
+                   std::min<LONG>(client.right, client.left + kGroupTextIndent + extent.cx + 4),
+                   client.top + lineHeight};
+        FillBackground(dc, label, colours);
+        SetTextColor(dc, enabled ? colours.text : GetSysColor(COLOR_GRAYTEXT));
+        RECT area{label.left + 2, label.top, label.right, label.bottom};
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area,
+                  DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+    }
+    SelectObject(dc, oldFont);
+}
+
 void Paint(HWND hwnd, HDC dc, const CButtonState& s) {
     UINT type = TypeOf(hwnd);
-    if (type == BS_OWNERDRAW)
+    if (type == BS_GROUPBOX)
+        PaintGroupBox(hwnd, dc, s);
+    else if (type == BS_OWNERDRAW)
         DrawItem(hwnd, s, ODA_DRAWENTIRE, dc);
     else if (IsCheckable(type))
         PaintCheckable(hwnd, dc, s);
@@ -296,6 +327,7 @@ void Click(HWND hwnd, const CButtonState& s) {
 
 LRESULT DialogCode(HWND hwnd) {
     UINT type = TypeOf(hwnd);
+    if (type == BS_GROUPBOX) return DLGC_STATIC;
     if (IsRadio(type)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
     if (IsCheckBox(type)) return DLGC_BUTTON;
     return DLGC_BUTTON | (type == BS_DEFPUSHBUTTON ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
@@ -310,6 +342,25 @@ LRESULT HandleButton(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!s) return DefWindowProcW(hwnd, message, wParam, lParam);
     LRESULT result = 0;
     if (HandleCommonMessage(*s, hwnd, message, wParam, lParam, &result)) return result;
+    // A group box only frames: the pointer goes through it and it takes no keys or presses.
+    if (TypeOf(hwnd) == BS_GROUPBOX) {
+        switch (message) {
+            case WM_NCHITTEST:
+                return HTTRANSPARENT;
+            case WM_LBUTTONDOWN:
+            case WM_LBUTTONDBLCLK:
+            case WM_LBUTTONUP:
+            case WM_MOUSEMOVE:
+            case WM_KEYDOWN:
+            case WM_KEYUP:
+            case BM_CLICK:
+            case BM_SETCHECK:
+            case BM_SETSTATE:
+                return 0;
+            default:
+                break;
+        }
+    }
     switch (message) {
         case WM_GETDLGCODE:
             return DialogCode(hwnd);
@@ -318,7 +369,14 @@ LRESULT HandleButton(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             InvalidateRect(hwnd, nullptr, FALSE);
             return result;
         case WM_ERASEBKGND:
-            if (TypeOf(hwnd) == BS_OWNERDRAW) {
+            if (TypeOf(hwnd) == BS_GROUPBOX) {
+                HDC dc = reinterpret_cast<HDC>(wParam);
+                CControlColours colours = AskColours(NotifyTarget(hwnd), WM_CTLCOLORSTATIC, dc, hwnd,
+                                                     GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE));
+                RECT client;
+                GetClientRect(hwnd, &client);
+                FillBackground(dc, client, colours);
+            } else if (TypeOf(hwnd) == BS_OWNERDRAW) {
                 HDC dc = reinterpret_cast<HDC>(wParam);
                 CControlColours colours = AskColours(NotifyTarget(hwnd), WM_CTLCOLORBTN, dc, hwnd,
                                                      GetSysColor(COLOR_BTNTEXT), GetSysColor(COLOR_BTNFACE));

@@ -14,6 +14,11 @@
 // with ODS_SELECTED, ODS_FOCUS, ODS_DISABLED and ODS_NOFOCUSRECT in the item state. Their
 // background is erased with the brush the parent answers to WM_CTLCOLORBTN.
 //
+// Group boxes (BS_GROUPBOX) only frame a group of controls: a one-pixel frame whose top edge runs
+// through the middle of the text line, the text in that edge 8 pixels from the left, painted with
+// the WM_CTLCOLORSTATIC colours. The pointer goes through them (HTTRANSPARENT); they take no
+// presses, keys or check state.
+//
 // Colours: push buttons ask WM_CTLCOLORBTN (an answered brush fills the face), check boxes and radio
 // buttons WM_CTLCOLORSTATIC (the brush fills the whole control).
 #pragma once

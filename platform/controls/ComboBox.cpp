@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/base/LastError.h"
+#include "platform/controls/Edit.h"
 #include "platform/controls/ListBox.h"
 #include "platform/controls/internal/ComboList.h"
 #include "platform/controls/internal/ControlSupport.h"
@@ -36,7 +37,15 @@ struct CComboState : CControlState {
     int givenHeight = 0;    // the height a program gave: the room the list may take
     std::wstring cue;
     int wheelRemainder = 0;
+    HWND edit = nullptr;       // CBS_DROPDOWN: the edit field the user types into
+    bool settingEdit = false;  // the combo box writes its choice into the field: no CBN_EDITCHANGE
 };
+
+constexpr UINT kEditId = 1001;
+
+bool Editable(HWND hwnd) {
+    return (StyleOf(hwnd) & CBS_DROPDOWNLIST) == CBS_DROPDOWN;
+}
 
 int FieldClientHeight(const CComboState& s) {
     return FontHeight(s.UsedFont()) + kFieldPadding;
@@ -88,6 +97,23 @@ RECT FieldRect(HWND hwnd) {
     return RECT{client.left + 1, client.top + 1, std::max(client.left + 1, button.left), client.bottom - 1};
 }
 
+// The edit field sits in the selection field, inside its frame.
+void PlaceEdit(HWND hwnd, const CComboState& s) {
+    if (!s.edit) return;
+    RECT field = FieldRect(hwnd);
+    SetWindowPos(s.edit, nullptr, field.left + 2, field.top + 1,
+                 std::max<LONG>(1, field.right - field.left - 3),
+                 std::max<LONG>(1, field.bottom - field.top - 2), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A choice of the list shows in the edit field.
+void ShowChoiceInEdit(CComboState& s, const std::wstring& text) {
+    if (!s.edit) return;
+    s.settingEdit = true;
+    SetWindowTextW(s.edit, text.c_str());
+    s.settingEdit = false;
+}
+
 // ---- Painting --------------------------------------------------------------------------------
 
 void Paint(HWND hwnd, HDC dc, CComboState& s) {
@@ -109,6 +135,7 @@ void Paint(HWND hwnd, HDC dc, CComboState& s) {
                       : (focused || s.dropped) ? CFlatLook::Accent()
                                                : CFlatLook::Border();
     FrameSolid(dc, client, border);
+    if (s.edit) return;  // the edit field draws the text
     RECT field = FieldRect(hwnd);
     std::wstring text;
     COLORREF textColour = colours.text;
@@ -171,6 +198,7 @@ void Close(HWND hwnd, CComboState& s, bool accept) {
     InvalidateRect(hwnd, nullptr, FALSE);
     bool changed = accept && chosen >= 0 && chosen != s.sel;
     if (changed) s.sel = chosen;
+    if (accept && chosen >= 0) ShowChoiceInEdit(s, ItemText(s, chosen));
     SendCommand(hwnd, CBN_CLOSEUP);
     if (changed && ControlState<CComboState>(hwnd)) SendCommand(hwnd, CBN_SELCHANGE);
 }
@@ -183,6 +211,7 @@ void UserSelect(HWND hwnd, CComboState& s, long long index) {
     if (item == s.sel) return;
     s.sel = item;
     if (s.dropped) SendMessageW(s.list, LB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    ShowChoiceInEdit(s, ItemText(s, item));
     InvalidateRect(hwnd, nullptr, FALSE);
     SendCommand(hwnd, CBN_SELCHANGE);
 }
@@ -259,6 +288,7 @@ LRESULT SetSelection(HWND hwnd, CComboState& s, WPARAM wParam) {
     }
     s.sel = static_cast<int>(wParam);
     SendMessageW(s.list, LB_SETCURSEL, wParam, 0);
+    ShowChoiceInEdit(s, ItemText(s, s.sel));
     return s.sel;
 }
 
@@ -269,7 +299,7 @@ LRESULT Info(HWND hwnd, const CComboState& s, LPARAM lParam) {
     info->rcButton = ButtonRect(hwnd);
     info->stateButton = s.dropped ? STATE_SYSTEM_PRESSED : 0;
     info->hwndCombo = hwnd;
-    info->hwndItem = hwnd;
+    info->hwndItem = s.edit ? s.edit : hwnd;
     info->hwndList = s.list;
     return TRUE;
 }
@@ -282,8 +312,62 @@ LRESULT Create(HWND hwnd, CComboState& s, const CREATESTRUCTW* cs) {
     s.list = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, L"ComboLBox", L"",
                              listStyle, 0, 0, 1, 1, hwnd, nullptr, cs ? cs->hInstance : nullptr, hwnd);
     if (!s.list) return -1;
+    if (Editable(hwnd)) {
+        s.edit = CreateWindowExW(0, L"Edit", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 1, 1, hwnd,
+                                 reinterpret_cast<HMENU>(static_cast<intptr_t>(kEditId)),
+                                 cs ? cs->hInstance : nullptr, nullptr);
+        if (!s.edit) return -1;
+    }
     FitHeight(hwnd, s);
+    PlaceEdit(hwnd, s);
     return 0;
+}
+
+// What the edit field of an editable combo box tells it, and what the combo box's text messages
+// read and write there. True when the message was one of them.
+bool HandleEditField(HWND hwnd, CComboState& s, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (!s.edit) return false;
+    switch (message) {
+        case WM_COMMAND:
+            if (reinterpret_cast<HWND>(lParam) != s.edit) return false;
+            if (HIWORD(wParam) == EN_CHANGE && !s.settingEdit) SendCommand(hwnd, CBN_EDITCHANGE);
+            *result = 0;
+            return true;
+        case WM_CTLCOLOREDIT:
+            // The field's colours are the combo box's: asked of its parent with the combo box.
+            *result =
+                SendMessageW(NotifyTarget(hwnd), WM_CTLCOLOREDIT, wParam, reinterpret_cast<LPARAM>(hwnd));
+            return true;
+        case WM_SETTEXT:
+        case WM_GETTEXT:
+        case WM_GETTEXTLENGTH:
+            *result = SendMessageW(s.edit, message, wParam, lParam);
+            return true;
+        case CB_GETEDITSEL:
+            *result = SendMessageW(s.edit, EM_GETSEL, wParam, lParam);
+            return true;
+        case CB_SETEDITSEL:
+            SendMessageW(s.edit, EM_SETSEL, static_cast<WPARAM>(static_cast<int16_t>(LOWORD(lParam))),
+                         static_cast<LPARAM>(static_cast<int16_t>(HIWORD(lParam))));
+            *result = TRUE;
+            return true;
+        case CB_LIMITTEXT:
+            SendMessageW(s.edit, EM_LIMITTEXT, wParam, 0);
+            *result = TRUE;
+            return true;
+        case WM_SETFOCUS:
+            SetFocus(s.edit);
+            SendMessageW(s.edit, EM_SETSEL, 0, -1);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            *result = 0;
+            return true;
+        case WM_SIZE:
+            PlaceEdit(hwnd, s);
+            *result = 0;
+            return true;
+        default:
+            return false;
+    }
 }
 
 LRESULT HandleCombo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -296,8 +380,10 @@ LRESULT HandleCombo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETFONT:
             if (s->list) SendMessageW(s->list, WM_SETFONT, wParam, FALSE);
+            if (s->edit) SendMessageW(s->edit, WM_SETFONT, wParam, FALSE);
             s->font = reinterpret_cast<HFONT>(wParam);
             FitHeight(hwnd, *s);
+            PlaceEdit(hwnd, *s);
             if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, TRUE);
             return 0;
         case WM_ENABLE:
@@ -309,11 +395,13 @@ LRESULT HandleCombo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     LRESULT result = 0;
     if (HandleCommonMessage(*s, hwnd, message, wParam, lParam, &result)) return result;
+    if (HandleEditField(hwnd, *s, message, wParam, lParam, &result)) return result;
     switch (message) {
         case WM_CREATE:
             return Create(hwnd, *s, reinterpret_cast<const CREATESTRUCTW*>(lParam));
         case WM_DESTROY:
             s->dropped = false;
+            s->edit = nullptr;  // a child: destroyed with the combo box
             if (s->list && IsWindow(s->list)) DestroyWindow(s->list);
             if (CComboState* now = ControlState<CComboState>(hwnd)) now->list = nullptr;
             return 0;
@@ -408,7 +496,16 @@ LRESULT HandleCombo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            if (GetFocus() != hwnd) SetFocus(hwnd);
+            if (s->edit) {
+                // The field belongs to the edit; only the button opens the list.
+                const RECT button = ButtonRect(hwnd);
+                const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                SetFocus(s->edit);
+                if (!(s = ControlState<CComboState>(hwnd))) return 0;
+                if (pt.x < button.left) return 0;
+            } else if (GetFocus() != hwnd) {
+                SetFocus(hwnd);
+            }
             if (!(s = ControlState<CComboState>(hwnd))) return 0;
             if (s->dropped)
                 Close(hwnd, *s, false);

@@ -1,4 +1,5 @@
-// The "ComboBox" class: a drop-down list (every combo box here behaves as CBS_DROPDOWNLIST).
+// The "ComboBox" class: a drop-down list (CBS_DROPDOWNLIST), or with CBS_DROPDOWN an edit field
+// the user types into beside the drop button (CBS_SIMPLE behaves as CBS_DROPDOWNLIST).
 //
 // The control is the selection field with a drop button; its height follows its font whatever
 // height it is given (that height is the room the drop-down list may use). A click on it, F4 or
@@ -13,6 +14,13 @@
 // answers CB_ERR; a cue banner (CB_SETCUEBANNER) shows in grey while nothing is selected.
 // Colours: WM_CTLCOLOREDIT (lParam the combo box) for the field, WM_CTLCOLORLISTBOX (lParam the
 // list window) for the list, both sent to the combo box's parent.
+//
+// Editable combo boxes (CBS_DROPDOWN): the field is an "Edit" child (GetComboBoxInfo's hwndItem)
+// that takes the focus and the keys; a click on the field puts the caret there, the drop button
+// opens the list. Every change the user types sends CBN_EDITCHANGE; a choice from the list (or
+// CB_SETCURSEL) writes the item's text into the field without it. WM_GETTEXT, WM_SETTEXT and
+// WM_GETTEXTLENGTH of the combo box read and write the field; CB_GETEDITSEL, CB_SETEDITSEL and
+// CB_LIMITTEXT reach the field's selection and limit.
 #pragma once
 
 #include "platform/base/Types.h"
@@ -25,6 +33,9 @@
 #define CBS_SORT 0x0100
 #define CBS_HASSTRINGS 0x0200
 
+#define CB_GETEDITSEL 0x0140u
+#define CB_LIMITTEXT 0x0141u
+#define CB_SETEDITSEL 0x0142u
 #define CB_ADDSTRING 0x0143u
 #define CB_DELETESTRING 0x0144u
 #define CB_GETCOUNT 0x0146u
@@ -46,6 +57,7 @@
 #define CB_ERRSPACE (-2)
 
 #define CBN_SELCHANGE 1
+#define CBN_EDITCHANGE 5
 #define CBN_DROPDOWN 7
 #define CBN_CLOSEUP 8
 

@@ -39,7 +39,9 @@ struct CListState : CControlState {
     CScrollBarPart bar{true};
     CScrollTracker tracker;
     int reportedPos = 0;
-    HWND combo = nullptr;  // set for a combo box's drop-down list
+    HWND combo = nullptr;         // set for a combo box's drop-down list
+    std::vector<uint8_t> picked;  // multi-selection: one flag per item
+    int anchor = 0;               // extended selection: where a Shift+click run starts
 
     int Count() const { return static_cast<int>(std::min<size_t>(items.size(), INT_MAX)); }
 };
@@ -131,6 +133,31 @@ bool Notifies(HWND hwnd) {
     return (StyleOf(hwnd) & LBS_NOTIFY) != 0;
 }
 
+// Multi-selection (never for a combo box's list): each item selected on its own.
+bool Multi(HWND hwnd, const CListState& s) {
+    return !s.combo && (StyleOf(hwnd) & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+}
+bool Extended(HWND hwnd) {
+    return (StyleOf(hwnd) & LBS_EXTENDEDSEL) != 0;
+}
+bool IsSelected(HWND hwnd, const CListState& s, int index) {
+    if (Multi(hwnd, s)) return s.picked[static_cast<size_t>(index)] != 0;
+    return index == s.sel;
+}
+// Selects (or clears) the items first..last (either order, clamped to the list).
+void PickRange(CListState& s, long long first, long long last, bool on) {
+    if (s.Count() == 0) return;
+    if (first > last) std::swap(first, last);
+    first = std::clamp<long long>(first, 0, s.Count() - 1);
+    last = std::clamp<long long>(last, 0, s.Count() - 1);
+    for (long long i = first; i <= last; ++i) s.picked[static_cast<size_t>(i)] = on ? 1 : 0;
+}
+int PickedCount(const CListState& s) {
+    int count = 0;
+    for (uint8_t p : s.picked) count += p;
+    return count;
+}
+
 // ---- Painting --------------------------------------------------------------------------------
 
 void Paint(HWND hwnd, HDC dc, CListState& s) {
@@ -147,7 +174,7 @@ void Paint(HWND hwnd, HDC dc, CListState& s) {
     int last = std::min(s.Count(), s.top + VisibleCount(hwnd, s) + 1);
     for (int i = s.top; i < last; ++i) {
         RECT rect = ItemRect(hwnd, s, i);
-        bool selected = i == s.sel;
+        bool selected = IsSelected(hwnd, s, i);
         if (selected) FillSolid(dc, rect, GetSysColor(enabled ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
         COLORREF text = selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : colours.text;
         SetTextColor(dc, text);
@@ -183,8 +210,10 @@ LRESULT Insert(HWND hwnd, CListState& s, long long index, LPCWSTR text, bool sor
         return LB_ERR;
     }
     try {
+        s.picked.insert(s.picked.begin() + static_cast<long>(index), 0);
         s.items.insert(s.items.begin() + static_cast<long>(index), std::move(item));
     } catch (...) {
+        s.picked.resize(s.items.size());
         return LB_ERRSPACE;
     }
     int at = static_cast<int>(index);
@@ -199,6 +228,8 @@ LRESULT Delete(HWND hwnd, CListState& s, WPARAM wParam) {
     if (wParam >= static_cast<WPARAM>(s.Count())) return LB_ERR;
     int at = static_cast<int>(wParam);
     s.items.erase(s.items.begin() + at);
+    s.picked.erase(s.picked.begin() + at);
+    if (s.anchor >= s.Count()) s.anchor = std::max(0, s.Count() - 1);
     if (s.sel == at)
         s.sel = -1;
     else if (s.sel > at)
@@ -224,6 +255,36 @@ void UserSelect(HWND hwnd, CListState& s, long long index) {
     if (changed && !s.combo && Notifies(hwnd)) SendCommand(hwnd, LBN_SELCHANGE);
 }
 
+// A click (or a key) of the user in a multi-selection box: toggle (multiple, or Ctrl in extended),
+// a run from the anchor (Shift in extended), or that item alone. LBN_SELCHANGE last.
+void UserPick(HWND hwnd, CListState& s, long long index, bool toggle, bool run) {
+    if (s.Count() == 0) return;
+    int item = static_cast<int>(std::clamp<long long>(index, 0, s.Count() - 1));
+    const std::vector<uint8_t> before = s.picked;
+    if (!Extended(hwnd)) {
+        if (toggle) s.picked[static_cast<size_t>(item)] ^= 1;
+        s.anchor = item;
+    } else if (run) {
+        if (!toggle) PickRange(s, 0, s.Count() - 1, false);
+        PickRange(s, s.anchor, item, true);
+    } else if (toggle) {
+        s.picked[static_cast<size_t>(item)] ^= 1;
+        s.anchor = item;
+    } else {
+        PickRange(s, 0, s.Count() - 1, false);
+        s.picked[static_cast<size_t>(item)] = 1;
+        s.anchor = item;
+    }
+    s.caret = item;
+    EnsureVisible(hwnd, s, item);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    if (s.picked != before && Notifies(hwnd)) SendCommand(hwnd, LBN_SELCHANGE);
+}
+
+bool KeyHeld(int key) {
+    return GetKeyState(key) < 0;
+}
+
 int FindByLetter(const CListState& s, wchar_t c) {
     int count = s.Count();
     wint_t wanted = std::towlower(static_cast<wint_t>(c));
@@ -235,8 +296,50 @@ int FindByLetter(const CListState& s, wchar_t c) {
     return -1;
 }
 
+// The keys of a multi-selection box: the caret moves; an extended box selects where it lands (a
+// run from the anchor with Shift), Space toggles the caret's item in a multiple box.
+void MultiKeyDown(HWND hwnd, CListState& s, WPARAM key) {
+    long long to = s.caret;
+    int page = std::max(1, VisibleCount(hwnd, s) - 1);
+    switch (key) {
+        case VK_UP:
+        case VK_LEFT:
+            to = s.caret - 1;
+            break;
+        case VK_DOWN:
+        case VK_RIGHT:
+            to = s.caret + 1;
+            break;
+        case VK_PRIOR:
+            to = s.caret - page;
+            break;
+        case VK_NEXT:
+            to = s.caret + page;
+            break;
+        case VK_HOME:
+            to = 0;
+            break;
+        case VK_END:
+            to = s.Count() - 1;
+            break;
+        case VK_SPACE:
+            if (!Extended(hwnd)) UserPick(hwnd, s, s.caret, true, false);
+            return;
+        default:
+            return;
+    }
+    if (Extended(hwnd)) {
+        UserPick(hwnd, s, to, false, KeyHeld(VK_SHIFT));
+        return;
+    }
+    s.caret = static_cast<int>(std::clamp<long long>(to, 0, s.Count() - 1));
+    EnsureVisible(hwnd, s, s.caret);
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
 void KeyDown(HWND hwnd, CListState& s, WPARAM key) {
     if (s.Count() == 0) return;
+    if (Multi(hwnd, s)) return MultiKeyDown(hwnd, s, key);
     long long from = s.sel >= 0 ? s.sel : s.caret;
     int page = std::max(1, VisibleCount(hwnd, s) - 1);
     switch (key) {
@@ -340,6 +443,17 @@ LRESULT Mouse(HWND hwnd, CListState& s, UINT message, POINT pt) {
             }
             int item = ItemAt(hwnd, *now, pt);
             if (item < 0) return 0;
+            if (Multi(hwnd, *now)) {
+                const bool extended = Extended(hwnd);
+                now->dragging = extended;
+                if (extended) SetCapture(hwnd);
+                if (message == WM_LBUTTONDBLCLK) {
+                    if (Notifies(hwnd)) SendCommand(hwnd, LBN_DBLCLK);
+                    return 0;
+                }
+                UserPick(hwnd, *now, item, !extended || KeyHeld(VK_CONTROL), extended && KeyHeld(VK_SHIFT));
+                return 0;
+            }
             if (!now->combo) {
                 now->dragging = true;
                 SetCapture(hwnd);
@@ -365,7 +479,10 @@ LRESULT Mouse(HWND hwnd, CListState& s, UINT message, POINT pt) {
                 // Dragging past the ends scrolls one item at a time.
                 RECT area = ItemArea(hwnd, s);
                 long long row = RowAt(s, std::clamp<int>(pt.y, area.top - 1, area.bottom));
-                UserSelect(hwnd, s, row);
+                if (Multi(hwnd, s))
+                    UserPick(hwnd, s, row, KeyHeld(VK_CONTROL), true);
+                else
+                    UserSelect(hwnd, s, row);
             }
             return 0;
         case WM_LBUTTONUP:
@@ -433,12 +550,65 @@ LRESULT HandleListBox(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case LB_RESETCONTENT:
             s->items.clear();
             s->items.shrink_to_fit();
+            s->picked.clear();
+            s->picked.shrink_to_fit();
+            s->anchor = 0;
             s->sel = -1;
             s->caret = 0;
             SetTop(hwnd, *s, 0);
             InvalidateRect(hwnd, nullptr, FALSE);
             return 0;
+        case LB_SETSEL:
+            if (!Multi(hwnd, *s)) return LB_ERR;
+            if (static_cast<int>(lParam) == -1) {
+                PickRange(*s, 0, s->Count() - 1, wParam != 0);
+            } else {
+                if (static_cast<WPARAM>(lParam) >= static_cast<WPARAM>(s->Count())) return LB_ERR;
+                s->picked[static_cast<size_t>(lParam)] = wParam != 0 ? 1 : 0;
+                s->caret = s->anchor = static_cast<int>(lParam);
+            }
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return LB_OKAY;
+        case LB_SELITEMRANGE:
+        case LB_SELITEMRANGEEX: {
+            if (!Multi(hwnd, *s) || s->Count() == 0) return LB_ERR;
+            long long first = message == LB_SELITEMRANGE ? LOWORD(lParam) : static_cast<long long>(wParam);
+            long long last = message == LB_SELITEMRANGE ? HIWORD(lParam) : static_cast<long long>(lParam);
+            // LB_SELITEMRANGEEX clears the run when its first index is the larger one.
+            bool on = message == LB_SELITEMRANGE ? wParam != 0 : first <= last;
+            PickRange(*s, first, last, on);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return LB_OKAY;
+        }
+        case LB_GETSEL:
+            if (wParam >= static_cast<WPARAM>(s->Count())) return LB_ERR;
+            return IsSelected(hwnd, *s, static_cast<int>(wParam)) ? 1 : 0;
+        case LB_GETSELCOUNT:
+            return Multi(hwnd, *s) ? PickedCount(*s) : LB_ERR;
+        case LB_GETSELITEMS: {
+            auto out = reinterpret_cast<int*>(lParam);
+            if (!Multi(hwnd, *s) || out == nullptr) return LB_ERR;
+            int stored = 0;
+            for (int i = 0; i < s->Count() && static_cast<WPARAM>(stored) < wParam; ++i)
+                if (s->picked[static_cast<size_t>(i)]) out[stored++] = i;
+            return stored;
+        }
+        case LB_GETCARETINDEX:
+            return s->caret;
+        case LB_SETCARETINDEX:
+            if (wParam >= static_cast<WPARAM>(s->Count())) return LB_ERR;
+            s->caret = static_cast<int>(wParam);
+            EnsureVisible(hwnd, *s, s->caret);
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return LB_OKAY;
+        case LB_GETANCHORINDEX:
+            return s->anchor;
+        case LB_SETANCHORINDEX:
+            if (wParam >= static_cast<WPARAM>(s->Count())) return LB_ERR;
+            s->anchor = static_cast<int>(wParam);
+            return LB_OKAY;
         case LB_SETCURSEL:
+            if (Multi(hwnd, *s)) return LB_ERR;
             if (static_cast<int>(wParam) == -1) {
                 if (s->sel != -1) InvalidateRect(hwnd, nullptr, FALSE);
                 s->sel = -1;
@@ -450,6 +620,7 @@ LRESULT HandleListBox(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             InvalidateRect(hwnd, nullptr, FALSE);
             return s->sel;
         case LB_GETCURSEL:
+            if (Multi(hwnd, *s)) return s->Count() > 0 ? s->caret : LB_ERR;
             return s->sel >= 0 ? s->sel : LB_ERR;
         case LB_GETCOUNT:
             return s->Count();
@@ -503,6 +674,15 @@ LRESULT HandleListBox(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CHAR: {
             auto c = static_cast<wchar_t>(wParam);
             if (c < 32 || s->Count() == 0) return 0;
+            if (Multi(hwnd, *s)) {
+                if (c == L' ') return 0;  // Space was the key's (MultiKeyDown)
+                const int saved = s->sel;
+                s->sel = s->caret;  // the search starts after the caret
+                const int item = FindByLetter(*s, c);
+                s->sel = saved;
+                if (item >= 0) UserPick(hwnd, *s, item, false, false);
+                return 0;
+            }
             int item = FindByLetter(*s, c);
             if (item >= 0) UserSelect(hwnd, *s, item);
             return 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 namespace Corv::Platform {
 
@@ -17,29 +18,40 @@ CWindowSurface::~CWindowSurface() {
 }
 
 void CWindowSurface::Allocate(int width, int height) {
-    // Cairo refuses zero-sized surfaces with stride 0; keep at least one pixel of memory.
+    // A window may be made far larger than any screen (a program's size in the millions): its
+    // pixels are kept only up to kMaxSide on each side, as a graphics card keeps a texture, and
+    // drawing past that is clipped. Memory that can't be had leaves a one-pixel surface rather than
+    // ending the program. Cairo refuses zero-sized surfaces with stride 0; keep at least one pixel.
+    width = std::min(width, kMaxSide);
+    height = std::min(height, kMaxSide);
     m_width = width;
     m_height = height;
     m_stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, std::max(width, 1));
-    m_pixels.assign(static_cast<size_t>(m_stride) * std::max(height, 1), 0xFF);
+    try {
+        m_pixels.assign(static_cast<size_t>(m_stride) * std::max(height, 1), 0xFF);
+    } catch (const std::bad_alloc&) {
+        m_width = m_height = 0;
+        m_stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, 1);
+        m_pixels.assign(static_cast<size_t>(m_stride), 0xFF);
+    }
     if (m_surface) cairo_surface_destroy(m_surface);
-    m_surface = cairo_image_surface_create_for_data(m_pixels.data(), CAIRO_FORMAT_RGB24, std::max(width, 1),
-                                                    std::max(height, 1), m_stride);
+    m_surface = cairo_image_surface_create_for_data(m_pixels.data(), CAIRO_FORMAT_RGB24, std::max(m_width, 1),
+                                                    std::max(m_height, 1), m_stride);
 }
 
 void CWindowSurface::Resize(int width, int height, uint32_t fill) {
-    width = std::max(width, 0);
-    height = std::max(height, 0);
+    width = std::clamp(width, 0, kMaxSide);
+    height = std::clamp(height, 0, kMaxSide);
     if (width == m_width && height == m_height) return;
     cairo_surface_flush(m_surface);
     std::vector<uint8_t> old = std::move(m_pixels);
     int oldWidth = m_width, oldHeight = m_height, oldStride = m_stride;
     Allocate(width, height);
-    for (int y = 0; y < std::max(height, 1); ++y) {
+    for (int y = 0; y < std::max(m_height, 1); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(m_pixels.data() + static_cast<size_t>(y) * m_stride);
-        std::fill(row, row + std::max(width, 1), fill);
+        std::fill(row, row + std::max(m_width, 1), fill);
     }
-    int copyWidth = std::min(width, oldWidth), copyHeight = std::min(height, oldHeight);
+    int copyWidth = std::min(m_width, oldWidth), copyHeight = std::min(m_height, oldHeight);
     for (int y = 0; y < copyHeight; ++y) {
         std::memcpy(m_pixels.data() + static_cast<size_t>(y) * m_stride,
                     old.data() + static_cast<size_t>(y) * oldStride, static_cast<size_t>(copyWidth) * 4);

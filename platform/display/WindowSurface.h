@@ -21,6 +21,9 @@ namespace Corv::Platform {
 
 class CWindowSurface {
 public:
+    // The largest side kept in memory; a larger window keeps its size but not its pixels past it.
+    static constexpr int kMaxSide = 8192;
+
     CWindowSurface(int width, int height);
     ~CWindowSurface();
     CWindowSurface(const CWindowSurface&) = delete;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/base/Types.h"
+#include "platform/dialogs/FileDialogLog.h"
 #include "platform/display/Compositor.h"
 #include "platform/display/DisplayBackend.h"
 #include "platform/input/InputInjection.h"
@@ -154,6 +155,20 @@ public:
     static bool WaitForHeldMessageBox(int timeoutMs = 5000);
     // Closes the oldest held box with `answer` (IDOK...); false when none is held.
     static bool AnswerMessageBox(int answer);
+
+    // ---- File dialogs (GetOpenFileNameW, GetSaveFileNameW) ----
+    // Answers for the next dialogs in order: a path, or CFileDialogAnswer::Cancel(). A dialog with
+    // an answer waiting never shows a window, also on a display.
+    static void ScriptFileDialogAnswers(const std::vector<CFileDialogAnswer>& answers);
+    static std::vector<CFileDialogRecord> FileDialogs();
+    // Forgets shown dialogs and pending answers.
+    static void ResetFileDialogs();
+    // Held dialogs stay up (their thread runs the dialog's modal loop, the owner disabled) until
+    // answered; turning the hold off cancels them.
+    static void SetFileDialogHold(bool hold);
+    static bool WaitForHeldFileDialog(int timeoutMs = 5000);
+    // Answers the oldest held dialog; false when none is held.
+    static bool AnswerFileDialog(const CFileDialogAnswer& answer);
 
     // ---- Run-time libraries ----
     static void SetLibraryMissing(const std::string& library, bool missing);

@@ -198,6 +198,8 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD exStyle);
 BOOL ClientToScreen(HWND hwnd, LPPOINT point);
 BOOL ScreenToClient(HWND hwnd, LPPOINT point);
 int MapWindowPoints(HWND from, HWND to, LPPOINT points, UINT count);
+// Whether the point lies in the rectangle: left and top edges inside, right and bottom outside.
+BOOL PtInRect(const RECT* rect, POINT point);
 HWND WindowFromPoint(POINT point);
 HWND GetParent(HWND hwnd);
 HWND GetAncestor(HWND hwnd, UINT flags);

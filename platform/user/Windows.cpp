@@ -8,6 +8,7 @@
 #include "platform/display/Desktop.h"
 #include "platform/display/DisplayBackend.h"
 #include "platform/display/WindowSurface.h"
+#include "platform/shared/InputState.h"
 #include "platform/shared/MenuObject.h"
 #include "platform/shared/ThreadQueue.h"
 #include "platform/shared/UserState.h"
@@ -87,6 +88,7 @@ void Unlink(CWindowObject& w) {
         }
     }
     CHandleTable::Remove(reinterpret_cast<uintptr_t>(w.hwnd));
+    ForgetTracking(w.hwnd);  // no hover or leave report for a window that is gone
     DestroyWindowMenus(w);
 }
 

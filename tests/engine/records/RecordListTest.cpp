@@ -75,5 +75,37 @@ TEST_F(RecordListTest, AnUnlinkedRecordIsFreedAtItsLastPinAndNotFoundAgain) {
     EXPECT_EQ(freed.size(), 1u);
 }
 
+TEST_F(RecordListTest, TheIndexByIdFindsWhatAWalkFindsAndForgetsUnlinkedRecords) {
+    ControlRecord* a = Append(kControlButton);
+    ControlRecord* b = Append(kControlSlider);
+    ControlRecord* c = Append(kControlButton);
+    auto live = [](const ControlRecord& r) { return r.IsLive(); };
+    EXPECT_EQ(list.FindById(1, live).get(), b);
+    EXPECT_FALSE(list.FindById(-1, live));
+    EXPECT_FALSE(list.FindById(3, live));
+    b->deleted = 1;
+    EXPECT_FALSE(list.FindById(1, live));  // a deleted record at the id: no record
+    Unlink(a);
+    EXPECT_FALSE(list.FindById(0, [](const ControlRecord&) { return true; }));
+    EXPECT_EQ(list.FindById(2, live).get(), c);
+    ControlRecord* d = Append(kControlButton);
+    EXPECT_EQ(d->id, 3);  // ids are never given again
+    EXPECT_EQ(list.FindById(3, live).get(), d);
+    EXPECT_EQ(list.PinEach(live).size(), 2u);
+}
+
+TEST_F(RecordListTest, WindowEntriesGoFromTheFrontUpToOneThatStays) {
+    HWND x = reinterpret_cast<HWND>(uintptr_t{0x10}), y = reinterpret_cast<HWND>(uintptr_t{0x20});
+    for (const WindowEntry& e : {WindowEntry{x, 0, -1}, WindowEntry{y, 0, -1}, WindowEntry{x, 0, -1},
+                                 WindowEntry{x, 1, -1}, WindowEntry{x, 0, -1}})
+        list.AddWindowEntry(e);
+    EXPECT_FALSE(list.RemoveWindowEntries(x));
+    EXPECT_EQ(list.WindowEntryCount(), 3u);     // y, the staying x (at position 1 by then) and the last x
+    EXPECT_FALSE(list.RemoveWindowEntries(x));  // stops at the staying entry again
+    EXPECT_EQ(list.WindowEntryCount(), 3u);
+    EXPECT_FALSE(list.RemoveWindowEntries(y));
+    EXPECT_EQ(list.WindowEntryCount(), 2u);
+}
+
 }  // namespace
 }  // namespace Corv

@@ -114,6 +114,22 @@ TEST_F(Routing, HoverAndLeaveFireOnceEach) {
     EXPECT_EQ(Log().Of(child, WM_MOUSELEAVE).size(), 1u);
 }
 
+TEST_F(Routing, ADestroyedWindowIsNoLongerTracked) {
+    CTestDriver::MoveMouseTo(child, 10, 10);
+    TRACKMOUSEEVENT tme{sizeof(tme), TME_HOVER | TME_LEAVE, child, 5000};
+    ASSERT_TRUE(TrackMouseEvent(&tme));
+    TRACKMOUSEEVENT query{sizeof(query), TME_QUERY, nullptr, 0};
+    ASSERT_TRUE(TrackMouseEvent(&query));
+    EXPECT_EQ(query.hwndTrack, child);
+    EXPECT_EQ(query.dwFlags, static_cast<DWORD>(TME_HOVER | TME_LEAVE));
+    DestroyWindow(child);
+    child = nullptr;
+    query = TRACKMOUSEEVENT{sizeof(query), TME_QUERY, nullptr, 0};
+    ASSERT_TRUE(TrackMouseEvent(&query));
+    EXPECT_EQ(query.hwndTrack, nullptr);
+    EXPECT_EQ(query.dwFlags, 0u);
+}
+
 TEST_F(Routing, WheelMessagesCarryScreenCoordinatesAndBubbleToTheParent) {
     CTestDriver::MoveMouseTo(child, 10, 10);
     CTestDriver::Wheel(-240);

@@ -188,6 +188,19 @@ TEST_F(Geometry, PointsMapBetweenClientAreasAndTheScreen) {
     EXPECT_EQ(desktop.right, GetSystemMetrics(SM_CXSCREEN));
 }
 
+TEST(RectGeometry, PointInRectCountsTheLeftAndTopEdgesOnly) {
+    const RECT r{10, 20, 30, 40};
+    struct Case {
+        POINT p;
+        BOOL inside;
+    } cases[] = {{{10, 20}, TRUE},  {{29, 39}, TRUE}, {{30, 25}, FALSE},
+                 {{15, 40}, FALSE}, {{9, 25}, FALSE}, {{15, 19}, FALSE}};
+    for (const Case& c : cases) EXPECT_EQ(PtInRect(&r, c.p), c.inside) << c.p.x << "," << c.p.y;
+    EXPECT_FALSE(PtInRect(nullptr, POINT{15, 25}));
+    const RECT empty{5, 5, 5, 9};
+    EXPECT_FALSE(PtInRect(&empty, POINT{5, 6}));
+}
+
 TEST_F(Geometry, DialogGroupItemsStayInsideTheirGroupAndSkipHiddenOrDisabledOnes) {
     HWND dialog = Make(WS_POPUP | WS_VISIBLE, 0, 0, 300, 300);
     const DWORD child = WS_CHILD | WS_VISIBLE;

@@ -208,3 +208,30 @@ TEST_F(Lifecycle, TextInUtf8IsCutOnCharacterBoundaries) {
 }
 
 }  // namespace
+
+namespace {
+
+// A program may ask for a window far larger than memory allows; the window is made with the size
+// asked for and stays drawable, and a resize to such a size later doesn't end the program either.
+TEST_F(Lifecycle, AWindowFarLargerThanMemoryIsMadeAndStaysDrawable) {
+    HWND hwnd = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 100000, 100000);
+    m_windows.push_back(hwnd);
+    ASSERT_NE(hwnd, nullptr);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, 100000);
+    Fill(hwnd, RGB(10, 200, 30));
+    HDC dc = GetDC(hwnd);
+    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(10, 200, 30));
+    ReleaseDC(hwnd, dc);
+
+    EXPECT_TRUE(MoveWindow(hwnd, 0, 0, 2000000, 300000, TRUE));
+    GetClientRect(hwnd, &client);
+    EXPECT_EQ(client.right, 2000000);
+    Fill(hwnd, RGB(1, 2, 3));
+    dc = GetDC(hwnd);
+    EXPECT_EQ(GetPixel(dc, 40, 40), RGB(1, 2, 3));
+    ReleaseDC(hwnd, dc);
+}
+
+}  // namespace

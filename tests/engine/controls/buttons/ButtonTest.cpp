@@ -517,6 +517,51 @@ TEST_F(ButtonTest, TheRecordGoesWithItsWindowAndTheDeleteCallbackRuns) {
     EXPECT_FALSE(Record(number));
 }
 
+// A deleted button is left to the standard procedure (a click presses nothing and calls no handler)
+// until its window goes: WM_DESTROY still reaches the engine, which frees the record and calls its
+// delete callback.
+TEST_F(ButtonTest, ADeletedButtonHearsOnlyItsDestructionThroughTheEngine) {
+    static int deleted = 0;
+    int32_t number = AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 90, 40},
+                                L"gone", [](ControlRecord& t) { t.ctl.style = 1; });
+    CButtonRecorder recorder;
+    Engine()->ButtonAttachHandler(number - 1, &recorder, nullptr);
+    {
+        CRecordPin r = Record(number);
+        Engine()->SetControlCallback(r.get(), &deleted, [](void* counter) { ++*static_cast<int*>(counter); });
+        ASSERT_TRUE(Engine()->DeleteControl(r.get()));
+    }
+    HWND button = nullptr;
+    {
+        CRecordPin kept = Engine()->FindRecordInUse(number - 1);
+        ASSERT_TRUE(kept);
+        button = kept->handle;
+    }
+    CTestDriver::Click(button, 20, 15);
+    CTestDriver::WaitIdle();
+    EXPECT_EQ(recorder.Pressed(), 0);
+    EXPECT_EQ(recorder.ups.load(), 0);
+    EXPECT_FALSE(Engine()->FindRecordInUse(number - 1)->button.pressedEvent);
+    OnGui([button] { DestroyWindow(button); });
+    EXPECT_EQ(deleted, 1);
+    EXPECT_FALSE(Engine()->FindRecordInUse(number - 1));
+}
+
+TEST_F(ButtonTest, AWindowsCloseRequestPressesItsDefaultButton) {
+    int32_t number = AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 90, 40},
+                                L"OK", [](ControlRecord& t) { t.ctl.style = 1; });
+    CButtonRecorder recorder;
+    Engine()->ButtonAttachHandler(number - 1, &recorder, nullptr);
+    ASSERT_TRUE(CEngineWindow::SetDefaultButton(parent.window, Record(number).get()));
+    SendMessageW(parent.hwnd, WM_CLOSE, 0, 0);
+    CTestDriver::WaitIdle();
+    EXPECT_EQ(recorder.Pressed(), 1);
+    EXPECT_TRUE(IsWindowVisible(parent.hwnd));
+    CEngineWindow::SetDefaultButton(parent.window, nullptr);
+    parent.window->ClearCloseRequest();
+    Engine()->ButtonAttachHandler(number - 1, nullptr, nullptr);
+}
+
 TEST_F(ButtonTest, TransparentButtonsEraseToTheParentsPixelsOrTheirColour) {
     // The parent's back buffer is blue; the buttons paint nothing themselves, so what shows is their
     // erased background.

@@ -4,6 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "controls/resources/BuiltinContainers.h"
+#include "controls/resources/PgrHandle.h"
+#include "core/Bitmap.h"
 #include "engine/extras/HoverWindow.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/WinEngine.h"
@@ -35,6 +38,19 @@ int Channel(COLORREF c, int shift) {
 bool Near(COLORREF c, int r, int g, int b, int tolerance) {
     return std::abs(Channel(c, 0) - r) <= tolerance && std::abs(Channel(c, 8) - g) <= tolerance &&
            std::abs(Channel(c, 16) - b) <= tolerance;
+}
+
+// A pixel of an item of the built-in container "HoverWindow" as the hover window reads it (stored
+// row `row` serves picture row `row`), as a COLORREF; 0 when the item is missing or smaller.
+COLORREF ContainerPixel(const char* key, int x, int row) {
+    const BuiltinContainer* c = FindBuiltinContainer("HoverWindow");
+    PgrHandle handle;
+    CBitmap item;
+    if (c == nullptr || handle.Open(c->data, c->size) != 0) return 0;
+    handle.GetBitmap(item, key);
+    if (item.pixels == nullptr || x >= item.width || row >= item.height) return 0;
+    const uint8_t* p = item.pixels + static_cast<size_t>(row) * item.stride + static_cast<size_t>(x) * 3;
+    return RGB(p[2], p[1], p[0]);
 }
 
 // A screen of 800 x 600 covered by a green (0, 255, 0) engine window, and a hover window that knows that
@@ -133,8 +149,13 @@ TEST_F(HoverTest, FadeEndsOnTheComposedLabelOverTheCapturedScreen) {
     int shaded = Channel(Pixel(W / 2, 30), 8);
     EXPECT_GT(shaded, 80);
     EXPECT_LT(shaded, 235);
-    // The label's top rows show the wallpaper (slate blue), not the screen.
-    EXPECT_TRUE(Near(Pixel(W - 20, 2), 71, 79, 101, 8)) << std::hex << Pixel(W - 20, 2);
+    // The label's top rows show the container's wallpaper (through a full label mask: p * 255 >> 8),
+    // not the screen.
+    const COLORREF paper = ContainerPixel("Bitmaps:Wallpaper2", W - 20, 2);
+    ASSERT_EQ(ContainerPixel("Bitmaps:Middle", 0, 2) & 0xFF, 255u);
+    EXPECT_TRUE(Near(Pixel(W - 20, 2), Channel(paper, 0) * 255 >> 8, Channel(paper, 8) * 255 >> 8,
+                     Channel(paper, 16) * 255 >> 8, 1))
+        << std::hex << Pixel(W - 20, 2) << " " << paper;
     // The text is drawn in its light colour over the dark label; nothing else there is bright.
     int textPixels = 0, brightOutside = 0;
     for (int y = 0; y < 27; ++y)
@@ -196,6 +217,31 @@ TEST_F(HoverTest, RequestsThatShowNothing) {
         DestroyWindow(fresh.GetWindowHandle());
     });
     EXPECT_TRUE(notReady);
+}
+
+TEST_F(HoverTest, TheFirstLabelOfANewWindowStaysAfterItsFirstPaint) {
+    CTestDriver::MoveMouse(300, 300);
+    CTestDriver::WaitIdle();
+    static CHoverWindow* fresh;
+    OnGuiThread([] {
+        fresh = new CHoverWindow();
+        fresh->Create(Engine());
+        fresh->LoadResources();
+        fresh->ShowHoverText(false, "First");
+    });
+    CTestDriver::WaitIdle();  // the window's first WM_PAINT
+    HWND hwnd = fresh->GetWindowHandle();
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    const COLORREF paper = ContainerPixel("Bitmaps:Wallpaper2", 20, 2);
+    EXPECT_TRUE(Near(CTestDriver::WindowPixel(hwnd, r.right - r.left - 20, 2), Channel(paper, 0) * 255 >> 8,
+                     Channel(paper, 8) * 255 >> 8, Channel(paper, 16) * 255 >> 8, 1));
+    EXPECT_TRUE(Near(CTestDriver::WindowPixel(hwnd, (r.right - r.left) / 2, 37), 0, 254, 0, 2));
+    OnGuiThread([] {
+        DestroyWindow(fresh->GetWindowHandle());
+        delete fresh;
+    });
+    CTestDriver::WaitIdle();
 }
 
 TEST_F(HoverTest, HideTakesTheLabelDown) {

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/controls/BuiltinArt.h"
+#include "controls/resources/BuiltinContainers.h"
+#include "controls/resources/PgrHandle.h"
+#include "core/Bitmap.h"
 #include "engine/extras/LibraryInfo.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/WinEngine.h"
@@ -17,7 +19,25 @@ using Corv::Platform::CTestDriver;
 
 namespace {
 
-constexpr int kW = CArtContainer::kInfoWidth, kH = CArtContainer::kInfoHeight;
+// The picture of the built-in container "LibraryInfo", as the window reads it.
+const CBitmap& ContainerPicture() {
+    static CBitmap picture = [] {
+        CBitmap out;
+        const BuiltinContainer* c = FindBuiltinContainer("LibraryInfo");
+        if (c != nullptr) LoadContainerBitmap(out, "Image", c->data);
+        return out;
+    }();
+    return picture;
+}
+const int kW = ContainerPicture().width, kH = ContainerPicture().height;
+
+// The picture's pixel at (x, y from the top) as a COLORREF.
+COLORREF PicturePixel(int x, int y) {
+    const CBitmap& p = ContainerPicture();
+    const uint8_t* px =
+        p.pixels + static_cast<size_t>(p.height - 1 - y) * p.stride + static_cast<size_t>(x) * 3;
+    return RGB(px[2], px[1], px[0]);
+}
 
 CWinEngine* Engine() {
     CCorvane::Create();
@@ -103,8 +123,13 @@ TEST(LibraryInfo, VersionIsWrittenTenPixelsFromTheRightAndFiveFromTheBottom) {
     EXPECT_LE(bottom, kH - 5);
     EXPECT_GE(bottom, kH - 10);
     EXPECT_LT(left, kW - 120);  // a whole line of text, not a speck
-    // Outside the text the picture itself shows: its top left is the gradient's night blue.
-    EXPECT_TRUE(NearColour(CTestDriver::WindowPixel(hwnd, 1, 1), 20, 40, 121, 6));
+    // Outside the text the container's picture itself shows.
+    for (const POINT at : {POINT{1, 1}, POINT{kW / 2, kH / 3}, POINT{96, 104}, POINT{kW - 2, 2}}) {
+        const COLORREF want = PicturePixel(at.x, at.y);
+        EXPECT_TRUE(NearColour(CTestDriver::WindowPixel(hwnd, at.x, at.y), GetRValue(want), GetGValue(want),
+                               GetBValue(want), 0))
+            << at.x << "," << at.y;
+    }
     CloseOnGuiThread(hwnd);
 }
 

@@ -163,7 +163,8 @@ TEST_F(Primitives, PacedUpdatesWaitForTheirInterval) {
     RECT box{10, 10, 30, 30};
     FillRect(w->Surface().MemoryDc(), &box, blue);
     DeleteObject(blue);
-    w->Updates().SetLastUpdate(Platform::ClockMs());
+    w->Updates().MarkDrawn();  // drawn behind the engine's back: marked pending by hand
+    w->Updates().SetLastPaced(Platform::ClockMs());
     EXPECT_FALSE(w->PacedUpdate(10000, true, false));
     EXPECT_EQ(Screen(15, 15), kWhite);
     EXPECT_TRUE(w->PacedUpdate(0, true, false));

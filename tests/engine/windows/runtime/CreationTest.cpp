@@ -27,6 +27,8 @@ TEST(WindowCreation, OptionWordsGiveTheirStyles) {
         {"", WS_POPUP | WS_CAPTION | WS_SYSMENU, WS_CHILD | WS_THICKFRAME, 0, true},
         {"hidden", WS_POPUP, WS_VISIBLE, 0, false},
         {"hide", WS_POPUP, WS_VISIBLE, 0, false},
+        {"hhide", WS_POPUP, 0, 0, true},  // the scan restarts after the mismatch: "hide" is missed
+        {"HIDDEN,raised", WS_POPUP, WS_VISIBLE, 0, false},
         {"noborder", WS_POPUP, WS_CAPTION | WS_THICKFRAME, 0, true},
         {"toolwindow", WS_POPUP, WS_THICKFRAME, WS_EX_TOOLWINDOW, true},
         {"maximize", WS_MAXIMIZE, 0, 0, true},

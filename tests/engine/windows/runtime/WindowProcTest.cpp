@@ -37,7 +37,7 @@ int CodesSeen(CRecordingHandler& h, int code) {
 TEST(WindowProc, WindowsMessagesBecomeEngineEvents) {
     WindowFixture f;
     f.primary.answers[4] = kHandlerHandled;  // keep the window on WM_CLOSE
-    Notification note{nullptr, 42, 0};
+    Notification note{nullptr, 42, 0, 0};
     struct Case {
         UINT message;
         WPARAM wParam;

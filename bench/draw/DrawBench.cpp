@@ -1,0 +1,175 @@
+// The drawing frame's cost: CWindow shapes (option chain flattened and read every call, GDI+ on
+// Cairo, the draw lock and the update tick) against the same shape drawn with Cairo directly on a
+// surface of the window's size, in alternating batches of the same run; and the option reading on
+// its own. Each paired benchmark reports the time of one shape each way (window_ns, cairo_ns) and the
+// median of the per-batch ratios (ratio). Run with --benchmark_repetitions=5 and read the medians.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "draw/DrawOptions.h"
+#include "draw/DrawTarget.h"
+#include "engine/base/EngineMessage.h"
+#include "engine/host/EngineGlobals.h"
+#include "engine/host/WinEngine.h"
+#include "engine/host/WinEngineHost.h"
+#include "options/KeywordConstructors.h"
+#include "platform/win32.h"
+#include "toolkit/Corvane.h"
+#include "window/Window.h"
+
+using namespace Corv;
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr double kPi = 3.141592653589793;
+
+CWinEngineHost* Host() {
+    setenv("CORV_DISPLAY", "headless", 0);
+    CCorvane::Create();
+    return GetEngineGlobals().host.load();
+}
+
+// A 640 x 480 window with updates off: the tick only marks the output pending.
+struct WindowScene {
+    WindowScene() {
+        window = NewWindow(Host(), 0, 0, kWidth, kHeight, "draw bench", kwNone);
+        window->SetAutoUpdate(0);
+        window->Cls(RgbColor{255, 255, 255});
+    }
+    ~WindowScene() {
+        if (window->GetWindowHandle() != nullptr)
+            SendMessageW(Host()->GetEngine()->Status().Window(), kEngineMessage, kSubDestroyWindow,
+                         reinterpret_cast<LPARAM>(window->GetWindowHandle()));
+    }
+    CWindow* window;
+};
+
+// The same size of Cairo surface, in GDI+ coordinates (pixel centres on integers), even-odd fills.
+struct CairoScene {
+    CairoScene() {
+        surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+        cr = cairo_create(surface);
+        cairo_translate(cr, 0.5, 0.5);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    }
+    ~CairoScene() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    cairo_surface_t* surface;
+    cairo_t* cr;
+};
+
+// Runs batches of `window` and `cairo` in turn (which goes first alternates).
+template <class WindowDraw, class CairoDraw>
+void Paired(benchmark::State& state, WindowDraw window, CairoDraw cairo) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 100;
+    auto run = [](auto& draw) {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < kBatch; ++i) draw();
+        return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    };
+    std::vector<double> ratios;
+    double windowTotal = 0, cairoTotal = 0;
+    bool windowFirst = true;
+    for (auto _ : state) {
+        double w, c;
+        if (windowFirst) {
+            w = run(window);
+            c = run(cairo);
+        } else {
+            c = run(cairo);
+            w = run(window);
+        }
+        windowFirst = !windowFirst;
+        ratios.push_back(w / c);
+        windowTotal += w;
+        cairoTotal += c;
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    const double shapes = double(ratios.size()) * kBatch;
+    state.counters["ratio"] = ratios[ratios.size() / 2];
+    state.counters["window_ns"] = windowTotal / shapes;
+    state.counters["cairo_ns"] = cairoTotal / shapes;
+}
+
+// DrawCircle asked for the filled circle, as a program passes it: the colour and the filled flag.
+void BM_DrawCircleFilled(benchmark::State& state) {
+    WindowScene w;
+    CairoScene c;
+    const int r = static_cast<int>(state.range(0));
+    const RgbColor2 colour = RgbColor2::Init(48, 96, 192);
+    Paired(
+        state, [&] { w.window->DrawCircle(320, 240, r, colour, kw::Filled(true)); },
+        [&] {
+            cairo_set_source_rgb(c.cr, 48 / 255.0, 96 / 255.0, 192 / 255.0);
+            cairo_arc(c.cr, 320, 240, r, 0, 2 * kPi);
+            cairo_fill(c.cr);
+        });
+}
+BENCHMARK(BM_DrawCircleFilled)->Arg(3)->Arg(50);
+
+// A rectangle turned by 30 degrees (drawn as a quadrangle) with a top-to-bottom linear gradient.
+void BM_RotatedGradientRectangle(benchmark::State& state) {
+    WindowScene w;
+    CairoScene c;
+    RgbColor2 colours = RgbColor2::Init(255, 0, 0);
+    colours.colour2 = {0, 0, 255};
+    // The gradient line the window places across the turned corners (2 units outside them).
+    const double angle = 30 * kPi / 180, cx = 320, cy = 240;
+    double top = 1e9, bottom = -1e9, left = 1e9;
+    for (auto [x, y] : {std::pair{-80.0, -50.0}, {80.0, -50.0}, {80.0, 50.0}, {-80.0, 50.0}}) {
+        const double px = cx + x * std::cos(angle) - y * std::sin(angle);
+        const double py = cy + y * std::cos(angle) + x * std::sin(angle);
+        top = std::min(top, py), bottom = std::max(bottom, py), left = std::min(left, px);
+    }
+    cairo_pattern_t* pattern = cairo_pattern_create_linear(left - 2, top - 2, left - 2, bottom + 2);
+    cairo_pattern_add_color_stop_rgb(pattern, 0, 1, 0, 0);
+    cairo_pattern_add_color_stop_rgb(pattern, 1, 0, 0, 1);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REFLECT);
+    Paired(
+        state, [&] { w.window->FillRectangle(240, 190, 160, 100, colours, kw::AngleDeg(30)); },
+        [&] {
+            cairo_save(c.cr);
+            cairo_translate(c.cr, cx, cy);
+            cairo_rotate(c.cr, angle);
+            cairo_rectangle(c.cr, -80, -50, 160, 100);
+            cairo_restore(c.cr);
+            cairo_set_source(c.cr, pattern);
+            cairo_fill(c.cr);
+        });
+    cairo_pattern_destroy(pattern);
+}
+BENCHMARK(BM_RotatedGradientRectangle);
+
+// Flattening a typical option chain (pen colour, pen size, opacity, rotation) and reading it with
+// the colour argument into a shape's record.
+void BM_ReadDrawingOptions(benchmark::State& state) {
+    DrawTarget target;
+    target.usable = true;
+    target.penWidth = 1;
+    target.clientWidth = kWidth;
+    target.clientHeight = kHeight;
+    const RgbColor2 colour = RgbColor2::Init(48, 96, 192);
+    const RgbColor2 pen = RgbColor2::Init(0, 0, 0);
+    for (auto _ : state) {
+        kwTable table;
+        kwTable::Fill(kw::PenColor(pen, 2) + kw::PenSize(3) + kw::Opacity(180) + kw::AngleDeg(30), table);
+        DrawOptions o(&target, 10.0f, 20.0f, 100.0f, 50.0f, ShapeMode::Filled);
+        o.Read(table, colour);
+        benchmark::DoNotOptimize(o.penColor1);
+        benchmark::DoNotOptimize(o.angleRad);
+    }
+}
+BENCHMARK(BM_ReadDrawingOptions);
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "controls/ControlServices.h"
+
+#include <memory>
+#include <new>
+
+#include "controls/resources/BuiltinContainers.h"
+#include "controls/resources/PgrHandle.h"
+#include "controls/skins/SkinComposer.h"
+#include "controls/styles/DefaultStyles.h"
+#include "controls/styles/SkinRecords.h"
+#include "controls/styles/StyleRegistry.h"
+#include "engine/host/WinEngine.h"
+#include "engine/host/WinEngineHost.h"
+#include "engine/records/NamedItemList.h"
+#include "engine/windows/EngineWindow.h"
+
+namespace Corv {
+
+namespace {
+
+// The style kinds of a look (the engine's numbering).
+enum LookKind : int32_t { kLookStatic = 1, kLookCompositeButton = 2, kLookCompositeCheckbox = 3 };
+
+template <typename Record>
+void Fill(StyledButtonLook& look, std::unique_ptr<Record> record, int32_t kind) {
+    look.states = record->states.states;
+    look.width = record->width;
+    look.height = record->height;
+    look.styleKind = kind;
+    look.style = record.release();
+}
+
+bool RenderComposite(const StyledButtonRequest& request, const CSkinGraphics& style, int32_t option,
+                     StyledButtonLook& look) {
+    auto record = std::unique_ptr<CSkinGraphics>(new (std::nothrow) CSkinGraphics);
+    if (!record) return false;
+    record->Init();
+    const SkinColorStyle* colours = option >= 0 && static_cast<size_t>(option) < style.colorStyles.size()
+                                        ? &style.colorStyles[option]
+                                        : nullptr;
+    const wchar_t* caption = request.caption != nullptr ? request.caption : L"";
+    const RgbColor background = RgbColor::FromColorRef(request.background);
+    SkinComposer composer(request.window->Engine());
+    CBitmapSet set;
+    bool made = false;
+    if (style.kind == CSkinGraphics::kButton) {
+        made = composer.RenderCompButton(request.window, style, *record, set, background, request.noCapture,
+                                         caption, request.font, request.useFont, colours, request.padX,
+                                         request.x, request.y, request.width);
+    } else {
+        made = composer.RenderCompCheckbox(request.window, style, *record, set, background, request.noCapture,
+                                           caption, request.font, request.useFont, colours, request.padX,
+                                           request.padY, request.x, request.y, request.width, request.height);
+    }
+    if (!made) {
+        set.Free();
+        record->Free();
+        return false;
+    }
+    record->SetStateBitmaps(set);
+    Fill(look, std::move(record),
+         style.kind == CSkinGraphics::kButton ? kLookCompositeButton : kLookCompositeCheckbox);
+    return true;
+}
+
+bool RenderStatic(const StyledButtonRequest& request, const CStaticButtonSkin& style, int32_t option,
+                  StyledButtonLook& look) {
+    auto record = std::unique_ptr<CStaticButtonSkin>(new (std::nothrow) CStaticButtonSkin);
+    if (!record) return false;
+    SkinComposer composer(request.window->Engine());
+    CBitmapSet set;
+    if (!composer.RenderStaticButton(request.window, style, *record, set,
+                                     RgbColor::FromColorRef(request.background), request.noCapture, option,
+                                     request.x, request.y)) {
+        FreeStyleBitmap(set);
+        FreeButtonStyle(*record);
+        return false;
+    }
+    CopyStateBlock(*record, set);
+    Fill(look, std::move(record), kLookStatic);
+    return true;
+}
+
+}  // namespace
+
+void LoadHostDefaultStyles(CWinEngineHost* host) {
+    if (host != nullptr && host->GetEngine() != nullptr) LoadDefaultStyles(*host->GetEngine());
+}
+
+bool ReadHostButtonStyle(CWinEngineHost* host, const char* name, const void* definition) {
+    if (host == nullptr || host->GetEngine() == nullptr || definition == nullptr) return false;
+    const auto& images = *static_cast<const ButtonStyleImages*>(definition);
+    CStaticButtonSkin record;
+    if (!MakeStaticButtonStyle(name, images.normal, images.highlighted, images.pressed, images.disabled,
+                               record))
+        return false;
+    return RegisterStaticButtonStyle(host->GetEngine()->StyleRegistry(), std::move(record)) != nullptr;
+}
+
+bool RenderStyledButton(const StyledButtonRequest& request, StyledButtonLook& look) {
+    look = StyledButtonLook{};
+    if (request.window == nullptr || request.window->Engine() == nullptr || request.style == nullptr)
+        return false;
+    const NamedGroup* entry = request.window->Engine()->StyleRegistry().Find(kButtonStyleKind, request.style);
+    const int32_t option = SelectedOption(entry);
+    if (const CSkinGraphics* composite = CompositeStyleOf(entry))
+        return RenderComposite(request, *composite, option, look);
+    if (const CStaticButtonSkin* plain = StaticButtonStyleOf(entry))
+        return RenderStatic(request, *plain, option, look);
+    return false;
+}
+
+void FreeStyledButton(StyledButtonLook& look) {
+    if (look.styleKind == kLookStatic) {
+        auto* record = static_cast<CStaticButtonSkin*>(look.style);
+        if (record != nullptr) FreeButtonStyle(*record);
+        delete record;
+    } else if (look.styleKind == kLookCompositeButton || look.styleKind == kLookCompositeCheckbox) {
+        auto* record = static_cast<CSkinGraphics*>(look.style);
+        if (record != nullptr) record->Free();
+        delete record;
+    }
+    look = StyledButtonLook{};
+}
+
+bool LoadBuiltinBitmaps(const char* container, const char* const* keys, CBitmap* out, int count) {
+    for (int i = 0; out != nullptr && i < count; ++i) out[i].Free();
+    const BuiltinContainer* c = container != nullptr ? FindBuiltinContainer(container) : nullptr;
+    PgrHandle handle;
+    if (c == nullptr || handle.Open(c->data, c->hasHeader ? 0 : c->size) != kPgrOpen) return false;
+    for (int i = 0; keys != nullptr && out != nullptr && i < count; ++i)
+        if (keys[i] != nullptr) handle.GetBitmap(out[i], keys[i]);
+    return true;
+}
+
+void InstallControlServices() {
+    EngineServices& services = GetEngineServices();
+    services.loadDefaultStyles = LoadHostDefaultStyles;
+    services.readButtonStyle = ReadHostButtonStyle;
+    services.renderButtonStyle = RenderStyledButton;
+    services.freeButtonStyle = FreeStyledButton;
+    services.loadBuiltinBitmaps = LoadBuiltinBitmaps;
+}
+
+}  // namespace Corv

@@ -1,0 +1,50 @@
+#include "controls/handles/ControlBinding.h"
+
+#include "engine/host/WinEngine.h"
+#include "window/Window.h"
+
+namespace Corv {
+
+bool ControlBinding::Find(int32_t id, CWindow* parent, CWinEngine* engine, int32_t type, void* owner,
+                          void (*deleteCallback)(void* owner)) {
+    m_engine = engine;
+    m_id = id;
+    m_parent = parent;
+    m_record = nullptr;
+    m_pin.Release();
+    m_windowIndex = parent != nullptr ? parent->GetWindowIndex() : 0;
+    if (engine == nullptr) return false;
+    CRecordPin record = id > 0 ? engine->FindControl(id - 1) : CRecordPin();
+    if (!record || (type != kAnyControlType && record->type != type)) {
+        m_engine = nullptr;
+        return false;
+    }
+    {
+        std::lock_guard<std::mutex> lock(engine->RecordLock());
+        record->ownerWrapper = owner;
+    }
+    engine->SetControlCallback(record.get(), owner, deleteCallback);
+    m_record = record.get();
+    m_pin = std::move(record);
+    return true;
+}
+
+void ControlBinding::Forget() {
+    m_engine = nullptr;
+    m_record = nullptr;
+    m_pin.Release();
+    alive->store(false);
+}
+
+void ControlBinding::DestroyControl(void* owner) {
+    CWinEngine* engine = Engine();
+    if (engine != nullptr && m_id > 0) engine->DestroyControl(m_id - 1, owner);
+}
+
+bool ControlBinding::IsLive(bool deletedAllowed) const {
+    CWinEngine* engine = Engine();
+    return engine != nullptr && m_record != nullptr &&
+           engine->IsControlValid(m_id - 1, m_record, deletedAllowed);
+}
+
+}  // namespace Corv

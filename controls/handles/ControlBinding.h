@@ -1,0 +1,79 @@
+// ControlBinding: what every toolkit control handle (CButton, CEditBox, CSlider, CListBox,
+// CComboBox) keeps of the engine control it names, and the steps they share: finding the record at
+// attachment, registering the handle's delete callback, the validity checks and the removal of the
+// control when the handle goes.
+//
+// Lifetime. A handle is unattached after construction, attached after a successful Attach, and
+// stays attached until it is destroyed; removing its control (DeleteControl) leaves it attached to
+// a deleted record, whose by-id operations then find nothing. When the control's window is
+// destroyed (with its parent, say) the engine calls the handle's delete callback on the GUI thread:
+// a handle a window-side creator made (ownedByEngine) is deleted there, any other handle only
+// forgets its engine and record, so a holder that kept it gets "not usable" answers instead of a
+// dangling object. Holders that may outlive a created handle watch its live token.
+//
+// Threads: the handle's operations run on the caller's thread; the delete callback on the GUI
+// thread. The engine pointer is atomic for that reason, and the record stays allocated (pinned)
+// while the handle keeps it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "engine/records/ControlIds.h"
+#include "engine/records/RecordList.h"
+
+namespace Corv {
+
+class CWindow;
+class CWinEngine;
+struct ControlRecord;
+
+inline constexpr int32_t kAnyControlType = -1;
+
+class ControlBinding {
+public:
+    ControlBinding() = default;
+    ControlBinding(const ControlBinding&) = delete;
+    ControlBinding& operator=(const ControlBinding&) = delete;
+
+    // Steps 1 to 4 of attaching: stores id, parent and engine, finds the in-use, not deleted record
+    // with 0-based id id - 1 (of the type, unless kAnyControlType), makes `owner` its owner handle
+    // and registers the delete callback with `owner` as its data. False (engine cleared) without a
+    // record.
+    bool Find(int32_t id, CWindow* parent, CWinEngine* engine, int32_t type, void* owner,
+              void (*deleteCallback)(void* owner));
+    // The delete callback's step for a handle it does not free: engine and record are forgotten.
+    void Forget();
+    // The destructor's step: the engine removes the control when this handle owns it.
+    void DestroyControl(void* owner);
+
+    CWinEngine* Engine() const { return m_engine.load(); }
+    ControlRecord* Record() const { return m_record; }
+    CWindow* Parent() const { return m_parent; }
+    int32_t Id() const { return m_id; }
+    RecordId RecordIdOf() const { return RecordId(m_id - 1); }
+    ControlNumber Number() const { return ControlNumber(m_id); }
+    int32_t WindowIndex() const { return m_windowIndex; }
+    // Engine set and the engine still has the live record found at attachment (a deleted one too
+    // when deletedAllowed).
+    bool IsLive(bool deletedAllowed = false) const;
+    // Engine and record set.
+    bool HasRecord() const { return Engine() != nullptr && m_record != nullptr; }
+    bool Attached() const { return Engine() != nullptr && m_id > 0; }
+
+    // A handle made by a window-side creator belongs to the engine's delete callback.
+    bool ownedByEngine = false;
+    // Cleared when the handle is destroyed or forgets its control.
+    std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
+
+private:
+    int32_t m_id = 0;
+    int32_t m_windowIndex = 0;
+    CWindow* m_parent = nullptr;
+    std::atomic<CWinEngine*> m_engine{nullptr};
+    ControlRecord* m_record = nullptr;
+    CRecordPin m_pin;  // keeps the record's memory while the handle names it
+};
+
+}  // namespace Corv

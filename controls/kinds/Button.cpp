@@ -1,0 +1,280 @@
+#include "controls/kinds/Button.h"
+
+#include <cstring>
+#include <mutex>
+
+#include "engine/controls/ControlRecordOps.h"
+#include "engine/host/WinEngine.h"
+#include "engine/host/WinEngineHost.h"
+#include "engine/windows/EngineWindow.h"
+#include "options/StaticObjects.h"
+#include "platform/win32.h"
+#include "window/Window.h"
+
+namespace Corv {
+
+namespace {
+
+[[maybe_unused]] const bool g_registered =
+    (RegisterStaticObject(StaticObjectRank::EmptyButton, [] { EmptyButton(); }), true);
+
+constexpr size_t kValidateGroupLimit = 200;
+
+}  // namespace
+
+CButton& EmptyButton() {
+    static CButton button;
+    return button;
+}
+
+CButton::CButton() : m_widget(new CWidget(this)) {}
+
+CButton::~CButton() {
+    delete m_widget;
+    m_widget = nullptr;
+    CWinEngine* engine = m_binding.Engine();
+    if (m_binding.Attached()) {
+        engine->ButtonAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
+        m_binding.DestroyControl(this);
+    }
+    m_link.Release();
+    // No slot of this object may run once its own members go: detached above, waited for here.
+    RetireHandler(this, info, [](CWinEngine& e, const void* handler) {
+        e.DetachButtonHandler(static_cast<const CButtonHandler*>(handler));
+    });
+    m_binding.alive->store(false);
+}
+
+void CButton::DeleteCallback(void* handle) {
+    auto* button = static_cast<CButton*>(handle);
+    if (button == nullptr) return;
+    if (button->m_binding.ownedByEngine) {
+        delete button;
+        return;
+    }
+    button->m_binding.Forget();
+    button->m_part = nullptr;
+}
+
+void CButton::Attach(int32_t id, CWindow* parent, CWinEngine* engine) {
+    m_part = nullptr;
+    if (!m_binding.Find(id, parent, engine, kControlButton, this, DeleteCallback)) return;
+    ControlRecord* record = m_binding.Record();
+    m_part = &record->button;
+    engine->ButtonAttachHandler(id - 1, this, this);
+    if (parent != nullptr && parent->GetEngineHost() != nullptr)
+        parent->GetEngineHost()->AttachHoverWindow(record);
+    m_link.AttachButton(this, GetWindowHandle(), engine, m_binding.RecordIdOf(), Pressed(true), Checked());
+}
+
+bool CButton::Usable() const {
+    if (!m_binding.HasRecord()) return false;
+    CWindow* parent = m_binding.Parent();
+    return parent == nullptr || parent->GetWindowData() != nullptr;
+}
+
+bool CButton::LiveButton() const {
+    return Usable() && m_binding.IsLive() && m_binding.Record()->type == kControlButton;
+}
+
+bool CButton::Pressed(bool peek) {
+    return Usable() && m_binding.Engine()->ButtonPressed(m_binding.RecordIdOf(), peek);
+}
+
+bool CButton::SetPressed() {
+    return Usable() && m_binding.Engine()->ButtonSetPressed(m_binding.RecordIdOf());
+}
+
+bool CButton::Unpressed(bool peek) {
+    return Usable() && m_binding.Engine()->ButtonUnpressed(m_binding.RecordIdOf(), peek);
+}
+
+bool CButton::Checked() {
+    return LiveButton() && m_binding.Record()->ctl.checked != 0;
+}
+
+const char* CButton::GetText() {
+    if (!Usable()) return "";
+    const char* text = m_binding.Engine()->GetButtonText(m_binding.Id());
+    if (text == nullptr) return nullptr;
+    m_text = text;
+    return m_text.c_str();
+}
+
+bool CButton::SetText(const char* text) {
+    if (!LiveButton()) return false;
+    return SetButtonCaption(*m_binding.Record(), text != nullptr ? text : "", nullptr);
+}
+
+bool CButton::Show(bool show) {
+    return Usable() && m_binding.Engine()->ButtonShowWindow(m_binding.RecordIdOf(), show);
+}
+
+bool CButton::Hide(bool hide) {
+    return Show(!hide);
+}
+
+bool CButton::SetLocation(int32_t x, int32_t y) {
+    return Usable() && m_binding.Engine()->ButtonSetLocation(m_binding.RecordIdOf(), x, y);
+}
+
+PackedPair CButton::GetLocation() {
+    if (!Usable()) return 0;
+    const POINT p = m_binding.Engine()->ButtonGetLocation(m_binding.Id() - 1);
+    if (p.x == CWinEngine::kNoPair) return 0;
+    return PackPair(p.x, p.y);
+}
+
+PackedPair CButton::GetSize() {
+    if (!Usable()) return 0;
+    const SIZE s = m_binding.Engine()->ButtonGetSize(m_binding.Id() - 1);
+    if (s.cx == CWinEngine::kNoPair) return 0;
+    return PackPair(s.cx, s.cy);
+}
+
+bool CButton::SetSize(int32_t width, int32_t height) {
+    return Usable() && m_binding.Engine()->ButtonSetSize(m_binding.RecordIdOf(), width, height);
+}
+
+bool CButton::SetFont(HFONT font) {
+    return Usable() && m_binding.Engine()->ButtonSetFont(m_binding.RecordIdOf(), font);
+}
+
+bool CButton::SetTextColor(COLORREF colour) {
+    return Usable() && m_binding.Engine()->SetButtonTextColor(m_binding.Id(), colour);
+}
+
+bool CButton::SetBgColor(COLORREF colour) {
+    return Usable() && m_binding.Engine()->SetButtonBgColor(m_binding.Id(), colour);
+}
+
+bool CButton::SetFocus() {
+    return Usable() && m_binding.Engine()->SetFocusById(m_binding.RecordIdOf());
+}
+
+bool CButton::SetHoverTracking(int32_t, int32_t hoverTime) {
+    return Usable() && m_binding.Engine()->ButtonSetHoverTracking(m_binding.RecordIdOf(), hoverTime);
+}
+
+bool CButton::Redraw() {
+    return Usable() && m_binding.Engine()->RedrawButton(m_binding.Id());
+}
+
+void CButton::UpdateBg(int32_t) {
+    if (Usable()) m_binding.Engine()->ButtonRebuild(m_binding.RecordIdOf());
+}
+
+bool CButton::SetHandler(CButtonHandler* handler, void* userData) {
+    return Usable() && m_binding.Engine()->ButtonAttachHandler(m_binding.Id() - 1, handler, userData);
+}
+
+bool CButton::BindStateBuffer(char* buffer) {
+    if (!Usable()) return false;
+    auto* bytes = reinterpret_cast<uint8_t*>(buffer);
+    return m_binding.Engine()->ButtonBindStateBuffer(m_binding.RecordIdOf(), bytes,
+                                                     bytes != nullptr ? bytes + 1 : nullptr);
+}
+
+bool CButton::SetValidateGroup(const char* groupName) {
+    if (groupName == nullptr || *groupName == 0 || std::strlen(groupName) > kValidateGroupLimit) return false;
+    return LiveButton() && m_binding.Engine()->SetValidateGroup(m_binding.Record(), groupName);
+}
+
+HWND CButton::GetWindowHandle() {
+    return LiveButton() ? m_binding.Record()->handle : nullptr;
+}
+
+bool CButton::DeleteControl() {
+    if (!m_binding.Attached()) return false;
+    CWinEngine* engine = m_binding.Engine();
+    engine->ButtonAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
+    CWindow* parent = m_binding.Parent();
+    if (parent == nullptr || parent->GetWindowData() != nullptr)
+        engine->ButtonShowWindow(m_binding.RecordIdOf(), false);
+    if (CRecordPin record = engine->FindControl(m_binding.Id() - 1);
+        record && record.get() == m_binding.Record())
+        engine->DeleteControl(record.get());
+    return true;
+}
+
+// ---- The widget face -------------------------------------------------------------------------
+
+bool CButton::CWidget::SetLocation(int32_t x, int32_t y) {
+    if (m_owner == nullptr) return false;
+    if (m_owner->Usable()) m_owner->SetLocation(x, y);
+    return true;
+}
+
+bool CButton::CWidget::isValid() {
+    return m_owner != nullptr && m_owner->m_binding.HasRecord();
+}
+
+bool CButton::CWidget::Show(bool show) {
+    if (m_owner == nullptr) return false;
+    m_owner->Show(show);
+    return true;
+}
+
+bool CButton::CWidget::Hide(bool hide) {
+    if (m_owner == nullptr) return false;
+    m_owner->Hide(hide);
+    return true;
+}
+
+int32_t CButton::CWidget::GetID() {
+    if (m_owner == nullptr) return -1;
+    if (!m_owner->LiveButton()) return 0;
+    const ControlRecord* record = m_owner->m_binding.Record();
+    return record->hasUserId ? record->userId : -1;
+}
+
+const char* CButton::CWidget::GetName() {
+    if (m_owner == nullptr) return nullptr;
+    if (!m_owner->LiveButton()) return "";
+    const char* name = m_owner->m_binding.Record()->name.GetTextOrNull();
+    return name != nullptr ? name : "";
+}
+
+// ---- Button groups ---------------------------------------------------------------------------
+
+namespace {
+
+CEngineWindow* GroupWindow(CWindow* window) {
+    return window != nullptr ? window->GetWindowData() : nullptr;
+}
+
+}  // namespace
+
+void ButtonGroup::Clear() {
+    m_groupId = 0;
+    m_window = nullptr;
+    m_host = nullptr;
+}
+
+CButton* ButtonGroup::GetButton(int32_t index) const {
+    CEngineWindow* window = GroupWindow(m_window);
+    if (window == nullptr) return &EmptyButton();
+    CRecordPin record = window->GetGroupButton(m_groupId, index);
+    if (!record) return &EmptyButton();
+    return static_cast<CButton*>(record->ownerWrapper);
+}
+
+int32_t ButtonGroup::GetChecked() const {
+    CEngineWindow* window = GroupWindow(m_window);
+    if (window == nullptr) return 0;
+    return window->GetGroupCheckedValue(window->FindGroupByID(m_groupId));
+}
+
+std::optional<int32_t> ButtonGroup::Pressed(bool peek) const {
+    CEngineWindow* window = GroupWindow(m_window);
+    int32_t value = 0;
+    if (window == nullptr || !window->GroupPressed(m_groupId, peek, &value)) return std::nullopt;
+    return value;
+}
+
+bool ButtonGroup::SetChecked(int32_t value) const {
+    CEngineWindow* window = GroupWindow(m_window);
+    return window != nullptr && window->SetGroupChecked(value, window->FindGroupByID(m_groupId));
+}
+
+}  // namespace Corv

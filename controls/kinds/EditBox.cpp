@@ -1,0 +1,335 @@
+#include "controls/kinds/EditBox.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/controls/ControlRecordOps.h"
+#include "engine/host/WinEngine.h"
+#include "options/Keyword.h"
+#include "options/KeywordConstructors.h"
+#include "options/StaticObjects.h"
+#include "platform/win32.h"
+#include "window/Window.h"
+
+namespace Corv {
+
+namespace {
+
+[[maybe_unused]] const bool g_registered =
+    (RegisterStaticObject(StaticObjectRank::EmptyEditBox, [] { EmptyEditBox(); }), true);
+
+// A silent validation of the live edit box, on the box's own thread (it refreshes the box's text
+// copies, which that thread also writes); the text read is copied into `text`.
+int ValidateSilently(ControlRecord& record, std::string& text) {
+    struct Check {
+        ControlRecord* record;
+        std::string* text;
+        int verdict;
+    } check{&record, &text, 0};
+    RunOnControlThread(
+        record,
+        [](void* data) {
+            auto* c = static_cast<Check*>(data);
+            c->verdict = c->record->ValidateEditBox(false);
+            *c->text = ReadEditText(*c->record);
+        },
+        &check);
+    return check.verdict;
+}
+
+// The box's text, read and copied on its own thread.
+void ReadTextCopy(ControlRecord& record, std::string& text) {
+    struct Read {
+        ControlRecord* record;
+        std::string* text;
+    } read{&record, &text};
+    RunOnControlThread(
+        record,
+        [](void* data) {
+            auto* r = static_cast<Read*>(data);
+            *r->text = ReadEditText(*r->record);
+        },
+        &read);
+}
+
+}  // namespace
+
+CEditBox& EmptyEditBox() {
+    static CEditBox box;
+    return box;
+}
+
+CEditBox::~CEditBox() {
+    if (m_binding.Attached()) {
+        m_binding.Engine()->EditBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
+        m_binding.DestroyControl(this);
+    }
+    RetireHandler(this, info, [](CWinEngine& e, const void* handler) {
+        e.DetachEditBoxHandler(static_cast<const CEditBoxHandler*>(handler));
+    });
+    m_binding.alive->store(false);
+}
+
+void CEditBox::DeleteCallback(void* handle) {
+    auto* box = static_cast<CEditBox*>(handle);
+    if (box == nullptr) return;
+    if (box->m_binding.ownedByEngine) {
+        delete box;
+        return;
+    }
+    box->m_binding.Forget();
+}
+
+void CEditBox::Attach(int32_t id, CWindow* parent, CWinEngine* engine) {
+    if (!m_binding.Find(id, parent, engine, kAnyControlType, this, DeleteCallback)) return;
+    CWinEngine* windowEngine =
+        parent != nullptr && parent->GetEngine() != nullptr ? parent->GetEngine() : engine;
+    windowEngine->EditBoxAttachHandler(id - 1, this, this);
+}
+
+const char* CEditBox::GetText() {
+    if (!Usable()) return "";
+    CRecordPin record = m_binding.Engine()->FindControl(Id().value);
+    if (!record || record->type != kControlEditBox) return "";
+    ReadTextCopy(*record, m_text);
+    return m_text.c_str();
+}
+
+bool CEditBox::SetText(const char* text) {
+    return Usable() && m_binding.Engine()->EditBoxSetText(Id(), text);
+}
+
+bool CEditBox::SetTextInt(int32_t value) {
+    return SetText(std::to_string(value).c_str());
+}
+
+bool CEditBox::ClearText() {
+    return Usable() && m_binding.Engine()->EditBoxClearText(Id());
+}
+
+int32_t CEditBox::GetInteger(bool* ok) {
+    if (ok != nullptr) *ok = false;
+    if (!Usable()) return 0;
+    CRecordPin record = m_binding.Engine()->FindControl(Id().value);
+    if (!record || record->type != kControlEditBox) return 0;
+    std::string text;
+    if (ValidateSilently(*record, text) != 0 || text.empty()) return 0;
+    if (ok != nullptr) *ok = true;
+    const long long value = std::strtoll(text.c_str(), nullptr, 10);
+    return static_cast<int32_t>(value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : value);
+}
+
+double CEditBox::GetFloat(bool* ok) {
+    if (ok != nullptr) *ok = false;
+    if (!Usable()) return 0;
+    CRecordPin record = m_binding.Engine()->FindControl(Id().value);
+    if (!record || record->type != kControlEditBox) return 0;
+    std::string text;
+    if (ValidateSilently(*record, text) != 0 || text.empty()) return 0;
+    if (ok != nullptr) *ok = true;
+    return std::strtod(text.c_str(), nullptr);
+}
+
+bool CEditBox::SetMin(int32_t value) {
+    return Usable() && m_binding.Engine()->EditBoxSetMin(Id(), value);
+}
+
+bool CEditBox::SetMax(int32_t value) {
+    return Usable() && m_binding.Engine()->EditBoxSetMax(Id(), value);
+}
+
+bool CEditBox::SetMinf(double value) {
+    return Usable() && m_binding.Engine()->EditBoxSetMinf(Id(), value);
+}
+
+bool CEditBox::SetMaxf(double value) {
+    return Usable() && m_binding.Engine()->EditBoxSetMaxf(Id(), value);
+}
+
+bool CEditBox::SetMouseWheel(int32_t add, int32_t sub, int32_t min, int32_t max) {
+    return Usable() && m_binding.Engine()->EditBoxSetMouseWheel(Id(), add, sub, min, max);
+}
+
+bool CEditBox::SetMouseWheelf(double add, double sub, double min, double max) {
+    return Usable() && m_binding.Engine()->EditBoxSetMouseWheelf(Id(), add, sub, min, max);
+}
+
+bool CEditBox::MouseWheelMoved(bool peek) {
+    return Usable() && m_binding.Engine()->EditBoxWheelMoved(Id(), peek);
+}
+
+bool CEditBox::ReturnPressed(bool peek) {
+    return Usable() && m_binding.Engine()->EditBoxReturnPressed(Id(), peek);
+}
+
+// ---- The label -------------------------------------------------------------------------------
+
+namespace {
+
+// The label's keywords: its font, its colour and its offset, each when set.
+ckwList<20> LabelOptions(const std::string& font, const RgbColor& colour, int32_t offset) {
+    ckwList<20> options;
+    if (!font.empty()) options.Add(kw::Font(font.c_str()));
+    if (colour.isValid()) options.Add(kw::fgColor(colour));
+    if (offset != CEditBox::kNoLabelOffset) options.Add(kw::Keyword84(offset));
+    return options;
+}
+
+}  // namespace
+
+bool CEditBox::SetLabel(int32_t placement, int32_t offset, const char* text, const char* font,
+                        const RgbColor* colour) {
+    if (!Usable()) return false;
+    if (placement == 0 || text == nullptr || *text == 0) {
+        m_labelPending = false;
+        return false;
+    }
+    m_labelPending = m_labelValid = true;
+    m_labelText = text;
+    m_labelFont = font != nullptr ? font : "";
+    m_labelPlacement = placement;
+    m_labelOffset = offset;
+    m_labelColor = colour != nullptr ? *colour : RgbColor{-1, -1, -1};
+    m_labelRect = ControlLabel{};
+    CWindow* parent = m_binding.Parent();
+    if (parent == nullptr) return true;
+    const PackedPair at = GetLocation(true);
+    const SIZE size = m_binding.Engine()->EditBoxGetCachedSize(Id());
+    const kwValue::Rect box{PackedLow(at), PackedHigh(at), size.cx, size.cy};
+    const ckwList<20> options = LabelOptions(m_labelFont, m_labelColor, m_labelOffset);
+    m_labelRect = parent->PlaceControlLabel(box, m_labelText.c_str(), m_labelPlacement, false, options);
+    return true;
+}
+
+void CEditBox::DrawLabel() {
+    CWindow* parent = m_binding.Parent();
+    if (!m_labelValid || parent == nullptr || !Usable()) return;
+    m_labelRect = ControlLabel{};
+    const PackedPair at = GetLocation(true);
+    const SIZE size = m_binding.Engine()->EditBoxGetCachedSize(Id());
+    const kwValue::Rect box{PackedLow(at), PackedHigh(at), size.cx, size.cy};
+    const ckwList<20> options = LabelOptions(m_labelFont, m_labelColor, m_labelOffset);
+    m_labelRect = parent->WriteControlLabel(box, m_labelText.c_str(), m_labelPlacement, true, options);
+}
+
+void CEditBox::DrawPendingLabel() {
+    if (!m_labelPending || m_binding.Parent() == nullptr) return;
+    DrawLabel();
+    m_labelPending = false;
+}
+
+// ---- Showing, geometry, colours --------------------------------------------------------------
+
+bool CEditBox::Show(bool show) {
+    if (!Usable()) return false;
+    if (!show) return m_binding.Engine()->EditBoxShowWindow(m_binding.Number(), true);
+    m_binding.Engine()->EditBoxShow(m_binding.Number(), true);
+    DrawPendingLabel();
+    return true;
+}
+
+bool CEditBox::Hide(bool hide) {
+    return Show(!hide);
+}
+
+bool CEditBox::UpdateBg(bool) {
+    if (!Usable()) return false;
+    HWND window = GetWindowHandle();
+    if (window != nullptr && IsWindowVisible(window)) {
+        m_binding.Engine()->EditBoxShow(m_binding.Number(), true);
+        DrawPendingLabel();
+    }
+    return true;
+}
+
+bool CEditBox::Enable(bool enable) {
+    return Usable() && m_binding.Engine()->EditBoxEnable(Id(), enable);
+}
+
+bool CEditBox::Disable(bool disable) {
+    return Enable(!disable);
+}
+
+void CEditBox::SetAutoUpdate(bool on, bool redrawNow) {
+    if (Usable()) m_binding.Engine()->EditBoxSetAutoUpdate(Id(), on, redrawNow);
+}
+
+bool CEditBox::SetLocation(int32_t x, int32_t y) {
+    if (!Usable() || !m_binding.Engine()->EditBoxSetLocation(Id(), x, y)) return false;
+    if (m_labelValid) DrawLabel();
+    return true;
+}
+
+void CEditBox::SetSize(int32_t width, int32_t height) {
+    if (Usable()) m_binding.Engine()->EditBoxSetSize(Id(), width, height);
+}
+
+PackedPair CEditBox::GetLocation(bool) {
+    if (!Usable()) return 0;
+    const POINT p = m_binding.Engine()->EditBoxGetLocation(Id());
+    return PackPair(p.x, p.y);
+}
+
+PackedPair CEditBox::GetSize() {
+    if (!Usable()) return 0;
+    const SIZE s = m_binding.Engine()->EditBoxGetSize(Id());
+    return PackPair(s.cx, s.cy);
+}
+
+int32_t CEditBox::GetTotalWidth() {
+    return Usable() ? m_binding.Engine()->EditBoxGetWidth(Id()) : 0;
+}
+
+int32_t CEditBox::GetTotalHeight() {
+    return Usable() ? m_binding.Engine()->EditBoxGetHeight(Id()) : 0;
+}
+
+void CEditBox::SetBgColor(COLORREF colour) {
+    if (Usable()) m_binding.Engine()->EditBoxSetBgColor(Id(), colour);
+}
+
+void CEditBox::SetTextColor(COLORREF colour) {
+    if (Usable()) m_binding.Engine()->EditBoxSetTextColor(Id(), colour);
+}
+
+void CEditBox::UseWindowColors(int32_t* background, int32_t* text) {
+    if (Usable()) m_binding.Engine()->EditBoxUseWindowColors(Id(), background, text);
+}
+
+bool CEditBox::SetFont(HFONT font) {
+    return Usable() && m_binding.Engine()->EditBoxSetFont(m_binding.Number(), font);
+}
+
+bool CEditBox::SetFocus() {
+    return Usable() && m_binding.Engine()->SetFocusById(Id());
+}
+
+bool CEditBox::Redraw() {
+    HWND window = GetWindowHandle();
+    return window != nullptr && InvalidateRect(window, nullptr, TRUE);
+}
+
+HWND CEditBox::GetWindowHandle() {
+    return Usable() && m_binding.IsLive() ? m_binding.Record()->handle : nullptr;
+}
+
+int32_t CEditBox::GetID() {
+    return Usable() ? m_binding.Engine()->EditBoxGetID(Id()) : 0;
+}
+
+bool CEditBox::BindValueBuffer(char* buffer) {
+    return Usable() && m_binding.Engine()->EditBoxBindValueBuffer(Id(), buffer, kBoundTextCapacity);
+}
+
+bool CEditBox::DeleteControl() {
+    if (!m_binding.Attached()) return false;
+    CWinEngine* engine = m_binding.Engine();
+    engine->EditBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
+    engine->EditBoxShowWindow(m_binding.Number(), true);
+    if (CRecordPin record = engine->FindControl(m_binding.Id() - 1);
+        record && record.get() == m_binding.Record())
+        engine->DeleteControl(record.get());
+    return true;
+}
+
+}  // namespace Corv

@@ -1,0 +1,284 @@
+#include "controls/kinds/ListBoxes.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/TextHelpers.h"
+#include "core/TextString.h"
+#include "engine/controls/ControlRecordOps.h"
+#include "engine/host/WinEngine.h"
+#include "options/StaticObjects.h"
+#include "platform/base/Text.h"
+#include "platform/win32.h"
+
+namespace Corv {
+
+namespace {
+
+[[maybe_unused]] const bool g_registeredList =
+    (RegisterStaticObject(StaticObjectRank::EmptyListBox, [] { EmptyListBox(); }), true);
+[[maybe_unused]] const bool g_registeredCombo =
+    (RegisterStaticObject(StaticObjectRank::EmptyComboBox, [] { EmptyComboBox(); }), true);
+
+// The items of an item text: the whole text trimmed (leading control characters, trailing blanks), then split
+// into its non-empty lines with their markers.
+std::vector<TextItem> ItemsOf(const char* items) {
+    const char* start = items;
+    while (*start > 0 && *start < ' ') ++start;
+    const char* end = start + std::strlen(start);
+    while (end > start && (end[-1] == ' ' || end[-1] == '\t' || end[-1] == '\r' || end[-1] == '\n')) --end;
+    CTextString text;
+    if (end > start) text.AppendN(start, static_cast<int>(end - start));
+    return SplitLines(text);
+}
+
+// The last line whose marker selects it; -1 when none does.
+int32_t LastMarked(const std::vector<TextItem>& items) {
+    int32_t marked = -1;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].marked) marked = static_cast<int32_t>(i);
+    return marked;
+}
+
+LRESULT SendWide(HWND window, UINT message, const char* text) {
+    const std::wstring wide = Platform::Utf8ToWide(text != nullptr ? text : "");
+    return SendMessageW(window, message, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
+bool RepaintWindow(HWND window, bool erase) {
+    SendMessageW(window, WM_NCPAINT, 1, 0);
+    InvalidateRect(window, nullptr, erase ? TRUE : FALSE);
+    return true;
+}
+
+}  // namespace
+
+CListBox& EmptyListBox() {
+    static CListBox box;
+    return box;
+}
+
+CComboBox& EmptyComboBox() {
+    static CComboBox box;
+    return box;
+}
+
+// ---- List box --------------------------------------------------------------------------------
+
+CListBox::~CListBox() {
+    if (m_binding.Attached()) {
+        m_binding.Engine()->ListBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
+        m_binding.DestroyControl(this);
+    }
+    RetireHandler(this, info, [](CWinEngine& e, const void* handler) {
+        e.DetachListBoxHandler(static_cast<const CListBoxHandler*>(handler));
+    });
+    m_binding.alive->store(false);
+}
+
+void CListBox::DeleteCallback(void* handle) {
+    auto* box = static_cast<CListBox*>(handle);
+    if (box == nullptr) return;
+    if (box->m_binding.ownedByEngine) {
+        delete box;
+        return;
+    }
+    box->m_binding.Forget();
+    box->m_window = nullptr;
+}
+
+void CListBox::Attach(int32_t id, CWindow* parent, CWinEngine* engine) {
+    m_window = nullptr;
+    if (!m_binding.Find(id, parent, engine, kAnyControlType, this, DeleteCallback)) return;
+    engine->ListBoxAttachHandler(id - 1, this, this);
+    m_window = m_binding.Record()->handle;
+}
+
+bool CListBox::IsValid() const {
+    return m_binding.IsLive();
+}
+
+bool CListBox::AddString(const char* text) {
+    if (!IsValid()) return false;
+    return SendWide(m_window, LB_ADDSTRING, text) >= 0;
+}
+
+bool CListBox::AddItem(const char* items) {
+    if (m_binding.Engine() == nullptr || items == nullptr || *items == 0) return false;
+    const std::vector<TextItem> lines = ItemsOf(items);
+    for (const TextItem& item : lines) AddString(item.text.GetText());
+    const int32_t marked = LastMarked(lines);
+    if (marked >= 0 && IsValid()) SendMessageW(m_window, LB_SETCURSEL, static_cast<WPARAM>(marked), 0);
+    return true;
+}
+
+int32_t CListBox::GetSelection() {
+    return IsValid() ? m_binding.Record()->ctl.selected : 0;
+}
+
+bool CListBox::ItemSelected() {
+    if (m_binding.Engine() == nullptr || m_binding.Record() == nullptr) return false;
+    ControlPart& c = m_binding.Record()->ctl;
+    const bool chosen = c.selectedFlag != 0;
+    c.selectedFlag = 0;
+    return chosen;
+}
+
+bool CListBox::SetSelection(int32_t index) {
+    if (!IsValid()) return false;
+    SendMessageW(m_window, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    return true;
+}
+
+int32_t CListBox::GetNumItems() {
+    return IsValid() ? static_cast<int32_t>(SendMessageW(m_window, LB_GETCOUNT, 0, 0)) : 0;
+}
+
+bool CListBox::SetLocation(int32_t x, int32_t y) {
+    return IsValid() && SetControlRecordLocation(*m_binding.Record(), x, y);
+}
+
+bool CListBox::Show(bool show) {
+    return m_binding.IsLive(true) && ShowControlRecord(*m_binding.Record(), show);
+}
+
+bool CListBox::Repaint(bool erase) {
+    return IsValid() && RepaintWindow(m_window, erase);
+}
+
+// ---- Combo box -------------------------------------------------------------------------------
+
+CComboBox::~CComboBox() {
+    if (m_binding.Attached()) {
+        m_binding.Engine()->ComboBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
+        m_binding.DestroyControl(this);
+    }
+    RetireHandler(this, info, [](CWinEngine& e, const void* handler) {
+        e.DetachComboBoxHandler(static_cast<const CComboBoxHandler*>(handler));
+    });
+    m_binding.alive->store(false);
+}
+
+void CComboBox::DeleteCallback(void* handle) {
+    auto* box = static_cast<CComboBox*>(handle);
+    if (box == nullptr) return;
+    if (box->m_binding.ownedByEngine) {
+        delete box;
+        return;
+    }
+    box->m_binding.Forget();
+    box->m_window = nullptr;
+}
+
+void CComboBox::Attach(int32_t id, CWindow* parent, CWinEngine* engine) {
+    m_window = nullptr;
+    if (engine != nullptr && id > 0)
+        if (CRecordPin record = engine->FindControl(id - 1)) m_window = record->handle;
+    if (!m_binding.Find(id, parent, engine, kAnyControlType, this, DeleteCallback)) {
+        m_window = nullptr;
+        return;
+    }
+    engine->ComboBoxAttachHandler(id - 1, this, this);
+}
+
+bool CComboBox::AddString(const char* text) {
+    if (!IsValid()) return false;
+    if (SendWide(m_window, CB_ADDSTRING, text) < 0) return false;
+    const wchar_t* cue = m_binding.Record()->ctl.text.GetWideTextOrNull();
+    if (GetNumItems() == 1 && cue == nullptr) SetSelection(0);
+    return true;
+}
+
+bool CComboBox::AddItem(const char* items) {
+    if (m_binding.Engine() == nullptr || items == nullptr || *items == 0) return false;
+    const std::vector<TextItem> lines = ItemsOf(items);
+    if (lines.empty()) return false;
+    for (const TextItem& item : lines) AddString(item.text.GetText());
+    const int32_t marked = LastMarked(lines);
+    if (marked >= 0) SetSelection(marked);
+    return true;
+}
+
+bool CComboBox::SetSelection(int32_t index) {
+    if (!IsValid()) return false;
+    const int32_t count = GetNumItems();
+    if (index > count) index = count;
+    if (index < -1) index = 0;
+    ControlPart& c = m_binding.Record()->ctl;
+    c.selection = index;
+    c.selected = index;
+    SendMessageW(m_window, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    return true;
+}
+
+int32_t CComboBox::GetSelection() {
+    return m_binding.Engine() != nullptr && m_binding.Record() != nullptr ? m_binding.Record()->ctl.selection
+                                                                          : 0;
+}
+
+std::optional<int32_t> CComboBox::ItemSelected(bool peek) {
+    if (m_binding.Engine() == nullptr || m_binding.Record() == nullptr) return std::nullopt;
+    ControlPart& c = m_binding.Record()->ctl;
+    if (!c.selectionChanged) return std::nullopt;
+    if (!peek) c.selectionChanged = 0;
+    return c.selection;
+}
+
+bool CComboBox::SetCueBanner(const char* text) {
+    if (!IsValid()) return false;
+    const std::wstring wide = Platform::Utf8ToWide(text != nullptr ? text : "");
+    ControlRecord& record = *m_binding.Record();
+    struct Cue {
+        ControlRecord* record;
+        const wchar_t* text;
+    } cue{&record, wide.c_str()};
+    RunOnControlThread(
+        record,
+        [](void* data) {
+            auto* c = static_cast<Cue*>(data);
+            c->record->ctl.text.AssignWide(c->text);
+        },
+        &cue);
+    SendMessageW(m_window, CB_SETCUEBANNER, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+    SetSelection(-1);
+    return Redraw();
+}
+
+bool CComboBox::ClearList() {
+    if (!IsValid()) return false;
+    SendMessageW(m_window, CB_RESETCONTENT, 0, 0);
+    return true;
+}
+
+int32_t CComboBox::GetNumItems() {
+    return IsValid() ? static_cast<int32_t>(SendMessageW(m_window, CB_GETCOUNT, 0, 0)) : 0;
+}
+
+PackedPair CComboBox::GetLocation() {
+    if (!IsValid()) return 0;
+    const POINT p = m_binding.Record()->GetPosition();
+    return PackPair(p.x, p.y);
+}
+
+PackedPair CComboBox::GetSize(bool frame) {
+    if (!IsValid()) return 0;
+    const SIZE s = m_binding.Record()->GetSize(frame);
+    return PackPair(s.cx, s.cy);
+}
+
+bool CComboBox::Show(bool show) {
+    return m_binding.IsLive(true) && ShowControlRecord(*m_binding.Record(), show);
+}
+
+bool CComboBox::Redraw() {
+    if (!IsValid()) return false;
+    m_binding.Record()->Redraw();
+    return true;
+}
+
+bool CComboBox::Repaint(bool erase) {
+    return m_binding.Engine() != nullptr && m_window != nullptr && RepaintWindow(m_window, erase);
+}
+
+}  // namespace Corv

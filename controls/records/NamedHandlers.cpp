@@ -1,0 +1,16 @@
+// The handler registry's two questions as the controls ask them; the registry keeps its own lock.
+#include "controls/records/NamedHandlers.h"
+
+#include "engine/records/LiveObjectRegistry.h"
+
+namespace Corv {
+
+bool UnregisterNamedHandler(LiveObjectRegistry& registry, const void* key, const void* object) {
+    return registry.Unregister(key, object);
+}
+
+bool IsNamedHandlerRegistered(LiveObjectRegistry& registry, const void* key, const void* object) {
+    return registry.IsRegistered(key, object);
+}
+
+}  // namespace Corv

@@ -1,0 +1,42 @@
+#include "draw/GraphicsHolder.h"
+
+#include <new>
+
+#include "options/StaticObjects.h"
+#include "platform/gdiplus/GdiPlusFlat.h"
+
+namespace Corv {
+
+namespace {
+// The empty holder is one of the load-time objects.
+[[maybe_unused]] const bool g_registered =
+    (RegisterStaticObject(StaticObjectRank::NullGraphics, [] { EmptyGraphicsHolder(); }), true);
+}  // namespace
+
+GraphicsHolder* CreateGraphicsHolder(HDC dc) {
+    GpGraphics* graphics = nullptr;
+    if (GdipCreateFromHDC(dc, &graphics) != Gdiplus::Ok || graphics == nullptr) return nullptr;
+    void* memory = GdipAlloc(sizeof(GraphicsHolder));
+    if (memory == nullptr) {
+        GdipDeleteGraphics(graphics);
+        return nullptr;
+    }
+    auto* holder = new (memory) GraphicsHolder;
+    holder->graphics = graphics;
+    holder->Note(GdipSetSmoothingMode(graphics, Gdiplus::SmoothingModeAntiAlias));
+    return holder;
+}
+
+void DeleteGraphicsHolder(GraphicsHolder* holder) {
+    if (holder == nullptr || holder == EmptyGraphicsHolder()) return;
+    if (holder->graphics != nullptr) GdipDeleteGraphics(holder->graphics);
+    holder->~GraphicsHolder();
+    GdipFree(holder);
+}
+
+GraphicsHolder* EmptyGraphicsHolder() {
+    static GraphicsHolder empty;
+    return &empty;
+}
+
+}  // namespace Corv

@@ -1,0 +1,36 @@
+// GraphicsHolder: a window's GDI+ drawing target, and the last GDI+ failure seen on it.
+//
+// Made by the first drawing call on a window (CWindow::GetGdiPlusGraphics, on the back buffer's
+// memory DC), kept by the CWindow and freed with it through DeleteGraphicsHolder. The status is
+// kept for diagnosis only: nothing reads it to change what is drawn. A process-wide empty holder
+// (null graphics) stands in for a window that is not usable.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "platform/gdiplus/GdiPlusTypes.h"
+
+namespace Corv {
+
+struct GraphicsHolder {
+    GpGraphics* graphics = nullptr;
+    // Written by whichever thread draws; a status of 0 leaves it as it was.
+    std::atomic<int32_t> lastStatus{0};
+
+    GpStatus Note(GpStatus status) {
+        if (status != Gdiplus::Ok) lastStatus.store(status, std::memory_order_relaxed);
+        return status;
+    }
+    int32_t LastStatus() const { return lastStatus.load(std::memory_order_relaxed); }
+};
+
+// A holder with a graphics on the DC, anti-aliased, allocated with GdipAlloc; null when GDI+ is
+// not started, the DC is not usable or memory is short.
+GraphicsHolder* CreateGraphicsHolder(HDC dc);
+// Deletes the graphics and frees the holder; null and the empty holder are ignored.
+void DeleteGraphicsHolder(GraphicsHolder* holder);
+// The shared empty holder.
+GraphicsHolder* EmptyGraphicsHolder();
+
+}  // namespace Corv

@@ -1,0 +1,95 @@
+#include "draw/ShapePainter.h"
+
+#include <cmath>
+
+#include "draw/DrawOptions.h"
+#include "draw/DrawTarget.h"
+#include "draw/GraphicsHolder.h"
+#include "engine/windows/EngineWindow.h"
+#include "platform/gdiplus/GdiPlusFlat.h"
+
+namespace Corv {
+
+namespace {
+constexpr float kPiF = 3.1415927f;
+}  // namespace
+
+ShapePainter::ShapePainter(DrawOptions& options, bool turnWorld) : m_options(options) {
+    GraphicsHolder* holder = options.graphics;
+    m_graphics = holder != nullptr ? holder->graphics : nullptr;
+    CEngineWindow* data = options.window != nullptr ? options.window->data : nullptr;
+    if (data != nullptr) {
+        data->LockDraw(kLockGdiPlusShape);
+        m_locked = true;
+    }
+    m_ready = m_graphics != nullptr && (data == nullptr || !data->IsDestroyed());
+    if (m_ready && turnWorld) options.OpenContainer();
+}
+
+ShapePainter::~ShapePainter() {
+    if (m_pen != nullptr) Note(GdipDeletePen(m_pen));
+    if (m_brush != nullptr) Note(GdipDeleteBrush(m_brush));
+    m_options.EndContainer();
+    if (!m_locked) return;
+    CEngineWindow* data = m_options.window->data;
+    data->UnlockDraw();
+    if (m_ready) data->AutoUpdateTick();
+}
+
+GpStatus ShapePainter::Note(GpStatus status) {
+    return m_options.graphics != nullptr ? m_options.graphics->Note(status) : status;
+}
+
+GpBrush* ShapePainter::GradientBrush(bool overWindow, const float (&rect)[4], float windowAngle, float x1,
+                                     float y1, float x2, float y2, Gdiplus::ARGB color1,
+                                     Gdiplus::ARGB color2) {
+    GpLineGradient* brush = nullptr;
+    if (overWindow) {
+        const GpRectF area{rect[0], rect[1], rect[2], std::fabs(rect[3])};
+        Note(GdipCreateLineBrushFromRectWithAngle(&area, color1, color2, windowAngle * 180 / kPiF, FALSE,
+                                                  Gdiplus::WrapModeTile, &brush));
+    } else {
+        const GpPoint start{TruncToInt(x1), TruncToInt(y1)};
+        const GpPoint end{TruncToInt(x2), TruncToInt(y2)};
+        Note(GdipCreateLineBrushI(&start, &end, color1, color2, Gdiplus::WrapModeTile, &brush));
+    }
+    if (brush != nullptr) Note(GdipSetLineWrapMode(brush, m_options.window->wrapMode));
+    return brush;
+}
+
+GpPen* ShapePainter::Pen(bool roundWhenUnset) {
+    if (m_pen != nullptr || !m_ready) return m_pen;
+    const DrawOptions& o = m_options;
+    if (o.penGradient) {
+        const GradientLine& line = o.penGradientLine;
+        GpBrush* brush = GradientBrush(o.penWindowGradient, o.penWindowRect, o.penWindowGradientAngle,
+                                       line.x1, line.y1, line.x2, line.y2, o.penColor1, o.penColor2);
+        Note(GdipCreatePen2(brush, o.penWidth, Gdiplus::UnitWorld, &m_pen));
+        if (brush != nullptr) Note(GdipDeleteBrush(brush));
+    } else {
+        Note(GdipCreatePen1(o.penColor1, o.penWidth, Gdiplus::UnitWorld, &m_pen));
+    }
+    if (m_pen == nullptr) return nullptr;
+    if (o.join != kJoinNotSet)
+        Note(GdipSetPenLineJoin(m_pen, LineJoinToGdiPlus(o.join)));
+    else if (roundWhenUnset)
+        Note(GdipSetPenLineJoin(m_pen, Gdiplus::LineJoinRound));
+    return m_pen;
+}
+
+GpBrush* ShapePainter::FillBrush() {
+    if (m_brush != nullptr || !m_ready) return m_brush;
+    const DrawOptions& o = m_options;
+    if (o.fillGradient) {
+        const GradientLine& line = o.fillGradientLine;
+        m_brush = GradientBrush(o.fillWindowGradient, o.fillWindowRect, o.fillWindowGradientAngle, line.x1,
+                                line.y1, line.x2, line.y2, o.fillColor1, o.fillColor2);
+    } else {
+        GpSolidFill* solid = nullptr;
+        Note(GdipCreateSolidFill(o.fillColor1, &solid));
+        m_brush = solid;
+    }
+    return m_brush;
+}
+
+}  // namespace Corv

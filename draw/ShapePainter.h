@@ -1,0 +1,55 @@
+// ShapePainter: the drawing step every anti-aliased shape ends with. It holds the window's drawing
+// lock (owner code 38) from its construction, opens the rotation container of a turned box shape,
+// makes the pen and the fill brush the DrawOptions describe, and on destruction deletes them, ends
+// the container, lets the lock go and runs the window's auto-update tick.
+//
+// Threads: the caller's. Everything that can be computed without the lock (options, rotation,
+// gradient lines) is computed before the painter is made. The lock is not re-entrant: nothing
+// between construction and destruction may take it again.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gdiplus/GdiPlusTypes.h"
+
+namespace Corv {
+
+class DrawOptions;
+
+// Owner codes of the drawing lock taken by the anti-aliased shapes.
+inline constexpr int32_t kLockGdiPlusShape = 38;
+inline constexpr int32_t kLockGdiPlusGraphics = 39;
+
+class ShapePainter {
+public:
+    // turnWorld: draw the shape in the options' rotation container (box shapes).
+    ShapePainter(DrawOptions& options, bool turnWorld);
+    ~ShapePainter();
+    ShapePainter(const ShapePainter&) = delete;
+    ShapePainter& operator=(const ShapePainter&) = delete;
+
+    // False when the window was destroyed while the call waited for its lock: draw nothing.
+    bool Ready() const { return m_ready; }
+    GpGraphics* Graphics() const { return m_graphics; }
+    // The pen of the options (a gradient pen when they have one), with the options' join; an unset
+    // join is round when roundWhenUnset, else the pen's own miter. Made once, kept until the end.
+    GpPen* Pen(bool roundWhenUnset);
+    // The fill brush: solid fillColor1, or the fill gradient. Made once, kept until the end.
+    GpBrush* FillBrush();
+    // Keeps a failing status in the window's holder; returns it.
+    GpStatus Note(GpStatus status);
+
+private:
+    // A line-gradient brush over the window rectangle, or along the gradient line.
+    GpBrush* GradientBrush(bool overWindow, const float (&rect)[4], float windowAngle, float x1, float y1,
+                           float x2, float y2, Gdiplus::ARGB color1, Gdiplus::ARGB color2);
+
+    DrawOptions& m_options;
+    GpGraphics* m_graphics = nullptr;
+    bool m_locked = false;
+    bool m_ready = false;
+    GpPen* m_pen = nullptr;
+    GpBrush* m_brush = nullptr;
+};
+
+}  // namespace Corv

@@ -1,0 +1,270 @@
+// The by-id operations of the toolkit's button, slider and generic control handles (WinEngine.h,
+// "Controls by id"). They run on the caller's thread on a pinned record; what must happen on the
+// control's own thread (moves of buttons, focus, swapping the bound buffers) is sent there.
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+#include "engine/base/EngineMessage.h"
+#include "engine/controls/ButtonMove.h"
+#include "engine/controls/ControlRecordOps.h"
+#include "engine/host/WinEngine.h"
+#include "engine/windows/EngineWindow.h"
+#include "platform/win32.h"
+
+namespace Corv {
+
+namespace {
+
+// The bound buffers change hands on the control's thread, between two of its messages.
+struct BindRequest {
+    ControlRecord* record;
+    uint8_t* flag;
+    void* value;
+    bool button;
+};
+
+void Bind(void* data) {
+    auto* request = static_cast<BindRequest*>(data);
+    ControlRecord& r = *request->record;
+    if (request->button) {
+        r.button.boundPressed = request->flag;
+        r.button.boundChecked = static_cast<uint8_t*>(request->value);
+        r.button.boundCallback = nullptr;
+    } else {
+        r.ctl.boundFlag = request->flag;
+        r.ctl.boundInt = static_cast<int32_t*>(request->value);
+        r.ctl.sliderCallback = nullptr;
+    }
+}
+
+bool BindBuffers(ControlRecord& record, uint8_t* flag, void* value, bool button) {
+    BindRequest request{&record, flag, value, button};
+    RunOnControlThread(record, Bind, &request);
+    return true;
+}
+
+}  // namespace
+
+// ---- Generic controls ----------------------------------------------------------------------------
+
+bool CWinEngine::ControlShowWindow(ControlNumber number, int command) {
+    CRecordPin record = FindControl(number.Id().value);
+    if (!record) return false;
+    ShowWindow(record->handle, command);
+    record->hiddenState = command == SW_HIDE ? 1 : 0;
+    return true;
+}
+
+bool CWinEngine::ButtonShowWindow(RecordId id, bool show) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    ShowWindow(record->handle, show ? SW_SHOW : SW_HIDE);
+    record->hiddenState = show ? 0 : 1;
+    return true;
+}
+
+bool CWinEngine::SetFocusById(RecordId id) {
+    CRecordPin record = FindControl(id.value);
+    if (!record || record->handle == nullptr) return false;
+    // A button takes the request itself; other controls through the window they sit in, which
+    // hands the focus to the control named in the message.
+    if (record->type == kControlButton)
+        SendMessageW(record->handle, kEngineMessage, kSubSetFocus, 0);
+    else if (record->parentHandle != nullptr)
+        SendMessageW(record->parentHandle, kEngineMessage, kSubSetFocus,
+                     reinterpret_cast<LPARAM>(record->handle));
+    return true;
+}
+
+// ---- Buttons -------------------------------------------------------------------------------------
+
+bool CWinEngine::ButtonSetLocation(RecordId id, int32_t x, int32_t y) {
+    CRecordPin record = FindControl(id.value);
+    if (!record || record->handle == nullptr) return false;
+    ButtonMoveRequest move{x, y, 1};
+    return SendMessageW(record->handle, kEngineMessage, kButtonMoveSubCode,
+                        reinterpret_cast<LPARAM>(&move)) != 0;
+}
+
+bool CWinEngine::ButtonSetSize(RecordId id, int32_t width, int32_t height) {
+    if (width < 0 || height < 0) return false;
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    if (width > 0) record->ctl.fixedWidth = width;
+    if (height > 0) record->ctl.fixedHeight = height;
+    RebuildButtonBitmaps(*record);
+    SizeControlToText(record.get(), false, nullptr);
+    RedrawControl(*record);
+    return true;
+}
+
+bool CWinEngine::ButtonSetFont(RecordId id, HFONT font) {
+    if (font == nullptr) return false;
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    record->ctl.font = font;
+    record->button.fontGiven = 1;
+    SendMessageW(record->handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    RebuildButtonBitmaps(*record);
+    SizeControlToText(record.get(), false, nullptr);
+    RedrawControl(*record);
+    return true;
+}
+
+bool CWinEngine::ButtonRebuild(RecordId id) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    RebuildButtonBitmaps(*record);
+    RedrawControl(*record);
+    return true;
+}
+
+bool CWinEngine::ButtonClearSize(RecordId id, bool clearWidth, bool clearHeight) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    if (clearWidth) record->ctl.fixedWidth = 0;
+    if (clearHeight) record->ctl.fixedHeight = 0;
+    return true;
+}
+
+bool CWinEngine::ButtonPressed(RecordId id, bool peek) {
+    CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlButton);
+    if (!record || !record->button.pressedEvent) return false;
+    if (peek) return true;
+    ButtonDrawPart& b = record->button;
+    b.pressedEvent = 0;
+    if (b.pressedByNumber > 0) {
+        if (CRecordPin box = FindControlOfType(ControlNumber(b.pressedByNumber), kControlEditBox)) {
+            box->edit.eventFlag = 0;
+            box->edit.returnPressed = 0;
+        }
+        b.pressedByNumber = 0;
+    }
+    return true;
+}
+
+bool CWinEngine::ButtonSetPressed(RecordId id) {
+    CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlButton);
+    if (!record) return false;
+    record->button.pressedEvent = 1;
+    return true;
+}
+
+bool CWinEngine::ButtonUnpressed(RecordId id, bool peek) {
+    CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlButton);
+    if (!record || !record->button.releaseEvent) return false;
+    if (!peek) record->button.releaseEvent = 0;
+    return true;
+}
+
+bool CWinEngine::ButtonSetHoverTracking(RecordId id, int32_t hoverTime) {
+    CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlButton);
+    if (!record || record->handle == nullptr) return false;
+    record->button.autoRepeat = 1;
+    record->button.repeatDelay = std::max(hoverTime, 1);
+    return true;
+}
+
+bool CWinEngine::ButtonBindStateBuffer(RecordId id, uint8_t* pressed, uint8_t* checked) {
+    CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlButton);
+    return record && BindBuffers(*record, pressed, checked, true);
+}
+
+bool CWinEngine::SliderBindValueBuffer(RecordId id, uint8_t* changed, int32_t* value) {
+    CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlSlider);
+    return record && BindBuffers(*record, changed, value, false);
+}
+
+bool CWinEngine::UnbindControlLink(HWND control) {
+    if (control == nullptr) return false;
+    // A removed control's record still holds the buffers until its window goes.
+    CRecordPin record = FindControlByHwnd(control, true);
+    if (!record || (record->type != kControlButton && record->type != kControlSlider)) return false;
+    return BindBuffers(*record, nullptr, nullptr, record->type == kControlButton);
+}
+
+// ---- Sliders -------------------------------------------------------------------------------------
+
+bool CWinEngine::SliderSetLocation(RecordId id, int32_t x, int32_t y) {
+    CRecordPin record = FindControl(id.value);
+    if (!record || record->handle == nullptr) return false;
+    SetWindowPos(record->handle, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    record->UpdateRect(true);
+    RefreshSlider(*record, true);
+    RedrawControl(*record);
+    return true;
+}
+
+bool CWinEngine::SliderSetPos(RecordId id, int32_t position) {
+    CRecordPin record = FindControl(id.value);
+    if (!record || record->handle == nullptr) return false;
+    record->ctl.position = position;
+    if (!record->ctl.asFloat) record->ctl.intValue = position;
+    SendMessageW(record->handle, TBM_SETPOS, TRUE, position);
+    RedrawControl(*record);
+    return true;
+}
+
+bool CWinEngine::SliderSetPosf(RecordId id, double value) {
+    CRecordPin record = FindControl(id.value);
+    if (!record || record->handle == nullptr || std::isnan(value)) return false;
+    ControlPart& c = record->ctl;
+    const double a = c.min, b = c.max;
+    value = std::clamp(value, std::min(a, b), std::max(a, b));
+    c.value = value;
+    const int32_t last = std::max(c.steps, 1) - 1;
+    double step = 0;
+    if (b != a) step = std::trunc((value - a) / (b - a) * last);  // a range of width 0 gives step 0
+    c.position = static_cast<int32_t>(std::clamp(step, 0.0, static_cast<double>(last)));
+    SendMessageW(record->handle, TBM_SETPOS, TRUE, c.position);
+    RedrawControl(*record);
+    return true;
+}
+
+bool CWinEngine::SliderMoved(ControlRecord* record, bool peek) {
+    CRecordPin pinned = PinRecord(record);
+    if (!pinned || !pinned->inUse || pinned->type != kControlSlider || !pinned->ctl.moved) return false;
+    if (!peek) pinned->ctl.moved = 0;
+    return true;
+}
+
+int32_t CWinEngine::SliderGetPos(HWND slider) {
+    return slider != nullptr ? static_cast<int32_t>(SendMessageW(slider, TBM_GETPOS, 0, 0)) : 0;
+}
+
+bool CWinEngine::SliderFitHeight(ControlRecord* record, bool invalidate) {
+    if (record == nullptr || record->handle == nullptr) return false;
+    HWND slider = record->handle;
+    const SliderPart& s = record->slider;
+    const bool textShown = (s.showLabel && s.label[0] != 0) || s.showValue;
+    RECT box{}, thumb{};
+    GetWindowRect(slider, &box);
+    SendMessageW(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    int height = thumb.bottom;
+    if (textShown && s.font != nullptr) {
+        HWND parent = GetParent(slider);
+        HDC dc = GetDC(parent);
+        HGDIOBJ old = SelectObject(dc, s.font);
+        SIZE extent{};
+        GetTextExtentPoint32A(dc, "ghpAZq", 6, &extent);
+        SelectObject(dc, old);
+        ReleaseDC(parent, dc);
+        height += extent.cy + 1;
+    }
+    // This trackbar keeps its ticks inside the margin below the thumb, where the other trackbar
+    // needed the strip the thumb offset (-5 small, -8 otherwise) takes off; a 2-pixel margin stays
+    // so the thumb and the text line are never cut.
+    height += 2;
+    SetWindowPos(slider, nullptr, 0, 0, box.right - box.left, height,
+                 SWP_NOMOVE | SWP_NOREDRAW | SWP_NOZORDER | SWP_NOACTIVATE);
+    record->UpdateRect();
+    if (invalidate) {
+        const LRESULT length = SendMessageW(slider, TBM_GETTHUMBLENGTH, 0, 0);
+        SendMessageW(slider, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(length), 0);
+        InvalidateRect(GetParent(slider), nullptr, TRUE);
+    }
+    return true;
+}
+
+}  // namespace Corv

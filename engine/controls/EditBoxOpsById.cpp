@@ -1,0 +1,359 @@
+// The by-id operations of the toolkit's edit-box handle (WinEngine.h, "Controls by id"): text,
+// ranges and number modes, wheel stepping, colours, geometry and the Return flag. Caller's thread;
+// what the box's own thread also writes (its text copies, its bound buffer) is changed there.
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "engine/controls/ControlRecordOps.h"
+#include "engine/controls/EditBoxProc.h"
+#include "engine/host/WinEngine.h"
+#include "engine/windows/EngineWindow.h"
+#include "platform/win32.h"
+
+namespace Corv {
+
+namespace {
+
+constexpr UINT kMoveOnly = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
+constexpr UINT kSizeOnly = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+
+// "Redraw" of an edit box: its own switch (autoRedrawOff) stands for the control's.
+void RedrawBox(ControlRecord& record) {
+    if (record.edit.autoRedrawOff || record.handle == nullptr) return;
+    record.UpdateRect(true);
+    InvalidateRect(record.handle, nullptr, TRUE);
+}
+
+void SetStyleBit(HWND window, LONG bit, bool on) {
+    LONG style = GetWindowLongW(window, GWL_STYLE);
+    SetWindowLongW(window, GWL_STYLE, on ? style | bit : style & ~bit);
+}
+
+template <typename Work>
+void OnBoxThread(ControlRecord& record, Work work) {
+    RunOnControlThread(
+        record, [](void* data) { (*static_cast<Work*>(data))(); }, &work);
+}
+
+}  // namespace
+
+const char* CWinEngine::EditBoxGetText(RecordId id, int32_t* length) {
+    if (length != nullptr) *length = 0;
+    CRecordPin record = FindControl(id.value);
+    if (!record || record->type != kControlEditBox) return nullptr;
+    const char* text = "";
+    OnBoxThread(*record, [&] { text = ReadEditText(*record); });
+    if (length != nullptr) *length = static_cast<int32_t>(std::strlen(text));
+    return text;
+}
+
+bool CWinEngine::EditBoxSetText(RecordId id, const char* text) {
+    if (text == nullptr || *text == 0) return false;
+    CRecordPin record = FindControl(id.value);
+    if (!record || record->type != kControlEditBox) return false;
+    SetWindowTextA(record->handle, text);
+    return true;
+}
+
+bool CWinEngine::EditBoxClearText(RecordId id) {
+    CRecordPin record = FindControl(id.value);
+    if (!record || record->type != kControlEditBox) return false;
+    OnBoxThread(*record, [&] { ClearEditBox(*record); });
+    RedrawBox(*record);
+    return true;
+}
+
+bool CWinEngine::EditBoxEnable(RecordId id, bool enable) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    EnableWindow(record->handle, enable ? TRUE : FALSE);
+    RedrawBox(*record);
+    return true;
+}
+
+bool CWinEngine::EditBoxSetAutoUpdate(RecordId id, bool on, bool redrawNow) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    record->edit.autoRedrawOff = on ? 0 : 1;
+    if (on && redrawNow) RedrawBox(*record);
+    return true;
+}
+
+int32_t CWinEngine::EditBoxGetID(RecordId id) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return 0;
+    return record->hasUserId ? record->userId : -1;
+}
+
+POINT CWinEngine::EditBoxGetLocation(RecordId id) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return POINT{0, 0};
+    record->UpdateRect();
+    return POINT{record->x, record->y};
+}
+
+SIZE CWinEngine::EditBoxGetSize(RecordId id) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return SIZE{0, 0};
+    record->UpdateRect();
+    return SIZE{record->width, record->height};
+}
+
+SIZE CWinEngine::EditBoxGetCachedSize(RecordId id) {
+    CRecordPin record = FindControl(id.value);
+    return record ? SIZE{record->width, record->height} : SIZE{0, 0};
+}
+
+int32_t CWinEngine::EditBoxGetWidth(RecordId id) {
+    return EditBoxGetCachedSize(id).cx;
+}
+
+int32_t CWinEngine::EditBoxGetHeight(RecordId id) {
+    return EditBoxGetCachedSize(id).cy;
+}
+
+bool CWinEngine::EditBoxGetFrameSizes(RecordId id, SIZE* border, SIZE* clientEdge) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    const RECT& b = record->ctl.borderInsets;
+    const RECT& c = record->ctl.clientEdgeInsets;
+    if (border != nullptr) *border = SIZE{b.right - b.left, b.bottom - b.top};
+    if (clientEdge != nullptr) *clientEdge = SIZE{c.right - c.left, c.bottom - c.top};
+    return true;
+}
+
+int32_t CWinEngine::EditBoxGetWheelValue(RecordId id) {
+    CRecordPin record = FindControl(id.value);
+    return record ? record->edit.lastWheelSteps : 0;
+}
+
+bool CWinEngine::EditBoxWheelMoved(RecordId id, bool peek) {
+    CRecordPin record = FindControl(id.value);
+    if (!record || !record->edit.wheelMoved) return false;
+    if (!peek) record->edit.wheelMoved = 0;
+    return true;
+}
+
+bool CWinEngine::EditBoxShowWindow(ControlNumber number, bool hide) {
+    CRecordPin record = FindControl(number.Id().value);
+    if (!record) return false;
+    ShowWindow(record->handle, hide ? SW_HIDE : SW_SHOW);
+    record->hiddenState = hide ? 1 : 0;
+    return true;
+}
+
+bool CWinEngine::EditBoxShow(ControlNumber number, bool show) {
+    return EditBoxShowWindow(number, !show);
+}
+
+bool CWinEngine::EditBoxSetFont(ControlNumber number, HFONT font) {
+    if (font == nullptr) return false;
+    CRecordPin record = FindControl(number.Id().value);
+    if (!record) return false;
+    record->ctl.font = font;
+    SendMessageW(record->handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    FitEditBoxToFont(record.get(), nullptr);
+    return true;
+}
+
+bool CWinEngine::EditBoxSetLocation(RecordId id, int32_t x, int32_t y) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    SetWindowPos(record->handle, nullptr, x, y, 0, 0, kMoveOnly);
+    RedrawBox(*record);
+    return true;
+}
+
+bool CWinEngine::EditBoxSetSize(RecordId id, int32_t width, int32_t height) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    if (height == -1) {
+        RECT r{};
+        GetWindowRect(record->handle, &r);
+        height = r.bottom - r.top;
+    }
+    SetWindowPos(record->handle, nullptr, 0, 0, width, height, kSizeOnly);
+    RedrawBox(*record);
+    return true;
+}
+
+bool CWinEngine::EditBoxSetBgColor(RecordId id, COLORREF colour) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    record->ctl.bgColor = colour;
+    record->ctl.colorChanged = 1;
+    record->ctl.usesWindowColors = 0;
+    RedrawBox(*record);
+    return true;
+}
+
+bool CWinEngine::EditBoxSetTextColor(RecordId id, COLORREF colour) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    record->ctl.textColor = colour;
+    record->ctl.usesWindowColors = 0;
+    RedrawBox(*record);
+    return true;
+}
+
+bool CWinEngine::EditBoxUseWindowColors(RecordId id, int32_t* background, int32_t* text) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    if (record->window != nullptr) {
+        HDC dc = record->window->GetDrawingDc();
+        record->ctl.bgColor = GetBkColor(dc);
+        record->ctl.textColor = GetTextColor(dc);
+    }
+    if (background != nullptr) *background = static_cast<int32_t>(record->ctl.bgColor);
+    if (text != nullptr) *text = static_cast<int32_t>(record->ctl.textColor);
+    record->ctl.usesWindowColors = 0;
+    record->ctl.colorChanged = 1;
+    RedrawBox(*record);
+    return true;
+}
+
+bool CWinEngine::EditBoxSetBorder(RecordId id, bool on) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    SetStyleBit(record->handle, WS_BORDER, on);
+    RedrawBox(*record);
+    return true;
+}
+
+bool CWinEngine::EditBoxSetAutoHScroll(RecordId id, bool on) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    SetStyleBit(record->handle, ES_AUTOHSCROLL, on);
+    return true;
+}
+
+bool CWinEngine::EditBoxSetNumbersOnly(RecordId id, bool on) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    record->edit.intMode = on ? 1 : 0;
+    return true;
+}
+
+// The bound setters pick the number mode; the last setter wins.
+bool CWinEngine::EditBoxSetMin(RecordId id, int32_t value) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    EditBoxPart& e = record->edit;
+    e.intMin = value;
+    e.floatMin = value;
+    e.minPresent = 1;
+    e.intMode = 1;
+    e.floatMode = 0;
+    return true;
+}
+
+bool CWinEngine::EditBoxSetMax(RecordId id, int32_t value) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    EditBoxPart& e = record->edit;
+    e.intMax = value;
+    e.floatMax = value;
+    e.maxPresent = 1;
+    e.intMode = 1;
+    e.floatMode = 0;
+    return true;
+}
+
+bool CWinEngine::EditBoxSetMinf(RecordId id, double value) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    EditBoxPart& e = record->edit;
+    e.floatMin = value;
+    e.intMin = static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
+    e.minPresent = 1;
+    e.intMode = 1;
+    e.floatMode = 1;
+    return true;
+}
+
+bool CWinEngine::EditBoxSetMaxf(RecordId id, double value) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    EditBoxPart& e = record->edit;
+    e.floatMax = value;
+    e.intMax = static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
+    e.maxPresent = 1;
+    e.intMode = 1;
+    e.floatMode = 1;
+    return true;
+}
+
+bool CWinEngine::EditBoxSetMouseWheel(RecordId id, int32_t add, int32_t sub, int32_t min, int32_t max) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    EditBoxPart& e = record->edit;
+    if (!e.minPresent) e.intMin = 0;
+    if (!e.maxPresent) e.intMax = 0;
+    const bool valid = min < max;
+    const int32_t low = e.minPresent ? (valid ? std::max(e.intMin, min) : e.intMin) : min;
+    const int32_t high = e.maxPresent ? (valid ? std::min(e.intMax, max) : e.intMax) : max;
+    e.floatWheelOn = 0;
+    e.intWheelOn = add != 0 && sub != 0;
+    e.iAdd = add;
+    e.iSub = sub;
+    e.iMin = e.intMin = low;
+    e.iMax = e.intMax = high;
+    e.minPresent = e.minPresent || valid;
+    e.maxPresent = e.maxPresent || valid;
+    e.intMode = 1;
+    e.floatMode = 0;
+    return true;
+}
+
+bool CWinEngine::EditBoxSetMouseWheelf(RecordId id, double add, double sub, double min, double max) {
+    CRecordPin record = FindControl(id.value);
+    if (!record) return false;
+    EditBoxPart& e = record->edit;
+    if (!e.minPresent) e.floatMin = 0;
+    if (!e.maxPresent) e.floatMax = 0;
+    const bool valid = min < max;
+    const double low = e.minPresent ? (valid ? std::max(e.floatMin, min) : e.floatMin) : min;
+    const double high = e.maxPresent ? (valid ? std::min(e.floatMax, max) : e.floatMax) : max;
+    e.intWheelOn = 0;
+    e.floatWheelOn = add != 0 && sub != 0;
+    e.fAdd = add;
+    e.fSub = sub;
+    e.fMin = e.floatMin = low;
+    e.fMax = e.floatMax = high;
+    e.minPresent = e.minPresent || valid;
+    e.maxPresent = e.maxPresent || valid;
+    e.intMode = 1;
+    e.floatMode = 1;
+    return true;
+}
+
+bool CWinEngine::EditBoxReturnPressed(RecordId id, bool peek) {
+    CRecordPin record = FindControl(id.value);
+    if (!record || !record->edit.returnPressed) return false;
+    if (peek) return true;
+    EditBoxPart& e = record->edit;
+    e.eventFlag = 0;
+    e.returnPressed = 0;
+    if (e.defaultButtonNumber > 0)
+        if (CRecordPin button = FindControlOfType(ControlNumber(e.defaultButtonNumber), kControlButton)) {
+            button->button.pressedEvent = 0;
+            button->button.pressedByNumber = 0;
+        }
+    return true;
+}
+
+bool CWinEngine::EditBoxBindValueBuffer(RecordId id, char* buffer, int32_t capacity) {
+    CRecordPin record = FindControl(id.value);
+    if (!record || record->type != kControlEditBox) return false;
+    OnBoxThread(*record, [&] {
+        EditBoxPart& e = record->edit;
+        e.boundFlag = reinterpret_cast<uint8_t*>(buffer);
+        e.boundText = buffer != nullptr ? buffer + 1 : nullptr;
+        e.boundCapacity = buffer != nullptr ? capacity : 0;
+        if (buffer != nullptr && capacity > 0) std::memset(buffer + 1, 0, static_cast<size_t>(capacity));
+    });
+    return true;
+}
+
+}  // namespace Corv

@@ -1,0 +1,230 @@
+// Every way the engine finds a record: by id (through the record list's index), by id and type, by
+// window handle, by owner object, by name, and the combo-box pairs; the cached style and font
+// look-ups; the geometry getters of the control facets; the validation group of a button; and the
+// deletion of a record by the program (DeleteControl).
+//
+// Look-ups run on any thread. They read the list under the record lock and hand the record back
+// pinned (RecordList.h), so its memory stays while the caller reads it; they never hold the lock
+// across a message to a window.
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "engine/fonts/FontRecord.h"
+#include "engine/host/WinEngine.h"
+#include "engine/records/NameCompare.h"
+#include "engine/windows/EngineWindow.h"
+#include "platform/win32.h"
+
+namespace Corv {
+
+namespace {
+
+constexpr size_t kValidateGroupLimit = 200;
+constexpr size_t kFontDescriptionLimit = 207;
+
+}  // namespace
+
+// ---- By id ---------------------------------------------------------------------------------------
+
+CRecordPin CWinEngine::FindControl(int32_t id) {
+    return m_records.FindById(id, [](const ControlRecord& r) { return r.IsLive(); });
+}
+
+CRecordPin CWinEngine::FindRecordInUse(int32_t id) {
+    return m_records.FindById(id, [](const ControlRecord& r) { return r.inUse != 0; });
+}
+
+CRecordPin CWinEngine::FindControlOfType(ControlNumber number, int32_t type) {
+    if (number.value < 1) return CRecordPin();
+    return m_records.FindById(number.Id().value,
+                              [type](const ControlRecord& r) { return r.IsLive() && r.type == type; });
+}
+
+HWND CWinEngine::GetControlHwnd(int32_t id) {
+    CRecordPin record = FindControl(id);
+    return record ? record->handle : nullptr;
+}
+
+bool CWinEngine::IsControlValid(int32_t id, const ControlRecord* record, bool deletedAllowed) {
+    if (id < 1) return false;
+    return static_cast<bool>(m_records.FindById(id, [&](const ControlRecord& r) {
+        if (!r.inUse || (r.deleted && !deletedAllowed)) return false;
+        return record == nullptr || record == &r;
+    }));
+}
+
+// ---- By handle, owner and name (walks) ---------------------------------------------------------
+
+CRecordPin CWinEngine::FindControlByHwnd(HWND window, bool includeDeleted) {
+    if (window == nullptr) return CRecordPin();
+    return m_records.FindFirst([window, includeDeleted](const ControlRecord& r) {
+        if (r.handle != window || r.IsMenu()) return false;
+        return (r.inUse && !r.deleted) || (includeDeleted && (r.inUse || r.deleted));
+    });
+}
+
+CRecordPin CWinEngine::FindControlByOwner(const void* owner, bool deletedOnly, bool* deleted) {
+    CRecordPin found = m_records.FindFirst([owner, deletedOnly](const ControlRecord& r) {
+        if (r.ownerWrapper != owner || r.IsMenu()) return false;
+        return deletedOnly ? r.deleted != 0 : r.IsLive();
+    });
+    if (deleted != nullptr) *deleted = found && found->deleted != 0;
+    return found;
+}
+
+CRecordPin CWinEngine::FindControlByName(const char* name) {
+    if (name == nullptr || *name == 0) return CRecordPin();
+    return m_records.FindFirst([name](const ControlRecord& r) {
+        const char* recordName = r.name.GetText();
+        return r.IsLive() && recordName != nullptr && NamesEqualNoCase(recordName, name);
+    });
+}
+
+CRecordPin CWinEngine::PinRecord(ControlRecord* record) {
+    return m_records.Pin(record);
+}
+
+// ---- Combo-box pairs ---------------------------------------------------------------------------
+
+void CWinEngine::AddComboPair(HWND combo, HWND list) {
+    std::lock_guard<std::mutex> lock(m_records.Mutex());
+    m_comboPairs.push_back(ComboPair{combo, list});
+}
+
+bool CWinEngine::FindComboListPair(HWND window, ComboPair* pair) {
+    if (window == nullptr) return false;
+    std::lock_guard<std::mutex> lock(m_records.Mutex());
+    for (const ComboPair& entry : m_comboPairs) {
+        if (entry.combo != window && entry.list != window) continue;
+        if (pair != nullptr) *pair = entry;
+        return true;
+    }
+    return false;
+}
+
+CRecordPin CWinEngine::FindComboOfList(HWND list) {
+    if (list == nullptr) return CRecordPin();
+    if (ComboPair pair{}; FindComboListPair(list, &pair) && pair.list == list) {
+        if (CRecordPin combo = FindControlByHwnd(pair.combo, false); combo && combo->type == kControlComboBox)
+            return combo;
+    }
+    std::vector<ControlRecord*> combos;
+    CRecordPin noted = m_records.FindFirst([list, &combos](ControlRecord& r) {
+        if (!r.IsLive() || r.type != kControlComboBox) return false;
+        if (r.ctl.listHandle == list) return true;
+        combos.push_back(&r);
+        return false;
+    });
+    if (noted) return noted;
+    // The list window of a combo box that did not note it: asked of the combo box itself, outside
+    // the lock (the answer is a message to the control).
+    for (ControlRecord* candidate : combos) {
+        CRecordPin combo = PinRecord(candidate);
+        if (!combo || !combo->IsLive()) continue;
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        if (GetComboBoxInfo(combo->handle, &info) && info.hwndList == list) return combo;
+    }
+    return CRecordPin();
+}
+
+// ---- Styles and fonts --------------------------------------------------------------------------
+
+NamedGroup* CWinEngine::FindStyle(int32_t kind, const char* name) {
+    return m_styleRegistry.Find(kind, name);
+}
+
+FontRecord* CWinEngine::FindCachedFont(const char* description) {
+    if (description == nullptr) return nullptr;
+    char key[kFontDescriptionLimit + 1];
+    size_t length = 0;
+    for (; length < kFontDescriptionLimit && description[length] != 0; ++length)
+        key[length] = FoldCase(description[length]);
+    key[length] = 0;
+    return m_fonts.FindByKey(key);
+}
+
+const char* CWinEngine::GetFontDescription(HFONT font) {
+    if (font == nullptr) return nullptr;
+    for (FontRecord* r = m_fonts.Head(); r != nullptr; r = r->next.load(std::memory_order_acquire)) {
+        if (r->normal != font && r->bold != font && r->italic != font && r->boldItalic != font) continue;
+        return r->description[0] != 0 ? r->description : r->key.c_str();
+    }
+    return nullptr;
+}
+
+// ---- Geometry of the facets ----------------------------------------------------------------------
+
+namespace {
+
+// The record's (x, y) or (width, height) after a refresh; (0, 0) for a record without a window.
+template <typename Pair, typename Read>
+Pair PairOf(CWinEngine& engine, int32_t id, int32_t type, bool copy, Read read) {
+    CRecordPin record = engine.FindControl(id);
+    if (!record || record->type != type) return Pair{CWinEngine::kNoPair, CWinEngine::kNoPair};
+    if (record->handle == nullptr) return Pair{0, 0};
+    record->UpdateRect(copy);
+    return read(*record.get());
+}
+
+}  // namespace
+
+POINT CWinEngine::ButtonGetLocation(int32_t id) {
+    return PairOf<POINT>(*this, id, kControlButton, true, [](const ControlRecord& r) {
+        return POINT{r.x, r.y};
+    });
+}
+
+SIZE CWinEngine::ButtonGetSize(int32_t id) {
+    return PairOf<SIZE>(*this, id, kControlButton, true, [](const ControlRecord& r) {
+        return SIZE{r.width, r.height};
+    });
+}
+
+SIZE CWinEngine::SliderGetSize(int32_t id) {
+    return PairOf<SIZE>(*this, id, kControlSlider, true, [](const ControlRecord& r) {
+        return SIZE{r.width, r.height};
+    });
+}
+
+SIZE CWinEngine::WindowGetSize(int32_t id) {
+    return PairOf<SIZE>(*this, id, kControlWindow, false, [](const ControlRecord& r) {
+        return SIZE{r.width, r.height};
+    });
+}
+
+// ---- Validation groups and deletion -------------------------------------------------------------
+
+bool CWinEngine::SetValidateGroup(ControlRecord* button, const char* name) {
+    if (name == nullptr || *name == 0 || std::strlen(name) > kValidateGroupLimit) return false;
+    CRecordPin pinned = PinRecord(button);
+    if (!pinned || !pinned->IsLive() || pinned->type != kControlButton) return false;
+    bool known = false;
+    {
+        std::lock_guard<std::mutex> lock(m_records.Mutex());
+        m_records.ForEachLocked([&](const ControlRecord& r) {
+            if (known || !r.IsLive() || r.type != kControlWindow || r.id < 1 || r.win.engineWindow == nullptr)
+                return;
+            for (ControlGroup* g = r.win.engineWindow->Groups(); g != nullptr; g = g->next)
+                if (NamesEqualNoCase(g->name, name)) known = true;
+        });
+    }
+    if (!known) return false;
+    std::strncpy(button->button.validationGroup, name, sizeof button->button.validationGroup - 1);
+    button->button.validationGroup[sizeof button->button.validationGroup - 1] = 0;
+    return true;
+}
+
+bool CWinEngine::DeleteControl(ControlRecord* record) {
+    CRecordPin pinned = PinRecord(record);
+    if (!pinned) return false;
+    m_handleTable.ReleaseAfterWait(record->id);
+    if (record->type == kControlWindow && record->win.engineWindow != nullptr)
+        record->win.engineWindow->Close();
+    std::lock_guard<std::mutex> lock(m_records.Mutex());
+    record->deleted = 1;
+    return true;
+}
+
+}  // namespace Corv

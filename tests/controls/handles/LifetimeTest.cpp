@@ -1,0 +1,152 @@
+// How control handles and their controls end: removed through the handle, destroyed with their
+// window while the handle is held, destroyed while the GUI thread is inside one of the handle's
+// slots; and handles that never found a control.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "controls/ControlsTestSupport.h"
+#include "controls/creation/ControlCreation.h"
+#include "controls/kinds/Button.h"
+#include "controls/kinds/EditBox.h"
+#include "controls/kinds/ListBoxes.h"
+#include "controls/kinds/Slider.h"
+#include "options/KeywordConstructors.h"
+
+namespace CorvTest {
+namespace {
+
+using namespace Corv;
+
+class Lifetime : public WindowTest {
+protected:
+    CWindow* window = nullptr;
+    void SetUp() override { window = Open(420, 300); }
+};
+
+TEST_F(Lifetime, AttachRefusesMissingRemovedAndWronglyTypedRecords) {
+    CListBox* list = window->NewListBox(nullptr, 20, 20, 100, 80, kwNone);
+    ASSERT_NE(list, nullptr);
+    const int32_t listId = list->Binding().Id();
+    CButton button;
+    button.Attach(0, window, window->GetEngine());
+    EXPECT_FALSE(button.IsAttached());
+    button.Attach(listId, window, window->GetEngine());  // a list box is no button
+    EXPECT_FALSE(button.IsAttached());
+    CSlider slider;
+    slider.Attach(listId, window, window->GetEngine());
+    EXPECT_FALSE(slider.IsAttached());
+    EXPECT_FALSE(slider.SetPos(3));
+    CButton* removed = window->NewButton(20, 120, "Gone");
+    const int32_t removedId = removed->GetControlID();
+    ASSERT_TRUE(removed->DeleteControl());
+    CButton again;
+    again.Attach(removedId, window, window->GetEngine());
+    EXPECT_FALSE(again.IsAttached());
+    CButton unattached;
+    unattached.Attach(5, window, nullptr);
+    EXPECT_FALSE(unattached.Pressed());
+}
+
+TEST_F(Lifetime, DeleteControlHidesTheControlAndLeavesAHandleThatAnswersNothing) {
+    CButton* button = window->NewButton(20, 20, 100, 30, "Delete me");
+    HWND hwnd = button->GetWindowHandle();
+    const int32_t id = button->GetControlID();
+    ASSERT_TRUE(button->DeleteControl());
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    EXPECT_FALSE(window->GetEngine()->FindControl(id - 1));
+    CTestDriver::Click(hwnd, 5, 5);
+    CTestDriver::WaitIdle();
+    EXPECT_FALSE(button->Pressed());
+    EXPECT_FALSE(button->SetText("x"));
+    EXPECT_FALSE(button->Checked());
+    CEditBox* box = window->NewInputBox(20, 80, 100, 0, kwNone);
+    HWND boxWindow = box->GetWindowHandle();
+    ASSERT_TRUE(box->DeleteControl());
+    EXPECT_FALSE(IsWindowVisible(boxWindow));
+    EXPECT_FALSE(box->SetText("x"));
+    EXPECT_STREQ(box->GetText(), "");
+}
+
+TEST_F(Lifetime, DestroyingAHandleRemovesItsControlAndItsHandler) {
+    CSlider* slider = window->NewSlider(20, 20, 150, kwNone);
+    ASSERT_NE(slider, nullptr);
+    HWND hwnd = slider->GetWindowHandle();
+    const int32_t id = slider->Binding().Id();
+    CRecordPin record = window->GetEngine()->FindControl(id - 1);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->controlHandler, static_cast<void*>(static_cast<CSliderHandler*>(slider)));
+    delete slider;
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+    EXPECT_TRUE(record->deleted);
+    EXPECT_EQ(record->inUse, 0);
+    EXPECT_EQ(record->controlHandler, nullptr);
+    // The trackbar's window and record stay until the window goes; moving it writes nowhere.
+    CTestDriver::Click(hwnd, 40, 10);
+    CTestDriver::WaitIdle();
+}
+
+TEST_F(Lifetime, ControlsDestroyedWithTheirWindowLeaveHandlesThatFailCleanly) {
+    CWindow* doomed = NewWindow(Host(), 80, 80, 300, 200, "doomed");
+    ASSERT_TRUE(doomed->isValid());
+    // Handles the window made belong to the engine: they go with their controls (their tokens say so).
+    CButton* made = doomed->NewButton(10, 10, "Made");
+    CSlider* madeSlider = doomed->NewSlider(10, 60, 120, kwNone);
+    auto madeToken = made->GetLiveToken();
+    auto sliderToken = madeSlider->GetLiveToken();
+    // Handles the program owns stay, unattached.
+    CButton held;
+    CEditBox heldBox;
+    CComboBox heldCombo;
+    ASSERT_EQ(doomed->NewButton(&held, kCreatePushButton, 10, 100, 0, 0, L"Held"), &held);
+    ASSERT_EQ(doomed->NewInputBox(&heldBox, 10, 140, 100, 0, "12", kwNone), &heldBox);
+    ASSERT_EQ(doomed->NewComboBox(&heldCombo, 150, 10, 100, kwNone), &heldCombo);
+    ASSERT_TRUE(held.IsAttached());
+    ASSERT_TRUE(heldBox.IsAttached());
+    DestroyEngineWindow(doomed->GetWindowHandle());
+    CTestDriver::WaitIdle();
+    EXPECT_FALSE(madeToken->load());
+    EXPECT_FALSE(sliderToken->load());
+    EXPECT_FALSE(held.IsAttached());
+    EXPECT_FALSE(held.Pressed());
+    EXPECT_FALSE(held.SetText("after"));
+    EXPECT_EQ(held.GetSize(), 0u);
+    EXPECT_STREQ(heldBox.GetText(), "");
+    EXPECT_FALSE(heldBox.SetText("after"));
+    EXPECT_FALSE(heldCombo.AddString("after"));
+    EXPECT_EQ(heldCombo.GetNumItems(), 0);
+}
+
+// A button whose press slot takes its time on the GUI thread.
+class SlowButton : public CButton {
+public:
+    std::atomic<bool> entered{false};
+    std::atomic<bool> finished{false};
+    int OnPressed() override {
+        entered = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        finished = true;
+        return kHandlerNormal;
+    }
+};
+
+TEST_F(Lifetime, DestroyingAHandleWhileItsSlotRunsWaitsForTheSlot) {
+    auto* button = new SlowButton;
+    ASSERT_EQ(window->NewButton(button, kCreatePushButton, 20, 20, 100, 30, L"Slow"), button);
+    HWND hwnd = button->GetWindowHandle();
+    std::thread clicker([hwnd] { CTestDriver::Click(hwnd, 10, 10); });
+    while (!button->entered.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto start = std::chrono::steady_clock::now();
+    // The destructor returns only after the slot is done (past 250 ms too), so the slot never
+    // runs on freed memory.
+    delete button;
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+    clicker.join();
+    CTestDriver::WaitIdle();
+    EXPECT_FALSE(IsWindowVisible(hwnd));
+}
+
+}  // namespace
+}  // namespace CorvTest

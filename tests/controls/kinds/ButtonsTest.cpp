@@ -1,0 +1,160 @@
+// Buttons, check boxes, radio groups and button groups used as a user uses them: clicked through the
+// test driver, read through their handles.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "controls/ControlsTestSupport.h"
+#include "controls/kinds/Button.h"
+#include "controls/kinds/EditBox.h"
+#include "options/KeywordConstructors.h"
+#include "window/GroupFacet.h"
+
+namespace CorvTest {
+namespace {
+
+using namespace Corv;
+
+class Buttons : public WindowTest {
+protected:
+    CWindow* window = nullptr;
+    void SetUp() override { window = Open(420, 300); }
+};
+
+TEST_F(Buttons, AClickIsReportedUntilReadWithoutPeeking) {
+    CButton* button = window->NewButton(20, 20, 100, 30, "Press", kw::Style("Windows"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->Pressed(true));
+    ClickCentre(button->GetWindowHandle());
+    EXPECT_TRUE(button->Pressed(true));
+    EXPECT_TRUE(button->Pressed(true));
+    EXPECT_TRUE(button->Unpressed(true));
+    EXPECT_TRUE(button->Pressed(false));
+    EXPECT_FALSE(button->Pressed(false));
+    EXPECT_TRUE(button->Unpressed(false));
+    EXPECT_FALSE(button->Unpressed(false));
+    // A styled button (the default look) reports the same way.
+    CButton* styled = window->NewButton(150, 20, "Styled");
+    ASSERT_NE(styled, nullptr);
+    ClickCentre(styled->GetWindowHandle());
+    EXPECT_TRUE(styled->Pressed());
+    EXPECT_FALSE(styled->Pressed());
+}
+
+TEST_F(Buttons, CheckBoxesToggleAndRadioGroupsKeepOneChecked) {
+    CButton* box = window->NewCheckbox(20, 20, 0, "Check", kw::Style("Windows"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->Checked());
+    ClickCentre(box->GetWindowHandle());
+    EXPECT_TRUE(box->Checked());
+    ClickCentre(box->GetWindowHandle());
+    EXPECT_FALSE(box->Checked());
+
+    const char* labels[] = {"A", "B", "C"};
+    ASSERT_TRUE(window->NewButtonGroup("radios", 3, labels, PackPair(20, 80), 3, kw::RadioButton(true)));
+    ButtonGroup group = window->Groups().GetGroup("radios");
+    CButton* first = group.GetButton(0);
+    CButton* third = group.GetButton(2);
+    ASSERT_NE(first, &EmptyButton());
+    ASSERT_NE(third, &EmptyButton());
+    EXPECT_TRUE(first->Checked());  // the first radio button of a group starts checked
+    EXPECT_EQ(group.GetChecked(), 0);
+    ClickCentre(third->GetWindowHandle());
+    EXPECT_EQ(group.GetChecked(), 2);
+    EXPECT_FALSE(first->Checked());
+    EXPECT_EQ(group.Pressed(false), std::optional<int32_t>(2));
+    EXPECT_EQ(group.Pressed(false), std::nullopt);
+    ClickCentre(third->GetWindowHandle());  // a checked radio button stays checked
+    EXPECT_TRUE(third->Checked());
+}
+
+TEST_F(Buttons, GroupValuesAnswerCheckedAndSetChecked) {
+    // Members valued 1, 2, 3 with none checked: 0; valued 0, 1, 2: -1.
+    for (int first : {1, 0}) {
+        const std::string name = "values" + std::to_string(first);
+        for (int i = 0; i < 3; ++i)
+            window->NewCheckbox(20 + 100 * i, 20 + 40 * first, 0, "V",
+                                kw::Group(name.c_str()) + kw::ID(first + i) + kw::Style("Windows"));
+        ButtonGroup group = window->Groups().GetGroup(name.c_str());
+        ASSERT_NE(group.GetGroupId(), 0);
+        EXPECT_EQ(group.GetChecked(), first == 1 ? 0 : -1);
+        EXPECT_TRUE(group.SetChecked(first + 1));
+        EXPECT_EQ(group.GetChecked(), first + 1);
+        EXPECT_FALSE(group.SetChecked(5));  // no member valued 5: every member unchecked
+        for (int i = 0; i < 3; ++i) EXPECT_FALSE(group.GetButton(i)->Checked());
+    }
+    ButtonGroup none;
+    EXPECT_EQ(none.GetButton(0), &EmptyButton());
+    EXPECT_EQ(none.GetChecked(), 0);
+    EXPECT_FALSE(none.SetChecked(1));
+    EXPECT_EQ(window->Groups().GetButtonByName("", 0), &EmptyButton());
+}
+
+TEST_F(Buttons, SizeTextFontAndWidgetFaceOperations) {
+    CButton* button = window->NewButton(20, 20, 0, 0, "Sized", kw::Style("Windows"));
+    ASSERT_NE(button, nullptr);
+    const PackedPair natural = button->GetSize();
+    EXPECT_TRUE(button->SetSize(0, 30));
+    EXPECT_EQ(button->GetSize(), PackPair(PackedLow(natural), 30));
+    EXPECT_FALSE(button->SetSize(-1, 30));
+    EXPECT_EQ(button->GetSize(), PackPair(PackedLow(natural), 30));
+    EXPECT_TRUE(button->SetText("A much longer caption"));
+    EXPECT_STREQ(button->GetText(), "A much longer caption");
+    EXPECT_GT(PackedLow(button->GetSize()), PackedLow(natural));
+    EXPECT_FALSE(button->SetFont(nullptr));
+    EXPECT_TRUE(button->SetLocation(60, 70));
+    CTestDriver::WaitIdle();
+    EXPECT_EQ(button->GetLocation(), PackPair(60, 70));
+
+    EXPECT_EQ(button->GetWidget()->GetID(), -1);
+    EXPECT_STREQ(button->GetWidget()->GetName(), "");
+    CButton* named = window->NewButton(200, 20, "Named", kw::ID(7) + kw::Name("seven"));
+    EXPECT_EQ(named->GetWidget()->GetID(), 7);
+    EXPECT_STREQ(named->GetWidget()->GetName(), "seven");
+    EXPECT_TRUE(named->GetWidget()->Hide(true));
+    EXPECT_FALSE(IsWindowVisible(named->GetWindowHandle()));
+    EXPECT_TRUE(named->GetWidget()->Show(true));
+    EXPECT_TRUE(IsWindowVisible(named->GetWindowHandle()));
+}
+
+TEST_F(Buttons, AValidationGroupHoldsThePressWhileABoxRefusesItsValue) {
+    CEditBox* box =
+        window->NewInputBox(20, 20, 100, 0, kw::Group("form") + kw::MinValue(1) + kw::MaxValue(10));
+    ASSERT_TRUE(box->IsAttached());
+    CButton* submit = window->NewButton(20, 80, 100, 30, "Submit", kw::Style("Windows"));
+    EXPECT_FALSE(submit->SetValidateGroup(std::string(201, 'g').c_str()));
+    EXPECT_FALSE(submit->SetValidateGroup("no such group"));
+    ASSERT_TRUE(submit->SetValidateGroup("form"));
+    box->SetText("50");
+    CTestDriver::ResetMessageBoxes();
+    CTestDriver::ScriptMessageBoxAnswers({IDOK});
+    ClickCentre(submit->GetWindowHandle());
+    EXPECT_FALSE(submit->Pressed());
+    ASSERT_EQ(CTestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(CTestDriver::MessageBoxes()[0].caption, L"Value out of Range");
+    box->SetText("5");
+    ClickCentre(submit->GetWindowHandle());
+    EXPECT_TRUE(submit->Pressed());
+    EXPECT_EQ(CTestDriver::MessageBoxes().size(), 1u);
+}
+
+TEST_F(Buttons, TheEmptyButtonAndButtonsOfUnusableWindowsDoNothing) {
+    CButton& empty = EmptyButton();
+    EXPECT_FALSE(empty.Pressed());
+    EXPECT_FALSE(empty.Checked());
+    EXPECT_STREQ(empty.GetText(), "");
+    EXPECT_FALSE(empty.SetText("x"));
+    EXPECT_EQ(empty.GetSize(), 0u);
+    EXPECT_EQ(empty.GetWindowHandle(), nullptr);
+    EXPECT_FALSE(empty.DeleteControl());
+    EXPECT_EQ(EmptyWindow().NewButton(0, 0, "x"), &EmptyButton());
+    EXPECT_EQ(EmptyWindow().NewCheckbox(0, 0, 0, "x"), &EmptyButton());
+    EXPECT_FALSE(EmptyWindow().NewButtonGroup("g", 1, nullptr, 0, 1));
+    // Making windows leaves the empty objects as they were.
+    Open(100, 100);
+    EXPECT_FALSE(empty.IsAttached());
+    EXPECT_FALSE(empty.Pressed());
+}
+
+}  // namespace
+}  // namespace CorvTest

@@ -1,0 +1,127 @@
+// Sliders set by the program and moved by the user (dragged, wheeled), read through their handles.
+#include <gtest/gtest.h>
+
+#include "controls/ControlsTestSupport.h"
+#include "controls/kinds/Slider.h"
+#include "options/KeywordConstructors.h"
+
+namespace CorvTest {
+namespace {
+
+using namespace Corv;
+
+class Sliders : public WindowTest {
+protected:
+    CWindow* window = nullptr;
+    void SetUp() override { window = Open(420, 300); }
+    CSlider* Make(const ckw& options, int32_t width = 200) {
+        CSlider* slider = window->NewSlider(20, 20, width, options);
+        EXPECT_NE(slider, nullptr);
+        return slider;
+    }
+    // The thumb's centre in the slider's client coordinates.
+    static POINT Thumb(CSlider* slider) {
+        RECT thumb{};
+        SendMessageW(slider->GetWindowHandle(), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+        return POINT{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+    }
+};
+
+TEST_F(Sliders, WrapFoldsPositionsBackIntoTheRange) {
+    struct Case {
+        int min, max, value, expected;
+    } cases[] = {
+        {1, 10, 10, 10}, {1, 10, 11, 1}, {1, 10, 0, 10}, {0, 10, 11, 0},
+        {0, 10, -1, 10}, {-5, 5, 6, -5}, {4, 4, 9, 4},  // an empty range: the value as given, then the
+                                                        // trackbar's clamp
+    };
+    for (const Case& c : cases) {
+        CSlider* slider = Make(kw::MinValue(c.min) + kw::MaxValue(c.max) + kw::AllowRollover(true));
+        EXPECT_TRUE(slider->SetPos(c.value));
+        EXPECT_EQ(slider->GetPos(), c.expected) << c.min << ".." << c.max << " set " << c.value;
+        delete slider;
+    }
+}
+
+TEST_F(Sliders, FloatPositionsAreClampedIntoEitherOrderOfBounds) {
+    CSlider* unit = Make(kw::MinValue(0.0) + kw::MaxValue(1.0) + kw::AsFloat(true), 101);
+    EXPECT_TRUE(unit->SetPosf(0.5));
+    EXPECT_DOUBLE_EQ(unit->GetPosf(), 0.5);
+    EXPECT_EQ(SendMessageW(unit->GetWindowHandle(), TBM_GETPOS, 0, 0), 50);
+    EXPECT_TRUE(unit->SetPosf(2.0));
+    EXPECT_DOUBLE_EQ(unit->GetPosf(), 1.0);
+    EXPECT_EQ(SendMessageW(unit->GetWindowHandle(), TBM_GETPOS, 0, 0), 100);
+
+    CSlider* reversed = Make(kw::MinValue(1.0) + kw::MaxValue(0.0) + kw::AsFloat(true), 101);
+    EXPECT_TRUE(reversed->SetPosf(0.25));
+    EXPECT_DOUBLE_EQ(reversed->GetPosf(), 0.25);
+    EXPECT_TRUE(reversed->SetPosf(20));
+    EXPECT_DOUBLE_EQ(reversed->GetPosf(), 1.0);
+
+    CSlider* flat = Make(kw::MinValue(3.0) + kw::MaxValue(3.0) + kw::AsFloat(true), 50);
+    EXPECT_TRUE(flat->SetPosf(7.0));  // a range of width 0: step 0, no division by it
+    EXPECT_DOUBLE_EQ(flat->GetPosf(), 3.0);
+    EXPECT_EQ(SendMessageW(flat->GetWindowHandle(), TBM_GETPOS, 0, 0), 0);
+}
+
+TEST_F(Sliders, ADraggedThumbIsReportedOnceAndPeeksLeaveTheFlag) {
+    CSlider* slider = Make(kw::MinValue(0) + kw::MaxValue(100));
+    EXPECT_EQ(slider->Moved(), std::nullopt);
+    const POINT thumb = Thumb(slider);
+    ASSERT_TRUE(CTestDriver::DragClient(slider->GetWindowHandle(), thumb.x, thumb.y, 90, 0));
+    CTestDriver::WaitIdle();
+    const int32_t position = slider->GetPos();
+    EXPECT_GT(position, 30);
+    EXPECT_EQ(slider->Moved(true), std::optional<int32_t>(position));
+    EXPECT_EQ(slider->Moved(true), std::optional<int32_t>(position));
+    EXPECT_EQ(slider->Moved(false), std::optional<int32_t>(position));
+    EXPECT_EQ(slider->Moved(false), std::nullopt);
+    int32_t read = -1;
+    EXPECT_FALSE(slider->MovedPos(&read));
+    EXPECT_EQ(read, -1);
+}
+
+TEST_F(Sliders, TheWheelStepsTheSliderAndTheBoundBufferFollows) {
+    CSlider* slider = Make(kw::MinValue(0) + kw::MaxValue(10));
+    struct {
+        uint8_t changed;
+        uint8_t pad[3];
+        int32_t value;
+    } buffer{};
+    ASSERT_TRUE(slider->BindValueBuffer(&buffer));
+    slider->SetPos(5);
+    WheelOver(slider->GetWindowHandle(), -120);
+    EXPECT_NE(slider->GetPos(), 5);
+    EXPECT_TRUE(slider->Moved().has_value());
+    EXPECT_EQ(buffer.changed, 1);
+    EXPECT_EQ(buffer.value, slider->GetPos());
+}
+
+TEST_F(Sliders, ValueTextHoverTextAndTheWidgetFace) {
+    CSlider* slider = Make(kw::ShowValue(true));
+    EXPECT_TRUE(slider->SetValueText("Level ", " %"));
+    EXPECT_FALSE(slider->SetHoverMessage(""));
+    EXPECT_TRUE(slider->SetHoverMessage("Turn me"));
+    EXPECT_STREQ(slider->GetWidget()->GetName(), "");
+    EXPECT_EQ(slider->GetWidget()->GetID(), -1);
+    EXPECT_EQ(slider->GetWidget()->GetWindow(), nullptr);
+    EXPECT_TRUE(slider->GetWidget()->Hide(true));
+    EXPECT_FALSE(IsWindowVisible(slider->GetWindowHandle()));
+    EXPECT_TRUE(slider->GetWidget()->SetLocation(40, 120));
+    EXPECT_TRUE(slider->GetWidget()->Show(true));
+    EXPECT_TRUE(IsWindowVisible(slider->GetWindowHandle()));
+    RECT box{};
+    GetWindowRect(slider->GetWindowHandle(), &box);
+    POINT at{box.left, box.top};
+    ScreenToClient(window->GetWindowHandle(), &at);
+    EXPECT_EQ(at.x, 40);
+    EXPECT_EQ(at.y, 120);
+    CSlider& empty = EmptySlider();
+    EXPECT_FALSE(empty.SetPos(3));
+    EXPECT_EQ(empty.GetPos(), 0);
+    EXPECT_EQ(empty.Moved(), std::nullopt);
+    EXPECT_EQ(empty.GetWidget()->GetID(), 0);
+}
+
+}  // namespace
+}  // namespace CorvTest

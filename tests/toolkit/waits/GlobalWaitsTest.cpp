@@ -1,0 +1,135 @@
+// The global event waits in a process of their own: the tests run in file order, from a toolkit
+// whose first GetEvent is still unused and that has never shown a primary window.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "engine/host/WinEngine.h"
+#include "platform/base/Clock.h"
+#include "platform/testing/TestDriver.h"
+#include "platform/win32.h"
+#include "toolkit/Corvane.h"
+#include "window/Window.h"
+
+using namespace Corv;
+using Corv::Platform::CTestDriver;
+
+namespace {
+
+using std::chrono::milliseconds;
+
+class BroadcastCounter : public CWindowHandler {
+public:
+    int OnBroadcast(int value) override {
+        if (value == -1) heard.fetch_add(1);
+        return kHandlerNormal;
+    }
+    std::atomic<int> heard{0};
+};
+
+// A user's close of the window after `delay`, from a thread of its own.
+std::future<bool> CloseLater(CWindow* window, int delay) {
+    HWND hwnd = window->GetWindowHandle();
+    return std::async(std::launch::async, [hwnd, delay] {
+        std::this_thread::sleep_for(milliseconds(delay));
+        return CTestDriver::ClickFrameButton(hwnd, HTCLOSE);
+    });
+}
+
+TEST(GlobalWaits, FirstGetEventReturnsAtOnceAndNoWindowMeansNoWait) {
+    // The first call starts the toolkit; only hidden windows exist, so it does not wait.
+    EXPECT_FALSE(CCorvane::GetEvent(true));
+    const int32_t start = Platform::ClockMs();
+    EXPECT_TRUE(CCorvane::GetEvent(false));  // the main window's first wait returns at once
+    EXPECT_LT(Platform::ClockMs() - start, 1000);
+    EXPECT_EQ(CCorvane::WaitCloseAny(100), 0);
+    EXPECT_EQ(CCorvane::WaitPending(100), 0);
+    EXPECT_FALSE(CCorvane::IsWaitingForClose());
+}
+
+TEST(GlobalWaits, SecondaryWindowAloneIsBroadcastOnceThenWaitedFor) {
+    CWindow* panel = CCorvane::NewWindow(kwNone);
+    ASSERT_TRUE(panel->isValid());
+    CWinEngine* engine = CCorvane::Current()->engine;
+    engine->WindowMakeSecondary(RecordId(panel->GetWindowIndex() - 1), true);
+    CTestDriver::WaitIdle();
+    ASSERT_EQ(engine->CloseTallies().VisiblePrimary(), 0);
+    ASSERT_EQ(engine->CloseTallies().VisibleSecondary(), 1);
+    BroadcastCounter counter;
+    panel->SetSecondaryHandler(&counter, nullptr);
+
+    // No primary window was ever shown: the loop goes on waiting for events.
+    auto first = std::async(std::launch::async, [] { return CCorvane::GetEvent(true); });
+    std::this_thread::sleep_for(milliseconds(100));
+    CCorvane::RaiseMainEvent();
+    ASSERT_EQ(first.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_TRUE(first.get());
+    CCorvane::RaiseMainEvent();
+    EXPECT_TRUE(CCorvane::GetEvent(true));
+    CTestDriver::WaitIdle();
+    EXPECT_EQ(counter.heard.load(), 1);
+
+    panel->SetSecondaryHandler(nullptr, nullptr);
+    panel->CloseWindow();
+    CTestDriver::WaitIdle();
+}
+
+TEST(GlobalWaits, WaitCloseAnyTimesOutOnTheWallClock) {
+    CWindow* window = CCorvane::NewWindow(kwNone);
+    ASSERT_TRUE(window->isValid());
+    std::atomic<bool> seenWaiting{false};
+    auto probe = std::async(std::launch::async, [&] {
+        for (int i = 0; i < 40 && !seenWaiting; ++i) {
+            seenWaiting = CCorvane::IsWaitingForClose();
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+    });
+    const int32_t waited = CCorvane::WaitCloseAny(500);
+    probe.get();
+    EXPECT_GE(waited, 500);
+    EXPECT_LT(waited, 2000);
+    EXPECT_TRUE(seenWaiting.load());
+    EXPECT_FALSE(CCorvane::IsWaitingForClose());
+
+    // A close requested by the user while waiting: 0.
+    auto close = CloseLater(window, 100);
+    EXPECT_EQ(CCorvane::WaitCloseAny(5000), 0);
+    EXPECT_TRUE(close.get());
+    EXPECT_FALSE(CCorvane::IsWaitingForClose());
+    window->CloseWindow();
+    CTestDriver::WaitIdle();
+}
+
+TEST(GlobalWaits, WaitPendingEndsWhenThePrimaryWindowsAreGone) {
+    CWindow* window = CCorvane::NewWindow(kwNone);
+    ASSERT_TRUE(window->isValid());
+    auto close = CloseLater(window, 150);
+    const int32_t waited = CCorvane::WaitPending(5000);
+    EXPECT_TRUE(close.get());
+    EXPECT_GE(waited, 100);
+    EXPECT_LT(waited, 5000);
+    EXPECT_FALSE(CCorvane::IsWaitingForClose());
+    // A primary window was seen and none is left: the event loop ends.
+    EXPECT_FALSE(CCorvane::GetEvent(true));
+    window->CloseWindow();
+    CTestDriver::WaitIdle();
+}
+
+TEST(GlobalWaits, RegionWindowListRemovesOneEntryAtATime) {
+    CWindow* window = CCorvane::GetMainWindow();
+    const size_t before = CCorvane::MouseRegionWindowCount();
+    CCorvane::AddMouseRegionWindow(window);
+    CCorvane::AddMouseRegionWindow(window);
+    CCorvane::AddMouseRegionWindow(nullptr);
+    EXPECT_EQ(CCorvane::MouseRegionWindowCount(), before + 2);
+    EXPECT_TRUE(CCorvane::RemoveMouseRegionWindow(window));
+    EXPECT_EQ(CCorvane::MouseRegionWindowCount(), before + 1);
+    EXPECT_TRUE(CCorvane::RemoveMouseRegionWindow(window));
+    EXPECT_FALSE(CCorvane::RemoveMouseRegionWindow(window));
+    EXPECT_FALSE(CCorvane::RemoveMouseRegionWindow(nullptr));
+}
+
+}  // namespace

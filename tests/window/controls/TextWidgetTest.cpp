@@ -1,0 +1,180 @@
+// Text widgets and title labels as a person sees them: where they sit, how big they are, what shows
+// through them, how they fade and follow a drag.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "controls/ControlsTestSupport.h"
+#include "options/KeywordConstructors.h"
+#include "window/TextWidget.h"
+
+namespace CorvTest {
+namespace {
+
+using namespace Corv;
+
+class TextWidgets : public WindowTest {
+protected:
+    CWindow* window = nullptr;
+    void SetUp() override {
+        window = Open(400, 300);
+        window->SetFont("Arial,16");
+    }
+
+    // The widget's own pixels (its window, after its screen copy).
+    static Platform::CPixelImage Pixels(CTextWidget* widget) {
+        CTestDriver::WaitIdle();
+        Platform::CPixelImage image;
+        CTestDriver::ReadWindow(widget->GetWindowHandle(), &image);
+        return image;
+    }
+    static int Darkest(const Platform::CPixelImage& image) {
+        int darkest = 255;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) darkest = std::min<int>(darkest, image.At(x, y) & 0xFF);
+        return darkest;
+    }
+};
+
+TEST_F(TextWidgets, AutomaticSizesFollowTheTextAndTheFont) {
+    const int textWidth = PackedLow(window->GetTextSize(static_cast<HFONT>(nullptr), "Measure me"));
+    const int fontHeight = window->GetFontHeight();
+    ASSERT_GT(textWidth, 0);
+    struct Case {
+        int width, height;
+        const char* text;
+        int expectedWidth, expectedHeight;
+    } cases[] = {
+        {0, 0, "Measure me", textWidth, fontHeight},
+        {-20, 0, "Measure me", textWidth + 20, fontHeight},
+        {-9000, 0, "Measure me", textWidth + 5000, fontHeight},
+        {0, 0, "", 200, fontHeight},
+        {120, -300, "Measure me", 120, fontHeight + 200},
+    };
+    for (const Case& c : cases) {
+        CTextWidget* widget = window->TextWidget(10, 10, c.width, c.height, c.text, kw::Font("Arial,16"));
+        ASSERT_TRUE(widget->IsBound());
+        EXPECT_EQ(PackedLow(widget->GetSize()), c.expectedWidth) << c.width;
+        EXPECT_EQ(PackedHigh(widget->GetSize()), c.expectedHeight) << c.height;
+        RECT client{};
+        GetClientRect(widget->GetWindowHandle(), &client);
+        EXPECT_EQ(client.right, c.expectedWidth);
+        EXPECT_EQ(client.bottom, c.expectedHeight);
+        delete widget;
+    }
+}
+
+TEST_F(TextWidgets, BottomRightWithNegativePadsSitsInsideTheCorner) {
+    CTextWidget* widget = window->TextWidget(
+        0, 0, 100, 20, "Corner",
+        kw::Just("bottomright") + kw::PadX(-10) + kw::PadY(-10) + kw::bgColor(RgbColor{255, 255, 255}));
+    EXPECT_EQ(widget->GetPosition(), PackPair(290, 270));
+    RECT box{};
+    GetWindowRect(widget->GetWindowHandle(), &box);
+    POINT corner{box.left, box.top};
+    ScreenToClient(window->GetWindowHandle(), &corner);
+    EXPECT_EQ(corner.x, 290);
+    EXPECT_EQ(corner.y, 270);
+    // Right-aligned text ends 5 pixels from the widget's right edge (ink may stop a pixel short).
+    const RECT ink = InkBox(Pixels(widget), kWhite);
+    ASSERT_FALSE(Empty(ink));
+    EXPECT_GE(ink.right, 100 - 5 - 3);
+    EXPECT_LE(ink.right, 100 - 5);
+    delete widget;
+}
+
+TEST_F(TextWidgets, WithoutABackgroundColourTheParentShowsThrough) {
+    window->Cls(RgbColor{0, 0, 255});
+    window->Update(0);
+    CTextWidget* clear = window->TextWidget(20, 20, 150, 30, "See through");
+    CTextWidget* red = window->TextWidget(20, 80, 150, 30, "Red", kw::bgColor(RgbColor{255, 0, 0}));
+    RgbColor invalid{-1, 300, 0};
+    CTextWidget* invalidColour = window->TextWidget(20, 140, 150, 30, "Still clear", kw::bgColor(invalid));
+    EXPECT_TRUE(clear->IsTransparent());
+    EXPECT_FALSE(red->IsTransparent());
+    EXPECT_TRUE(invalidColour->IsTransparent());
+    EXPECT_TRUE(Near(At(Pixels(clear), 145, 2), RGB(0, 0, 255)));
+    EXPECT_TRUE(Near(At(Pixels(red), 145, 2), RGB(255, 0, 0)));
+    EXPECT_TRUE(Near(At(Pixels(invalidColour), 145, 2), RGB(0, 0, 255)));
+    for (CTextWidget* w : {clear, red, invalidColour}) delete w;
+}
+
+TEST_F(TextWidgets, OpacityFadesTheTextTowardTheBackground) {
+    // d = 50 * 255 / 100 = 127, e = 128: black text over white becomes (0 * 127 + 255 * 128) / 255.
+    CTextWidget* solid = window->TextWidget(20, 20, 200, 40, "WWWW",
+                                            kw::bgColor(RgbColor{255, 255, 255}) + kw::Font("Arial,30,bold"));
+    CTextWidget* faded = window->TextWidget(
+        20, 80, 200, 40, "WWWW",
+        kw::bgColor(RgbColor{255, 255, 255}) + kw::Font("Arial,30,bold") + kw::Opacity(50));
+    CTextWidget* tooMuch = window->TextWidget(
+        20, 140, 200, 40, "WWWW",
+        kw::bgColor(RgbColor{255, 255, 255}) + kw::Font("Arial,30,bold") + kw::Opacity(400));
+    EXPECT_EQ(Darkest(Pixels(solid)), 0);
+    EXPECT_EQ(Darkest(Pixels(faded)), 128);
+    EXPECT_EQ(Darkest(Pixels(tooMuch)), 0);  // clamped to 100: no fading
+    for (CTextWidget* w : {solid, faded, tooMuch}) delete w;
+}
+
+TEST_F(TextWidgets, TitleLabelsSitCentredBelowOrAboveTheirChildWindow) {
+    CWindow* big = Open(1100, 600);
+    CWindow* child = big->NewChildWindow(100, 50, 800, 200, "", kw::Opts("child,nocaption,innersize"));
+    ASSERT_TRUE(child->isValid());
+    ASSERT_EQ(child->GetWindowPos(), PackPair(100, 50));
+    ASSERT_TRUE(child->SetTitleLabel("Title", kw::Font("Arial,16")));
+    // The label is the other child window of the window's parent.
+    HWND labelWindow = nullptr;
+    for (const auto& info : CTestDriver::ListWindows())
+        if (info.parent == big->GetWindowHandle() && info.hwnd != child->GetWindowHandle())
+            labelWindow = info.hwnd;
+    ASSERT_NE(labelWindow, nullptr);
+    RECT frame{};
+    GetWindowRect(labelWindow, &frame);
+    POINT at{frame.left, frame.top};
+    ScreenToClient(big->GetWindowHandle(), &at);
+    const int labelHeight = frame.bottom - frame.top;
+    const int gap = std::max(labelHeight / 3, 7);
+    EXPECT_EQ(frame.right - frame.left, 500);
+    EXPECT_EQ(at.x, 250);
+    EXPECT_EQ(at.y, 50 + 200 + gap);
+    EXPECT_TRUE(IsWindowVisible(labelWindow));
+
+    ASSERT_TRUE(child->SetTitleLabel("Title", kw::JustTopCenter(true) + kw::Font("Arial,16")));
+    GetWindowRect(labelWindow, &frame);
+    at = POINT{frame.left, frame.top};
+    ScreenToClient(big->GetWindowHandle(), &at);
+    EXPECT_EQ(at.y, 50 - gap - labelHeight);
+
+    // A top-level window has no parent to hold a label: nothing is made, and the answer is true.
+    const size_t before = CTestDriver::ListWindows().size();
+    EXPECT_TRUE(window->SetTitleLabel("Top"));
+    EXPECT_EQ(CTestDriver::ListWindows().size(), before);
+}
+
+TEST_F(TextWidgets, DraggedWidgetKeepsShowingTheParentAtItsNewPlace) {
+    // The window's first paint fills its canvas with its background: it must be over before the
+    // picture under the widget is drawn.
+    UpdateWindow(window->GetWindowHandle());
+    CTestDriver::WaitIdle();
+    window->Cls(RgbColor{0, 160, 0});
+    CBitmap red = CBitmap::Create(200, 300);
+    red.Fill(RgbColor{160, 0, 0});
+    window->DisplayBitmap(200, 0, red);
+    window->Update(0);
+    CTestDriver::WaitIdle();
+    CTextWidget* widget = window->TextWidget(20, 20, 120, 30, "Drag me", kw::AllowDrag(true));
+    EXPECT_TRUE(Near(At(Pixels(widget), 118, 2), RGB(0, 160, 0)));
+    ASSERT_TRUE(CTestDriver::DragClient(widget->GetWindowHandle(), 60, 15, 220, 0));
+    CTestDriver::WaitIdle();
+    RECT frame{};
+    GetWindowRect(widget->GetWindowHandle(), &frame);
+    POINT at{frame.left, frame.top};
+    ScreenToClient(window->GetWindowHandle(), &at);
+    EXPECT_EQ(at.x, 240);
+    EXPECT_TRUE(Near(At(Pixels(widget), 118, 2), RGB(160, 0, 0)));
+    EXPECT_EQ(widget->GetPosition(), PackPair(240, 20));  // placement does not pull it back
+    delete widget;
+}
+
+}  // namespace
+}  // namespace CorvTest

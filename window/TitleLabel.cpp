@@ -1,0 +1,105 @@
+// A window's title label: a text widget in the window's parent, centred above or below the window.
+//
+// The window's extras own the label through a small holder. The label is also a bound window of its
+// own, which the engine frees when its Win32 window is destroyed (with the common parent, say), and
+// that may happen before the window's own extras go; the holder watches the label's live token, so
+// it never touches or frees a label that is gone. Both happen on the GUI thread.
+#include <algorithm>
+#include <memory>
+
+#include "core/RgbColor.h"
+#include "options/FontText.h"
+#include "options/KeywordConstructors.h"
+#include "options/KeywordValues.h"
+#include "options/Placement.h"
+#include "platform/win32.h"
+#include "window/TextWidget.h"
+#include "window/Window.h"
+#include "window/WindowExtras.h"
+
+namespace Corv {
+
+namespace {
+
+class CTitleLabelHolder final : public CTitleLabel {
+public:
+    explicit CTitleLabelHolder(CTextWidget* label) : m_label(label), m_alive(label->GetLiveToken()) {}
+    ~CTitleLabelHolder() override {
+        if (Alive()) delete m_label;
+    }
+    void ShowLabel(bool show) override {
+        if (Alive()) m_label->Show(show);
+    }
+    CTextWidget* Label() const { return Alive() ? m_label : nullptr; }
+
+private:
+    bool Alive() const { return m_label != nullptr && m_alive && m_alive->load(); }
+
+    CTextWidget* m_label;
+    std::shared_ptr<const std::atomic<bool>> m_alive;
+};
+
+constexpr int32_t kMaxLabelWidth = 500;
+
+}  // namespace
+
+bool CWindow::SetTitleLabel(const char* text, const ckw& options) {
+    if (!Usable() || !m_extras) return false;
+    kwTable table;
+    kwTable::Fill(options, table);
+    const bool above =
+        Placement::FromKeywords(table[kwId::JustText], table[kwId::Just], 0, false) == Placement::TopCenter ||
+        Placement::FromKeywords(table[kwId::TextJustText], table[kwId::TextJust], 0, false) ==
+            Placement::TopCenter;
+    const bool* hiddenValue = table.Get<bool>(kwId::Hidden);
+    const bool hidden = hiddenValue != nullptr && *hiddenValue;
+    const int32_t* padY = table.Get<int32_t>(kwId::PadY);
+    const int32_t gapExtra = padY != nullptr ? *padY : 0;
+    CTextString font;
+    GetKwFontText(font, table, "17");
+    RgbColor colour{-1, -1, -1};
+    if (const RgbColor* record = table.Get<RgbColor>(kwId::fgColor)) {
+        colour = *record;
+    } else if (const char* const* name = table.Get<const char*>(kwId::fgColorText);
+               name != nullptr && *name) {
+        bool found = false;
+        const RgbColor named = GetNamedColor(*name, &found);
+        if (found && named.isValid()) colour = named;
+    }
+
+    ckwList<10> labelOptions;
+    if (colour.isValid()) labelOptions.Add(kw::fgColor(colour));
+    labelOptions.Add(kw::Font(font.GetText()));
+    labelOptions.Add(kw::TextCenter(true));
+    labelOptions.Add(kw::Transparent(true));
+    labelOptions.Add(kw::Hidden(true));
+
+    RECT frame{};
+    GetWindowRect(m_hwnd, &frame);
+    const int32_t outerWidth = frame.right - frame.left, outerHeight = frame.bottom - frame.top;
+    const PackedPair position = GetWindowPos();
+    const int32_t px = PackedLow(position), py = PackedHigh(position);
+    CWindow* parent = GetParentWindow();
+
+    auto* holder = dynamic_cast<CTitleLabelHolder*>(m_extras->label.get());
+    CTextWidget* label = holder != nullptr ? holder->Label() : nullptr;
+    if ((text == nullptr && label == nullptr) || parent == nullptr) return true;
+    if (label == nullptr) {
+        label = parent->TextWidget(px, py + outerHeight + 10, kMaxLabelWidth, 0, text, labelOptions);
+        m_extras->label = std::make_unique<CTitleLabelHolder>(label);
+    }
+    const PackedPair labelSize = label->GetSize();
+    const int32_t labelHeight = PackedHigh(labelSize);
+    const int32_t gap = std::max(labelHeight / 3, 7) + gapExtra;
+    const int32_t width = std::max(std::min(outerWidth, kMaxLabelWidth), 1);
+    label->SetSize(PackPair(width, labelHeight));
+    label->Move(px + (outerWidth - width) / 2, above ? py - gap - labelHeight : py + outerHeight + gap);
+    if (text != nullptr)
+        label->Write(text);
+    else
+        label->UpdateBg(true);
+    if (!hidden) label->Show(true);
+    return true;
+}
+
+}  // namespace Corv

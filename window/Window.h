@@ -1,0 +1,637 @@
+// CWindow: the toolkit's handle on one engine window. The engine owns the Win32 window, its record
+// (ControlRecord) and its per-window drawing object (CEngineWindow, "the window data"); a CWindow
+// keeps pointers to them, the window number, its extras (WindowExtras.h) and the background bitmap
+// of clearing, and is itself registered as the primary handler of its engine window.
+//
+// Every operation first checks the validity guard (engine, window data and the valid flag all set)
+// and does nothing when it fails, returning false, 0, an empty value or a shared empty object.
+// isValid is the one query that tests otherwise (window number above 0, engine and data set).
+//
+// Threads: operations run on the caller's thread and reach the GUI thread through the engine. When
+// the engine destroys the Win32 window, the record's callback deletes the object on the GUI thread;
+// holders learn of it through the live token (GetLiveToken). CloseWindow may run on another thread
+// than a write into the same window: the write then either finishes on the still-allocated window
+// data or fails the guard. No drawing lock is held across a send to the GUI thread.
+//
+// The members live in files named for what they do: lifecycle (WindowLifecycle.cpp, creation in
+// WindowCreation.cpp), events (WindowEvents.cpp), updates and clearing (WindowUpdates.cpp,
+// WindowClearing.cpp, WindowColors.cpp), text (WindowText.cpp, WindowTextAA.cpp, WindowFonts.cpp),
+// mouse (WindowMouse.cpp); the drawing Parts add theirs in draw/.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/Bitmap.h"
+#include "core/Point.h"
+#include "core/RgbColor.h"
+#include "core/TextString.h"
+#include "engine/records/RecordList.h"
+#include "engine/windows/WindowHandler.h"
+#include "options/Keyword.h"
+#include "options/KeywordValues.h"
+#include "platform/base/Types.h"
+#include "window/PackedPair.h"
+#include "window/WindowExtras.h"
+#include "window/WriteOptions.h"
+
+namespace Corv {
+
+class CCorvane;
+class CEngineWindow;
+class CWinEngine;
+class CWinEngineHost;
+class CWindowSize;
+class EngineHandleTable;
+struct EngineHandle;
+struct FontRecord;
+
+// A colour with a flag telling whether it was found.
+struct OptionalColor {
+    RgbColor color;
+    bool found = false;
+};
+
+class CWindow : public CWindowHandler {
+public:
+    // The handler lent to windows that stand for another window (bitmap windows opened from a window,
+    // the composite tools' zoom and form windows): the owner is the user pointer given at
+    // registration; a close hides the owner instead of closing it, a press on the frame brings it to
+    // the top and gives it the focus.
+    class CBitmapWindowHandler : public CWindowHandler {
+    public:
+        void Init(void* userData) override { owner = static_cast<CWindow*>(userData); }
+        int OnClose() override;
+        int OnNcLButtonDown(int screenX, int screenY) override;
+
+        CWindow* owner = nullptr;
+    };
+
+    CWindow();
+    ~CWindow() override;
+    CWindow(const CWindow&) = delete;
+    CWindow& operator=(const CWindow&) = delete;
+
+    // Two further handler operations after the base's; they do nothing.
+    virtual void Reserved1() {}
+    virtual void Reserved2() {}
+
+    // ---- Binding and creation (WindowLifecycle.cpp, WindowCreation.cpp) ----
+    // Binds the object to the engine window with the 1-based number; with a null engine, or a number
+    // that names no live record, the object stays unbound. Whether it is now valid.
+    bool Attach(int32_t number, CWinEngine* engine, CCorvane* toolkit, CWinEngineHost* host);
+    // A child or pop-up window of this window, bound to target (or to a new object); the shared empty
+    // window on failure, never null.
+    CWindow* NewChildWindow(CWindow* target, int32_t x, int32_t y, int32_t width, int32_t height,
+                            const char* title, const ckw& options = kwNone);
+    CWindow* NewChildWindow(int32_t x, int32_t y, int32_t width, int32_t height, const char* title,
+                            const ckw& options = kwNone) {
+        return NewChildWindow(nullptr, x, y, width, height, title, options);
+    }
+    // A framed child window (optional label, captured background); the shared empty window on failure.
+    CWindow* ChildWindow(CWindow* target, int32_t x, int32_t y, int32_t width, int32_t height,
+                         const ckw& options = kwNone);
+    CWindow* ChildWindow(int32_t x, int32_t y, int32_t width, int32_t height, const ckw& options = kwNone) {
+        return ChildWindow(nullptr, x, y, width, height, options);
+    }
+    CWindow* ChildWindow(PackedPair position, PackedPair size, const ckw& options = kwNone) {
+        return ChildWindow(nullptr, PackedLow(position), PackedHigh(position), PackedLow(size),
+                           PackedHigh(size), options);
+    }
+
+    // ---- Handlers and clean-up ----
+    // Makes the handler the primary handler of this window (replacing the window's own
+    // registration), records this window as its owner and raises an event for the window.
+    bool SetWindowHandler(CWindowHandler* handler, void* userData);
+    // The same without the owner and the event; a null handler removes the primary handler.
+    bool SetWindowHandler2(CWindowHandler* handler, void* userData);
+    bool SetSecondaryHandler(CWindowHandler* handler, void* userData);
+    // {object, callback, this window} in the host's clean-up list unless the object is listed;
+    // destroying the window calls the callbacks newest first.
+    bool RegisterCleanup(void* object, void (*callback)(void*));
+    bool UnregisterCleanup(void* object);
+
+    // ---- Closing, locks, sharing ----
+    // Hides the window, ends its validity, detaches its handlers and has the engine delete the
+    // record; the object stays until deleted. False for an unusable window.
+    bool CloseWindow();
+    // The window lock (busy flag) around a text widget's drawing; Sleep(0) while taken.
+    bool Lock();
+    bool Unlock();
+    bool AcquireDrawLock();
+    bool ReleaseDrawLock();
+    bool ShareData(CWindow* other);
+    bool SetPrimaryWindow(bool on);
+
+    // ---- Accessors ----
+    bool isValid() const;
+    int32_t GetWindowIndex() const;
+    HWND GetWindowHandle() const;
+    HDC GetHDC() const;
+    HFONT GetCurrentFont() const;
+    CWinEngineHost* GetEngineHost() const;
+    CCorvane* GetToolkit() const;
+    CWinEngine* GetEngine() const;
+    CEngineWindow* GetWindowData() const;
+    CWindow* GetParentWindow() const;
+    static CWindow* GetMainWindow();
+    void SetMainWindowFlag() { m_isMainWindow = true; }
+    bool IsMainWindow() const { return m_isMainWindow; }
+    int32_t GetControlID() const;
+    const char* GetName() const;
+    // The window data's resize and size-change counters; an empty record for an unusable window.
+    const CWindowSize& GetResizeCounters() const;
+    EngineHandleTable* GetEngineHandleTable() const;
+    // For the window this object is a handler of: its entry in the engine's handle table (one
+    // reference added) and its 0-based index.
+    EngineHandleTable* AcquireEngineHandle(EngineHandle** entry, int32_t* index);
+    WindowExtras* GetExtras() const { return m_extras.get(); }
+    // Cleared by the destructor (on whatever thread deletes the object); holders that may outlive
+    // the window test it before use.
+    std::shared_ptr<const std::atomic<bool>> GetLiveToken() const { return m_alive; }
+    // The caller's option-text holder read by GetOptionColor.
+    bool SetOptionString(const char* const* holder);
+    // Opens the process/debug window (1: mode 0; 2 and 3: mode 2, 3 also shows it; else mode 1), then
+    // enables the break accelerator; the opener's answer.
+    bool DebugShow(int how);
+    bool DebugWrite(const char* text);
+    // kw::ID and kw::Name of a flattened table, when given.
+    static ckwList<3> GetIdNameKeywords(const kwTable& table);
+
+    // ---- Events, close requests and waiting (WindowEvents.cpp) ----
+    // 0 an event, 1 the engine refused to wait, 2 it refused for the 1000th time in a row, 4 the window
+    // is not usable, 5 an event arrived and the window is closing.
+    int32_t WaitforEvent();
+    bool GetEvent(int32_t* result = nullptr);
+    int32_t WaitforClose(int32_t value = 0);
+    bool WindowClosing();
+    bool CloseRequested();
+    bool CloseButtonPressed(bool peek = false);
+    bool ClearCloseRequest();
+    bool SetCloseRequest(bool on = true);
+    bool KeepOpenOnClose(bool on = true);
+    bool SetAutoHide(bool on = true);
+    bool SendNotify(CWindow* target, CWindow* sender, int32_t code);
+    bool SendNotifyHwnd(HWND target, CWindow* sender, int32_t code);
+    bool PostNotify(HWND target, CWindow* sender, int32_t code);
+    bool WakeEventLoop(CWindow* other = nullptr);
+    bool VsyncReady(bool peek = false);
+    bool VsyncWait(int32_t mode = 0);
+    bool VsyncStartThread();
+    bool VsyncEndThread();
+
+    // ---- Updates (WindowUpdates.cpp) ----
+    bool Update(int32_t interval = 0);
+    bool UpdateAll(void* ignored = nullptr);
+    bool UpdateAllPending();
+    // 0 off, 1 on with drawing ticks (10 ms), 2 on with the engine timer, other: immediate.
+    bool SetAutoUpdate(int32_t mode);
+    // "off", "on", "immediate", "timer" (and its other names); false for a name not in the table.
+    bool SetAutoUpdate(const char* mode);
+    bool SetUpdateMode(bool on);
+    bool DontUpdate(bool hold = true, bool letPendingThrough = false);
+    bool SetOutputPending(bool pending = true);
+    bool SetFastUpdate();
+    bool isFastUpdate() const;
+    bool SetBufferMode(bool direct);
+    bool SuspendPaint();
+    bool ResumePaint();
+
+    // ---- Clearing (WindowClearing.cpp) ----
+    void Cls(int32_t colour1 = -1, int32_t colour2 = -1);
+    void Cls(const RgbColor& colour1, const RgbColor& colour2);
+    void Cls(const RgbColor& colour);
+    bool ClsFrame(int32_t colour1, int32_t colour2 = -1);
+    bool ClsFrame(const RgbColor& colour);
+    bool ClsFrame(const RgbColor& colour1, const RgbColor& colour2);
+    bool ClsFrame(const char* name1, const char* name2);
+    bool ClsHold(const RgbColor& colour1, const RgbColor& colour2 = RgbColor());
+    // A radial-gradient clear, remembered as the stored background.
+    bool ClsGradient(const RgbColor2& colours, const ckw& options = kwNone);
+    bool ClsGradient(const RgbColor2& base, const RgbColor2& first, const ckw& options = kwNone);
+    bool ClsStored();
+    bool SetClsBitmap(const CBitmap& bitmap, bool clearNow);
+    bool UseWinasCls(bool use);
+    bool UpdateBgFromParent(bool updateNow);
+    bool SetClsDeferUpdate(bool on);
+
+    // ---- Colours and drawing defaults (WindowColors.cpp) ----
+    RgbColor GetBkColor() const;
+    RgbColor GetFgColor() const;
+    bool SetBgColor(const RgbColor& colour);
+    bool SetFgColor(const RgbColor& colour);
+    bool SetFgColor(const char* name);
+    bool SetTextColorRef(int32_t colour);
+    bool PushColors(const RgbColor& text, const RgbColor& background);
+    bool PopColors(int32_t count = 1);
+    bool SetBkOpaque(bool opaque);
+    RgbColor GetNamedColor(const char* name, bool* found = nullptr) const;
+    RgbColor LookupColor(const char* name) const;
+    RgbColor GetDefaultBgColor() const;
+    RgbColor GetDefaultFgColor() const;
+    RgbColor GetOptionColor(const char* name, const RgbColor& defaultColor) const;
+    OptionalColor FindOptionColor(const char* name) const;
+    RgbColor GetDrawColor() const;
+    bool SetDrawOpacity(int32_t opacity);
+    bool SetDrawOpacity(double opacity);
+    int32_t GetDrawOpacity() const;
+    int32_t SetPenSize(int32_t width);
+    bool SetWinGradientAngle(int32_t angle);
+    bool SetWinPenGradientAngle(int32_t angle);
+    bool SetWinGradient(int32_t x, int32_t y, int32_t width, int32_t height, int32_t angle);
+    bool SetWinPenGradient(int32_t x, int32_t y, int32_t width, int32_t height, int32_t angle);
+
+    // ---- Text output (WindowText.cpp, WindowTextAA.cpp) ----
+    bool Write(const char* text, const ckw& options = kwNone);
+    bool Writeln(const char* text, const ckw& options = kwNone);
+    bool Writeln(const ckw& options = kwNone);
+    bool WriteXY(int32_t x, int32_t y, const char* text, const ckw& options = kwNone);
+    bool WriteXY(PackedPair position, const char* text, const ckw& options = kwNone) {
+        return WriteXY(PackedLow(position), PackedHigh(position), text, options);
+    }
+    bool WritelnXY(PackedPair position, const char* text, const ckw& options = kwNone);
+    bool WriteSmoothXY(int32_t x, int32_t y, const char* text, const ckw& options = kwNone);  // cursor kept
+    // The format is the caller's own text, never outside input (it is a printf format).
+    bool WriteFormatXY(int32_t x, int32_t y, const char* format, ...) __attribute__((format(printf, 4, 5)));
+    // Anti-aliased, rotatable, translucent text; does not move the cursor. False for empty text.
+    bool WriteAA(int32_t x, int32_t y, const wchar_t* text, const ckw& options = kwNone);
+    bool WriteAA(int32_t x, int32_t y, const char* text, const ckw& options = kwNone);
+    bool WriteAA(PackedPair position, const wchar_t* text, const ckw& options = kwNone) {
+        return WriteAA(PackedLow(position), PackedHigh(position), text, options);
+    }
+    WriteOptions GetWriteOptions(const ckw& options) const;
+    PackedPair GetWritePos() const;
+    bool SetWritePos(int32_t x, int32_t y);
+    bool SetWritePos(PackedPair position) { return SetWritePos(PackedLow(position), PackedHigh(position)); }
+    bool SetWriteIndent(int32_t indent);
+    bool SetWritePadding(int32_t padding);
+    bool SetNoTextScroll(bool on);
+
+    // ---- Fonts, measuring, labels (WindowFonts.cpp) ----
+    PackedPair GetTextSize(HFONT font, const char* text);
+    PackedPair GetTextSize(const char* fontText, const char* text);
+    PackedPair GetTextSizeGdiPlus(const wchar_t* text, const ckw& options = kwNone);
+    PackedPair GetTextSizeGdiPlus(const char* text, const ckw& options = kwNone);
+    PackedPair GetTextMetrics(HFONT font = nullptr);
+    int32_t GetFontHeight();
+    int32_t GetCharWidth();
+    HFONT GetFont(const char* fontText, const char* key = nullptr);
+    HFONT GetFontMode2(const char* fontText);
+    HFONT SetFont(const char* fontText, const char* key = nullptr);
+    HFONT SetFontSize(int32_t size);
+    bool SelectFont(HFONT font);
+    HFONT PushFont(const char* fontText = nullptr);
+    HFONT PopFont(int32_t count = 1);
+    const char* GetFontName(HFONT font) const;
+    bool GetKwFontTextInto(const kwTable& table, CTextString& text) const;
+    // Places (and with draw writes) a label beside the control's rectangle: mode 1 above, 2 below,
+    // 3 right, 4 left, 12 at x = the kw::Keyword84 offset; an empty result for an empty rectangle
+    // or text.
+    ControlLabel PlaceControlLabel(const kwValue::Rect& control, const char* text, int32_t mode, bool draw,
+                                   const ckw& options = kwNone);
+    ControlLabel WriteControlLabel(const kwValue::Rect& control, const char* text, int32_t mode,
+                                   bool updateNow, const ckw& options = kwNone);
+
+    // ---- Mouse state and capture (WindowMouse.cpp) ----
+    bool MouseMoved(int peek = 0);
+    bool MouseClicked(int peek = 0);
+    bool MouseRClicked(int peek = 0);
+    bool MouseButtonDown();
+    bool MouseRButtonDown();
+    bool MouseDragEvent(bool includeClick, int peek);
+    bool MouseDragEvent(int peek = 0);
+    bool MouseDragEnded(int peek = 0);
+    PackedPair MouseDragPos();
+    PackedPair MouseDragPrev();
+    bool ResetMouseState();
+    PackedPair GetMouseClickPos();
+    PackedPair GetMouseDragStartPos();
+    PackedPair GetMousePos();
+    bool MouseWheelMoved(int32_t* value, int peek = 0);
+    std::optional<int32_t> GetMouseWheelMove(int peek = 0);
+    bool CaptureMouse(bool autoRelease = true);
+    bool CaptureRelease();
+    bool CaptureReleased(int peek = 0);
+    bool SetClientDrag(bool on);
+    IMouseRegion& GetMouseRegion(const ckw& options = kwNone);
+
+    // ---- Bitmaps and clipping used by clearing and text (WindowBitmaps.cpp) ----
+    bool DisplayBitmap(int32_t x, int32_t y, const CBitmap& bitmap);
+    bool DisplayBitmap(const CBitmap& bitmap) { return DisplayBitmap(0, 0, bitmap); }
+    // The window's canvas pixels of the rectangle (the whole client area for the second form); an
+    // empty bitmap when they cannot be read.
+    CBitmap GetWindowBitmap(PackedPair position, PackedPair size, bool fromScreen = false);
+    CBitmap GetWindowBitmap(bool fromScreen = false);
+    // A rectangular clip of the window's drawing; false when one is set already.
+    bool ClipWindow(int32_t x, int32_t y, int32_t width, int32_t height, bool flag = false);
+    bool ResetClip();
+
+    // Drawing: shapes and the drawing frame (draw/)
+    // A point of two doubles (the double-point shape overloads).
+    struct DoublePoint {
+        double x;
+        double y;
+    };
+    // The window's GDI+ holder (draw/GraphicsHolder.h), made on first use on the drawing DC under
+    // the drawing lock; the shared empty holder for an unusable window or when it cannot be made.
+    struct GraphicsHolder* GetGdiPlusGraphics();
+    // What a shape call needs of this window (draw/DrawTarget.h); false, with the target marked
+    // unusable, when the guard fails or the window has no graphics.
+    bool GetDrawTarget(struct DrawTarget& target);
+
+    // Circles and ellipses, anti-aliased (draw/WindowEllipses.cpp). (x, y) is the centre; an
+    // outline with kw::Filled draws filled.
+    bool DrawCircle(int32_t x, int32_t y, int32_t radius, const RgbColor2& colour,
+                    const ckw& options = kwNone);
+    bool DrawCircle(POINT centre, int32_t radius, const RgbColor2& colour, const ckw& options = kwNone);
+    bool DrawCircle(float x, float y, float radius, const RgbColor2& colour, const ckw& options = kwNone);
+    bool DrawEllipse(int32_t x, int32_t y, int32_t radiusX, int32_t radiusY, const RgbColor2& colour,
+                     const ckw& options = kwNone);
+    bool DrawEllipse(float x, float y, float radiusX, float radiusY, const RgbColor2& colour,
+                     const ckw& options = kwNone);
+    bool DrawEllipse(CfPointf centre, CfPointf radii, const RgbColor2& colour, const ckw& options = kwNone);
+    bool FillCircle(int32_t x, int32_t y, int32_t radius, const RgbColor2& colour,
+                    const ckw& options = kwNone);
+    bool FillCircle(float x, float y, float radius, const RgbColor2& colour, const ckw& options = kwNone);
+    bool FillCircle(double x, double y, double radius, const RgbColor2& colour, const ckw& options = kwNone);
+    bool FillCircle(DoublePoint centre, double radius, const RgbColor2& colour, const ckw& options = kwNone);
+    bool FillEllipse(int32_t x, int32_t y, int32_t radiusX, int32_t radiusY, const RgbColor2& colour,
+                     const ckw& options = kwNone);
+    bool FillEllipse(float x, float y, float radiusX, float radiusY, const RgbColor2& colour,
+                     const ckw& options = kwNone);
+    // Fast (GDI) circles and ellipses: a pen width above 0 is the engine's for the call only.
+    bool DrawCircleFast(int32_t x, int32_t y, int32_t radius, const RgbColor2& colour, int32_t penWidth = 0);
+    bool DrawEllipseFast(int32_t x, int32_t y, int32_t radiusX, int32_t radiusY, const RgbColor2& colour,
+                         int32_t penWidth = 0);
+    bool FillCircleFast(int32_t x, int32_t y, int32_t radius, const RgbColor2& fill, const RgbColor2& outline,
+                        int32_t penWidth = 0);
+    bool FillEllipseFast(int32_t x, int32_t y, int32_t radiusX, int32_t radiusY, const RgbColor2& fill,
+                         const RgbColor2& outline, int32_t penWidth = 0);
+
+    // Rectangles, triangles and quadrangles, anti-aliased (draw/WindowBoxes.cpp). An angle option
+    // draws a rectangle as a quadrangle; kw::Filled on an outline draws the filled form.
+    bool DrawRectangle(int32_t x, int32_t y, int32_t width, int32_t height, const RgbColor2& colour,
+                       const ckw& options = kwNone);
+    bool DrawRectangle(float x, float y, float width, float height, const RgbColor2& colour,
+                       const ckw& options = kwNone);
+    bool FillRectangle(int32_t x, int32_t y, int32_t width, int32_t height, const RgbColor2& colour,
+                       const ckw& options = kwNone);
+    bool FillRectangle(float x, float y, float width, float height, const RgbColor2& colour,
+                       const ckw& options = kwNone);
+    bool FillRectangle(double x, double y, double width, double height, const RgbColor2& colour,
+                       const ckw& options = kwNone);
+    bool DrawTriangle(CfPointf p1, CfPointf p2, CfPointf p3, const RgbColor2& colour,
+                      const ckw& options = kwNone);
+    bool DrawTriangle(POINT p1, POINT p2, POINT p3, const RgbColor2& colour, const ckw& options = kwNone);
+    bool FillTriangle(CfPointf p1, CfPointf p2, CfPointf p3, const RgbColor2& colour,
+                      const ckw& options = kwNone);
+    bool FillTriangle(POINT p1, POINT p2, POINT p3, const RgbColor2& colour, const ckw& options = kwNone);
+    bool DrawQuadrangle(CfPointf p1, CfPointf p2, CfPointf p3, CfPointf p4, const RgbColor2& colour,
+                        const ckw& options = kwNone);
+    bool DrawQuadrangle(DoublePoint p1, DoublePoint p2, DoublePoint p3, DoublePoint p4,
+                        const RgbColor2& colour, const ckw& options = kwNone);
+    bool FillQuadrangle(CfPointf p1, CfPointf p2, CfPointf p3, CfPointf p4, const RgbColor2& colour,
+                        const ckw& options = kwNone);
+    bool FillQuadrangle(POINT p1, POINT p2, POINT p3, POINT p4, const RgbColor2& colour,
+                        const ckw& options = kwNone);
+    bool FillQuadrangle(DoublePoint p1, DoublePoint p2, DoublePoint p3, DoublePoint p4,
+                        const RgbColor2& colour, const ckw& options = kwNone);
+    // Fast (GDI) boxes: the pen width applies from 2 (rectangles) or 1 (triangles, quadrangles)
+    // while the engine's own width is not 0.
+    bool DrawRectangleFast(int32_t x, int32_t y, int32_t width, int32_t height, const RgbColor2& colour,
+                           int32_t penWidth = 0);
+    bool FillRectangleFast(int32_t x, int32_t y, int32_t width, int32_t height, const RgbColor2& fill,
+                           const RgbColor2& outline, int32_t penWidth = 0);
+    bool DrawTriangleFast(POINT p1, POINT p2, POINT p3, const RgbColor2& colour, int32_t penWidth = 0);
+    bool FillTriangleFast(POINT p1, POINT p2, POINT p3, const RgbColor2& fill, const RgbColor2& outline,
+                          int32_t penWidth = 0);
+    bool DrawQuadrangleFast(POINT p1, POINT p2, POINT p3, POINT p4, const RgbColor2& colour,
+                            int32_t penWidth = 0);
+    bool FillQuadrangleFast(POINT p1, POINT p2, POINT p3, POINT p4, const RgbColor2& fill,
+                            const RgbColor2& outline, int32_t penWidth = 0);
+
+private:
+    // Owns the GDI+ holder: made by GetGdiPlusGraphics under the drawing lock and read by every
+    // shape call from then on; freed with the window (after the destructor's body).
+    class CGraphicsSlot {
+    public:
+        CGraphicsSlot() = default;
+        ~CGraphicsSlot();
+        CGraphicsSlot(const CGraphicsSlot&) = delete;
+        CGraphicsSlot& operator=(const CGraphicsSlot&) = delete;
+        std::atomic<struct GraphicsHolder*> holder{nullptr};
+    };
+    CGraphicsSlot m_graphics;
+
+public:
+    // Geometry
+    // Window geometry and appearance (window/GeometryQueries.cpp, window/GeometrySetters.cpp,
+    // window/GeometryClamp.cpp). Sizes and positions travel packed (window/PackedPair.h); an
+    // unusable window answers (0, 0), 0 or false.
+
+    // What ClampToDesktop hands the place it found to, instead of moving the window.
+    class IPositionReceiver {
+    public:
+        virtual ~IPositionReceiver() = default;
+        virtual bool SetLocation(int32_t x, int32_t y) = 0;
+    };
+
+    // The recorded client size; with outer, the size of the window rectangle.
+    PackedPair GetWindowSize(bool outer = false);
+    int32_t GetWindowWidth(bool outer = false);
+    int32_t GetWindowHeight(bool outer = false);
+    // Half the recorded client size, truncated toward zero.
+    PackedPair GetWindowCenter();
+    // Top-level: the screen position of the window rectangle; otherwise the recorded position in
+    // the parent.
+    PackedPair GetWindowPos();
+    PackedPair GetDesktopSize();
+    PackedPair GetCanvasSize();
+    PackedPair GetLastClientSize();
+    // Whether the window was resized since the last read that was not a peek.
+    bool WindowResized(bool peek = false);
+    bool isVisible();
+
+    bool SetPos(int32_t x, int32_t y);
+    bool SetPos(PackedPair position) { return SetPos(PackedLow(position), PackedHigh(position)); }
+    // Sizes below 1 count as 1; with clientSize the frame is added.
+    bool SetWindowSize(int32_t width, int32_t height, bool clientSize = false);
+    bool SetWindowSize(PackedPair size, bool clientSize = false) {
+        return SetWindowSize(PackedLow(size), PackedHigh(size), clientSize);
+    }
+    // Grows the drawing canvas (never shrinks it); resizable lets the user drag the window up to it.
+    bool SetCanvasSize(int32_t width, int32_t height, bool resizable = false);
+    bool SetCanvasSize(PackedPair size, bool resizable = false) {
+        return SetCanvasSize(PackedLow(size), PackedHigh(size), resizable);
+    }
+    bool SetMinMaxSize(PackedPair minimum, PackedPair maximum);
+    bool SetMinMaxSize(PackedPair maximum) { return SetMinMaxSize(0, maximum); }
+    bool SetCanvasMinSize(PackedPair minimum);
+    bool Show(bool show = true);
+    bool Hide(bool hide = true);
+    bool Maximize();
+    bool BringToTop();
+    bool SendToBack();
+    bool SetTopMost(bool on = true);
+    bool SetTopmost(bool on = true) { return SetTopMost(on); }
+    bool SetFrameless(bool frameless = true, bool visible = true);
+    bool SetResizeable(bool on = true);
+    // Out of bounds when the window sticks out of the area (the reference window's rectangle, else
+    // the desktop) by more than the margins: modes 1 and 2 move it back (or tell the receiver),
+    // modes 0 and 2 tint its canvas red. Whether it was out of bounds.
+    bool ClampToDesktop(CWindow* reference = nullptr, int32_t marginX = 0, int32_t marginY = 0,
+                        int32_t mode = 1, IPositionReceiver* receiver = nullptr);
+    bool SetWindowTitle(const char* title);
+    bool AddShadow();
+    bool Enable(bool enable = true);
+
+private:
+    // The resize count WindowResized last took as read.
+    std::atomic<int32_t> m_resizesSeen{0};
+
+public:
+    // Controls and groups on the window
+    // (window/WindowControls.cpp, window/WindowButtonGroups.cpp, window/TitleLabel.cpp.) Each first
+    // checks the validity guard; a refused creation gives the kind's shared empty handle when the
+    // window is not usable, null when the engine refused (an input box comes back unattached).
+    // Texts are UTF-8; a caller's `existing` object is bound instead of a new one. Handles made here
+    // are freed by the engine when the control's window is destroyed, or by their holder.
+    // kind: 0 push button, 1 check box, 2 radio button; width or height 0: sized to the text.
+    class CButton* NewButton(class CButton* existing, int32_t kind, int32_t x, int32_t y, int32_t width,
+                             int32_t height, const wchar_t* text, const ckw& options = kwNone);
+    class CButton* NewButton(int32_t x, int32_t y, int32_t width, int32_t height, const char* text,
+                             const ckw& options = kwNone);
+    class CButton* NewButton(int32_t x, int32_t y, int32_t width, const char* text,
+                             const ckw& options = kwNone);
+    class CButton* NewButton(int32_t x, int32_t y, const char* text, const ckw& options = kwNone);
+    class CButton* NewCheckbox(int32_t x, int32_t y, int32_t width, const char* text,
+                               const ckw& options = kwNone);
+    class CComboBox* NewComboBox(class CComboBox* existing, int32_t x, int32_t y, int32_t width,
+                                 const ckw& options = kwNone);
+    class CComboBox* NewComboBox(int32_t x, int32_t y, int32_t width, const ckw& options = kwNone);
+    // Created hidden, its items added and the default (kw::Default) selected, then shown unless the
+    // caller's kw::Hidden says otherwise.
+    class CComboBox* NewComboBox(int32_t x, int32_t y, int32_t width, const char* items,
+                                 const ckw& options = kwNone);
+    class CListBox* NewListBox(class CListBox* existing, int32_t x, int32_t y, int32_t width, int32_t height,
+                               const ckw& options = kwNone);
+    class CListBox* NewListBox(int32_t x, int32_t y, int32_t width, int32_t height, const char* items,
+                               const ckw& options = kwNone);
+    // Width 0 or less: 200. The label (kw::Label, placed right unless kw::LabelLeft, kw::LabelTop or
+    // kw::LabelBottom says otherwise) is drawn when the box is shown; the box takes the focus.
+    class CEditBox* NewInputBox(class CEditBox* existing, int32_t x, int32_t y, int32_t width, int32_t height,
+                                const char* text, const ckw& options = kwNone);
+    class CEditBox* NewInputBox(int32_t x, int32_t y, int32_t width, int32_t height,
+                                const ckw& options = kwNone);
+    // The width is also the slider's length and float resolution.
+    class CSlider* NewSlider(class CSlider* existing, int32_t x, int32_t y, int32_t width,
+                             const wchar_t* title, const ckw& options = kwNone);
+    class CSlider* NewSlider(int32_t x, int32_t y, int32_t width, const ckw& options = kwNone);
+    class CSlider* NewSlider(int32_t x, int32_t y, int32_t width, const char* title,
+                             const ckw& options = kwNone);
+    // A laid-out group of buttons (kw::Checkbox, kw::RadioButton) named by name or id, count labels
+    // in `columns` columns from (x, y); width or height 0 sizes them to their labels. spacing:
+    // horizontal gap in the low half, vertical in the high half, -1 for the default gaps.
+    bool NewButtonGroupAuto(const char* name, int32_t groupId, int32_t count, int32_t x, int32_t y,
+                            int32_t width, int32_t height, const wchar_t* const* labels, int32_t columns,
+                            PackedPair spacing, const ckw& options = kwNone);
+    bool NewButtonGroup(const char* name, int32_t groupId, int32_t count, int32_t x, int32_t y, int32_t width,
+                        int32_t height, const char* const* labels, int32_t columns, PackedPair spacing,
+                        const ckw& options = kwNone);
+    bool NewButtonGroup(const char* name, int32_t count, const char* const* labels, PackedPair position,
+                        int32_t columns, const ckw& options = kwNone);
+    // Registers a button style (a ButtonStyleImages definition) under the name with the engine host.
+    bool AddButtonStyle(const char* name, const void* definition);
+    class CTextWidget* TextWidget(int32_t x, int32_t y, int32_t width, int32_t height, const char* text,
+                                  const ckw& options = kwNone);
+    // The button a close request presses (of the parent window for a window inside a quick form).
+    bool SetDefaultButton(class CButton& button);
+    // The window's button groups (window/GroupFacet.h).
+    class GroupFacet Groups();
+    // A text widget centred above or below this window in its parent (kw::JustTopCenter puts it
+    // above), created on first use; true also when there is nothing to do.
+    bool SetTitleLabel(const char* text, const ckw& options);
+    bool SetTitleLabel(const char* text) { return SetTitleLabel(text, kwNone); }
+    // A font change inside a line of markup text keeps the run centred on the line.
+    bool SetFontRunCentering(bool on);
+    // End of controls and groups on the window
+
+protected:
+    // The validity guard of every operation.
+    bool Usable() const { return m_engine != nullptr && m_data != nullptr && m_valid.load(); }
+
+private:
+    // Lifecycle steps (WindowLifecycle.cpp).
+    void ClearBinding();
+    bool BindRecord(int32_t number);
+    void ExtendSystemMenu();
+    void RegisterAsOwnHandler();
+    void ReleaseExtras();
+    static void RecordCallback(void* window);
+    // Creation steps (WindowCreation.cpp).
+    CWindow* BindNew(CWindow* target, int32_t number, CWinEngine* engine, CCorvane* toolkit,
+                     CWinEngineHost* host);
+    // The close target: this window, or the parent of a window that belongs to a quick form; null
+    // when such a window has no parent.
+    CWindow* CloseTarget();
+    CEngineWindow* CloseTargetData();
+    void UpdateMouseRegion();
+    // Text steps (WindowText.cpp).
+    void WriteToEngine(const char* text);
+    void WriteNewline();
+    void WriteText(const char* text, const WriteOptions& options);
+    bool WritePlacedLines(const char* text, const WriteOptions& options);
+    void WriteUnplaced(const char* text, const WriteOptions& options);
+    void SetCursor(int32_t x, int32_t y);
+    POINT Cursor() const;
+
+    // ---- State ----
+    uint32_t m_savedStyle = 0;
+    bool m_isMainWindow = false;
+    std::atomic<bool> m_paintSuspended{false};
+    bool m_firstEventDone = false;
+    CBitmap m_clsBitmap;
+    bool m_bgCaptured = false;
+    bool m_shownOnce = false;
+    std::unique_ptr<WindowExtras> m_extras;
+    int32_t m_idleEventCalls = 0;
+    std::vector<char> m_formatBuffer;  // WriteFormatXY formats into it (10,240 bytes)
+    const char* const* m_optionText = nullptr;
+    int32_t m_fastWaitCount = 0;
+    int32_t m_drawOpacity = 255;  // opacity of shapes without their own (SetDrawOpacity)
+    HWND m_hwnd = nullptr;
+    ControlRecord* m_record = nullptr;
+    CRecordPin m_recordPin;  // keeps the record and its window data allocated while bound
+    int32_t m_windowNumber = 0;
+    std::atomic<int32_t> m_busy{0};
+    std::atomic<bool> m_valid{false};
+    CEngineWindow* m_data = nullptr;
+    CWinEngineHost* m_host = nullptr;
+    CCorvane* m_toolkit = nullptr;
+    CWinEngine* m_engine = nullptr;
+    CWindow* m_parent = nullptr;
+    std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
+};
+
+// The shared empty window: never bound, so every guarded operation fails on it. Built once.
+CWindow& EmptyWindow();
+
+// Top-level windows of the host (parent: the engine's first window). The shared empty window when the
+// engine refuses; never null.
+CWindow* NewWindow(CWinEngineHost* host, int32_t x, int32_t y, int32_t width, int32_t height,
+                   const char* title, const ckw& options = kwNone);
+CWindow* NewWindowFromText(CWinEngineHost* host, int32_t x, int32_t y, int32_t width, int32_t height,
+                           const char* title, const char* options);
+
+// The toolkit's hidden main window bound to its engine window number (the toolkit's main-window
+// factory): marked as the main window, so child windows of it count as open primary windows.
+CWindow* MakeMainWindow(CWinEngineHost* host, int32_t number);
+
+// The process-wide debug flag: set by a true argument (false never clears it); ClearDebugFlag clears.
+bool SetDebugFlag(bool on);
+void ClearDebugFlag();
+
+}  // namespace Corv

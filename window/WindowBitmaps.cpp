@@ -1,0 +1,71 @@
+// The bitmap and clip calls that clearing and text output need: a bitmap shown on the window, the
+// window's canvas pixels read into a bitmap, and a rectangular clip of the window's drawing.
+//
+// Runs on the caller's thread. Reading pixels makes a memory DC through the window's thread first
+// (a send), and only then takes the drawing lock for the copy. The clip of the drawing frame's GDI+
+// graphics is changed under the drawing lock, as the shapes drawn through it are.
+#include "controls/skins/OffscreenDC.h"
+#include "draw/GraphicsHolder.h"
+#include "engine/host/WinEngine.h"
+#include "engine/windows/EngineWindow.h"
+#include "platform/win32.h"
+#include "window/Window.h"
+
+namespace Corv {
+
+bool CWindow::DisplayBitmap(int32_t x, int32_t y, const CBitmap& bitmap) {
+    if (!Usable()) return false;
+    if (bitmap.isValid() && !bitmap.isInvalid()) m_data->DrawBitmap(x, y, bitmap);
+    return true;
+}
+
+CBitmap CWindow::GetWindowBitmap(PackedPair position, PackedPair size, bool fromScreen) {
+    const int32_t width = PackedLow(size), height = PackedHigh(size);
+    if (!Usable() || width <= 0 || height <= 0) return CBitmap();
+    HDC source = fromScreen ? m_data->Surface().WindowDc() : m_data->Surface().MemoryDc();
+    if (source == nullptr) return CBitmap();
+    OffscreenDC surface(m_engine, source, width, height, m_hwnd);
+    if (surface.Width() != width || surface.Height() != height) return CBitmap();
+    CDrawLock lock(*m_data, kLockBlit);
+    if (!lock) return CBitmap();
+    return surface.CaptureFrom(source, PackedLow(position), PackedHigh(position));
+}
+
+CBitmap CWindow::GetWindowBitmap(bool fromScreen) {
+    if (!Usable()) return CBitmap();
+    RECT client{};
+    GetClientRect(m_hwnd, &client);
+    return GetWindowBitmap(PackPair(0, 0), PackPair(client.right, client.bottom), fromScreen);
+}
+
+namespace {
+
+constexpr int32_t kLockClip = 29;
+
+}  // namespace
+
+// The GDI+ clip changes even when the engine refuses a second clip region.
+bool CWindow::ClipWindow(int32_t x, int32_t y, int32_t width, int32_t height, bool flag) {
+    if (!Usable()) return false;
+    GdiFlush();
+    if (GraphicsHolder* holder = m_graphics.holder.load(std::memory_order_acquire)) {
+        CDrawLock lock(*m_data, kLockClip);
+        if (lock)
+            holder->Note(GdipSetClipRect(holder->graphics, static_cast<float>(x), static_cast<float>(y),
+                                         static_cast<float>(width), static_cast<float>(height),
+                                         Gdiplus::CombineModeReplace));
+    }
+    return m_data->SetClipRegion(x, y, x + width, y + height, flag);
+}
+
+bool CWindow::ResetClip() {
+    if (!Usable()) return false;
+    if (GraphicsHolder* holder = m_graphics.holder.load(std::memory_order_acquire)) {
+        CDrawLock lock(*m_data, kLockClip);
+        if (lock) holder->Note(GdipResetClip(holder->graphics));
+    }
+    m_data->ClearClipRegion();
+    return true;
+}
+
+}  // namespace Corv
