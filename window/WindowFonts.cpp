@@ -3,6 +3,7 @@
 //
 // Runs on the caller's thread. Font requests take the engine's font lock before the window's
 // drawing lock (never the other way); measures hold the drawing lock only while the DC is used.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -141,20 +142,22 @@ ControlLabel CWindow::PlaceControlLabel(const kwValue::Rect& control, const char
     CEngineWindow::PushColors(m_data, -1, -1);
 
     const SIZE extent = MeasureText(*m_data, nullptr, text);
-    int32_t x = 0;
-    int32_t y = control.y + (control.height - extent.cy) / 2;
+    // In 64 bits, then clamped: the rectangle and offset may be anything a program passed.
+    const int64_t cx = control.x, cy = control.y, cw = control.width, ch = control.height;
+    int64_t x = 0;
+    int64_t y = cy + (ch - extent.cy) / 2;
     switch (mode) {
         case 3:
-            x = control.x + control.width + 2 + offset;
+            x = cx + cw + 2 + offset;
             break;
         case 4:
-            x = control.x - extent.cx - offset - 6;
+            x = cx - extent.cx - offset - 6;
             break;
         case 1:
-            x = control.x, y = control.y - extent.cy - 2;
+            x = cx, y = cy - extent.cy - 2;
             break;
         case 2:
-            x = control.x, y = control.y + control.height + 2;
+            x = cx, y = cy + ch + 2;
             break;
         case 12:
             x = offsetGiven != nullptr ? offset : 0;
@@ -162,12 +165,16 @@ ControlLabel CWindow::PlaceControlLabel(const kwValue::Rect& control, const char
         default:
             break;
     }
+    const auto clamp32 = [](int64_t v) {
+        return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+    };
     if (draw) {
         SetFgColor(colour);
-        WriteXY(x, y, text);
+        WriteXY(clamp32(x), clamp32(y), text);
         SetCursor(cursor.x, cursor.y);
     }
-    label = ControlLabel{m_data->GetCurrentFont(), x, y, std::abs(x - control.x), extent.cy};
+    label =
+        ControlLabel{m_data->GetCurrentFont(), clamp32(x), clamp32(y), clamp32(std::abs(x - cx)), extent.cy};
     if (pushedFont) PopFont(1);
     CEngineWindow::PopColors(m_data, 1);
     return label;

@@ -219,13 +219,14 @@ bool CWindow::WriteAA(int32_t x, int32_t y, const wchar_t* text, const ckw& opti
                 if (rotated) {
                     const POINT anchor = Anchor(table, box.cx, box.cy);
                     GdipBeginContainer2(graphics.get(), &container);
-                    GdipTranslateWorldTransform(graphics.get(), static_cast<float>(position.x + anchor.x),
-                                                static_cast<float>(position.y + anchor.y),
+                    GdipTranslateWorldTransform(graphics.get(),
+                                                static_cast<float>(position.x) + static_cast<float>(anchor.x),
+                                                static_cast<float>(position.y) + static_cast<float>(anchor.y),
                                                 Gdiplus::MatrixOrderPrepend);
                     GdipRotateWorldTransform(graphics.get(), static_cast<float>(angle),
                                              Gdiplus::MatrixOrderPrepend);
-                    where.X = static_cast<float>(-anchor.x);
-                    where.Y = static_cast<float>(-anchor.y);
+                    where.X = -static_cast<float>(anchor.x);
+                    where.Y = -static_cast<float>(anchor.y);
                 }
                 GdipDrawString(graphics.get(), wide.c_str(), static_cast<INT>(wide.size()), gpFont.get(),
                                &where, nullptr, brush.get());

@@ -97,12 +97,16 @@ bool ControlRecord::MoveButton(int32_t newX, int32_t newY, bool realign) {
         UpdateRect();
         RECT parent{};
         GetClientRect(GetParent(handle), &parent);
+        // In 64 bits and clamped: offsets and widths may be anything a program passed.
+        const auto clamp32 = [](int64_t v) {
+            return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+        };
         switch (ctl.alignMode) {
             case 0:
-                newX = (parent.right - width) / 2;
+                newX = clamp32((int64_t{parent.right} - width) / 2);
                 break;
             case 1:
-                newX = parent.right - std::abs(ctl.offset) - width;
+                newX = clamp32(int64_t{parent.right} - std::abs(int64_t{ctl.offset}) - width);
                 break;
             case 2:
                 newX = ctl.offset;

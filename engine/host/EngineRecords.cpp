@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Bitmap.h"
 #include "engine/host/WinEngine.h"
 #include "engine/records/ControlKind.h"
 #include "engine/windows/EngineWindow.h"
@@ -92,6 +93,11 @@ int CWinEngine::RemoveRecord(ControlRecord* record) {
     if (!record->IsWindow() && record->ctl.brush != nullptr) {
         DeleteObject(record->ctl.brush);
         record->ctl.brush = nullptr;
+    }
+    // The window pixels captured behind a control that draws over its parent.
+    if (!record->IsWindow()) {
+        delete record->ctl.background;
+        record->ctl.background = nullptr;
     }
     if (own != nullptr) RemoveAutoUpdate(own);
     std::lock_guard<std::mutex> lock(m_records.Mutex());

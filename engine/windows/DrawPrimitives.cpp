@@ -222,10 +222,9 @@ bool CEngineWindow::StretchBlitDIB(POINT destination, SIZE destinationSize, POIN
     const int32_t width = bitmapSize.cx != 0 ? bitmapSize.cx : sourceSize.cx;
     const int32_t height = bitmapSize.cy != 0 ? bitmapSize.cy : sourceSize.cy;
     // A picture whose rows cannot be sized (no width, or more bytes than a DIB holds) is refused.
+    if (width <= 0 || height == INT32_MIN || sourceSize.cy == INT32_MIN) return false;
     const int64_t rowBytes = (static_cast<int64_t>(width) * 3 + 3) & ~int64_t{3};
-    const int64_t imageBytes = rowBytes * std::abs(static_cast<int64_t>(height));
-    if (width <= 0 || height == INT32_MIN || sourceSize.cy == INT32_MIN || imageBytes > INT32_MAX)
-        return false;
+    if (rowBytes > INT32_MAX || rowBytes * std::abs(static_cast<int64_t>(height)) > INT32_MAX) return false;
     BITMAPINFO info{};
     info.bmiHeader.biSize = 44;
     info.bmiHeader.biWidth = width;
@@ -233,7 +232,7 @@ bool CEngineWindow::StretchBlitDIB(POINT destination, SIZE destinationSize, POIN
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
-    info.bmiHeader.biSizeImage = static_cast<DWORD>(imageBytes);
+    info.bmiHeader.biSizeImage = static_cast<DWORD>(rowBytes * std::abs(static_cast<int64_t>(height)));
     const int32_t rows = std::abs(sourceSize.cy);
     for (int attempt = 0; attempt < m_surface.LineAttempts(); ++attempt) {
         CDrawLock lock(*this, kLockStretchBlit);

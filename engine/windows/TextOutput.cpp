@@ -230,9 +230,10 @@ void TextWriter::MakeRoom() {
     if ((t.clipRegion != nullptr && !t.scrollInside) || t.noScroll) return;
     const int32_t h = LineStep();
     const RECT& area = t.textArea;
-    const int32_t lineBottom = s.OriginY() + t.cursorY + h;
+    // 64-bit: the cursor may stand anywhere a program put it.
+    const int64_t lineBottom = int64_t{s.OriginY()} + t.cursorY + h;
     if (lineBottom <= area.bottom) return;
-    const int32_t shift = std::min(lineBottom - area.bottom, h);
+    const int32_t shift = static_cast<int32_t>(std::min<int64_t>(lineBottom - area.bottom, h));
     ScrollDC(s.CurrentDc(), 0, -shift, &area, &area, nullptr, nullptr);
     t.cursorY = area.bottom - s.OriginY() - h;
     if (t.clipRegion == nullptr) t.cursorY = std::min(t.cursorY, static_cast<int32_t>(area.bottom) - h);
@@ -248,7 +249,8 @@ void TextWriter::DrawRun(const char* run, size_t length) {
         if (!Live(lock)) return;
         size_t piece = length;
         SIZE extent{};
-        const bool areaHasWidth = t.textArea.right - s.OriginX() - t.leftMargin > 0;
+        const bool areaHasWidth =
+            int64_t{t.textArea.right} - s.OriginX() - t.leftMargin > 0;  // 64-bit: margins may be extreme
         if (wrap && length < kWrapLimit && areaHasWidth) {
             int fit = 0;
             auto measure = [&] {

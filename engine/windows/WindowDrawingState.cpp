@@ -5,6 +5,7 @@
 // Runs on the thread that draws. Everything that touches a device context does so under the drawing
 // lock (CDrawLock) and does nothing on a destroyed window; the rings and the write position are
 // changed by the drawing thread alone.
+#include <algorithm>
 #include <climits>
 #include <mutex>
 
@@ -80,24 +81,33 @@ HFONT CEngineWindow::PopFont(int32_t count) {
 
 // ---- Write position, pen, modes ------------------------------------------------------------------
 
+namespace {
+// The cursor stays within this distance of the origin, far past any surface, so the writer's
+// arithmetic (cursor plus extents, line steps and origins) never overflows whatever a program asks.
+constexpr int64_t kCursorLimit = 1 << 24;
+int32_t CursorCoordinate(int64_t value) {
+    return static_cast<int32_t>(std::clamp(value, -kCursorLimit, kCursorLimit));
+}
+}  // namespace
+
 void CEngineWindow::SetWritePos(int32_t x, int32_t y) {
     TextState& t = m_text.State();
-    if (x != INT32_MIN) t.cursorX = x;
-    if (y != INT32_MIN) t.cursorY = y;
+    if (x != INT32_MIN) t.cursorX = CursorCoordinate(x);
+    if (y != INT32_MIN) t.cursorY = CursorCoordinate(y);
 }
 
 void CEngineWindow::SetWritePosDirect(int32_t x, int32_t y) {
-    m_text.State().cursorX = x;
-    m_text.State().cursorY = y;
+    m_text.State().cursorX = CursorCoordinate(x);
+    m_text.State().cursorY = CursorCoordinate(y);
 }
 
 void CEngineWindow::SetWritePosX(int32_t x) {
-    m_text.State().cursorX = x;
+    m_text.State().cursorX = CursorCoordinate(x);
 }
 
 void CEngineWindow::SetWriteColumn(int32_t column) {
     // The character width is twice the half width the text metrics keep.
-    m_text.State().cursorX = column * m_text.State().halfCharWidth * 2;
+    m_text.State().cursorX = CursorCoordinate(int64_t{column} * m_text.State().halfCharWidth * 2);
 }
 
 bool CEngineWindow::SetPenSize(CEngineWindow* window, int32_t width) {

@@ -119,25 +119,28 @@ TEST_F(Lifetime, ControlsDestroyedWithTheirWindowLeaveHandlesThatFailCleanly) {
     EXPECT_EQ(heldCombo.GetNumItems(), 0);
 }
 
-// A button whose press slot takes its time on the GUI thread.
+// A button whose press slot takes its time on the GUI thread. Its flags live outside it: the base
+// destructor waits for the slot after the derived part is already gone.
 class SlowButton : public CButton {
 public:
-    std::atomic<bool> entered{false};
-    std::atomic<bool> finished{false};
+    explicit SlowButton(std::atomic<bool>& entered) : m_entered(entered) {}
     int OnPressed() override {
-        entered = true;
+        m_entered = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        finished = true;
         return kHandlerNormal;
     }
+
+private:
+    std::atomic<bool>& m_entered;
 };
 
 TEST_F(Lifetime, DestroyingAHandleWhileItsSlotRunsWaitsForTheSlot) {
-    auto* button = new SlowButton;
+    std::atomic<bool> entered{false};
+    auto* button = new SlowButton(entered);
     ASSERT_EQ(window->NewButton(button, kCreatePushButton, 20, 20, 100, 30, L"Slow"), button);
     HWND hwnd = button->GetWindowHandle();
     std::thread clicker([hwnd] { CTestDriver::Click(hwnd, 10, 10); });
-    while (!button->entered.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (!entered.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     const auto start = std::chrono::steady_clock::now();
     // The destructor returns only after the slot is done (past 250 ms too), so the slot never
     // runs on freed memory.

@@ -117,7 +117,7 @@ TEST_F(ListBoxes, AUserChoiceInAComboBoxIsReportedOnce) {
 TEST_F(ListBoxes, HugeItemCountsAndTextsOfAnyBytesGoIn) {
     std::string items;
     for (int i = 0; i < 5000; ++i) items += "item " + std::to_string(i) + "\n";
-    items += std::string("\xff\xfe bytes \x80\x81 [1]\n", 20);
+    items += "\xff\xfe bytes \x80\x81 [1]\n";
     CListBox* list = window->NewListBox(20, 20, 150, 100, items.c_str(), kwNone);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetNumItems(), 5001);

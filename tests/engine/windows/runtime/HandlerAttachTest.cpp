@@ -44,16 +44,24 @@ public:
     }
 };
 
-// Holds its OnEvent slot until released: lets a test destroy the handler while the slot runs.
+// Holds its OnEvent slot until released: lets a test destroy the handler while the slot runs. Its
+// flags live outside it, since the base destructor waits after the derived part is gone.
+struct BlockingFlags {
+    std::atomic<bool> entered{false}, release{false}, left{false};
+};
 class CBlockingHandler : public CWindowHandler {
 public:
-    std::atomic<bool> entered{false}, release{false}, left{false};
+    explicit CBlockingHandler(BlockingFlags& flags) : m_flags(flags) {}
     int OnEvent() override {
-        entered = true;
-        while (!release.load()) Sleep(1);
-        left = true;
+        BlockingFlags& flags = m_flags;
+        flags.entered = true;
+        while (!flags.release.load()) Sleep(1);
+        flags.left = true;
         return kHandlerNormal;
     }
+
+private:
+    BlockingFlags& m_flags;
 };
 
 // Every step of one event raise, in order.
@@ -142,10 +150,11 @@ TEST(HandlerAttach, DetachingAPrimaryHandlerAlsoEmptiesTheSecondarySlot) {
 TEST(HandlerAttach, DestroyingAHandlerWhileItsSlotRunsWaitsForTheSlot) {
     CWinEngine* e = Engine();
     const int32_t number = NewWindow("hidden");
-    auto* handler = new CBlockingHandler();
+    BlockingFlags flags;
+    auto* handler = new CBlockingHandler(flags);
     ASSERT_TRUE(e->AttachHandler(number - 1, handler, nullptr));
     PostMessageW(HandleOf(number), kEngineMessage, kSubRaiseEvent, 15);
-    while (!handler->entered.load()) Sleep(1);
+    while (!flags.entered.load()) Sleep(1);
 
     std::atomic<bool> destroyed{false};
     std::thread destroyer([&] {
@@ -157,8 +166,8 @@ TEST(HandlerAttach, DestroyingAHandlerWhileItsSlotRunsWaitsForTheSlot) {
     EXPECT_EQ(e->FindControl(number - 1)->primaryHandler, nullptr);
     Sleep(50);
     EXPECT_FALSE(destroyed.load());
-    EXPECT_FALSE(handler->left.load());
-    handler->release = true;
+    EXPECT_FALSE(flags.left.load());
+    flags.release = true;
     destroyer.join();
     EXPECT_TRUE(destroyed.load());
     CTestDriver::WaitIdle();
