@@ -339,7 +339,7 @@ int ControlRecord::CallButtonMessageHook(UINT message, WPARAM wParam, LPARAM lPa
     return CallMessageSlot<CButtonHandler>(*this, HandlerOf, message, wParam, lParam, result);
 }
 
-LRESULT ButtonClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ButtonSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     // A button whose window went first (destroyed with its parent) still releases its record and
     // calls its delete callback at its own WM_DESTROY.
     return RunControlStep(kStandardButton, ButtonProc, message != WM_DESTROY, hwnd, message, wParam, lParam);
@@ -350,7 +350,7 @@ const ControlKind& ButtonKind() {
         kControlButton,
         L"Button",
         L"ce_MirButton",
-        ButtonClassProc,
+        ButtonSubclassProc,
         0,
         0,
         kStandardButton,

@@ -37,7 +37,7 @@ public:
 
 // The button kind ("ce_MirButton", a superclass of "Button").
 const ControlKind& ButtonKind();
-LRESULT ButtonClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ButtonSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 LRESULT ButtonProc(ControlContext& context, ControlRecord& record, HWND hwnd, UINT message, WPARAM wParam,
                    LPARAM lParam);

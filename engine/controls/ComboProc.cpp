@@ -51,7 +51,7 @@ int ControlRecord::CallComboBoxMessageHook(UINT message, WPARAM wParam, LPARAM l
     return CallMessageSlot<CComboBoxHandler>(*this, HandlerOf, message, wParam, lParam, result);
 }
 
-LRESULT ComboBoxClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ComboBoxSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return RunControlStep(kStandardComboBox, ComboBoxProc, false, hwnd, message, wParam, lParam);
 }
 
@@ -60,7 +60,7 @@ const ControlKind& ComboBoxKind() {
         kControlComboBox,
         L"ComboBox",
         L"ce_MirComboBox",
-        ComboBoxClassProc,
+        ComboBoxSubclassProc,
         0,
         0,
         kStandardComboBox,

@@ -31,7 +31,7 @@ public:
 
 // The combo-box kind ("ce_MirComboBox", a superclass of "ComboBox").
 const ControlKind& ComboBoxKind();
-LRESULT ComboBoxClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ComboBoxSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 LRESULT ComboBoxProc(ControlContext& context, ControlRecord& record, HWND hwnd, UINT message, WPARAM wParam,
                      LPARAM lParam);

@@ -212,9 +212,13 @@ bool SetSliderValueText(ControlRecord& record, const char* prefix, const char* s
 bool RefreshSlider(ControlRecord& record, bool recapture) {
     if (record.handle == nullptr) return false;
     if (recapture) {
-        record.UpdateRect();
-        record.ctl.captureBackground = 1;
-        CaptureControlBackground(record);
+        // The slider paints from the captured background on its own thread: replace it there, never
+        // under a paint in progress.
+        RunOnControlThread(record, [&record] {
+            record.UpdateRect();
+            record.ctl.captureBackground = 1;
+            CaptureControlBackground(record);
+        });
     }
     SendMessageW(record.handle, TBM_CLEARSEL, TRUE, 0);
     return true;

@@ -368,7 +368,7 @@ int ControlRecord::CallEditBoxMessageHook(UINT message, WPARAM wParam, LPARAM lP
     return CallMessageSlot<CEditBoxHandler>(*this, HandlerOf, message, wParam, lParam, result);
 }
 
-LRESULT EditBoxClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT EditBoxSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return RunControlStep(kStandardEdit, EditBoxProc, false, hwnd, message, wParam, lParam);
 }
 
@@ -377,7 +377,7 @@ const ControlKind& EditBoxKind() {
         kControlEditBox,
         L"edit",
         L"ce_MirEditBox",
-        EditBoxClassProc,
+        EditBoxSubclassProc,
         0,
         0,
         kStandardEdit,

@@ -38,7 +38,7 @@ public:
 
 // The edit-box kind ("ce_MirEditBox", a superclass of "edit").
 const ControlKind& EditBoxKind();
-LRESULT EditBoxClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT EditBoxSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 LRESULT EditBoxProc(ControlContext& context, ControlRecord& record, HWND hwnd, UINT message, WPARAM wParam,
                     LPARAM lParam);

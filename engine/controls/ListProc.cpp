@@ -52,7 +52,7 @@ int ControlRecord::CallListBoxMessageHook(UINT message, WPARAM wParam, LPARAM lP
     return CallMessageSlot<CListBoxHandler>(*this, HandlerOf, message, wParam, lParam, result);
 }
 
-LRESULT ListBoxClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ListBoxSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return RunControlStep(kStandardListBox, ListBoxProc, false, hwnd, message, wParam, lParam);
 }
 
@@ -61,7 +61,7 @@ const ControlKind& ListBoxKind() {
         kControlListBox,
         L"ListBox",
         L"ce_MirListBox",
-        ListBoxClassProc,
+        ListBoxSubclassProc,
         0,
         0,
         kStandardListBox,

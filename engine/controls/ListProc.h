@@ -32,7 +32,7 @@ public:
 
 // The list-box kind ("ce_MirListBox", a superclass of "ListBox").
 const ControlKind& ListBoxKind();
-LRESULT ListBoxClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ListBoxSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 LRESULT ListBoxProc(ControlContext& context, ControlRecord& record, HWND hwnd, UINT message, WPARAM wParam,
                     LPARAM lParam);

@@ -289,7 +289,7 @@ int ControlRecord::CallSliderMessageHook(UINT message, WPARAM wParam, LPARAM lPa
     return CallMessageSlot<CSliderHandler>(*this, HandlerOf, message, wParam, lParam, result);
 }
 
-LRESULT TrackbarClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT TrackbarSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return RunControlStep(kStandardTrackbar, SliderProc, false, hwnd, message, wParam, lParam);
 }
 
@@ -298,7 +298,7 @@ const ControlKind& SliderKind() {
         kControlSlider,
         L"msctls_trackbar32",
         L"ce_MirTrackbar",
-        TrackbarClassProc,
+        TrackbarSubclassProc,
         CS_DBLCLKS,
         0,
         kStandardTrackbar,

@@ -42,7 +42,7 @@ public:
 
 // The slider kind ("ce_MirTrackbar", a superclass of "msctls_trackbar32").
 const ControlKind& SliderKind();
-LRESULT TrackbarClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT TrackbarSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 LRESULT SliderProc(ControlContext& context, ControlRecord& record, HWND hwnd, UINT message, WPARAM wParam,
                    LPARAM lParam);

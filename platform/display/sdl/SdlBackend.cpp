@@ -143,7 +143,7 @@ void CSdlBackend::WaitForEvents(Clock::time_point until) {
 // The flushes asked for before this call: a round of its own (the window tree as it is now), then
 // the events that round caused (windows mapped or raised are exposed: their contents go again).
 void CSdlBackend::ServeFlushes() {
-    std::deque<CFlushRequest*> serving;
+    std::deque<std::shared_ptr<CFlushRequest>> serving;
     {
         std::lock_guard guard(m_lock);
         serving.swap(m_flushes);
@@ -159,7 +159,7 @@ void CSdlBackend::ServeFlushes() {
         FollowKeyboardFocus();
     }
     std::lock_guard guard(m_lock);
-    for (CFlushRequest* request : serving) {
+    for (const std::shared_ptr<CFlushRequest>& request : serving) {
         auto it = m_shown.find(request->hwnd);
         request->shown = !request->hwnd || it != m_shown.end();
         request->done = true;
@@ -172,18 +172,18 @@ void CSdlBackend::ServeFlushes() {
 
 bool CSdlBackend::Flush(HWND hwnd, CPresentStats* stats) {
     if (m_lost.load()) return false;
-    CFlushRequest request;
-    request.hwnd = hwnd;
+    auto request = std::make_shared<CFlushRequest>();
+    request->hwnd = hwnd;
     std::unique_lock lock(m_lock);
-    m_flushes.push_back(&request);
+    m_flushes.push_back(request);
     bool served =
-        m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return request.done || m_lost.load(); });
-    if (!request.done) {
-        std::erase(m_flushes, &request);
+        m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return request->done || m_lost.load(); });
+    if (!request->done) {
+        std::erase(m_flushes, request);
         return false;
     }
-    if (stats) *stats = request.stats;
-    return served && request.shown;
+    if (stats) *stats = request->stats;
+    return served && request->shown;
 }
 
 uint64_t CSdlBackend::NativeWindow(HWND hwnd) {

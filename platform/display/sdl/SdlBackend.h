@@ -27,6 +27,7 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -95,7 +96,8 @@ private:
     int m_openState = 0;  // 0 opening, 1 open, -1 failed
     std::string m_openError;
     bool m_finished = false;
-    std::deque<CFlushRequest*> m_flushes;
+    // Shared with the waiter: one that gives up (timed out) leaves its request to the round serving it.
+    std::deque<std::shared_ptr<CFlushRequest>> m_flushes;
     // The native ids, for NativeWindow (written by the display thread).
     std::unordered_map<HWND, uint64_t> m_native;
 

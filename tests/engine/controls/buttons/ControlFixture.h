@@ -97,11 +97,11 @@ inline int32_t AddControl(ParentWindow& parent, int32_t type, const wchar_t* cla
     static int nextId = 100;
     int32_t number = 0;
     OnGui([&] {
-        WNDPROC proc = type == kControlButton    ? ButtonClassProc
-                       : type == kControlEditBox ? EditBoxClassProc
-                       : type == kControlSlider  ? TrackbarClassProc
-                       : type == kControlListBox ? ListBoxClassProc
-                                                 : ComboBoxClassProc;
+        WNDPROC proc = type == kControlButton    ? ButtonSubclassProc
+                       : type == kControlEditBox ? EditBoxSubclassProc
+                       : type == kControlSlider  ? TrackbarSubclassProc
+                       : type == kControlListBox ? ListBoxSubclassProc
+                                                 : ComboBoxSubclassProc;
         HWND hwnd = CreateWindowExW(0, className, text, WS_CHILD | WS_VISIBLE | style, box.left, box.top,
                                     box.right - box.left, box.bottom - box.top, parent.hwnd,
                                     reinterpret_cast<HMENU>(static_cast<intptr_t>(nextId++)),

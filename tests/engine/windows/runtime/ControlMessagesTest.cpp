@@ -138,9 +138,9 @@ TEST(ControlMessages, ControlClassesRunTheEnginesProcedures) {
         const wchar_t* name;
         WNDPROC proc;
     } cases[] = {
-        {L"ce_MirButton", ButtonClassProc},     {L"ce_MirEditBox", EditBoxClassProc},
-        {L"ce_MirTrackbar", TrackbarClassProc}, {L"ce_MirListBox", ListBoxClassProc},
-        {L"ce_MirComboBox", ComboBoxClassProc}, {L"ce_MirUserWindow", DefWindowProcW},
+        {L"ce_MirButton", ButtonSubclassProc},     {L"ce_MirEditBox", EditBoxSubclassProc},
+        {L"ce_MirTrackbar", TrackbarSubclassProc}, {L"ce_MirListBox", ListBoxSubclassProc},
+        {L"ce_MirComboBox", ComboBoxSubclassProc}, {L"ce_MirUserWindow", DefWindowProcW},
     };
     for (const Case& c : cases) {
         WNDCLASSW wc{};
