@@ -11,8 +11,8 @@ namespace Corv {
 
 namespace {
 
-// An ellipse colour: none for any colour that is not valid.
-int32_t EllipseColour(const RgbColor& colour) {
+// A shape colour: none (-1) for any colour that is not valid.
+int32_t ColourOrNone(const RgbColor& colour) {
     return colour.isInvalid() ? -1 : ToColorRef(colour);
 }
 
@@ -65,7 +65,7 @@ bool FastEllipseOutline(CEngineWindow& data, int32_t x, int32_t y, int32_t rx, i
                         const RgbColor& colour, int32_t penWidth) {
     PenWidthForCall width(data, penWidth, penWidth > 0, true);
     const EllipseBox box = BoxOf(x, y, rx, ry);
-    data.DrawEllipse(box.left, box.top, box.width, box.height, EllipseColour(colour), -1, true);
+    data.DrawEllipse(box.left, box.top, box.width, box.height, ColourOrNone(colour), -1, true);
     return true;
 }
 
@@ -73,7 +73,7 @@ bool FastEllipseFilled(CEngineWindow& data, int32_t x, int32_t y, int32_t rx, in
                        const RgbColor& fill, const RgbColor& outline, int32_t penWidth) {
     PenWidthForCall width(data, penWidth, penWidth > 0, false);
     const EllipseBox box = BoxOf(x, y, rx, ry);
-    data.DrawEllipse(box.left, box.top, box.width, box.height, EllipseColour(fill), EllipseColour(outline),
+    data.DrawEllipse(box.left, box.top, box.width, box.height, ColourOrNone(fill), ColourOrNone(outline),
                      false);
     return true;
 }
@@ -99,6 +99,21 @@ bool FastPolygon(CEngineWindow& data, const POINT* points, int count, const RgbC
         data.DrawTriangle(points, ToColorRef(fill), outlineRef, filled);
     else
         data.DrawQuad(points, ToColorRef(fill), outlineRef, filled);
+    return true;
+}
+
+bool FastLine(CEngineWindow& data, POINT p1, POINT p2, const RgbColor& colour, int32_t penWidth) {
+    {
+        PenWidthForCall pen(data, penWidth, WidthApplies(data, penWidth, 1), false);
+        data.DrawLine(p1.x, p1.y, p2.x, p2.y, ColourOrNone(colour));
+        data.MoveTo(p2.x, p2.y, -1);
+    }
+    return true;
+}
+
+bool FastLineTo(CEngineWindow& data, POINT p, const RgbColor& colour, int32_t penWidth) {
+    PenWidthForCall pen(data, penWidth, WidthApplies(data, penWidth, 1), false);
+    data.LineTo(p.x, p.y, ColourOrNone(colour));
     return true;
 }
 

@@ -32,4 +32,9 @@ bool FastRectangle(CEngineWindow& data, int32_t number, int32_t x, int32_t y, in
 bool FastPolygon(CEngineWindow& data, const POINT* points, int count, const RgbColor& fill,
                  const RgbColor& outline, int32_t penWidth, bool filled);
 
+// A line from p1 to p2 (the pen position moves to p2), or from the DC's current position to p
+// (LineTo: the pen position is not moved). A colour that is not valid draws in the drawing colour.
+bool FastLine(CEngineWindow& data, POINT p1, POINT p2, const RgbColor& colour, int32_t penWidth);
+bool FastLineTo(CEngineWindow& data, POINT p, const RgbColor& colour, int32_t penWidth);
+
 }  // namespace Corv

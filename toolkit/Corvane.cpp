@@ -21,6 +21,7 @@
 #include "platform/win32.h"
 #include "toolkit/AutoUpdatePeriod.h"
 #include "toolkit/ConsoleOutput.h"
+#include "toolkit/DialogHelper.h"
 #include "toolkit/ProcessWindow.h"
 #include "tools/MouseRegion.h"
 #include "window/Window.h"
@@ -101,6 +102,13 @@ struct InstallServices {
             if (CCorvane* corvane = singleton.load()) corvane->EnableControlBreak(true);
         };
         window.debugWindowSwitch = [] { CCorvane::EnterDebugMode(); };
+        window.consoleWrite = [](const char* text) { CCorvane::ConsoleWrite(text); };
+        // A window's own dialogs: a helper for the call, owned by the window it is shown for.
+        window.infoDialog = [](CWindow* owner, const char* message, const ckw& options) {
+            CDialogHelper helper;
+            helper.Attach(owner, owner->GetEngine());
+            helper.Info(message, options);
+        };
         window.newMouseRegion = [](CWindow* owner, const ckw& options) -> IMouseRegion* {
             return new CMouseRegion(owner, options);
         };

@@ -176,6 +176,37 @@ public:
     // One display refresh; false when the main window was asked to close or every window closed.
     static bool VsyncWait(bool flag = false);
 
+    // ---- Global dialog functions (GlobalDialogFunctions.cpp) ----
+    // The singleton's dialogs (its CDialogHelper on the hidden main window). Not ready: nothing,
+    // false, 0, 2 (YesNoCancelWindow) or an empty text.
+    static void InfoWindow(const char* text, const ckw& options = kwNone);
+    static bool OkCancelWindow(const char* text, const ckw& options = kwNone);
+    static bool YesNoWindow(const char* text, const ckw& options = kwNone);
+    // 1 yes, 0 no, 2 cancel.
+    static int32_t YesNoCancelWindow(const char* text, const ckw& options = kwNone);
+    static double GetFloat(const char* prompt, bool* cancelled, const ckw& options = kwNone);
+    static double GetFloat(const char* prompt, const ckw& options = kwNone) {
+        return GetFloat(prompt, nullptr, options);
+    }
+    static int32_t GetInteger(const char* prompt, bool* cancelled, const ckw& options = kwNone);
+    static int32_t GetInteger(const char* prompt, const ckw& options = kwNone) {
+        return GetInteger(prompt, nullptr, options);
+    }
+    static CTextString GetString(const char* prompt, bool* cancelled, const ckw& options = kwNone);
+    // The open-file dialog of the main window.
+    static CTextString GetOpenFile(const char* filter);
+    // Opens the please-wait window and counts it among the primary windows.
+    static void PleaseWaitWindow(const char* text, const ckw& options = kwNone);
+    static void PleaseWaitWindow(const ckw& options = kwNone) { PleaseWaitWindow(nullptr, options); }
+    static void PleaseWaitSetProgress(int32_t percent);
+    static bool PleaseWaitCanceled(bool peek = false);
+    static void ClosePleaseWait();
+    // The continue dialog of the main window ("  Press to Continue  " when the text is null).
+    static void QuickButton(const char* text, const char* title, const ckw& options = kwNone);
+    // The continue dialog with "Program Finished. Press Button to Continue" (for a null or empty
+    // text), titled with the program name or "End Program."; always 0.
+    static int32_t ExitButton(const char* text, const ckw& options = kwNone);
+
     // ---- Global event waits (GlobalWaits.cpp) ----
     // True when an event came; with stopWhenClosed, false once no primary window is left (or only
     // secondary ones after the first broadcast, when automatic closing is allowed). Not ready: false.

@@ -384,9 +384,13 @@ bool CDialogHelper::SetProgressLocked(int32_t percent, const char* text) {
     const std::string shown = text != nullptr ? Cut(text, kProgressTextLimit) : std::string(number);
     if (!shown.empty()) {
         const PackedPair size = bar->GetTextSize(static_cast<HFONT>(nullptr), shown.c_str());
-        bar->SetFgColor(RgbColor{255, 255, 255});
+        const int32_t x = (width - PackedLow(size)) / 2, y = (kBarHeight - PackedHigh(size)) / 2;
         bar->SetBkOpaque(false);
-        bar->WriteXY((width - PackedLow(size)) / 2, (kBarHeight - PackedHigh(size)) / 2, shown.c_str());
+        // A dark shadow one pixel down and right keeps the white text legible over the fill.
+        bar->SetFgColor(RgbColor{64, 64, 64});
+        bar->WriteXY(x + 1, y + 1, shown.c_str());
+        bar->SetFgColor(RgbColor{255, 255, 255});
+        bar->WriteXY(x, y, shown.c_str());
     }
     bar->Update(0);
     return true;

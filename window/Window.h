@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/Bitmap.h"
@@ -33,6 +34,7 @@
 #include "engine/windows/WindowHandler.h"
 #include "options/Keyword.h"
 #include "options/KeywordValues.h"
+#include "options/LineLabelKeywords.h"
 #include "platform/base/Types.h"
 #include "window/PackedPair.h"
 #include "window/WindowExtras.h"
@@ -154,6 +156,14 @@ public:
     std::shared_ptr<const std::atomic<bool>> GetLiveToken() const { return m_alive; }
     // The caller's option-text holder read by GetOptionColor.
     bool SetOptionString(const char* const* holder);
+    // The option text attached with SetOptionString; null when none.
+    const char* GetOptionText() const { return m_optionText != nullptr ? *m_optionText : nullptr; }
+    // A dev-controls panel on this window (made by the composite tools), moved to (x, y) when both
+    // are 0 or more; the static empty panel on failure (null while no tool layer is installed).
+    class CDevControls* NewDevWindow(int32_t x, int32_t y, const ckw& options = kwNone);
+    class CDevControls* NewDevWindow(const ckw& options = kwNone) {
+        return NewDevWindow(-1, -1, options);
+    }
     // Opens the process/debug window (1: mode 0; 2 and 3: mode 2, 3 also shows it; else mode 1), then
     // enables the break accelerator; the opener's answer.
     bool DebugShow(int how);
@@ -325,6 +335,9 @@ public:
     // empty bitmap when they cannot be read.
     CBitmap GetWindowBitmap(PackedPair position, PackedPair size, bool fromScreen = false);
     CBitmap GetWindowBitmap(bool fromScreen = false);
+    // The bitmap stretched to the rectangle (parts outside the canvas are clipped); false for an
+    // unusable window or bitmap.
+    bool StretchBitmap(const CBitmap& bitmap, PackedPair position, PackedPair size);
     // A rectangular clip of the window's drawing; false when one is set already.
     bool ClipWindow(int32_t x, int32_t y, int32_t width, int32_t height, bool flag = false);
     bool ResetClip();
@@ -413,6 +426,89 @@ public:
     bool FillQuadrangleFast(POINT p1, POINT p2, POINT p3, POINT p4, const RgbColor2& fill,
                             const RgbColor2& outline, int32_t penWidth = 0);
 
+    // ---- Lines, point lists, arcs, vectors and window decorations (draw/WindowLines.cpp,
+    // draw/WindowPointShapes.cpp, draw/WindowArcs.cpp, draw/WindowDecorations.cpp) ----
+    // Anti-aliased lines; the pen position moves to the end point (the integer forms: as given, the
+    // float forms: after any rotation).
+    bool DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RgbColor2& colour,
+                  const ckw& options = kwNone);
+    bool DrawLine(POINT p1, POINT p2, const RgbColor2& colour, const ckw& options = kwNone);
+    bool DrawLine(float x1, float y1, float x2, float y2, const RgbColor2& colour,
+                  const ckw& options = kwNone);
+    bool DrawLine(CfPointf p1, CfPointf p2, const RgbColor2& colour, const ckw& options = kwNone);
+    bool DrawLineTo(int32_t x, int32_t y, const RgbColor2& colour, const ckw& options = kwNone);
+    bool DrawLineTo(float x, float y, const RgbColor2& colour, const ckw& options = kwNone);
+    bool DrawLineToEx(bool moveOnly, int32_t x, int32_t y, const RgbColor2& colour,
+                      const ckw& options = kwNone);
+    bool DrawLineToEx(bool moveOnly, float x, float y, const RgbColor2& colour, const ckw& options = kwNone);
+    // Open polyline and the area it bounds: 3 to 10000 points, else false.
+    bool DrawLines(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                   const ckw& options = kwNone);
+    bool FillLines(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                   const ckw& options = kwNone);
+    // GDI lines (no anti-aliasing) and pixels; a pen width of 0 keeps the window's.
+    bool DrawLineFast(POINT p1, POINT p2, const RgbColor2& colour, int32_t penWidth = 0);
+    bool DrawLine2(POINT p, POINT offset, const RgbColor2& colour);
+    bool DrawLineToFast(POINT p, const RgbColor2& colour, int32_t penWidth = 0);
+    bool DrawPixel(int32_t x, int32_t y, const RgbColor& colour);
+    // A line with caps and a label (draw/VectorLine.h).
+    bool DrawVector(DoublePoint start, DoublePoint end, double width, const RgbColor2& colour,
+                    const vkwType::ckw& options = vkwType::ckw());
+    // Point lists (3 to 10000 points; quadratic chains: an odd count of 3 or more).
+    bool DrawPolygon(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                     const ckw& options = kwNone);
+    bool FillPolygon(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                     const ckw& options = kwNone);
+    bool DrawBezier(CfPointf start, CfPointf control1, CfPointf control2, CfPointf end,
+                    const RgbColor2& colour, const ckw& options = kwNone);
+    bool FillBezier(CfPointf start, CfPointf control1, CfPointf control2, CfPointf end,
+                    const RgbColor2& colour, const ckw& options = kwNone);
+    bool DrawBeziers(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                     const ckw& options = kwNone);
+    bool FillBeziers(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                     const ckw& options = kwNone);
+    bool DrawQuadBezier(CfPointf start, CfPointf control, CfPointf end, const RgbColor2& colour,
+                        const ckw& options = kwNone);
+    bool FillQuadBezier(CfPointf start, CfPointf control, CfPointf end, const RgbColor2& colour,
+                        const ckw& options = kwNone);
+    bool DrawQuadBeziers(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                         const ckw& options = kwNone);
+    bool FillQuadBeziers(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                         const ckw& options = kwNone);
+    bool DrawCurve(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                   const ckw& options = kwNone);
+    bool DrawClosedCurve(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                         const ckw& options = kwNone);
+    bool FillCurve(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                   const ckw& options = kwNone);
+    bool FillClosedCurve(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                         const ckw& options = kwNone);
+    // Arcs and pies: centre, radii, start and sweep in degrees (clockwise on the screen).
+    bool DrawArc(float x, float y, float radiusX, float radiusY, float startAngle, float sweepAngle,
+                 const RgbColor2& colour, const ckw& options = kwNone);
+    bool DrawArc(POINT centre, POINT radii, int32_t startAngle, int32_t sweepAngle, const RgbColor2& colour,
+                 const ckw& options = kwNone);
+    bool DrawArc(CfPointf centre, CfPointf radii, float startAngle, float sweepAngle, const RgbColor2& colour,
+                 const ckw& options = kwNone);
+    bool FillArc(float x, float y, float radiusX, float radiusY, float startAngle, float sweepAngle,
+                 const RgbColor2& colour, const ckw& options = kwNone);
+    bool DrawPie(float x, float y, float radiusX, float radiusY, float startAngle, float sweepAngle,
+                 const RgbColor2& colour, const ckw& options = kwNone);
+    bool FillPie(float x, float y, float radiusX, float radiusY, float startAngle, float sweepAngle,
+                 const RgbColor2& colour, const ckw& options = kwNone);
+    // A grid centred on the window (spacing 0 or less: 25); an etched group frame with its title
+    // (frame style 1 etched, 2 none, else light; title 1 above, 2 below, else on the top edge);
+    // radial gradients (centre colour at the centre, kw::Pos moves it); a two-colour GDI box.
+    bool DrawGrid(float spacing, const ckw& options = kwNone);
+    bool DrawGroupBox(POINT position, SIZE size, const char* title, bool update, int32_t frameStyle,
+                      int32_t titlePlacement, const ckw& options = kwNone);
+    bool FillRadialGradient(int32_t x, int32_t y, int32_t width, int32_t height, const RgbColor2& colour,
+                            const ckw& options = kwNone);
+    bool FillWindowRadialGradient(const RgbColor2& colour, const ckw& options = kwNone);
+    bool FillBoxFast(int32_t left, int32_t top, int32_t right, int32_t bottom, const RgbColor2& first,
+                     const RgbColor2& second, bool horizontal);
+    // ---- End of lines, point lists, arcs, vectors and window decorations ----
+
 private:
     // Owns the GDI+ holder: made by GetGdiPlusGraphics under the drawing lock and read by every
     // shape call from then on; freed with the window (after the destructor's body).
@@ -485,6 +581,11 @@ public:
     bool ClampToDesktop(CWindow* reference = nullptr, int32_t marginX = 0, int32_t marginY = 0,
                         int32_t mode = 1, IPositionReceiver* receiver = nullptr);
     bool SetWindowTitle(const char* title);
+    // Appends a text item to the window's system menu; its id (64 + the window's running count, so
+    // the engine reports it to the handler's OnSysMenuItem), 0 when it cannot be added.
+    int32_t AddSysMenuItem(const char* text);
+    // A separator before the item with the id.
+    bool AddSysMenuSeparator(int32_t id);
     bool AddShadow();
     bool Enable(bool enable = true);
 
@@ -559,6 +660,81 @@ public:
     bool SetFontRunCentering(bool on);
     // End of controls and groups on the window
 
+    // Menus from text (window/menus/). A menu text (window/menus/MenuText.h) becomes the window's
+    // menu bar; items are then named by id or by a path of item texts ("File:Open", without case).
+    // A second menu text replaces the bar and frees the old menus.
+    bool CreateMenuString(const char* text, const ckw& options = kwNone);
+    // The item's id (a submenu's is the id it was given in the text); 0 when not found.
+    int32_t GetMenuItemID(const char* path);
+    // Whether the item was found (at any depth) and set.
+    bool EnableMenuItem(int32_t id, bool enable = true);
+    bool EnableMenuItem(const char* path, bool enable = true);
+    bool SetMenuItemCheck(int32_t id, bool checked = true);
+    bool SetMenuItemCheck(const char* path, bool checked = true);
+    // The last chosen item (0 when none); not cleared.
+    int32_t GetSelectedMenuItem();
+    // The last chosen item when one was chosen since the last look (cleared unless peek).
+    std::optional<int32_t> MenuItemSelected(bool peek = false);
+    // Whether the item the path names is the last chosen one; the chosen flag is left alone.
+    bool MenuItemSelected(const char* path);
+    bool ShowMenu(bool show = true);
+    bool HideMenu(bool hide = true);
+    // The menu tree to the console and the debug output.
+    void PrintMenuItems();
+    // Asks the engine for a menu record of this window; an inert builder when unusable.
+    bool NewMenuBuilder(struct MenuBuilder& builder, int32_t base);
+    HMENU GetMenuHandle() const { return m_menu; }
+    // End of menus from text
+
+    // Bitmap windows and dialogs on the window (window/bitmaps/). A bitmap window shows a bitmap
+    // in a pop-up of its own (padding kw::PadX, kw::PadY; placement kw::Just or kw::CenterXY;
+    // kw::bgColor, kw::fgColor, kw::Title, kw::Hidden); its close hides it and a click on its frame
+    // brings it to the front. Windows without a position cascade from (50, 50). The shared empty
+    // window when this window is unusable or the bitmap is empty or broken.
+    static constexpr int32_t kCascadePosition = INT32_MIN;
+    CWindow* BitmapWindow(int32_t x, int32_t y, const CBitmap& bitmap, const ckw& options = kwNone);
+    CWindow* BitmapWindow(const CBitmap& bitmap, const ckw& options = kwNone) {
+        return BitmapWindow(kCascadePosition, kCascadePosition, bitmap, options);
+    }
+    // The bitmap's rows shown in reverse vertical order.
+    CWindow* BitmapWindowR(const CBitmap& bitmap, const ckw& options = kwNone);
+    // The information dialog with a blank line and the text ("  Press to Continue  " when null),
+    // titled with the title; returns once it is dismissed.
+    void ContinueDialog(const char* text, const char* title, const ckw& options = kwNone);
+    // End of bitmap windows and dialogs on the window
+
+    // Console input line and continue button (window/WindowConsoleInput.cpp,
+    // window/WindowContinueButton.cpp). Each blocks the caller in the engine's event wait until the
+    // user answers, the window closes or its close button is pressed.
+    static constexpr int32_t kAtCursor = INT32_MIN;
+    // An edit box at the text cursor; the tested entry, echoed into the text flow ("" when unusable).
+    CTextString ConsoleInput(const ckw& options = kwNone, const char* startText = nullptr);
+    int32_t ConsoleGetInteger(const char* prompt, const ckw& options = kwNone);
+    double ConsoleGetFloat(const char* prompt, const ckw& options = kwNone);
+    // A push button in the text flow (x, y kAtCursor) or at a placement; returns once it is pressed
+    // or the window closes. False when the window is unusable or closing.
+    bool ContinueButton(int32_t x, int32_t y, const char* text, const ckw& options = kwNone);
+    // The continue button at the bottom centre; always 0.
+    int32_t ExitButton(const char* text = nullptr);
+    // The window's console-input state (window/ConsoleInputSettings.h), made on first use.
+    struct ConsoleInputState& ConsoleInputData();
+
+private:
+    using LiveToken = std::shared_ptr<const std::atomic<bool>>;
+    bool RunInputCycle(class CEditBox& box, const LiveToken& alive, const LiveToken& boxAlive, int32_t kind,
+                       const struct ConsoleInputSettings& settings, const std::string& startText,
+                       std::string& entry);
+    void EchoInput(int32_t x, int32_t y, int32_t width, const char* text);
+    void EndInputLine(int32_t x, int32_t width, const struct ConsoleInputSettings& settings);
+    void PlaceContinueButton(class CButton& button, int32_t x, int32_t y, int32_t vertical,
+                             int32_t horizontal, const struct ConsoleInputSettings& settings);
+    // One engine event wait; false when the window died, is unusable or the engine refused to wait.
+    bool WaitInputEvent(const LiveToken& alive);
+    std::shared_ptr<struct ConsoleInputState> m_consoleInput;
+
+public:
+    // End of console input
+
 protected:
     // The validity guard of every operation.
     bool Usable() const { return m_engine != nullptr && m_data != nullptr && m_valid.load(); }
@@ -603,6 +779,17 @@ private:
     int32_t m_fastWaitCount = 0;
     int32_t m_drawOpacity = 255;  // opacity of shapes without their own (SetDrawOpacity)
     HWND m_hwnd = nullptr;
+    HMENU m_menu = nullptr;  // the menu bar built from text (window/menus/); null until one is
+    // Where this window's next bitmap window without a position goes (window/bitmaps/).
+    struct BitmapCascade {
+        int32_t nextX = 50, nextY = 50;
+        int32_t columnX = 50, columnY = 50;
+        int32_t stepX = 100, stepY = 100;
+        int32_t limitY = 500;
+        int32_t columns = 0;
+    } m_cascade;
+    // The handler this window lends itself when it is a bitmap window of another.
+    CBitmapWindowHandler m_bitmapWindowHandler;
     ControlRecord* m_record = nullptr;
     CRecordPin m_recordPin;  // keeps the record and its window data allocated while bound
     int32_t m_windowNumber = 0;

@@ -19,6 +19,14 @@ bool CWindow::DisplayBitmap(int32_t x, int32_t y, const CBitmap& bitmap) {
     return true;
 }
 
+bool CWindow::StretchBitmap(const CBitmap& bitmap, PackedPair position, PackedPair size) {
+    if (!Usable() || !bitmap.isValid() || bitmap.isInvalid()) return false;
+    const SIZE source{bitmap.width, bitmap.height};  // positive height: rows stored bottom-up
+    return m_data->StretchBlitDIB(POINT{PackedLow(position), PackedHigh(position)},
+                                  SIZE{PackedLow(size), PackedHigh(size)}, POINT{0, 0}, source, bitmap.pixels,
+                                  source);
+}
+
 CBitmap CWindow::GetWindowBitmap(PackedPair position, PackedPair size, bool fromScreen) {
     const int32_t width = PackedLow(size), height = PackedHigh(size);
     if (!Usable() || width <= 0 || height <= 0) return CBitmap();

@@ -46,6 +46,8 @@ struct WindowExtras {
 
     std::unique_ptr<CTitleLabel> label;
     bool sysMenuSeparator = false;
+    // Items added with AddSysMenuItem.
+    int32_t sysMenuItems = 0;
     bool restoreCursorAfterWrite = false;  // the last Write went the GDI+ way (WriteXY puts the cursor back)
     int32_t kind = kOrdinary;
     void* quickForm = nullptr;

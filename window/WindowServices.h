@@ -51,10 +51,17 @@ struct WindowServices {
     // The debug-window switch of keyword ids 35 and 36 (a child window asked for run-let or debug
     // mode).
     void (*debugWindowSwitch)() = nullptr;
+    // Writes a text with colour markup to the console (the toolkit's console writer).
+    void (*consoleWrite)(const char* text) = nullptr;
+    // The information dialog of the window's dialog helper; returns once it is dismissed.
+    void (*infoDialog)(CWindow* owner, const char* message, const ckw& options) = nullptr;
 
     // ---- The composite tools ----
     // A new mouse-region object for the window with the keywords; the window owns it.
     IMouseRegion* (*newMouseRegion)(CWindow* window, const ckw& options) = nullptr;
+    // A dev-controls panel on the window (x = y = -1: the default place); the static empty panel
+    // when it cannot be made.
+    class CDevControls* (*newDevWindow)(CWindow* window, int32_t x, int32_t y, const ckw& options) = nullptr;
     // Deletes the quick-form engine a window of extras kind 1 owns.
     void (*deleteQuickForm)(void* quickForm) = nullptr;
     // The main window of the quick form a window of extras kind 2 belongs to (null when none).

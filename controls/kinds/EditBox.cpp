@@ -1,8 +1,10 @@
 #include "controls/kinds/EditBox.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "controls/arrowbox/ArrowBox.h"
 #include "engine/controls/ControlRecordOps.h"
 #include "engine/host/WinEngine.h"
 #include "options/Keyword.h"
@@ -58,6 +60,9 @@ CEditBox& EmptyEditBox() {
     static CEditBox box;
     return box;
 }
+
+// Defined here, where the arrow box type is complete.
+CEditBox::CEditBox() = default;
 
 CEditBox::~CEditBox() {
     if (m_binding.Attached()) {
@@ -223,6 +228,7 @@ void CEditBox::DrawPendingLabel() {
 bool CEditBox::Show(bool show) {
     if (!Usable()) return false;
     if (!show) return m_binding.Engine()->EditBoxShowWindow(m_binding.Number(), true);
+    if (m_arrowBox) m_arrowBox->Show();
     m_binding.Engine()->EditBoxShow(m_binding.Number(), true);
     DrawPendingLabel();
     return true;
@@ -234,8 +240,10 @@ bool CEditBox::Hide(bool hide) {
 
 bool CEditBox::UpdateBg(bool) {
     if (!Usable()) return false;
+    if (m_arrowBox) m_arrowBox->Redraw();
     HWND window = GetWindowHandle();
     if (window != nullptr && IsWindowVisible(window)) {
+        if (m_arrowBox) m_arrowBox->Show();
         m_binding.Engine()->EditBoxShow(m_binding.Number(), true);
         DrawPendingLabel();
     }
@@ -264,9 +272,13 @@ void CEditBox::SetSize(int32_t width, int32_t height) {
     if (Usable()) m_binding.Engine()->EditBoxSetSize(Id(), width, height);
 }
 
-PackedPair CEditBox::GetLocation(bool) {
+PackedPair CEditBox::GetLocation(bool boxOnly) {
     if (!Usable()) return 0;
     const POINT p = m_binding.Engine()->EditBoxGetLocation(Id());
+    if (!boxOnly && m_arrowBox && !m_arrowBox->Failed()) {
+        const int32_t arrowY = PackedHigh(m_arrowBox->GetLocation());
+        if (arrowY < p.y) return PackPair(p.x, arrowY);
+    }
     return PackPair(p.x, p.y);
 }
 
@@ -277,11 +289,15 @@ PackedPair CEditBox::GetSize() {
 }
 
 int32_t CEditBox::GetTotalWidth() {
-    return Usable() ? m_binding.Engine()->EditBoxGetWidth(Id()) : 0;
+    if (!Usable()) return 0;
+    const int32_t arrows = m_arrowBox ? PackedLow(m_arrowBox->GetSize()) : 0;
+    return m_binding.Engine()->EditBoxGetWidth(Id()) + arrows;
 }
 
 int32_t CEditBox::GetTotalHeight() {
-    return Usable() ? m_binding.Engine()->EditBoxGetHeight(Id()) : 0;
+    if (!Usable()) return 0;
+    const int32_t arrows = m_arrowBox ? PackedHigh(m_arrowBox->GetSize()) : 0;
+    return std::max(m_binding.Engine()->EditBoxGetHeight(Id()), arrows);
 }
 
 void CEditBox::SetBgColor(COLORREF colour) {
@@ -329,6 +345,15 @@ bool CEditBox::DeleteControl() {
     if (CRecordPin record = engine->FindControl(m_binding.Id() - 1);
         record && record.get() == m_binding.Record())
         engine->DeleteControl(record.get());
+    return true;
+}
+
+bool CEditBox::AddArrowBox(CWindow* window) {
+    if (!Usable()) return false;
+    if (window == nullptr) window = m_binding.Parent();
+    if (!m_arrowBox && window != nullptr) m_arrowBox = std::make_unique<CArrowBox>(window, this);
+    if (!m_arrowBox) return false;
+    m_arrowBox->Show();
     return true;
 }
 

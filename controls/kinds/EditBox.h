@@ -24,6 +24,7 @@
 
 namespace Corv {
 
+class CArrowBox;
 class CWindow;
 class CWinEngine;
 
@@ -32,7 +33,7 @@ public:
     static constexpr int32_t kNoLabelOffset = INT32_MIN;
     static constexpr int32_t kBoundTextCapacity = 40;
 
-    CEditBox() = default;
+    CEditBox();
     ~CEditBox() override;
     // The operation after the handler's slots; it does nothing.
     virtual void SpareOperation() {}
@@ -88,6 +89,10 @@ public:
     bool BindValueBuffer(char* buffer);
     // Detaches the handler, hides the box and marks its record deleted; the handle stays.
     bool DeleteControl();
+    // Up and down arrows beside the box in `window` (null: the box's parent), made once and shown;
+    // false without an engine or when none could be made.
+    bool AddArrowBox(CWindow* window = nullptr);
+    CArrowBox* GetArrowBox() const { return m_arrowBox.get(); }
 
     bool IsAttached() const { return m_binding.Engine() != nullptr; }
     std::shared_ptr<const std::atomic<bool>> GetLiveToken() const { return m_binding.alive; }
@@ -112,6 +117,7 @@ private:
     ControlLabel m_labelRect;
     ControlBinding m_binding;
     std::string m_text;
+    std::unique_ptr<CArrowBox> m_arrowBox;
 };
 
 // The shared empty edit box: never attached.

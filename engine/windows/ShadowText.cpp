@@ -6,6 +6,7 @@
 
 #include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/ScratchSurface.h"
 #include "platform/base/Text.h"
 #include "platform/win32.h"
 
@@ -16,48 +17,9 @@ namespace {
 constexpr int32_t kLockShadowText = 20;
 constexpr size_t kShadowTextLimit = 299;
 
-// A top-down 32-bit surface with its own memory DC; pixels are B, G, R, X.
-class ShadowSurface {
-public:
-    ShadowSurface(HDC reference, int width, int height) : width(width), height(height) {
-        dc = CreateCompatibleDC(reference);
-        if (dc == nullptr) return;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        for (int attempt = 0; attempt < 2 && m_bitmap == nullptr; ++attempt)
-            m_bitmap = CreateDIBSection(reference, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits),
-                                        nullptr, 0);
-        if (m_bitmap != nullptr) m_previous = SelectObject(dc, m_bitmap);
-    }
-    ~ShadowSurface() {
-        if (dc != nullptr && m_previous != nullptr) SelectObject(dc, m_previous);
-        if (m_bitmap != nullptr) DeleteObject(m_bitmap);
-        if (dc != nullptr) DeleteDC(dc);
-    }
-    ShadowSurface(const ShadowSurface&) = delete;
-    ShadowSurface& operator=(const ShadowSurface&) = delete;
-
-    bool Valid() const { return dc != nullptr && m_bitmap != nullptr && m_bits != nullptr; }
-    uint8_t* Pixel(int x, int y) { return m_bits + (static_cast<size_t>(y) * width + x) * 4; }
-
-    HDC dc = nullptr;
-    int width;
-    int height;
-
-private:
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_previous = nullptr;
-    uint8_t* m_bits = nullptr;
-};
-
 // The grey image of the black-on-white text: the green channel blurred `passes` times over the
 // pixels with a full 3 x 3 neighbourhood; with a negative count (red + green) / 2 unblurred.
-std::vector<uint8_t> GreyOfText(ShadowSurface& s, int passes) {
+std::vector<uint8_t> GreyOfText(ScratchSurface& s, int passes) {
     const int w = s.width, h = s.height;
     std::vector<uint8_t> grey(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
@@ -116,7 +78,7 @@ void CEngineWindow::WriteShadowText(int32_t x, int32_t y, const char* source) {
             }
             const int w = extent.cx, h = metrics.tmHeight + metrics.tmExternalLeading;
             if (measure != nullptr && w > 0 && h > 0) {
-                ShadowSurface surface(windowDc, 2 * w, 2 * h);
+                ScratchSurface surface(windowDc, 2 * w, 2 * h);
                 if (surface.Valid()) {
                     const int textX = w - w / 2, textY = h - h / 2;
                     HGDIOBJ oldFont = SelectObject(surface.dc, currentFont);

@@ -15,6 +15,7 @@
 
 #include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/ScratchSurface.h"
 #include "platform/base/Text.h"
 #include "platform/win32.h"
 
@@ -24,44 +25,6 @@ namespace {
 
 constexpr int32_t kLockSmoothText = 21;
 constexpr LONG kDefaultCellHeight = 16;  // what a font of height 0 gets
-
-// A top-down 32-bit bitmap with its own memory DC; pixels are B, G, R, X.
-class SmoothSurface {
-public:
-    SmoothSurface(HDC reference, int width, int height) : width(width), height(height) {
-        dc = CreateCompatibleDC(reference);
-        if (dc == nullptr) return;
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        m_bitmap =
-            CreateDIBSection(reference, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits), nullptr, 0);
-        if (m_bitmap != nullptr) m_previous = SelectObject(dc, m_bitmap);
-    }
-    ~SmoothSurface() {
-        if (dc != nullptr && m_previous != nullptr) SelectObject(dc, m_previous);
-        if (m_bitmap != nullptr) DeleteObject(m_bitmap);
-        if (dc != nullptr) DeleteDC(dc);
-    }
-    SmoothSurface(const SmoothSurface&) = delete;
-    SmoothSurface& operator=(const SmoothSurface&) = delete;
-
-    bool Valid() const { return dc != nullptr && m_bitmap != nullptr && m_bits != nullptr; }
-    uint8_t* Pixel(int x, int y) { return m_bits + (static_cast<size_t>(y) * width + x) * 4; }
-
-    HDC dc = nullptr;
-    const int width;
-    const int height;
-
-private:
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_previous = nullptr;
-    uint8_t* m_bits = nullptr;
-};
 
 // The font of `font` at twice its height (and width, when it has one); deleted with the object.
 class DoubleFont {
@@ -99,7 +62,7 @@ SIZE MeasureText(HDC reference, HFONT font, const char* text, int count) {
 
 // The coverage (0 none .. 255 full) of each pixel of a width x height box: the ink of the 2 x 2
 // block of the black-on-white 2x drawing above it.
-std::vector<uint8_t> ReduceToCoverage(SmoothSurface& big, int width, int height) {
+std::vector<uint8_t> ReduceToCoverage(ScratchSurface& big, int width, int height) {
     std::vector<uint8_t> coverage(static_cast<size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -113,7 +76,7 @@ std::vector<uint8_t> ReduceToCoverage(SmoothSurface& big, int width, int height)
 }
 
 // Blends the colour over the pixels with the coverage, rounding to the nearest value.
-void BlendColour(SmoothSurface& box, const std::vector<uint8_t>& coverage, COLORREF colour) {
+void BlendColour(ScratchSurface& box, const std::vector<uint8_t>& coverage, COLORREF colour) {
     const int target[3] = {static_cast<int>(GetBValue(colour)), static_cast<int>(GetGValue(colour)),
                            static_cast<int>(GetRValue(colour))};
     for (int y = 0; y < box.height; ++y) {
@@ -142,8 +105,8 @@ bool DrawSmoothText(HDC dc, HFONT font, int32_t x, int32_t y, const char* text, 
     const int w = (extent.cx + 1) / 2, h = (extent.cy + 1) / 2;
     if (w <= 0 || h <= 0) return false;
 
-    SmoothSurface drawing(dc, 2 * w, 2 * h);
-    SmoothSurface box(dc, w, h);
+    ScratchSurface drawing(dc, 2 * w, 2 * h);
+    ScratchSurface box(dc, w, h);
     if (!drawing.Valid() || !box.Valid()) return false;
 
     RECT all{0, 0, 2 * w, 2 * h};

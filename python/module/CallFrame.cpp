@@ -16,8 +16,9 @@ thread_local CCallFrame* innermostFrame = nullptr;
 
 }  // namespace
 
-CCallFrame::CCallFrame(const char* name) : m_name(name), m_outer(innermostFrame) {
-    SetCurrentFunctionName(name);
+CCallFrame::CCallFrame(const char* name)
+    : m_name(name != nullptr ? name : CurrentFunctionNameText()), m_outer(innermostFrame) {
+    if (name != nullptr) SetCurrentFunctionName(name);
     innermostFrame = this;
 }
 
@@ -47,8 +48,12 @@ PyObject* CCallFrame::TooFewArguments(const char* usage) {
     text += m_name;
     text += usage != nullptr ? usage : "";
     text += ".";
-    PyErr_SetString(PyExc_AttributeError, text.c_str());
-    Report(kDebugFatal, "%s", text.c_str());
+    return TooFewArgumentsText(text.c_str());
+}
+
+PyObject* CCallFrame::TooFewArgumentsText(const char* text) {
+    PyErr_SetString(PyExc_AttributeError, text);
+    Report(kDebugFatal, "%s", text);
     return Finish(nullptr);
 }
 

@@ -37,7 +37,8 @@ inline int UnpackArgs(PyObject* args, PyObject* (&slots)[kArgumentSlots]) {
 
 class CCallFrame {
 public:
-    // Stores name as the current function name and becomes this thread's innermost frame.
+    // Stores name as the current function name and becomes this thread's innermost frame. A null
+    // name keeps the current one (calls that record no name of their own).
     explicit CCallFrame(const char* name);
     ~CCallFrame();
     CCallFrame(const CCallFrame&) = delete;
@@ -55,6 +56,8 @@ public:
     PyObject* ParseFailureText(const char* text);
     // "Not Enough Parameters. Pycorv::<name><usage>." as AttributeError, reported Fatal; NULL.
     PyObject* TooFewArguments(const char* usage);
+    // As TooFewArguments with a whole text of the caller's own.
+    PyObject* TooFewArgumentsText(const char* text);
 
     // A text thrown by a worker (or by the template): kept as the error text, and raised at once
     // with the stored exception type when a type is stored and no exception is pending.

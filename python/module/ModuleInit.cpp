@@ -2,8 +2,7 @@
 // interface, installs the module's shared state, publishes the package block and creates the
 // module with its method table.
 //
-// The method table holds the entries of the parts of the module that exist; each family adds its
-// rows to kMethods as it lands.
+// The method table joins the rows of every family of entries (MethodFamilies.h).
 #include "python/module/PythonApi.h"
 
 #include <cxxabi.h>
@@ -13,10 +12,9 @@
 #include "core/TextHelpers.h"
 #include "engine/host/EngineGlobals.h"
 #include "options/OptionReader.h"
-#include "python/module/DebugFunctions.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/InterpreterLock.h"
-#include "python/module/ModuleFunctions.h"
+#include "python/module/MethodFamilies.h"
 #include "python/module/NumpyApi.h"
 #include "python/module/PackageBlock.h"
 #include "toolkit/Corvane.h"
@@ -25,22 +23,12 @@ namespace Corv {
 
 namespace {
 
-constexpr const char* kSetDebugDoc =
-    "Returns true of the button is pressed (returns false afterwards until pressed again)";
-
-PyMethodDef kMethods[] = {
-    {"SetDebug", SetDebug, METH_O, kSetDebugDoc},
-    {"SetDebugStr", SetDebugStr, METH_O, kSetDebugDoc},
-    {"Canceled", Canceled, METH_VARARGS, nullptr},
-    {nullptr, nullptr, 0, nullptr},
-};
-
 PyModuleDef kModule = {
     PyModuleDef_HEAD_INIT,
     "_pycorv",
     "Python pycorv main DLL module",
     0,
-    kMethods,
+    nullptr,
     nullptr,
     nullptr,
     nullptr,
@@ -68,6 +56,7 @@ PyObject* StartModule() {
     InstallDebugContext();
     SetModuleName("pycorv");
     GetPackageBlock().spTestMem();
+    kModule.m_methods = ModuleMethodTable();
     return PyModule_Create(&kModule);
 }
 

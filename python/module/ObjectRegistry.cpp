@@ -1,12 +1,15 @@
 #include "python/module/ObjectRegistry.h"
 
+#include <atomic>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "python/module/DebugOutput.h"
 #include "python/module/ModuleState.h"
+#include "window/Window.h"
 
 namespace Corv {
 
@@ -19,6 +22,11 @@ struct RegistryEntry {
     bool inUse;
     CWindow* parent;
     bool value;
+    // Cleared when the toolkit deletes the object (a window destroyed by the engine); null for
+    // objects that are never deleted behind the registry's back.
+    LiveToken alive;
+
+    bool Dead() const { return alive != nullptr && !alive->load(); }
 };
 
 struct ControlTypeEntry {
@@ -38,13 +46,21 @@ int32_t nextRunTimeKind = static_cast<int32_t>(ObjectKind::FirstRunTime);
 
 enum class LookupResult { Found, WrongOrMissing, Empty };
 
+// What the id of a deleted object resolves to: the kind's shared empty object, on which every
+// operation fails softly; null (MemoryError) for kinds without one.
+void* EmptyObjectOf(int kind) {
+    if (kind == static_cast<int>(ObjectKind::Window)) return &EmptyWindow();
+    return nullptr;
+}
+
 LookupResult Find(long long id, int kind, void** object) {
     std::lock_guard guard(registryLock);
     for (const RegistryEntry& entry : entries) {
         if (entry.id != id) continue;
         if (entry.kind != kind) return LookupResult::WrongOrMissing;
-        if (entry.object == nullptr) return LookupResult::Empty;
-        *object = entry.object;
+        void* found = entry.Dead() ? EmptyObjectOf(kind) : entry.object;
+        if (found == nullptr) return LookupResult::Empty;
+        *object = found;
         return LookupResult::Found;
     }
     return LookupResult::WrongOrMissing;
@@ -66,10 +82,11 @@ void ReportBadControlType(int kind, PyObject* type, PyObject** exceptionType) {
 
 }  // namespace
 
-int RegisterScriptControl(int kind, void* object, CWindow* parent, bool value) {
+int RegisterScriptControl(int kind, void* object, CWindow* parent, bool value, LiveToken alive) {
     std::lock_guard guard(registryLock);
+    // A deleted object's address may come back for a new object: that is a new registration.
     for (const RegistryEntry& entry : entries)
-        if (entry.object == object) return entry.id;
+        if (entry.object == object && !entry.Dead()) return entry.id;
     RegistryEntry* slot = nullptr;
     for (RegistryEntry& entry : entries) {
         if (!entry.inUse) {
@@ -79,8 +96,22 @@ int RegisterScriptControl(int kind, void* object, CWindow* parent, bool value) {
     }
     if (slot == nullptr) slot = &entries.emplace_back(RegistryEntry{});
     ++idCounter;
-    *slot = RegistryEntry{idCounter, kind, object, object != nullptr, parent, value};
+    *slot = RegistryEntry{idCounter, kind, object, object != nullptr, parent, value, std::move(alive)};
     return idCounter;
+}
+
+void* FindRegisteredObject(int kind, const void* address) {
+    if (address == nullptr) return nullptr;
+    std::lock_guard guard(registryLock);
+    for (const RegistryEntry& entry : entries)
+        if (entry.object == address && entry.kind == kind && !entry.Dead()) return entry.object;
+    return nullptr;
+}
+
+int RegisterWindow(CWindow* window, CWindow* parent, bool value) {
+    LiveToken alive = window != nullptr ? window->GetLiveToken() : nullptr;
+    return RegisterScriptControl(static_cast<int>(ObjectKind::Window), window, parent, value,
+                                 std::move(alive));
 }
 
 namespace Utils {

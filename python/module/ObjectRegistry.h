@@ -15,7 +15,9 @@
 
 #include "python/module/PythonApi.h"
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 
 namespace Corv {
 
@@ -41,8 +43,18 @@ enum class ObjectKind : int32_t {
     FirstRunTime = 18,    // kinds given out by RegisterControlType
 };
 
-// Registers object under kind (see above); parent and value are stored for the registrants.
-int RegisterScriptControl(int kind, void* object, CWindow* parent, bool value);
+// Cleared by the toolkit when it deletes an object the registry holds.
+using LiveToken = std::shared_ptr<const std::atomic<bool>>;
+
+// Registers object under kind (see above); parent and value are stored for the registrants. With a
+// live token, the id of an object the toolkit has deleted resolves to the kind's shared empty object
+// (EmptyWindow() for windows; other kinds: an entry without object), never to freed memory.
+int RegisterScriptControl(int kind, void* object, CWindow* parent, bool value, LiveToken alive = nullptr);
+// The registered object at this address when it is of the kind and alive; null otherwise. For
+// values that arrive as addresses: only what the registry holds is ever used as an object.
+void* FindRegisteredObject(int kind, const void* address);
+// A window (kind 0) with its live token.
+int RegisterWindow(CWindow* window, CWindow* parent, bool value);
 
 namespace Utils {
 

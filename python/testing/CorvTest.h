@@ -8,5 +8,6 @@ namespace Corv::Testing {
 // Null-terminated tables.
 PyMethodDef* DriverMethods();
 PyMethodDef* ProbeMethods();
+PyMethodDef* WindowProbeMethods();
 
 }  // namespace Corv::Testing

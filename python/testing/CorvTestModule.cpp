@@ -29,7 +29,8 @@ extern "C" __attribute__((visibility("default"))) PyObject* PyInit__corvtest() {
     if (pycorv == nullptr) return nullptr;
     Py_DECREF(pycorv);
     if (methods.empty()) {
-        for (PyMethodDef* table : {Corv::Testing::DriverMethods(), Corv::Testing::ProbeMethods()})
+        for (PyMethodDef* table : {Corv::Testing::DriverMethods(), Corv::Testing::ProbeMethods(),
+                                   Corv::Testing::WindowProbeMethods()})
             for (PyMethodDef* row = table; row->ml_name != nullptr; ++row) methods.push_back(*row);
         methods.push_back({nullptr, nullptr, 0, nullptr});
     }

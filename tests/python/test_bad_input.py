@@ -1,6 +1,6 @@
 """Bad input never crashes the module: every function of its method table, called with no arguments,
-too many, wrong types, None, huge ints and NaN, returns a value or raises an ordinary Python
-exception. The sweep reads the method table itself, so functions added later are covered too.
+too many, wrong types, None, huge ints and NaN, with the ids of nothing, of a live window and of a
+destroyed window, returns a value or raises an ordinary Python exception. The sweep reads the method table itself, so functions added later are covered too.
 A long run of failing calls keeps the process size flat."""
 
 import json
@@ -14,25 +14,34 @@ SWEEP_SKIP = {}
 # Functions that take any arguments and ignore them.
 IGNORES_ARGUMENTS = {"Canceled"}
 
+# Functions that wait for the next event when given a live window (nothing raises one in the sweep).
+WAITS_ON_A_LIVE_WINDOW = {"WindowGetEvent"}
+
 SWEEP = """
 import json, math, sys
 import numpy as np
-import _pycorv
+import _pycorv, _corvtest
 from pycorv_standin import Bitmap, Options, PeekEvent, RgbColor
 
 skip = set(json.loads(sys.argv[1]))
 ignores = set(json.loads(sys.argv[2]))
+waits = set(json.loads(sys.argv[3]))
+live = _pycorv.NewWindow("sweep", width=200, height=150)
+closed = _pycorv.NewWindow("closed", width=200, height=150)
+assert _corvtest.DestroyWindow(closed)
 functions = sorted(name for name in dir(_pycorv)
                    if type(getattr(_pycorv, name)).__name__ == "builtin_function_or_method" and name not in skip)
 values = [None, 2**70, -2**70, 2**31, -1, 0, math.nan, math.inf, "", "x" * 5000, "\\ud800", b"x", [], (),
           [1, 2, 3], (1.5, "a"), {}, object(), Options("Title(x)"), Options(5), RgbColor(1, 2, 3),
           RgbColor("r", None, []), Bitmap(1), PeekEvent(), np.array([]), np.array([[1, 2], [3, 4]]),
           np.int64(5), np.float32(math.nan), True]
-calls = [()] + [(v,) for v in values] + [(v, v) for v in values] + [(1, v, v, v) for v in values]
+calls = [()] + [(v,) for v in values] + [(v, v) for v in values] + [(10**6, v, v, v) for v in values]
+calls += [(closed,) + (v,) * n for v in values for n in (0, 3, 8)]
+live_calls = [(live,)] + [(live,) + (v,) * n for v in values for n in (1, 3, 8)]
 problems = []
 for name in functions:
     function = getattr(_pycorv, name)
-    for args in calls + [tuple(range(25))]:
+    for args in calls + (live_calls if name not in waits else []) + [tuple(range(25))]:
         sys.stderr.write(f"{name}{args!r:.80}\\n")
         sys.stderr.flush()
         try:
@@ -41,7 +50,7 @@ for name in functions:
             problems.append(f"{name}: SystemError {error}")
         except Exception as error:
             if len(args) == 25 and name not in ignores:
-                ok = (isinstance(error, LookupError) and "() - Parse returned fail. --> Need " in str(error)) or \\
+                ok = (isinstance(error, LookupError) and "() - Parse returned fail. --> " in str(error)) or \\
                      (isinstance(error, TypeError) and "takes exactly one argument" in str(error))
                 if not ok:
                     problems.append(f"{name}: too many arguments gave {type(error).__name__}: {error}")
@@ -60,11 +69,13 @@ print(json.dumps({"functions": functions, "problems": problems}))
 
 def test_every_function_survives_bad_input():
     result = run_python(SWEEP.replace("sys.argv[1]", repr(json.dumps(sorted(SWEEP_SKIP))))
-                        .replace("sys.argv[2]", repr(json.dumps(sorted(IGNORES_ARGUMENTS)))), timeout=600)
+                        .replace("sys.argv[2]", repr(json.dumps(sorted(IGNORES_ARGUMENTS))))
+                        .replace("sys.argv[3]", repr(json.dumps(sorted(WAITS_ON_A_LIVE_WINDOW)))), timeout=900)
     last_call = result.stderr.strip().splitlines()[-1:] if result.stderr else []
     assert result.returncode == 0, f"the sweep ended with {result.returncode} at {last_call}"
     report = json.loads(result.stdout.strip().splitlines()[-1])
-    assert {"SetDebug", "SetDebugStr", "Canceled"} <= set(report["functions"])
+    assert {"SetDebug", "SetDebugStr", "Canceled", "NewWindow", "WindowWrite", "WindowDrawCircle"} <= \
+        set(report["functions"])
     assert report["problems"] == []
 
 
@@ -77,6 +88,7 @@ def rss_kb():
         return int(statm.read().split()[1]) * 4
 
 warnings.simplefilter("ignore", AttributeError)
+window = _pycorv.NewWindow("leaks", width=200, height=150)
 circle = ("DrawCircle", "(id,iX,iY,radius,color,open/closed)", 6, None)
 calls = [
     lambda: _corvtest.DispatchProbe(circle, "echo", ()),
@@ -88,6 +100,10 @@ calls = [
     lambda: _corvtest.ConvertCorvColor((1, 2)),
     lambda: _corvtest.Keywords(nosuch=1, font=[1], title="x" * 400, size="big"),
     lambda: _corvtest.DirectProbe(("GetColor", "parse", "(color string)", 1), "echo", ()),
+    lambda: _pycorv.WindowDrawCircle(window, "x", 1, 2, "red", False, opacity=50, nosuch=1),
+    lambda: _pycorv.WindowWrite(window, 5, font="Arial,20"),
+    lambda: _pycorv.WindowCls(window, "nothing,nowhere"),
+    lambda: _pycorv.WindowUpdate(10**6),
 ]
 
 def escalated():

@@ -1,0 +1,163 @@
+// The second half of the vector drawing against Cairo directly: a 1,000-point polyline and a
+// 100-segment Bézier chain drawn through CWindow (points copied, options read, GDI+ on Cairo, the
+// draw lock and the update tick) and the same geometry stroked with Cairo on a surface of the
+// window's size, in alternating batches of the same run (ratio: the median of the per-batch
+// ratios); and a vector with arrow caps at both ends and a label, on its own. Run with
+// --benchmark_repetitions=5 and read the medians.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/base/EngineMessage.h"
+#include "engine/host/EngineGlobals.h"
+#include "engine/host/WinEngine.h"
+#include "engine/host/WinEngineHost.h"
+#include "options/KeywordConstructors.h"
+#include "platform/win32.h"
+#include "toolkit/Corvane.h"
+#include "window/Window.h"
+
+using namespace Corv;
+
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr double kPi = 3.141592653589793;
+
+CWinEngineHost* Host() {
+    setenv("CORV_DISPLAY", "headless", 0);
+    CCorvane::Create();
+    return GetEngineGlobals().host.load();
+}
+
+// A 640 x 480 window with updates off: the tick only marks the output pending.
+struct WindowScene {
+    WindowScene() {
+        window = NewWindow(Host(), 0, 0, kWidth, kHeight, "draw bench", kwNone);
+        window->SetAutoUpdate(0);
+        window->Cls(RgbColor{255, 255, 255});
+    }
+    ~WindowScene() {
+        if (window->GetWindowHandle() != nullptr)
+            SendMessageW(Host()->GetEngine()->Status().Window(), kEngineMessage, kSubDestroyWindow,
+                         reinterpret_cast<LPARAM>(window->GetWindowHandle()));
+    }
+    CWindow* window;
+};
+
+// The same size of Cairo surface, in GDI+ coordinates (pixel centres on integers), even-odd fills.
+struct CairoScene {
+    CairoScene() {
+        surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+        cr = cairo_create(surface);
+        cairo_translate(cr, 0.5, 0.5);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    }
+    ~CairoScene() {
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    cairo_surface_t* surface;
+    cairo_t* cr;
+};
+
+// Runs batches of `window` and `cairo` in turn (which goes first alternates).
+template <class WindowDraw, class CairoDraw>
+void Paired(benchmark::State& state, WindowDraw window, CairoDraw cairo) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kBatch = 100;
+    auto run = [](auto& draw) {
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < kBatch; ++i) draw();
+        return std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    };
+    std::vector<double> ratios;
+    double windowTotal = 0, cairoTotal = 0;
+    bool windowFirst = true;
+    for (auto _ : state) {
+        double w, c;
+        if (windowFirst) {
+            w = run(window);
+            c = run(cairo);
+        } else {
+            c = run(cairo);
+            w = run(window);
+        }
+        windowFirst = !windowFirst;
+        ratios.push_back(w / c);
+        windowTotal += w;
+        cairoTotal += c;
+    }
+    std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+    const double shapes = double(ratios.size()) * kBatch;
+    state.counters["ratio"] = ratios[ratios.size() / 2];
+    state.counters["window_ns"] = windowTotal / shapes;
+    state.counters["cairo_ns"] = cairoTotal / shapes;
+}
+
+// A wave of n points across the window.
+std::vector<CfPointf> Wave(int n) {
+    std::vector<CfPointf> points(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        points[static_cast<size_t>(i)] = {20 + 600.0f * i / (n - 1),
+                                          240 + 180 * std::sin(static_cast<float>(i) * 0.05f)};
+    return points;
+}
+
+void CairoStroke(cairo_t* cr, double width, cairo_line_cap_t cap, cairo_line_join_t join) {
+    cairo_set_source_rgb(cr, 0, 0.25, 0.75);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, cap);
+    cairo_set_line_join(cr, join);
+    cairo_stroke(cr);
+}
+
+void BM_Polyline1000(benchmark::State& state) {
+    WindowScene w;
+    CairoScene c;
+    const std::vector<CfPointf> points = Wave(1000);
+    const RgbColor2 colour = RgbColor2::Init(0, 64, 192);
+    Paired(
+        state, [&] { w.window->DrawLines(points.data(), 1000, colour, kw::PenSize(2)); },
+        [&] {
+            cairo_move_to(c.cr, points[0].x, points[0].y);
+            for (size_t i = 1; i < points.size(); ++i) cairo_line_to(c.cr, points[i].x, points[i].y);
+            CairoStroke(c.cr, 2, CAIRO_LINE_CAP_BUTT, CAIRO_LINE_JOIN_MITER);
+        });
+}
+BENCHMARK(BM_Polyline1000);
+
+void BM_BezierChain100(benchmark::State& state) {
+    WindowScene w;
+    CairoScene c;
+    const std::vector<CfPointf> points = Wave(301);
+    const RgbColor2 colour = RgbColor2::Init(0, 64, 192);
+    Paired(
+        state, [&] { w.window->DrawBeziers(points.data(), 301, colour, kw::PenSize(2)); },
+        [&] {
+            cairo_move_to(c.cr, points[0].x, points[0].y);
+            for (size_t i = 1; i + 2 < points.size(); i += 3)
+                cairo_curve_to(c.cr, points[i].x, points[i].y, points[i + 1].x, points[i + 1].y,
+                               points[i + 2].x, points[i + 2].y);
+            CairoStroke(c.cr, 2, CAIRO_LINE_CAP_ROUND, CAIRO_LINE_JOIN_ROUND);
+        });
+}
+BENCHMARK(BM_BezierChain100);
+
+// A vector with arrow anchors at both ends and a label along it.
+void BM_VectorArrowsAndLabel(benchmark::State& state) {
+    WindowScene w;
+    const RgbColor2 colour = RgbColor2::Init(192, 32, 32);
+    for (auto _ : state)
+        w.window->DrawVector({100, 300}, {500, 180}, 4, colour,
+                             vkw::LineCaps("arrowanchor") + vkw::Title("velocity"));
+}
+BENCHMARK(BM_VectorArrowsAndLabel);
+
+}  // namespace

@@ -1,0 +1,124 @@
+// CWindow's lines: anti-aliased lines that move the pen position, lines from the pen position,
+// polylines and the area they bound, the GDI lines and pixels, and vectors (draw/VectorLine.h).
+#include "draw/DrawTarget.h"
+#include "draw/FastShapes.h"
+#include "draw/GradientGeometry.h"
+#include "draw/LineStyles.h"
+#include "draw/PointBuffer.h"
+#include "draw/PointShapes.h"
+#include "draw/VectorLine.h"
+#include "engine/windows/EngineWindow.h"
+#include "window/Window.h"
+
+namespace Corv {
+
+namespace {
+
+CfPointf F(int32_t x, int32_t y) {
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+}  // namespace
+
+bool CWindow::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RgbColor2& colour,
+                       const ckw& options) {
+    DrawTarget target;
+    if (!GetDrawTarget(target)) return false;
+    if (!DrawLineOn(target, F(x1, y1), F(x2, y2), true, colour, options)) return false;
+    // The end as given: a rotated line continues from where it would have ended unturned.
+    m_data->MoveTo(x2, y2, -1);
+    return true;
+}
+
+bool CWindow::DrawLine(POINT p1, POINT p2, const RgbColor2& colour, const ckw& options) {
+    return DrawLine(p1.x, p1.y, p2.x, p2.y, colour, options);
+}
+
+bool CWindow::DrawLine(float x1, float y1, float x2, float y2, const RgbColor2& colour, const ckw& options) {
+    DrawTarget target;
+    if (!GetDrawTarget(target)) return false;
+    CfPointf end{x2, y2};
+    if (!DrawLineOn(target, {x1, y1}, {x2, y2}, false, colour, options, &end)) return false;
+    m_data->MoveToF(end.x, end.y, -1);
+    return true;
+}
+
+bool CWindow::DrawLine(CfPointf p1, CfPointf p2, const RgbColor2& colour, const ckw& options) {
+    return DrawLine(p1.x, p1.y, p2.x, p2.y, colour, options);
+}
+
+bool CWindow::DrawLineTo(int32_t x, int32_t y, const RgbColor2& colour, const ckw& options) {
+    if (!Usable()) return false;
+    const CDrawingSurface& surface = m_data->Surface();
+    return DrawLine(surface.PosX(), surface.PosY(), x, y, colour, options);
+}
+
+bool CWindow::DrawLineTo(float x, float y, const RgbColor2& colour, const ckw& options) {
+    if (!Usable()) return false;
+    const CDrawingSurface& surface = m_data->Surface();
+    return DrawLine(surface.PosXf(), surface.PosYf(), x, y, colour, options);
+}
+
+bool CWindow::DrawLineToEx(bool moveOnly, int32_t x, int32_t y, const RgbColor2& colour, const ckw& options) {
+    if (!moveOnly) return DrawLineTo(x, y, colour, options);
+    if (!Usable()) return false;
+    return m_data->MoveTo(x, y, -1);
+}
+
+bool CWindow::DrawLineToEx(bool moveOnly, float x, float y, const RgbColor2& colour, const ckw& options) {
+    if (!moveOnly) return DrawLineTo(x, y, colour, options);
+    if (!Usable()) return false;
+    return m_data->MoveToF(x, y, -1);
+}
+
+bool CWindow::DrawLines(const CfPointf* points, int32_t count, const RgbColor2& colour, const ckw& options) {
+    if (!Usable() || points == nullptr || count < 1) return false;
+    PointBuffer buffer(points, count);
+    DrawTarget target;
+    if (!buffer.ok || !GetDrawTarget(target)) return false;
+    return DrawPointShapeOn(target, PointShape::Polyline, buffer, colour, options);
+}
+
+bool CWindow::FillLines(const CfPointf* points, int32_t count, const RgbColor2& colour, const ckw& options) {
+    if (!Usable() || points == nullptr || count < 1) return false;
+    PointBuffer buffer(points, count);
+    DrawTarget target;
+    if (!buffer.ok || !GetDrawTarget(target)) return false;
+    return DrawPointShapeOn(target, PointShape::FilledLines, buffer, colour, options);
+}
+
+bool CWindow::DrawLineFast(POINT p1, POINT p2, const RgbColor2& colour, int32_t penWidth) {
+    if (!Usable()) return false;
+    return FastLine(*m_data, p1, p2, colour.colour1, penWidth);
+}
+
+bool CWindow::DrawLine2(POINT p, POINT offset, const RgbColor2& colour) {
+    if (!Usable()) return false;
+    const POINT end{TruncToInt(static_cast<double>(p.x) + offset.x),
+                    TruncToInt(static_cast<double>(p.y) + offset.y)};
+    return FastLine(*m_data, p, end, colour.colour1, 0);
+}
+
+bool CWindow::DrawLineToFast(POINT p, const RgbColor2& colour, int32_t penWidth) {
+    if (!Usable()) return false;
+    return FastLineTo(*m_data, p, colour.colour1, penWidth);
+}
+
+bool CWindow::DrawPixel(int32_t x, int32_t y, const RgbColor& colour) {
+    if (!Usable()) return false;
+    m_data->SetPixel(x, y, static_cast<COLORREF>(ToColorRef(colour)));
+    return true;
+}
+
+bool CWindow::DrawVector(DoublePoint start, DoublePoint end, double width, const RgbColor2& colour,
+                         const vkwType::ckw& options) {
+    if (!Usable()) return false;
+    CVectorLine vector(this);
+    vector.SetColor(colour);
+    vector.SetPoints(start.x, start.y, end.x, end.y);
+    vector.SetWidth(width);
+    vector.Apply(options);
+    return true;
+}
+
+}  // namespace Corv

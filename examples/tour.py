@@ -1,0 +1,107 @@
+"""A short tour of _pycorv: two windows with coloured markup text in several fonts and anti-aliased
+shapes (filled, outlined, translucent, rotated, with gradients).
+
+On a display the windows stay until you close them. Headless (CORV_DISPLAY=headless, or no display
+to be found) the tour ends by itself and leaves a PNG snapshot of each window in demo-output/ (or
+in $CORV_SNAPSHOT_DIR).
+
+Run it with Debian's interpreter once the module is built and installed (see the README):
+    /usr/bin/python3.11 examples/tour.py
+"""
+
+import math
+import os
+import sys
+
+
+def headless():
+    choice = os.environ.get("CORV_DISPLAY", "")
+    if choice:
+        return choice == "headless"
+    return not (os.environ.get("DISPLAY") or os.environ.get("WAYLAND_DISPLAY"))
+
+
+if headless():
+    # The headless display writes every visible window as a PNG into this folder when the program ends.
+    os.environ.setdefault("CORV_SNAPSHOT_DIR", os.path.join(os.getcwd(), "demo-output"))
+
+import _pycorv as corv  # noqa: E402  (starts the toolkit)
+
+INK = (226, 232, 240)
+MUTED = (148, 163, 184)
+
+
+def text_window():
+    w = corv.NewWindow("Tour: text", at=(40, 40), width=640, height=420)
+    corv.WindowCls(w, (15, 23, 42), (30, 41, 59))
+    corv.WindowWriteXY(w, 32, 26, "{240,244,248}Hello from {56,189,248}_pycorv{}", font="Arial,34")
+    corv.WindowWriteXY(w, 34, 84, "{148,163,184}Windows, markup text and anti-aliased shapes from Python{}",
+                       font="Arial,15")
+    lines = [
+        ("Arial,22", "Markup picks {251,113,133}colours{}, {250,204,21}word by word{} and {74,222,128}back{}."),
+        ("Times New Roman,22", "{196,181,253}Serif faces{} sit beside {Arial,22}{125,211,252}sans-serif{} ones."),
+        ("Courier New,18", "{134,239,172}mono>{} print('fixed width')"),
+        ("DejaVu Sans,18", "{251,146,60}UTF-8 text{} as it stands: café, naïve, {56,189,248}Ωμέγα{}, ±½ °C"),
+    ]
+    y = 140
+    for font, line in lines:
+        corv.WindowWriteXY(w, 34, y, "{226,232,240}" + line, font=font)
+        y += 50
+    corv.WindowDrawRectangle(w, 34, 352, 572, 2, (51, 65, 85), False)
+    corv.WindowWriteXY(w, 34, 366, "{100,116,139}Close the windows to end the tour.{}", font="Arial,13")
+    return w
+
+
+def shapes_window():
+    w = corv.NewWindow("Tour: shapes", at=(700, 40), width=640, height=420)
+    corv.WindowCls(w, (248, 250, 252))
+    corv.WindowWriteXY(w, 24, 16, "{30,41,59}Anti-aliased shapes{100,116,139}  filled, outlined, translucent, "
+                       "rotated, with gradients{}", font="Arial,18")
+
+    # Filled shapes, then the same outlined with a wider pen.
+    corv.WindowDrawCircle(w, 90, 120, 46, (14, 165, 233), False)
+    corv.WindowDrawEllipse(w, 215, 120, 62, 38, (244, 63, 94), False)
+    corv.WindowDrawRectangle(w, 300, 78, 90, 84, (34, 197, 94), False)
+    corv.WindowDrawTriangle(w, (420, 162), (520, 162), (470, 76), (234, 179, 8), False)
+    corv.WindowDrawQuadrangle(w, (545, 82), (615, 94), (600, 162), (540, 150), (168, 85, 247), False)
+
+    corv.WindowDrawCircle(w, 90, 240, 40, (14, 165, 233), True, pensize=6)
+    corv.WindowDrawEllipse(w, 215, 240, 58, 34, (244, 63, 94), True, pensize=4)
+    corv.WindowDrawRectangle(w, 302, 200, 86, 80, (34, 197, 94), True, pensize=5)
+    corv.WindowDrawTriangle(w, (422, 282), (518, 282), (470, 198), (234, 179, 8), True, pensize=4)
+    corv.WindowDrawQuadrangle(w, (547, 202), (613, 214), (598, 280), (542, 270), (168, 85, 247), True,
+                              pensize=4)
+
+    # Translucent circles over each other, a fan of rotated squares and gradient fills.
+    for i, colour in enumerate([(239, 68, 68), (34, 197, 94), (59, 130, 246)]):
+        angle = math.radians(90 + 120 * i)
+        corv.WindowDrawCircle(w, 90 + 24 * math.cos(angle), 350 - 24 * math.sin(angle), 34, colour, False, opacity=150)
+    for i in range(6):
+        corv.WindowDrawRectangle(w, 195, 320, 60, 60, (99, 102, 241), True, angle=15 * i, pensize=2,
+                                 opacity=90 + 30 * i)
+    corv.WindowDrawRectangle(w, 300, 316, 150, 70, "{14,165,233},{168,85,247}", False)
+    corv.WindowDrawCircle(w, 540, 350, 40, (250, 204, 21), False, gradientcolor=(244, 63, 94))
+    return w
+
+
+def wait_until_closed(windows):
+    open_windows = list(windows)
+    while open_windows:
+        open_windows = [w for w in open_windows if not corv.WindowClosing(w)]
+        if open_windows:
+            corv.WindowGetEvent(open_windows[0])
+
+
+def main():
+    windows = [text_window(), shapes_window()]
+    for w in windows:
+        corv.WindowUpdate(w)
+    if headless():
+        print("tour: headless, snapshots go to", os.environ["CORV_SNAPSHOT_DIR"])
+        return 0
+    wait_until_closed(windows)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

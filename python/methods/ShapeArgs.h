@@ -1,0 +1,64 @@
+// What the shape-drawing workers share: the number rule that picks the int or the floating-point
+// form of a drawing call, the default colours, the outline flag and the bad-value failure.
+#pragma once
+
+#include "python/module/PythonApi.h"
+
+#include <array>
+#include <initializer_list>
+
+#include "python/methods/WindowCall.h"
+#include "python/module/Convert.h"
+
+namespace Corv::ShapeArgs {
+
+inline RgbColor2 NoColour() {
+    return RgbColor2::FromRgb(RgbColor{});
+}
+inline RgbColor2 White() {
+    return RgbColor2::FromRgb(RgbColor{255, 255, 255});
+}
+
+// One float among a call's numbers makes the whole call floating-point.
+inline bool AnyFloat(std::initializer_list<PyNumberValue> numbers) {
+    for (const PyNumberValue& number : numbers)
+        if (number.hasFloat) return true;
+    return false;
+}
+inline bool AllOk(std::initializer_list<PyNumberValue> numbers) {
+    for (const PyNumberValue& number : numbers)
+        if (!number.ok) return false;
+    return true;
+}
+inline float AsFloat(const PyNumberValue& number) {
+    return number.hasFloat ? number.fvalue : static_cast<float>(number.ivalue);
+}
+inline int32_t AsInt(const PyNumberValue& number) {
+    return number.hasInt ? number.ivalue : TruncateToInt(number.fvalue);
+}
+
+// The outline flag: only exactly True draws the outline.
+inline bool Outline(PyObject* value) {
+    return value == Py_True;
+}
+
+// A bad value: AttributeError with the text, reported Fatal; nothing is drawn.
+[[noreturn]] inline void BadValue(PyObject*& slot, const char* text) {
+    FailCall(slot, PyExc_AttributeError, kDebugFatal, text);
+}
+
+// The points of slots first .. first+count-1; the bad-value failure unless every one is valid.
+template <int Count>
+inline std::array<CfPointf, Count> ReadPoints(PyObject** s, int first, PyObject*& slot, const char* text) {
+    std::array<CfPointf, Count> points{};
+    bool valid = true;
+    for (int i = 0; i < Count; ++i) {
+        const PyPointfValue point = GetPyPointf(s[first + i]);
+        points[i] = point.point;
+        valid = valid && point.valid;
+    }
+    if (!valid) BadValue(slot, text);
+    return points;
+}
+
+}  // namespace Corv::ShapeArgs

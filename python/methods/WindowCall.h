@@ -1,0 +1,64 @@
+// The call forms of the Window* functions besides DispatchCall: the direct form, which performs
+// the dispatch steps itself with texts of its own, and the single-argument direct form, whose one
+// argument is the window id.
+//
+// Direct steps: name the call (a null name keeps the previous call's, as the functions that record
+// none do), unpack (LookupError with the parse text, reported Fatal), check the minimum
+// (AttributeError with the not-enough text, reported Fatal), look the window up (the registry's
+// IndexError or MemoryError; "Input object was not a valid window." reported as Error), run the
+// body. The body fails by storing an exception type and throwing its text; a text thrown without a
+// type gives the body's zero result (False).
+#pragma once
+
+#include "python/module/PythonApi.h"
+
+#include "python/module/CallFrame.h"
+#include "python/module/DispatchCall.h"
+#include "window/Window.h"
+
+namespace Corv {
+
+struct WindowDirectSpec {
+    const char* records;  // the current function name; null: the previous call's stays
+    int minimum;
+    const char* parseText;
+    const char* notEnoughText;
+};
+
+// body(CWindow&, PyObject** slots, PyObject*& exceptionType) -> bool or PyObject* (new reference).
+template <class Body>
+PyObject* RunWindowDirect(const WindowDirectSpec& spec, PyObject* args, Body&& body) {
+    CCallFrame frame(spec.records);
+    PyObject* slots[kArgumentSlots] = {};
+    const int count = UnpackArgs(args, slots);
+    if (count < 0) return frame.ParseFailureText(spec.parseText);
+    if (count < spec.minimum) return frame.TooFewArgumentsText(spec.notEnoughText);
+    return DispatchDetail::Run(frame, [&](PyObject*& slot) {
+        CWindow& window = DispatchDetail::LookUp<CWindow>(slots[0], kWindowLookup, slot);
+        return body(window, slots, slot);
+    });
+}
+
+// body(CWindow&) -> bool. The call records no name of its own.
+template <class Body>
+PyObject* RunWindowSingle(PyObject* id, Body&& body) {
+    CCallFrame frame(nullptr);
+    return DispatchDetail::Run(frame, [&](PyObject*& slot) {
+        return body(DispatchDetail::LookUp<CWindow>(id, kWindowLookup, slot));
+    });
+}
+
+// Raises type with text when the call returns: reports the text at the level, stores the type and
+// throws the text (the frame sets it as the exception unless one is pending).
+[[noreturn]] inline void FailCall(PyObject*& slot, PyObject* type, int32_t level, const char* text) {
+    Report(level, "%s", text);
+    slot = type;
+    throw text;
+}
+
+template <class F>
+PyCFunction KeywordEntry(F function) {
+    return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function));
+}
+
+}  // namespace Corv

@@ -1,0 +1,205 @@
+// Lines, curves, arcs, pixels, vectors and grids on windows, anti-aliased. As with the other
+// shapes, a bad value raises AttributeError and draws nothing; lines, pixels, vectors and arcs
+// return False after drawing, the curves True and the grid its drawing call's answer.
+#include "python/module/PythonApi.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "python/methods/ShapeArgs.h"
+#include "python/module/KeywordArgs.h"
+#include "python/module/MethodFamilies.h"
+
+namespace Corv {
+
+namespace {
+
+using namespace ShapeArgs;
+
+constexpr const char* kXYText = "X and Y values must be either integer or float values.";
+
+template <class Worker>
+PyObject* DrawOnWindow(const CallSpec& spec, PyObject* args, Worker&& worker) {
+    return DispatchCall<CWindow>(spec, kWindowLookup, args, static_cast<Worker&&>(worker));
+}
+
+PyObject* WindowDrawArc(PyObject*, PyObject* args, PyObject* kwargs) {
+    static constexpr CallSpec kSpec{"DrawArc",
+                                    "(id,iX,iY,radiusX,radiusY,startAngle,sweepAngle,color,draw_type", 9};
+    return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
+        KeywordArgs keywords;
+        ProcessKeywords(s, keywords, kwargs);
+        std::optional<float> v[6];
+        for (int i = 0; i < 6; ++i) v[i] = GetPyFloat(s[i + 1]);
+        const RgbColor2 colour = GetPyDrawColor(s[7], NoColour(), nullptr);
+        const int32_t type = std::clamp(GetPyInt(s[8], 0), 0, 3);
+        if (!v[0] || !v[1]) BadValue(slot, "X and Y values must both be integer or float values.");
+        if (!v[2] || !v[3]) BadValue(slot, "Radius values must be an integer or float value.");
+        if (!v[4]) BadValue(slot, "start_angle value must be an integer or float value.");
+        if (!v[5]) BadValue(slot, "sweep_angle value must be an integer or float value.");
+        using Arc = bool (CWindow::*)(float, float, float, float, float, float, const RgbColor2&, const ckw&);
+        static constexpr Arc kByType[] = {&CWindow::DrawArc, &CWindow::FillArc, &CWindow::DrawPie,
+                                          &CWindow::FillPie};
+        (window.*kByType[type])(*v[0], *v[1], *v[2], *v[3], *v[4], *v[5], colour, keywords.Chain());
+        return false;
+    });
+}
+
+constexpr const char* kQuadBezierText =
+    "p1,p2,p3, need to be (x,y) list or tuple values (may be float or int vlaues).";
+constexpr const char* kBezierText =
+    "p1,p2,p3,p4 need to be (x,y) list or tuple values (may be float or int vlaues).";
+
+PyObject* WindowDrawBezier(PyObject*, PyObject* args, PyObject* kwargs) {
+    static constexpr CallSpec kSpec{"DrawBezier", "(id,p1,p2,p3,p4,color1,bOpen)", 7};
+    return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
+        KeywordArgs keywords;
+        ProcessKeywords(s, keywords, kwargs);
+        const auto p = ReadPoints<4>(s, 1, slot, kBezierText);
+        const RgbColor2 colour = GetPyDrawColor(s[5], NoColour(), nullptr);
+        if (Outline(s[6]))
+            window.DrawBezier(p[0], p[1], p[2], p[3], colour, keywords.Chain());
+        else
+            window.FillBezier(p[0], p[1], p[2], p[3], colour, keywords.Chain());
+        return true;
+    });
+}
+
+PyObject* WindowDrawQuadBezier(PyObject*, PyObject* args, PyObject* kwargs) {
+    static constexpr CallSpec kSpec{"DrawQuadBezier", "(id,p1,p2,p3,color1,bOpen)", 6};
+    return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
+        KeywordArgs keywords;
+        ProcessKeywords(s, keywords, kwargs);
+        const auto p = ReadPoints<3>(s, 1, slot, kQuadBezierText);
+        const RgbColor2 colour = GetPyDrawColor(s[4], NoColour(), nullptr);
+        if (Outline(s[5]))
+            window.DrawQuadBezier(p[0], p[1], p[2], colour, keywords.Chain());
+        else
+            window.FillQuadBezier(p[0], p[1], p[2], colour, keywords.Chain());
+        return true;
+    });
+}
+
+// Lines read their numbers and colour before the keywords.
+PyObject* WindowDrawLine(PyObject*, PyObject* args, PyObject* kwargs) {
+    static constexpr CallSpec kSpec{"DrawLine", "(id,x1,y1,x2,y2,color,**kwargs)", 6};
+    return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
+        const PyNumberValue x1 = GetPyNumber(s[1]), y1 = GetPyNumber(s[2]);
+        const PyNumberValue x2 = GetPyNumber(s[3]), y2 = GetPyNumber(s[4]);
+        const RgbColor2 colour = GetPyDrawColor(s[5], NoColour(), nullptr);
+        KeywordArgs keywords;
+        ProcessKeywords(s, keywords, kwargs);
+        if (!AllOk({x1, y1, x2, y2})) BadValue(slot, kXYText);
+        if (AnyFloat({x1, y1, x2, y2}))
+            window.DrawLine(AsFloat(x1), AsFloat(y1), AsFloat(x2), AsFloat(y2), colour, keywords.Chain());
+        else
+            window.DrawLine(AsInt(x1), AsInt(y1), AsInt(x2), AsInt(y2), colour, keywords.Chain());
+        return false;
+    });
+}
+
+PyObject* WindowDrawLineTo(PyObject*, PyObject* args, PyObject* kwargs) {
+    static constexpr CallSpec kSpec{"DrawLineTo", "(id,x1,y1,color)", 4};
+    return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
+        const PyNumberValue x = GetPyNumber(s[1]), y = GetPyNumber(s[2]);
+        const RgbColor2 colour = GetPyDrawColor(s[3], White(), nullptr);
+        KeywordArgs keywords;
+        ProcessKeywords(s, keywords, kwargs);
+        if (!AllOk({x, y})) BadValue(slot, kXYText);
+        if (AnyFloat({x, y}))
+            window.DrawLineTo(AsFloat(x), AsFloat(y), colour, keywords.Chain());
+        else
+            window.DrawLineTo(AsInt(x), AsInt(y), colour, keywords.Chain());
+        return false;
+    });
+}
+
+// The first flag of DrawLineToEx: a number that is not 0 (a float truncated first).
+bool FirstFlag(PyObject* value) {
+    if (value == nullptr) return false;
+    if (IsPyFloat(value)) return TruncateToInt(PyFloat_AsDouble(value)) != 0;
+    if (IsPyInt(value)) return PyIntValue(value) != 0;
+    return false;
+}
+
+PyObject* WindowDrawLineToEx(PyObject*, PyObject* args, PyObject* kwargs) {
+    static constexpr CallSpec kSpec{"DrawLineToEx", "(id,bFirst,x1,y1,color)", 4};
+    return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
+        const bool first = FirstFlag(s[1]);
+        const PyNumberValue x = GetPyNumber(s[2]), y = GetPyNumber(s[3]);
+        const RgbColor2 colour = GetPyDrawColor(s[4], White(), nullptr);
+        KeywordArgs keywords;
+        ProcessKeywords(s, keywords, kwargs);
+        if (!AllOk({x, y})) BadValue(slot, kXYText);
+        if (AnyFloat({x, y}))
+            window.DrawLineToEx(first, AsFloat(x), AsFloat(y), colour, keywords.Chain());
+        else
+            window.DrawLineToEx(first, AsInt(x), AsInt(y), colour, keywords.Chain());
+        return false;
+    });
+}
+
+// A coordinate of the pixel and vector calls: a float's value, an int's as a double.
+std::optional<double> Coordinate(PyObject* value) {
+    if (value != nullptr && IsPyFloat(value)) return PyFloat_AsDouble(value);
+    if (value != nullptr && IsPyInt(value)) return static_cast<double>(PyIntValue(value));
+    return std::nullopt;
+}
+
+// Keyword arguments are accepted and dropped: a pixel has no options.
+PyObject* WindowDrawPixel(PyObject*, PyObject* args, PyObject*) {
+    static constexpr CallSpec kSpec{"DrawPixel", "(id,x1,y1,color,**kwargs)", 4};
+    return DrawOnWindow(kSpec, args, [](CWindow& window, PyObject** s, PyObject*& slot) {
+        const std::optional<double> x = Coordinate(s[1]), y = Coordinate(s[2]);
+        const RgbColor2 colour = GetPyDrawColor(s[3], White(), nullptr);
+        if (!x || !y) BadValue(slot, "x and y values must consist of either integer or float values.");
+        window.DrawPixel(TruncateToInt(*x), TruncateToInt(*y), colour.colour1);
+        return false;
+    });
+}
+
+PyObject* WindowDrawVector(PyObject*, PyObject* args, PyObject* kwargs) {
+    static constexpr CallSpec kSpec{"DrawVector", "(id,x1,y1,x2,y2,linesize,color,**kwargs)", 7};
+    return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
+        std::optional<double> v[4];
+        for (int i = 0; i < 4; ++i) v[i] = Coordinate(s[i + 1]);
+        const double lineSize = GetPyDouble(s[5], 3);
+        const RgbColor2 colour = GetPyDrawColor(s[6], White(), nullptr);
+        LineLabelArgs keywords;
+        ProcessVectorKeywords(s, keywords, kwargs);
+        if (!v[0] || !v[1] || !v[2] || !v[3])
+            BadValue(slot, "p1 and p2 values must consist of either integer or float values.");
+        const vkwType::ckw none;
+        window.DrawVector({*v[0], *v[1]}, {*v[2], *v[3]}, lineSize, colour,
+                          keywords.Count() > 0 ? keywords.Head() : none);
+        return false;
+    });
+}
+
+PyObject* WindowDrawGrid(PyObject*, PyObject* args, PyObject* kwargs) {
+    static constexpr CallSpec kSpec{"DrawGrid", "(id,spacing)", 2};
+    return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s) {
+        KeywordArgs keywords;
+        ProcessKeywords(s, keywords, kwargs);
+        return window.DrawGrid(static_cast<float>(GetPyInt(s[1], 0)), keywords.Chain());
+    });
+}
+
+}  // namespace
+
+std::span<const PyMethodDef> WindowLineRows() {
+    static const PyMethodDef rows[] = {
+        {"WindowDrawArc", KeywordEntry(WindowDrawArc), METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"WindowDrawBezier", KeywordEntry(WindowDrawBezier), METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"WindowDrawQuadBezier", KeywordEntry(WindowDrawQuadBezier), METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"WindowDrawLine", KeywordEntry(WindowDrawLine), METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"WindowDrawLineTo", KeywordEntry(WindowDrawLineTo), METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"WindowDrawLineToEx", KeywordEntry(WindowDrawLineToEx), METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"WindowDrawPixel", KeywordEntry(WindowDrawPixel), METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"WindowDrawVector", KeywordEntry(WindowDrawVector), METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"WindowDrawGrid", KeywordEntry(WindowDrawGrid), METH_VARARGS | METH_KEYWORDS, nullptr},
+    };
+    return rows;
+}
+
+}  // namespace Corv

@@ -1,0 +1,19 @@
+#include "python/module/MethodFamilies.h"
+
+#include <vector>
+
+namespace Corv {
+
+PyMethodDef* ModuleMethodTable() {
+    static std::vector<PyMethodDef> table = [] {
+        std::vector<PyMethodDef> rows;
+        for (std::span<const PyMethodDef> family : {ModuleFunctionRows(), WindowFunctionRows(),
+                                                    WindowTextRows(), WindowShapeRows(), WindowLineRows()})
+            rows.insert(rows.end(), family.begin(), family.end());
+        rows.push_back({nullptr, nullptr, 0, nullptr});
+        return rows;
+    }();
+    return table.data();
+}
+
+}  // namespace Corv

@@ -1,0 +1,27 @@
+// The families of entries that make the module's method table. Each family keeps its rows beside
+// its entry functions and hands them to module start, which joins them into the one table. A
+// family whose toolkit parts do not exist yet has no rows (nothing is stubbed).
+#pragma once
+
+#include "python/module/PythonApi.h"
+
+#include <span>
+
+namespace Corv {
+
+// module/: debug levels and Canceled (ModuleFunctions.cpp).
+std::span<const PyMethodDef> ModuleFunctionRows();
+// module/: new windows, bitmaps, colours, the defaults file and the update timer
+// (WindowFunctions.cpp).
+std::span<const PyMethodDef> WindowFunctionRows();
+// methods/: window text, update and close methods.
+std::span<const PyMethodDef> WindowTextRows();
+// methods/: anti-aliased shape drawing on windows: closed shapes (WindowShapes.cpp); lines,
+// curves, arcs, pixels, vectors and grids (WindowLines.cpp).
+std::span<const PyMethodDef> WindowShapeRows();
+std::span<const PyMethodDef> WindowLineRows();
+
+// The joined table, terminated by an empty row; built on first use and kept for the process.
+PyMethodDef* ModuleMethodTable();
+
+}  // namespace Corv

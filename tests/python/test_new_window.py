@@ -1,0 +1,122 @@
+"""The module functions that make windows and bitmaps, convert colours and set the toolkit's
+defaults and update timer."""
+
+import os
+import struct
+import zlib
+
+import pytest
+
+from pycorv_standin import Options
+from windows import attribute_warnings
+
+import _corvtest
+import _pycorv
+
+
+def state(window):
+    return _corvtest.WindowState(window)
+
+
+def test_new_window_without_arguments_is_the_default_size_and_place():
+    window = _pycorv.NewWindow()
+    assert isinstance(window, int) and window > 0
+    s = state(window)
+    assert (s["x"], s["y"]) == (50, 50)
+    assert (s["outerWidth"], s["width"]) in ((1200, s["width"]), (s["outerWidth"], 1200))
+
+
+@pytest.mark.parametrize("args, keywords, place", [
+    (("Titled",), {"at": (30, 40), "width": 300, "height": 200}, (30, 40, 300, 200)),
+    (("Float size",), {"width": 310.9, "height": 210.2}, (50, 50, 310, 210)),
+    # An option object's LocX and SizeX win over the keywords.
+    (("Options", Options("LocX=70,SizeX=333")), {"at": (30, 40), "width": 300, "height": 200},
+     (70, 40, 333, 200)),
+])
+def test_new_window_place_from_keywords_and_options(args, keywords, place):
+    window = _pycorv.NewWindow(*args, **keywords)
+    s = state(window)
+    x, y, width, height = place
+    assert (s["x"], s["y"]) == (x, y)
+    # The size is the window's: its outer or its client width matches, as the toolkit defines it.
+    assert width in (s["width"], s["outerWidth"])
+    assert s["title"] == args[0]
+
+
+def test_new_window_fullscreen_covers_the_desktop():
+    window = _pycorv.NewWindow("full", fullscreen=True)
+    probe = _pycorv.NewWindow("probe", interactive=True, width=200, height=100)
+    s, p = state(window), state(probe)
+    # The interactive window sits 10 pixels from the desktop's right edge, shown.
+    desktop_width = p["x"] + p["outerWidth"] + 10
+    assert s["width"] == desktop_width
+    assert p["visible"]
+
+
+def test_new_window_parse_failure_and_unknown_keyword():
+    with pytest.raises(LookupError) as error:
+        _pycorv.NewWindow(*range(20))
+    assert str(error.value) == "Corvane::NewWindow()() - Parse returned fail. --> Unknown Error."
+    window, texts = attribute_warnings(lambda: _pycorv.NewWindow("kw", width=200, height=100, nosuch=1))
+    assert window > 0
+    assert any('Do not recognize keyword "nosuch"' in text for text in texts)
+
+
+def write_png(path, width, height, rgb):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    rows = b"".join(b"\0" + bytes(rgb) * width for _ in range(height))
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows)) +
+                chunk(b"IEND", b""))
+
+
+def test_read_image_file(tmp_path):
+    path = tmp_path / "red.png"
+    write_png(path, 7, 5, (255, 0, 0))
+    bitmap = _pycorv.ReadImageFile(str(path))
+    assert isinstance(bitmap, int) and bitmap > 0
+    assert _pycorv.Canceled() is False
+    assert _pycorv.ReadImageFile("") == 0
+    missing = str(tmp_path / "missing.png")
+    with pytest.raises(AttributeError) as error:
+        _pycorv.ReadImageFile(missing)
+    assert str(error.value).startswith("Could not find Bitmap: ")
+    assert _pycorv.ReadImageFile(missing, Options("NoError")) == 0
+    assert _pycorv.ReadImageFile(missing, noerror=True) == 0
+
+
+@pytest.mark.parametrize("name, expected", [
+    ("red", [255, 0, 0]), ("no such colour", [255, 255, 255]), ("", [255, 255, 255]), (5, [255, 255, 255]),
+])
+def test_get_color(name, expected):
+    assert _pycorv.GetColor(name) == expected
+
+
+@pytest.mark.parametrize("degrees, expected", [
+    (0, [255, 0, 0]), (120, [0, 255, 0]), (240.9, [0, 0, 255]), (360 + 120, [0, 255, 0]),
+])
+def test_from_hsl(degrees, expected):
+    assert _pycorv.FromHSL(degrees) == expected
+
+
+def test_from_hsl_refuses_a_non_number():
+    with pytest.raises(AttributeError, match="degrees value must be an integer or float value."):
+        _pycorv.FromHSL("red")
+
+
+def test_win_timer_update_ms():
+    assert _pycorv.SetWinTimerUpdateMs(5) is False      # raised to 22
+    assert _pycorv.SetWinTimerUpdateMs(100.7) is True
+    assert _pycorv.SetWinTimerUpdateMs(20000) is False  # refused
+    assert _pycorv.SetWinTimerUpdateMs("fast") is False  # not a number: no exception
+    assert _pycorv.SetWinTimerUpdateMs(30) is True
+
+
+def test_defaults_file_functions(tmp_path, capfd):
+    assert _pycorv.SetDefaultsFile("") == 0
+    assert _pycorv.SetDefaultsFile(str(tmp_path / "none.ini")) == 1
+    assert _pycorv.DisplayDefaultPaths() is True
+    assert str(tmp_path / "none.ini") in capfd.readouterr().out
+    assert _pycorv.DisableDefaults() is True

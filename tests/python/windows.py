@@ -1,0 +1,62 @@
+"""Helpers of the window and drawing tests: a window made for a test, colours read back through
+_corvtest, and the warnings of category AttributeError that the module issues."""
+
+import warnings
+
+import _corvtest
+import _pycorv
+
+
+def new_window(title="test window", **keywords):
+    keywords.setdefault("width", 320)
+    keywords.setdefault("height", 240)
+    window = _pycorv.NewWindow(title, **keywords)
+    assert _corvtest.WindowHandle(window) is not None
+    return window
+
+
+def pixel(window, x, y):
+    return _corvtest.Pixel(window, x, y)
+
+
+def near(colour, expected, tolerance=12):
+    return colour is not None and all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
+
+
+def attribute_warnings(call):
+    """Runs call() and returns (its result, the texts of the AttributeError warnings it issued)."""
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        result = call()
+    return result, [str(w.message) for w in caught if issubclass(w.category, AttributeError)]
+
+
+class Image:
+    """The client area of a window as a person sees it, read once."""
+
+    def __init__(self, window):
+        self.width, self.height, self.data = _corvtest.Pixels(window)
+
+    def at(self, x, y):
+        i = (y * self.width + x) * 3
+        return tuple(self.data[i:i + 3])
+
+    def count(self, colour, box=None, tolerance=40):
+        """Pixels within tolerance of colour inside box (x, y, w, h; default: everything)."""
+        x0, y0, w, h = box or (0, 0, self.width, self.height)
+        total = 0
+        for y in range(max(0, y0), min(self.height, y0 + h)):
+            for x in range(max(0, x0), min(self.width, x0 + w)):
+                if near(self.at(x, y), colour, tolerance):
+                    total += 1
+        return total
+
+    def ink_box(self, background, tolerance=40):
+        """(left, top, right, bottom) of the pixels that differ from the background, or None."""
+        xs, ys = [], []
+        for y in range(self.height):
+            for x in range(self.width):
+                if not near(self.at(x, y), background, tolerance):
+                    xs.append(x)
+                    ys.append(y)
+        return (min(xs), min(ys), max(xs) + 1, max(ys) + 1) if xs else None

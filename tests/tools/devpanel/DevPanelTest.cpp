@@ -1,0 +1,259 @@
+// The panel itself: its window in both modes, the column and pads, growing with its controls, the
+// title bar and close mark as drawn, closing by the mark and by the close button, backgrounds, and
+// the panel's part in ending the program's event loop.
+#include <thread>
+
+#include "DevPanelTestSupport.h"
+#include "controls/kinds/Button.h"
+#include "tools/devpanel/DevPanelServices.h"
+
+namespace CorvTest {
+namespace {
+
+TEST_F(DevPanelTest, TitleColumnAndPadsFollowTheKeywords) {
+    struct Case {
+        const char* title;
+        ckwList<2> options;
+        const char* wantTitle;
+        int32_t columnWidth, padX;
+    };
+    ckwList<2> width50, width5000, badPad;
+    width50.Add(kw::Width(50));
+    width5000.Add(kw::Width(5000));
+    badPad.Add(kw::PadX(-3));
+    const Case cases[] = {
+        {nullptr, {}, "Dev Controls Window", 410, 10},
+        {"", width50, "Dev Controls Window", 100, 10},
+        {"Tools", width5000, "Tools", 1000, 10},
+        {"Tools", badPad, "Tools", 410, 10},
+    };
+    for (const Case& c : cases) {
+        CDevControls* panel = Panel(c.title, c.options);
+        EXPECT_STREQ(panel->Title(), c.wantTitle);
+        EXPECT_EQ(panel->Layout().columnWidth, c.columnWidth);
+        EXPECT_EQ(panel->Layout().padX, c.padX);
+    }
+}
+
+TEST_F(DevPanelTest, TopLevelPanelIsHiddenUntilItsFirstControlThenFitsItsColumn) {
+    CDevControls* panel = Panel("Grow");
+    CWindow* window = panel->GetWindow();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(ClientWidth(window), 1000);
+    EXPECT_EQ(ClientHeight(window), 2000);
+    ASSERT_NE(panel->AddButton("One"), nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(ClientWidth(window), 410);
+    EXPECT_EQ(ClientHeight(window), panel->Layout().nextY);
+    const int32_t before = ClientHeight(window);
+    panel->AddButton("Two");
+    EXPECT_GT(ClientHeight(window), before);
+}
+
+TEST_F(DevPanelTest, ChildPanelSitsAtItsPadsInsideItsParentWithoutBar) {
+    CWindow* parent = Window();
+    CDevControls* panel =
+        new CDevControls(parent, "Child", kw::Keyword204(true) + kw::PadX(20) + kw::PadY(30));
+    ASSERT_NE(panel->GetWindow(), nullptr);
+    EXPECT_TRUE(panel->IsChildMode());
+    EXPECT_EQ(ClientWidth(panel->GetWindow()), 250);
+    EXPECT_EQ(ClientHeight(panel->GetWindow()), 700);
+    const RECT r = RectIn(panel->GetWindow()->GetWindowHandle(), parent->GetWindowHandle());
+    EXPECT_EQ(r.left, 20);
+    EXPECT_EQ(r.top, 30);
+    EXPECT_EQ(panel->Layout().x, 20);
+    EXPECT_EQ(panel->Layout().nextY, 30);
+    EXPECT_FALSE(panel->WindowClosed(false));
+    EXPECT_FALSE(panel->CloseShown());  // no close mark in child mode
+    EXPECT_TRUE(panel->AllowAutoClose(true));
+}
+
+TEST_F(DevPanelTest, TitleBarIconAndCloseMarkAreDrawnAtTheTop) {
+    CDevControls* panel = Panel("Look", DevKeywords::ShowCloseMark(true));
+    panel->AddButton("Go");
+    CWindow* w = panel->GetWindow();
+    const COLORREF bar = RGB(14, 101, 198);
+    EXPECT_EQ(Pixel(w, 200, 1), bar) << "bar behind the title's right";
+    EXPECT_EQ(Pixel(w, 300, 2), bar);
+    EXPECT_TRUE(panel->CloseShown());
+    const DevMarkRect mark = panel->CloseMarkRect();
+    EXPECT_EQ(mark.x, 410 - 15);
+    EXPECT_EQ(mark.width, 15);
+    // The white X crosses the middle of the mark.
+    const COLORREF centre = Pixel(w, mark.x + 7, 8);
+    EXPECT_GT(GetRValue(centre), 200);
+    EXPECT_GT(GetBValue(centre), 200);
+    // Below the bar the background runs from lighter to darker.
+    const COLORREF high = Pixel(w, 5, 30), low = Pixel(w, 5, ClientHeight(w) - 2);
+    EXPECT_GT(GetRValue(high), GetRValue(low));
+}
+
+TEST_F(DevPanelTest, CloseMarkWaitsForTheBroadcastWhileAPrimaryWindowIsVisible) {
+    Window();
+    CDevControls* panel = Panel("Late");
+    EXPECT_FALSE(panel->CloseShown());
+    Engine()->BroadcastEvent(-1);
+    CTestDriver::WaitIdle();
+    EXPECT_TRUE(panel->CloseShown());
+    EXPECT_TRUE(panel->BroadcastSeen());
+
+    CDevControls* other = Panel("Asked");
+    EXPECT_FALSE(other->CloseShown());
+    EXPECT_TRUE(other->SetAutoClose(true));
+    EXPECT_TRUE(other->CloseShown());
+}
+
+TEST_F(DevPanelTest, ClickOnTheMarkClosesButHidesOnlyAfterTheBroadcast) {
+    Window();
+    CDevControls* panel = Panel("Click", DevKeywords::ShowCloseMark(true));
+    panel->AddButton("Go");
+    CTestDriver::WaitIdle();
+    const DevMarkRect mark = panel->CloseMarkRect();
+    HWND hwnd = panel->GetWindow()->GetWindowHandle();
+    CTestDriver::Click(hwnd, mark.x + 7, 8);
+    CTestDriver::WaitIdle();
+    EXPECT_TRUE(panel->Closed());
+    EXPECT_TRUE(panel->WindowClosed(false));
+    EXPECT_TRUE(panel->GetWindow()->isVisible());
+
+    EXPECT_TRUE(panel->Show(true));  // showing again clears closed
+    EXPECT_FALSE(panel->WindowClosed(false));
+    Engine()->BroadcastEvent(-1);
+    CTestDriver::WaitIdle();
+    CTestDriver::Click(hwnd, 100, 8);  // elsewhere first, so the next click is no double click
+    CTestDriver::WaitIdle();
+    EXPECT_FALSE(panel->Closed());
+    CTestDriver::Click(hwnd, mark.x + 7, 8);
+    CTestDriver::WaitIdle();
+    EXPECT_TRUE(panel->Closed());
+    EXPECT_FALSE(panel->GetWindow()->isVisible());
+}
+
+TEST_F(DevPanelTest, ClickBesideTheMarkDoesNotClose) {
+    CDevControls* panel = Panel("Miss", DevKeywords::ShowCloseMark(true));
+    panel->AddButton("Go");
+    CTestDriver::Click(panel->GetWindow()->GetWindowHandle(), panel->CloseMarkRect().x - 3, 8);
+    CTestDriver::WaitIdle();
+    EXPECT_FALSE(panel->Closed());
+}
+
+TEST_F(DevPanelTest, CloseButtonIsAddedOnceAndClosesThePanel) {
+    CDevControls* panel = Panel("Button");
+    panel->AddButton("Work");
+    EXPECT_FALSE(panel->WindowClosed(true));
+    EXPECT_FALSE(panel->WindowClosed(true));
+    ASSERT_EQ(panel->Records().size(), 2u);
+    CButton* close = panel->GetCloseButton();
+    ASSERT_NE(close, nullptr);
+    EXPECT_STREQ(close->GetText(), "   Close   ");
+    const DevControlRecord& record = panel->Records().back();
+    CTestDriver::Click(panel->GetWindow()->GetWindowHandle(), record.x + record.width / 2,
+                       record.y + record.height / 2);
+    CTestDriver::WaitIdle();
+    EXPECT_TRUE(panel->WindowClosed(false));
+    EXPECT_TRUE(panel->Closed());
+    EXPECT_FALSE(panel->GetWindow()->isVisible());
+}
+
+TEST_F(DevPanelTest, BackgroundSettersAndTheBarsRoom) {
+    CDevControls* panel = Panel("Colours");
+    const int32_t start = panel->Layout().nextY;
+    EXPECT_FALSE(panel->SetBgColor(RgbColor{300, 0, 0}, false));
+    EXPECT_EQ(panel->Layout().nextY, start);
+    EXPECT_TRUE(panel->SetBgColor(RgbColor{0, 0, 80}, false));
+    EXPECT_EQ(panel->Layout().nextY, start - 17);
+    EXPECT_FALSE(panel->TitleBarShown());
+    EXPECT_TRUE(panel->SetNextY(50));
+    EXPECT_EQ(panel->Layout().nextY, 50);  // no bar: no icon height
+
+    CDevControls* other = Panel("Names");
+    other->AddButton("x");
+    const int32_t y = other->Layout().nextY;
+    EXPECT_TRUE(other->SetBgColorByName("Red,Blue", nullptr, false));
+    EXPECT_EQ(other->Layout().nextY, y);                                 // records present: the room stays
+    EXPECT_TRUE(Near(Pixel(other->GetWindow(), 5, 2), RGB(255, 0, 0)));  // the gradient's top, no bar
+    EXPECT_TRUE(other->SetBgColorByName("Green", nullptr, true));
+    EXPECT_FALSE(other->SetBgColorByName(",Red", nullptr, true));
+    EXPECT_FALSE(other->SetBgColorByName("", nullptr, true));
+    EXPECT_TRUE(other->SetNextY(50));
+    EXPECT_EQ(other->Layout().nextY, 67);
+}
+
+TEST_F(DevPanelTest, BackgroundBitmapIsCopiedAndShown) {
+    CDevControls* panel = Panel("Bitmap");
+    CBitmap bitmap = CBitmap::Create(40, 30);
+    bitmap.Fill(RgbColor{200, 30, 30});
+    EXPECT_FALSE(panel->SetBgBitmap(CBitmap(), true));
+    EXPECT_TRUE(panel->SetBgBitmap(bitmap, true, kw::PadY(12)));
+    bitmap.Fill(RgbColor{0, 0, 0});  // the panel keeps its own copy
+    panel->AddButton("x");
+    EXPECT_EQ(Pixel(panel->GetWindow(), 5, 17 + 20), RGB(200, 30, 30));
+}
+
+TEST_F(DevPanelTest, EmptyPanelAndUnusableWindowsRefuseEverything) {
+    CDevControls& empty = EmptyDevControls();
+    EXPECT_EQ(empty.GetWindow(), nullptr);
+    EXPECT_FALSE(empty.Show(true));
+    EXPECT_FALSE(empty.SetNextY(5));
+    EXPECT_FALSE(empty.CloseShown());
+    EXPECT_FALSE(empty.WindowClosed(true));
+    EXPECT_EQ(empty.AddButton("x"), &EmptyButton());
+    EXPECT_EQ(empty.AddWindow("x", 3), &EmptyWindow());
+    EXPECT_FALSE(empty.AddBitmap(CBitmap(), "t"));
+    EXPECT_EQ(empty.AddRadioButtons("a\nb").GetGroupId(), 0);
+    EXPECT_TRUE(empty.Records().empty());
+
+    EXPECT_EQ(NewDevPanel(&EmptyWindow(), -1, -1, kwNone), &EmptyDevControls());
+    EXPECT_EQ(EmptyWindow().NewDevWindow(), &EmptyDevControls());
+}
+
+TEST_F(DevPanelTest, NewDevWindowTakesTitleFromLabelAndMovesThePanel) {
+    CWindow* host = Window();
+    CDevControls* panel = host->NewDevWindow(300, 200, kw::Label("From label"));
+    ASSERT_NE(panel, &EmptyDevControls());
+    Track(panel->GetWindow());
+    EXPECT_STREQ(panel->Title(), "From label");
+    RECT r{};
+    GetWindowRect(panel->GetWindow()->GetWindowHandle(), &r);
+    EXPECT_EQ(r.left, 300);
+    EXPECT_EQ(r.top, 200);
+}
+
+TEST_F(DevPanelTest, SingletonPanelComesFromTheFactory) {
+    ASSERT_TRUE(CCorvane::EnsureDevWindow());
+    CDevControls* panel = CCorvane::Current()->devControls;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetWindow()->GetParentWindow(), Main());
+    EXPECT_TRUE(CCorvane::EnsureDevWindow());
+    EXPECT_EQ(CCorvane::Current()->devControls, panel);
+}
+
+// A program that loops on GetEvent with only the main window's panel open: the loop hears the
+// last-window broadcast (the panel shows its mark), and a click on the mark hides the panel and ends
+// the loop.
+TEST_F(DevPanelTest, ClosingTheMainPanelEndsTheEventLoop) {
+    CDevControls* panel = Panel("Loop");
+    panel->AddButton("Work");
+    CTestDriver::WaitIdle();
+    ASSERT_EQ(Engine()->CloseTallies().VisiblePrimary(), 0);
+    ASSERT_GT(Engine()->CloseTallies().VisibleSecondary(), 0);
+    std::atomic<int> events{0};
+    std::atomic<bool> ended{false};
+    std::thread loop([&] {
+        while (CCorvane::GetEvent(true)) ++events;
+        ended = true;
+    });
+    for (int i = 0; i < 200 && !panel->BroadcastSeen(); ++i) Sleep(10);
+    ASSERT_TRUE(panel->BroadcastSeen());
+    EXPECT_TRUE(panel->CloseShown());
+    EXPECT_FALSE(ended.load());
+    CTestDriver::Click(panel->GetWindow()->GetWindowHandle(), panel->CloseMarkRect().x + 7, 8);
+    for (int i = 0; i < 300 && !ended.load(); ++i) Sleep(10);
+    EXPECT_TRUE(ended.load());
+    if (!ended.load()) CCorvane::RaiseMainEvent();
+    loop.join();
+    EXPECT_FALSE(panel->GetWindow()->isVisible());
+}
+
+}  // namespace
+}  // namespace CorvTest

@@ -1,0 +1,299 @@
+// Image views driven as a user would: the wheel zooms about the mouse, dragging pans, resizing
+// refits, a right click fits; the system-menu commands, the shared zoom box following the active
+// view, the instructions window, closing and the handle's queries, and bad bitmaps.
+#include "tools/imageview/ImageView.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include "ImageViewTestSupport.h"
+#include "options/KeywordConstructors.h"
+#include "toolkit/Corvane.h"
+#include "tools/imageview/ImageZoomer.h"
+#include "window/Window.h"
+
+using namespace Corv;
+using namespace Corv::Testing;
+using Corv::Platform::CTestDriver;
+using Corv::Platform::MouseButton;
+
+namespace {
+
+class ImageViewTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        CTestDriver::SetScreenSize(1920, 1080);
+        CCorvane::Create();
+    }
+    void TearDown() override {
+        CTestDriver::MouseUp();
+        ImgView::CloseAll();
+        CTestDriver::WaitIdle();
+        ImgView::SetViewLimit(ImgView::kMaxViews);
+    }
+
+    // A view of the pattern, opened and drawn.
+    CGenZoomer* Open(CImageWin& view, int width, int height, const ckw& options = kwNone) {
+        bitmap = PatternBitmap(width, height);
+        EXPECT_TRUE(ImgView::Create(view, bitmap, options));
+        CTestDriver::WaitIdle();
+        return ImgView::GetZoomer(view);
+    }
+    static void WheelAt(HWND hwnd, int x, int y, int notchesTowardUser) {
+        CTestDriver::MoveMouseTo(hwnd, x, y);
+        CTestDriver::Wheel(-120 * notchesTowardUser);
+        CTestDriver::WaitIdle();
+    }
+    // In eight steps, each handled before the next as a person's hand is slower; the first stays
+    // inside the window, where the view captures the mouse for the rest.
+    static void DragBy(HWND hwnd, int x, int y, int dx, int dy) {
+        CTestDriver::MoveMouseTo(hwnd, x, y);
+        CTestDriver::MouseDown();
+        for (int step = 1; step <= 8; ++step) {
+            CTestDriver::MoveMouseTo(hwnd, x + dx * step / 8, y + dy * step / 8);
+            CTestDriver::WaitIdle();
+        }
+        CTestDriver::MouseUp();
+        CTestDriver::WaitIdle();
+    }
+
+    CBitmap bitmap;
+};
+
+void ExpectShows(HWND hwnd, int x, int y, ImagePoint expected, int tolerance, const char* what) {
+    const ImagePoint shown = ShownAt(hwnd, x, y);
+    EXPECT_NEAR(shown.x, expected.x, tolerance) << what << " at " << x << "," << y;
+    EXPECT_NEAR(shown.y, expected.y, tolerance) << what << " at " << x << "," << y;
+}
+
+}  // namespace
+
+TEST_F(ImageViewTest, OpensAtFullSizeAndTheWheelZoomsAboutTheMouse) {
+    CImageWin view;
+    CGenZoomer* zoomer = Open(view, 800, 600);
+    ASSERT_NE(zoomer, nullptr);
+    const HWND hwnd = zoomer->GetWindowHandle();
+    EXPECT_EQ(zoomer->GetWindow()->GetWindowSize(), PackPair(800, 600));
+    EXPECT_EQ(zoomer->GetZoom(), 1.0);
+    EXPECT_EQ(WindowTitle(hwnd), L"Image Window (100%)");
+    ExpectShows(hwnd, 0, 0, {0, 0}, 0, "100%");
+    ExpectShows(hwnd, 799, 599, {799, 599}, 0, "100%");
+
+    const ImagePoint under = ShownAt(hwnd, 200, 150);
+    WheelAt(hwnd, 200, 150, 2);
+    EXPECT_NEAR(zoomer->GetZoom(), 1.2, 1e-9);
+    ExpectShows(hwnd, 200, 150, under, 1, "the pixel under the mouse stays");
+    EXPECT_NE(ShownAt(hwnd, 600, 450).x, 600) << "the rest of the image moved";
+    EXPECT_EQ(WindowTitle(hwnd), L"Image Window (120%)");
+
+    WheelAt(hwnd, 200, 150, -30);  // far below the fit: centred at the minimum
+    EXPECT_DOUBLE_EQ(zoomer->GetZoom(), 0.1);
+    ExpectShows(hwnd, 400, 300, {400, 300}, 6, "centred");
+    EXPECT_EQ(CTestDriver::WindowPixel(hwnd, 5, 5) & 0xFFFFFF,
+              CTestDriver::WindowPixel(hwnd, 795, 5) & 0xFFFFFF)
+        << "grey background around the small image";
+}
+
+TEST_F(ImageViewTest, DraggingPansAndARightClickFits) {
+    CImageWin view;
+    CGenZoomer* zoomer = Open(view, 800, 600);
+    ASSERT_NE(zoomer, nullptr);
+    const HWND hwnd = zoomer->GetWindowHandle();
+    WheelAt(hwnd, 400, 300, 10);
+    ASSERT_NEAR(zoomer->GetZoom(), 2.0, 1e-9);
+    const ImagePoint grabbed = ShownAt(hwnd, 400, 300);
+    DragBy(hwnd, 400, 300, -120, -80);
+    ExpectShows(hwnd, 280, 220, grabbed, 1, "the grabbed pixel follows the mouse");
+
+    DragBy(hwnd, 100, 100, 2000, 2000);  // far past the top-left corner: held at the edges
+    ExpectShows(hwnd, 0, 0, {0, 0}, 1, "the image's corner stays at the window's corner");
+
+    CTestDriver::Click(hwnd, 300, 300, MouseButton::Right);
+    CTestDriver::WaitIdle();
+    EXPECT_EQ(zoomer->GetZoom(), 1.0);
+    ExpectShows(hwnd, 10, 10, {10, 10}, 0, "fitted");
+}
+
+TEST_F(ImageViewTest, ResizingRefitsTheWholeImage) {
+    CImageWin view;
+    CGenZoomer* zoomer = Open(view, 800, 600);
+    ASSERT_NE(zoomer, nullptr);
+    const HWND hwnd = zoomer->GetWindowHandle();
+    WheelAt(hwnd, 100, 100, 5);
+    ASSERT_TRUE(CTestDriver::DragFrame(hwnd, HTBOTTOMRIGHT, -400, -300));
+    CTestDriver::WaitIdle();
+    ASSERT_EQ(zoomer->GetWindow()->GetWindowSize(), PackPair(400, 300));
+    EXPECT_NEAR(zoomer->GetZoom(), 0.5, 1e-9);
+    ExpectShows(hwnd, 0, 0, {0, 0}, 2, "top-left");
+    ExpectShows(hwnd, 399, 299, {799, 599}, 2, "bottom-right");
+    EXPECT_EQ(WindowTitle(hwnd), L"Image Window (50%)");
+}
+
+TEST_F(ImageViewTest, SystemMenuCommands) {
+    CImageWin view;
+    CGenZoomer* zoomer = Open(view, 800, 600, kw::Title("My Image"));
+    ASSERT_NE(zoomer, nullptr);
+    const HWND hwnd = zoomer->GetWindowHandle();
+    std::vector<std::wstring> texts;
+    for (const auto& item : CTestDriver::ListMenu(GetSystemMenu(hwnd, FALSE))) texts.push_back(item.text);
+    for (const wchar_t* text :
+         {L"Show Image Window Instructions", L"Set 100% (1:1) Zoom",
+          L"Fit Image in Window (also right-click)", L"Show Zoom Box", L"Close All Open Image View Windows"})
+        EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << "missing item";
+
+    ASSERT_TRUE(CTestDriver::DragFrame(hwnd, HTBOTTOMRIGHT, -400, -300));
+    EXPECT_NEAR(zoomer->GetZoom(), 0.5, 1e-9);
+    ASSERT_TRUE(CTestDriver::ChooseSystemMenuItem(hwnd, zoomer->actualSizeItem));
+    EXPECT_EQ(zoomer->GetZoom(), 1.0);
+    ExpectShows(hwnd, 200, 150, {400, 300}, 1, "100% about the centre");
+    EXPECT_EQ(WindowTitle(hwnd), L"My Image (100%)");
+
+    ASSERT_TRUE(CTestDriver::ChooseSystemMenuItem(hwnd, zoomer->zoomBoxItem));
+    CZoomBox* box = ImgView::SharedImageZoomer()->Box();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->Window()->isVisible());
+
+    ASSERT_TRUE(CTestDriver::ChooseSystemMenuItem(hwnd, zoomer->instructionsItem));
+    CWindow* instructions = ImgView::InstructionsWindow();
+    ASSERT_NE(instructions, nullptr);
+    EXPECT_TRUE(instructions->isVisible());
+    ASSERT_TRUE(CTestDriver::ClickFrameButton(instructions->GetWindowHandle(), HTCLOSE));
+    EXPECT_FALSE(instructions->isVisible()) << "dismissed: hidden";
+    EXPECT_TRUE(ImgView::ShowInstructions());
+    EXPECT_EQ(ImgView::InstructionsWindow(), instructions) << "shown again, not rebuilt";
+    EXPECT_TRUE(instructions->isVisible());
+    instructions->Hide(true);
+}
+
+TEST_F(ImageViewTest, TheZoomBoxFollowsTheActiveViewAndDrivesIt) {
+    CImageWin first, second;
+    CGenZoomer* a = Open(first, 800, 600, kw::ZoomBox(true));
+    ASSERT_NE(a, nullptr);
+    CImageZoomer* shared = ImgView::SharedImageZoomer();
+    ASSERT_NE(shared, nullptr);
+    CZoomBox* box = shared->Box();
+    EXPECT_EQ(shared->Target(), a);
+    EXPECT_TRUE(box->Window()->isVisible());
+    EXPECT_EQ(box->BoxSize(), PackPair(200, 192)) << "150 x 112 thumbnail plus the margins";
+    const ZoomRect whole = box->Rect();
+    EXPECT_EQ(whole.x, 0);
+    EXPECT_EQ(whole.width, box->ThumbWidth() - 1) << "the whole image visible";
+
+    CGenZoomer* b = Open(second, 600, 400);
+    ASSERT_NE(b, nullptr);
+    CTestDriver::Click(b->GetWindowHandle(), 300, 200);  // the user turns to the second view
+    WheelAt(b->GetWindowHandle(), 300, 200, 1);
+    EXPECT_EQ(shared->Target(), b) << "the view with the focus";
+    EXPECT_EQ(box->BoxSize(), PackPair(200, 180));
+
+    // The wheel over the thumbnail zooms the view about its centre.
+    WheelAt(box->Preview()->GetWindowHandle(), 20, 20, 2);
+    EXPECT_NEAR(b->GetZoom(), 1.3, 1e-9);
+    EXPECT_EQ(WindowTitle(box->Window()->GetWindowHandle()), L"Image Zoomer (130%)");
+    EXPECT_LT(box->Rect().width, box->ThumbWidth() - 1) << "the rectangle shrank";
+
+    // A click in the thumbnail brings that part of the image to the view's centre.
+    CTestDriver::Click(box->Preview()->GetWindowHandle(), box->ThumbWidth() - 2, box->ThumbHeight() - 2);
+    CTestDriver::WaitIdle();
+    ExpectShows(b->GetWindowHandle(), 599, 399, {599, 399}, 1, "scrolled to the bottom-right corner");
+    const int right = box->Rect().x + box->Rect().width;
+    EXPECT_LE(right, box->ThumbWidth() - 1) << "kept inside the thumbnail";
+    EXPECT_GE(right, box->ThumbWidth() - 2);
+
+    ImgView::CloseWindow(second);
+    EXPECT_EQ(shared->Target(), a) << "back to the remaining view";
+    EXPECT_TRUE(box->Window()->isVisible());
+    ImgView::CloseWindow(first);
+    EXPECT_EQ(shared->Target(), nullptr);
+    EXPECT_FALSE(box->Window()->isVisible()) << "no view left: hidden";
+}
+
+TEST_F(ImageViewTest, CloseAllClosesHiddenViewsToo) {
+    CImageWin views[3];
+    for (CImageWin& view : views) ASSERT_NE(Open(view, 120, 90), nullptr);
+    EXPECT_EQ(ImgView::WindowCount(), 3);
+    ImgView::GetZoomer(views[1])->GetWindow()->Hide(true);
+    EXPECT_EQ(ImgView::WindowCount(), 2);
+    ASSERT_TRUE(CTestDriver::ChooseSystemMenuItem(ImgView::GetZoomer(views[0])->GetWindowHandle(),
+                                                  ImgView::GetZoomer(views[0])->closeAllItem));
+    CTestDriver::WaitIdle();
+    for (CImageWin& view : views) EXPECT_TRUE(ImgView::WindowClosed(view));
+    EXPECT_EQ(ImgView::WindowCount(), 0);
+    EXPECT_TRUE(ImgView::WaitforCloseAny()) << "returns at once with nothing open";
+}
+
+TEST_F(ImageViewTest, TheUsersCloseEndsTheViewAndIsReportedOnce) {
+    CImageWin view;
+    CGenZoomer* zoomer = Open(view, 200, 100);
+    ASSERT_NE(zoomer, nullptr);
+    EXPECT_FALSE(ImgView::WindowClosed(view));
+    EXPECT_FALSE(ImgView::WindowCloseEvent(view));
+    ASSERT_TRUE(CTestDriver::ClickFrameButton(zoomer->GetWindowHandle(), HTCLOSE));
+    CTestDriver::WaitIdle();
+    EXPECT_TRUE(ImgView::WindowClosed(view));
+    EXPECT_EQ(ImgView::GetZoomer(view), nullptr);
+    EXPECT_TRUE(ImgView::WindowCloseEvent(view));
+    EXPECT_FALSE(ImgView::WindowCloseEvent(view));
+    EXPECT_TRUE(ImgView::WaitforClose(view));
+}
+
+TEST_F(ImageViewTest, ReversedShowsTheBitmapUpsideDownAndLeavesTheCallersAlone) {
+    CImageWin view;
+    CGenZoomer* zoomer = Open(view, 300, 200, kw::Reversed(true));
+    ASSERT_NE(zoomer, nullptr);
+    ExpectShows(zoomer->GetWindowHandle(), 0, 0, {0, 199}, 0, "the bottom row on top");
+    const int stride = (300 * 3 + 3) & ~3;
+    EXPECT_EQ(bitmap.pixels[static_cast<size_t>(199) * stride + 1], 0) << "the caller's top row is unchanged";
+}
+
+TEST_F(ImageViewTest, UnusableBitmapsMakeNoView) {
+    CBitmap empty, tooLarge = CBitmap::Create(60000, 60000);
+    for (const CBitmap* source : {&empty, &tooLarge}) {
+        CImageWin view;
+        EXPECT_FALSE(ImgView::Create(view, *source));
+        EXPECT_TRUE(ImgView::WindowClosed(view));
+        EXPECT_TRUE(ImgView::WaitforClose(view));
+        EXPECT_TRUE(ImgView::WindowCloseEvent(view));
+        EXPECT_FALSE(ImgView::WindowCloseEvent(view));
+    }
+    CImageWin wide;  // wider than any picture the platform draws: a view, drawn as far as it goes
+    const CBitmap strip = CBitmap::Create(70000, 4);
+    ASSERT_TRUE(ImgView::Create(wide, strip));
+    CTestDriver::WaitIdle();
+    EXPECT_FALSE(ImgView::WindowClosed(wide));
+    EXPECT_TRUE(ImgView::CloseWindow(wide));
+}
+
+TEST_F(ImageViewTest, AFullListRefusesTheNextViewAndReleasesIt) {
+    ImgView::SetViewLimit(2);
+    CImageWin views[2], refused;
+    for (CImageWin& view : views) ASSERT_NE(Open(view, 64, 64), nullptr);
+    const int before = static_cast<int>(CTestDriver::ListWindows().size());
+    EXPECT_FALSE(ImgView::Create(refused, bitmap));
+    EXPECT_EQ(static_cast<int>(CTestDriver::ListWindows().size()), before) << "no window made";
+    EXPECT_TRUE(ImgView::WindowClosed(refused)) << "reported closed, not live";
+    EXPECT_TRUE(ImgView::WindowCloseEvent(refused));
+    ImgView::CloseWindow(views[0]);
+    CImageWin again;
+    EXPECT_TRUE(ImgView::Create(again, bitmap)) << "room again after a close";
+}
+
+TEST_F(ImageViewTest, WaitforCloseReturnsWhenTheUserClosesTheView) {
+    CImageWin view;
+    CGenZoomer* zoomer = Open(view, 200, 100);
+    ASSERT_NE(zoomer, nullptr);
+    const HWND hwnd = zoomer->GetWindowHandle();
+    std::atomic<bool> closing{false};
+    std::thread user([hwnd, &closing] {
+        Sleep(200);
+        closing = true;
+        CTestDriver::ClickFrameButton(hwnd, HTCLOSE);
+    });
+    EXPECT_TRUE(ImgView::WaitforClose(view));
+    EXPECT_TRUE(closing.load()) << "returned only once the user closed the view";
+    user.join();
+    EXPECT_TRUE(ImgView::WindowClosed(view));
+}

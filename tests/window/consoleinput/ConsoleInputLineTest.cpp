@@ -1,0 +1,210 @@
+// The console input line and the continue button, used as a person would: typed entries, Return,
+// button clicks and closing the window, through the test driver.
+#include <chrono>
+#include <future>
+#include <string>
+
+#include "../WindowTestSupport.h"
+#include "controls/kinds/Button.h"
+#include "options/KeywordConstructors.h"
+#include "window/ConsoleInputSettings.h"
+
+using namespace CorvTest;
+using namespace Corv;
+
+namespace {
+
+constexpr auto kWait = std::chrono::seconds(5);
+
+class ConsoleInputLineTest : public WindowTest {
+protected:
+    void SetUp() override {
+        CTestDriver::ResetMessageBoxes();
+        window = Open(400, 200);
+        window->Show(true);
+    }
+    void TearDown() override {
+        CTestDriver::ResetMessageBoxes();
+        WindowTest::TearDown();
+    }
+    // Until the window's input box has the keyboard focus.
+    bool WaitForBox() {
+        for (int i = 0; i < 500; ++i) {
+            CTestDriver::WaitIdle();
+            for (const auto& info : CTestDriver::ListWindows())
+                if (info.focus && info.visible && info.parent == window->GetWindowHandle() &&
+                    info.className.find(L"Edit") != std::wstring::npos)
+                    return true;
+            Sleep(10);
+        }
+        return false;
+    }
+    void Enter(const wchar_t* text) {
+        ASSERT_TRUE(WaitForBox());
+        CTestDriver::PressKey(VK_ESCAPE);  // clears the box
+        CTestDriver::TypeText(text);
+        CTestDriver::WaitIdle();
+        CTestDriver::PressKey(VK_RETURN);
+    }
+    static std::wstring LastBox() {
+        const auto boxes = CTestDriver::MessageBoxes();
+        return boxes.empty() ? L"" : boxes.back().caption + L": " + boxes.back().text;
+    }
+    // The continue button while it waits.
+    HWND WaitForButton(const wchar_t* text) {
+        for (int i = 0; i < 500; ++i) {
+            CTestDriver::WaitIdle();
+            for (const auto& info : CTestDriver::ListWindows())
+                if (info.visible && info.parent == window->GetWindowHandle() && info.title == text)
+                    return info.hwnd;
+            Sleep(10);
+        }
+        return nullptr;
+    }
+    RECT ClientRectOf(HWND hwnd) {
+        RECT r{};
+        GetWindowRect(hwnd, &r);
+        MapWindowPoints(nullptr, window->GetWindowHandle(), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+
+    CWindow* window = nullptr;
+};
+
+TEST_F(ConsoleInputLineTest, IntegerOutsideItsRangeIsRefusedWithTheReasonAndAskedAgain) {
+    auto run =
+        std::async(std::launch::async, [&] { return window->ConsoleGetInteger("Rows: ", kw::Range(1, 10)); });
+    Enter(L"11");
+    Enter(L"7");
+    ASSERT_EQ(run.wait_for(kWait), std::future_status::ready);
+    EXPECT_EQ(run.get(), 7);
+    ASSERT_EQ(CTestDriver::MessageBoxes().size(), 1u);
+    EXPECT_EQ(LastBox(),
+              L"Get Console Input: Please Enter a valid integer value between 1 and 10 and then press "
+              L"RETURN to continue.");
+}
+
+TEST_F(ConsoleInputLineTest, EmptyEntriesTakeTheDefaultOrAreRefusedWithNoBlanks) {
+    window->SetWritePos(10, 20);
+    auto number =
+        std::async(std::launch::async, [&] { return window->ConsoleGetInteger("", kw::Default(5)); });
+    ASSERT_TRUE(WaitForBox());
+    CTestDriver::PressKey(VK_RETURN);  // the start text "5" is the entry
+    ASSERT_EQ(number.wait_for(kWait), std::future_status::ready);
+    EXPECT_EQ(number.get(), 5);
+    EXPECT_TRUE(CTestDriver::MessageBoxes().empty());
+    // One line feed: the cursor is at the left margin of the next line.
+    EXPECT_EQ(PackedLow(window->GetWritePos()), 0);
+    EXPECT_GT(PackedHigh(window->GetWritePos()), 20);
+
+    auto text = std::async(std::launch::async,
+                           [&] { return std::string(window->ConsoleInput(kw::NoBlanks(true)).GetText()); });
+    // With kw::NoBlanks the box itself refuses an empty entry (it is not made empty-ok) and says so;
+    // the input goes on until a real entry.
+    Enter(L"");
+    Enter(L"hello");
+    ASSERT_EQ(text.wait_for(kWait), std::future_status::ready);
+    EXPECT_EQ(text.get(), "hello");
+    EXPECT_EQ(CTestDriver::MessageBoxes().size(), 1u);
+}
+
+TEST_F(ConsoleInputLineTest, FloatsAreComparedAtTheirLimitsPrecision) {
+    auto run = std::async(std::launch::async, [&] {
+        return window->ConsoleGetFloat("", kw::Range(kwValue::FloatPair{0.1f, 0.5f}));
+    });
+    Enter(L"0.1");
+    ASSERT_EQ(run.wait_for(kWait), std::future_status::ready);
+    EXPECT_DOUBLE_EQ(run.get(), 0.1);
+    EXPECT_TRUE(CTestDriver::MessageBoxes().empty());
+}
+
+TEST_F(ConsoleInputLineTest, AtTheBottomTheTextScrollsUpAndLineFeedsFollowTheSettings) {
+    window->SetWritePos(0, 190);  // the box cannot fit below
+    auto run = std::async(std::launch::async, [&] { return std::string(window->ConsoleInput().GetText()); });
+    ASSERT_TRUE(WaitForBox());
+    RECT box{};
+    for (const auto& info : CTestDriver::ListWindows())
+        if (info.focus) box = ClientRectOf(info.hwnd);
+    EXPECT_LE(box.bottom, 200);
+    Enter(L"x");
+    ASSERT_EQ(run.wait_for(kWait), std::future_status::ready);
+    EXPECT_EQ(run.get(), "x");
+    // The echo sits on the box's line; the line feed puts the cursor below it.
+    EXPECT_GT(PackedHigh(window->GetWritePos()), box.top);
+    EXPECT_EQ(PackedLow(window->GetWritePos()), 0);
+
+    // lineFeeds -1: the output goes on after the box, on the same line.
+    window->ConsoleInputData().storedInput.lineFeeds = -1;
+    window->SetWritePos(30, 40);
+    auto same = std::async(std::launch::async, [&] {
+        return std::string(window->ConsoleInput(kw::Width(120) + kw::Keyword84(50)).GetText());
+    });
+    Enter(L"y");
+    ASSERT_EQ(same.wait_for(kWait), std::future_status::ready);
+    EXPECT_EQ(same.get(), "y");
+    EXPECT_EQ(PackedLow(window->GetWritePos()), 50 + 200);  // x plus the text width of 200
+    EXPECT_EQ(PackedHigh(window->GetWritePos()), 40);
+}
+
+TEST_F(ConsoleInputLineTest, ClosingTheWindowEndsTheWaitsWithoutACrash) {
+    auto input =
+        std::async(std::launch::async, [&] { return std::string(window->ConsoleInput().GetText()); });
+    ASSERT_TRUE(WaitForBox());
+    CTestDriver::TypeText(L"partial");
+    CTestDriver::WaitIdle();
+    DestroyEngineWindow(window->GetWindowHandle());
+    ASSERT_EQ(input.wait_for(kWait), std::future_status::ready);
+    input.get();
+    EXPECT_TRUE(CTestDriver::MessageBoxes().empty());
+}
+
+TEST_F(ConsoleInputLineTest, ContinueButtonPlacementsAndPress) {
+    struct Case {
+        const char* name;
+        ckw options;
+        int32_t x;  // expected left: -1 centred
+        bool bottom;
+    };
+    window->SetWritePos(40, 60);
+    const Case cases[] = {
+        {"no placement", kwNone, 45, false},
+        {"bottomright is at the cursor", kw::JustBottomRight(true), 45, false},
+        {"bottomcenter", kw::JustBottomCenter(true), -1, true},
+        {"topleft", kw::JustTopLeft(true), 0, false},
+    };
+    for (const Case& c : cases) {
+        window->SetWritePos(40, 60);
+        auto run = std::async(std::launch::async, [&] {
+            return window->ContinueButton(CWindow::kAtCursor, CWindow::kAtCursor, "Go", c.options);
+        });
+        HWND button = WaitForButton(L"Go");
+        ASSERT_NE(button, nullptr) << c.name;
+        const RECT r = ClientRectOf(button);
+        const int32_t w = r.right - r.left, h = r.bottom - r.top;
+        EXPECT_EQ(r.left, c.x >= 0 ? c.x : (400 - w) / 2) << c.name;
+        if (c.bottom) {
+            EXPECT_EQ(r.top, 200 - h - 3) << c.name;
+        }
+        EXPECT_EQ(run.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout) << c.name;
+        EXPECT_EQ(PackedHigh(window->GetWritePos()), 60) << c.name << " while waiting";
+        CTestDriver::Click(button, w / 2, h / 2);
+        ASSERT_EQ(run.wait_for(kWait), std::future_status::ready) << c.name;
+        EXPECT_TRUE(run.get());
+        EXPECT_FALSE(IsWindowVisible(button)) << c.name;
+        EXPECT_EQ(PackedHigh(window->GetWritePos()), 60) << c.name;  // lineFeeds 0: no line feed
+    }
+}
+
+TEST_F(ConsoleInputLineTest, ExitButtonShowsItsTextAndReturnsZeroWhenPressedOrClosed) {
+    auto run = std::async(std::launch::async, [&] { return window->ExitButton(); });
+    HWND button = WaitForButton(L"  Program Finished. Press Button to Continue  ");
+    ASSERT_NE(button, nullptr);
+    DestroyEngineWindow(window->GetWindowHandle());
+    ASSERT_EQ(run.wait_for(kWait), std::future_status::ready);
+    EXPECT_EQ(run.get(), 0);
+    EXPECT_EQ(EmptyWindow().ExitButton(), 0);
+    EXPECT_STREQ(EmptyWindow().ConsoleInput().GetText(), "");
+    EXPECT_EQ(EmptyWindow().ConsoleGetInteger("x"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// ColorSelector: a ready-made colour-picking panel: a colour wheel (ColorWheel.h), a swatch of the
+// current colour, input boxes for red, green and blue and, as a free-floating popup, "Ok" and
+// "Cancel" buttons. The program polls it for changes and presses (read-and-clear queries with a
+// peek flag) and reads or sets its colour. It lives as a child panel inside a window, or as a
+// popup of its own when it has no parent (or the toolkit's main window is its parent).
+//
+// The selector is the primary handler of its own window: OnEvent keeps the wheel, the boxes and
+// the swatch in step on the GUI thread, and every report goes to the parent window as the engine
+// notification with code 0. The program's SetRGBValue and SetLocation send the selector's own
+// window a notification (codes 1 and 2), so their drawing and moving happen on the GUI thread.
+//
+// Lifetime: registered for release with its window; the window's release deletes it (on the GUI
+// thread). Deleting it closes the window. The wheel belongs to the wheel's own child window.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "core/RgbColor.h"
+#include "engine/windows/WindowHandler.h"
+#include "options/Keyword.h"
+#include "window/Widget.h"
+
+namespace Corv {
+
+class CButton;
+class CColorWheelWidget;
+class CEditBox;
+class CWindow;
+
+class ColorSelector : public CWindowHandler {
+public:
+    // The selector's generic widget face.
+    class CWidget final : public Corv::CWidget {
+    public:
+        explicit CWidget(ColorSelector* owner) : m_owner(owner) {}
+        Corv::CWindow* GetWindow() override;
+        bool SetLocation(int32_t x, int32_t y) override { return m_owner->SetLocation(x, y); }
+        bool isValid() override;
+        bool Show(bool show) override { return m_owner->Show(show); }
+        bool Hide(bool hide) override { return m_owner->Hide(hide); }
+        int32_t GetID() override;
+        const char* GetName() override;
+
+    private:
+        ColorSelector* m_owner;
+    };
+
+    // A child panel in the parent (a popup when the options ask for one or the parent is the main
+    // window). The shared empty window as parent makes an invalid selector.
+    ColorSelector(CWindow* parent, int32_t x, int32_t y, const ckw& options = kwNone);
+    // A popup on the toolkit's hidden main window.
+    ColorSelector(int32_t x, int32_t y, const ckw& options = kwNone);
+    ~ColorSelector() override;
+
+    // The wheel's colour; (0, 0, 0) when invalid.
+    RgbColor GetRGBValue();
+    bool SetRGBValue(const RgbColor& colour);
+    bool ValueChanged(bool peek = false);
+    bool OkPressed(bool peek = false);
+    bool CancelPressed(bool peek = false);
+    bool WindowClosed(bool peek = false);
+    bool DisableClose(bool disable);
+    bool SetLocation(int32_t x, int32_t y);
+    bool Show(bool show = true);
+    bool Hide(bool hide = true);
+
+    bool isValid() const { return !m_invalid && m_window != nullptr; }
+    bool IsPopup() const { return m_popup; }
+    CWindow* GetWindow() const { return m_window; }
+    CColorWheelWidget* GetWheel() const { return m_wheel; }
+    CEditBox* GetInputBox(int channel) const {
+        return channel >= 0 && channel < 3 ? m_boxes[channel] : nullptr;
+    }
+    CButton* GetOkButton() const { return m_ok; }
+    CButton* GetCancelButton() const { return m_cancel; }
+    CWidget* GetWidget() { return &m_widget; }
+    // Where the swatch's white frame starts, in the selector's client area.
+    POINT SwatchOrigin() const { return {m_swatchX + 15, m_swatchY}; }
+
+    // Handler slots (GUI thread).
+    void Init(void* userData) override { m_user = userData; }
+    int OnNotify(Corv::CWindow* sender, int code) override;
+    int OnEvent() override;
+
+private:
+    struct Options;
+
+    void Build(CWindow* parent, int32_t x, int32_t y, const ckw& options);
+    bool MakeWindow(CWindow* parent, int32_t x, int32_t y, const Options& o);
+    void MakeInputBoxes(int32_t wheelWidth);
+    void MakeButtons(int32_t wheelWidth, int32_t wheelHeight);
+    void Finish(const Options& o);
+    // The boxes and the swatch from the wheel's colour.
+    void Refresh();
+    void RedrawAll();
+    void Move();
+    void NotifyParent();
+    bool WindowUsable() const;
+    static void ReleaseCallback(void* selector);
+
+    CWidget m_widget{this};
+    CWindow* m_window = nullptr;
+    CWindow* m_parent = nullptr;
+    CColorWheelWidget* m_wheel = nullptr;
+    // The wheel is freed with its window; the token tells whether it still exists.
+    std::shared_ptr<const std::atomic<bool>> m_wheelAlive;
+    CEditBox* m_boxes[3] = {nullptr, nullptr, nullptr};
+    CButton* m_ok = nullptr;
+    CButton* m_cancel = nullptr;
+    void* m_user = nullptr;
+    // Byte 0: the engine's edit-changed flag; then the changed box's text (40 bytes).
+    char m_editBuffer[48] = {};
+    int32_t m_swatchX = 0, m_swatchY = 20;
+    std::atomic<int32_t> m_pendingX{0}, m_pendingY{0};
+    std::atomic<bool> m_closeDisabled{false};
+    bool m_popup = false;
+    std::atomic<bool> m_valueChanged{false};
+    std::atomic<bool> m_windowClosed{false};
+    bool m_transparent = false;
+    bool m_invalid = true;
+    bool m_topmost = false;
+    bool m_deleting = false;
+};
+
+}  // namespace Corv

@@ -1,0 +1,273 @@
+// The colour wheel: creation, the program's calls and composing the picture. The mouse slots are
+// in ColorWheelMouse.cpp.
+#include "tools/colour/ColorWheel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/ColorSpaces.h"
+#include "options/KeywordConstructors.h"
+#include "options/KeywordIds.h"
+#include "options/KeywordValues.h"
+#include "options/Placement.h"
+#include "toolkit/Corvane.h"
+#include "toolkit/internal/KeepFirstPaint.h"
+
+namespace Corv {
+
+namespace {
+
+// Hands the place ClampToDesktop found to the wheel's SetLocation.
+class WheelPlacer final : public CWindow::IPositionReceiver {
+public:
+    explicit WheelPlacer(CColorWheelWidget& wheel) : m_wheel(wheel) {}
+    bool SetLocation(int32_t x, int32_t y) override { return m_wheel.SetLocation(x, y); }
+
+private:
+    CColorWheelWidget& m_wheel;
+};
+
+}  // namespace
+
+CColorWheelWidget::CColorWheelWidget(CWindow* parent, int32_t x, int32_t y, const ckw& options) {
+    Create(parent, x, y, options);
+}
+
+CColorWheelWidget::~CColorWheelWidget() {
+    m_created = false;
+}
+
+void CColorWheelWidget::Create(CWindow* parent, int32_t x, int32_t y, const ckw& options) {
+    if (parent == nullptr || !parent->isValid()) return;
+    m_parentWindow = parent;
+    m_x = x, m_y = y;
+    m_background = parent->GetBkColor();
+    ReadOptions(options);
+    if (!m_geometry.Load()) return;
+    const int w = m_geometry.Width(), h = m_geometry.Height();
+    m_hueImage = CBitmap::Create(w, h);
+    m_triangleImage = CBitmap::Create(w, h);
+    m_backgroundImage = CBitmap::Create(w, h);
+    m_buffer = CBitmap::Create(w, h);
+    if (m_buffer.isInvalid() || m_backgroundImage.isInvalid() || m_triangleImage.isInvalid() ||
+        m_hueImage.isInvalid())
+        return;
+    // Before the first compose: the marker stands on the apex, where red is shown.
+    m_marker = {static_cast<LONG>(m_geometry.CornerC().x), static_cast<LONG>(m_geometry.CornerC().y)};
+    if (!CreateChildWindow(x, y, options)) return;
+    m_geometry.PaintHueRing(m_hueImage);
+    Place(x, y);
+    DisplayBitmap(0, 0, m_backgroundImage);
+    Compose();
+    {
+        std::lock_guard lock(m_lock);
+        UpdateValue(false);
+    }
+    WheelPlacer placer(*this);
+    ClampToDesktop(parent, 20, 20, 1, &placer);
+    {
+        std::lock_guard lock(m_lock);
+        SetColorLocked(RgbColor{255, 0, 0});
+    }
+    SendNotify(this, this, 0);
+    Show(true);
+}
+
+void CColorWheelWidget::ReadOptions(const ckw& options) {
+    kwTable table;
+    kwTable::Fill(options, table);
+    if (const bool* transparent = table.Get<bool>(kwId::Transparent)) m_transparent = *transparent;
+    const auto* record = table.Get<kwValue::BgColor>(kwId::bgColor);
+    const auto* names = table.Get<kwValue::ColorTextPair>(kwId::bgColorText);
+    if (record != nullptr && record->first.isValid()) {
+        m_background = record->first;
+    } else if (names != nullptr && names->first != nullptr) {
+        bool found = false;
+        const RgbColor named = CCorvane::GetColor(names->first, &found);
+        if (found && named.isValid()) m_background = named;
+    }
+    m_placement = Placement::FromKeywords(table[kwId::JustText], table[kwId::Just], Placement::None, false);
+    if (const int32_t* pad = table.Get<int32_t>(kwId::PadX)) m_padX = *pad;
+    if (const int32_t* pad = table.Get<int32_t>(kwId::PadY)) m_padY = *pad;
+}
+
+bool CColorWheelWidget::CreateChildWindow(int32_t x, int32_t y, const ckw& options) {
+    kwTable table;
+    kwTable::Fill(options, table);
+    // The caller's id and name go on to the child window.
+    ckwList<3> words;
+    if (const int32_t* id = table.Get<int32_t>(kwId::ID)) words.Add(kw::ID(*id));
+    if (const char* const* name = table.Get<const char*>(kwId::Name)) words.Add(kw::Name(*name));
+    words.Add(kw::Opts("child,notitle,noborder,hide,hidden"));
+    m_parentWindow->NewChildWindow(this, x, y, m_geometry.Width(), m_geometry.Height(), "", words);
+    if (!isValid()) return false;
+    // The wheel draws its picture before it shows its window: the first paint must keep it.
+    KeepFirstPaint(this);
+    SetUpdateMode(false);
+    SetPos(x, y);
+    m_created = true;
+    return true;
+}
+
+// Moves the wheel by its placement and pads against the parent's canvas, then takes its background.
+void CColorWheelWidget::Place(int32_t x, int32_t y) {
+    const PackedPair canvas = m_parentWindow->GetWindowSize();
+    const int32_t w = m_geometry.Width();
+    int32_t newX = x + m_padX, newY = y + m_padY;
+    if (m_placement == Placement::RightCenter || m_placement == Placement::TopRight)
+        newX = m_padX - w + PackedLow(canvas);
+    if (m_placement == Placement::LeftCenter) newX = m_padX;
+    if (m_placement == Placement::TopLeft || m_placement == Placement::TopRight) newY = m_padY;
+    if (newX != x || newY != y) {
+        SetLocation(newX, newY);
+        return;
+    }
+    CaptureBackground();
+}
+
+void CColorWheelWidget::CaptureBackground() {
+    std::lock_guard lock(m_lock);
+    if (m_transparent) {
+        CBitmap under = m_parentWindow->GetWindowBitmap(PackPair(m_x, m_y),
+                                                        PackPair(m_geometry.Width(), m_geometry.Height()));
+        if (under.isValid() && !under.isInvalid() && under.width == m_backgroundImage.width &&
+            under.height == m_backgroundImage.height) {
+            m_backgroundImage.CopyFrom(under);
+            return;
+        }
+        m_transparent = false;  // for good: the background colour is used from now on
+    }
+    m_backgroundImage.Fill(m_background);
+}
+
+// ---- The program's calls ---------------------------------------------------------------------------
+
+RgbColor CColorWheelWidget::GetRGBValue() {
+    if (!m_created) return RgbColor{};
+    std::lock_guard lock(m_lock);
+    if (m_override.isValid()) return m_override;
+    RgbColor colour;
+    HslToRgb(m_last.h, m_last.s, m_last.l, colour.r, colour.g, colour.b);
+    return colour;
+}
+
+bool CColorWheelWidget::SetRGBValue(RgbColor& colour) {
+    colour = {std::clamp(colour.r, 0, 255), std::clamp(colour.g, 0, 255), std::clamp(colour.b, 0, 255)};
+    if (!m_created) return false;
+    {
+        std::lock_guard lock(m_lock);
+        SetColorLocked(colour);
+    }
+    SendNotify(this, this, 0);
+    return true;
+}
+
+void CColorWheelWidget::SetColorLocked(const RgbColor& colour) {
+    int x = m_marker.x, y = m_marker.y;
+    m_geometry.PlaceColor(colour, m_hueAngle, x, y);
+    m_marker = {x, y};
+    m_override = colour;
+}
+
+bool CColorWheelWidget::ValueChanged(bool peek) {
+    if (!m_created) return false;
+    return peek ? m_valueChanged.load() : m_valueChanged.exchange(false);
+}
+
+bool CColorWheelWidget::SetLocation(int32_t x, int32_t y) {
+    if (!m_created) return false;
+    {
+        std::lock_guard lock(m_lock);
+        m_x = x, m_y = y;
+    }
+    CaptureBackground();
+    return SetPos(x, y);
+}
+
+PackedPair CColorWheelWidget::GetSize() const {
+    return m_created ? PackPair(m_geometry.Width(), m_geometry.Height()) : PackPair(0, 0);
+}
+
+bool CColorWheelWidget::UpdateBg(bool redraw) {
+    if (!m_created) return false;
+    CaptureBackground();
+    if (redraw) SendNotify(this, this, 0);
+    return true;
+}
+
+double CColorWheelWidget::HueAngle() {
+    std::lock_guard lock(m_lock);
+    return m_hueAngle;
+}
+
+POINT CColorWheelWidget::TriangleMarker() {
+    std::lock_guard lock(m_lock);
+    return m_marker;
+}
+
+WheelPoint CColorWheelWidget::DrawnMarker() {
+    std::lock_guard lock(m_lock);
+    return m_drawn;
+}
+
+int32_t CColorWheelWidget::HoverMode() {
+    std::lock_guard lock(m_lock);
+    return m_hoverMode;
+}
+
+int32_t CColorWheelWidget::DragMode() {
+    std::lock_guard lock(m_lock);
+    return m_dragMode;
+}
+
+// ---- Reading and composing -------------------------------------------------------------------------
+
+bool CColorWheelWidget::UpdateValue(bool notify) {
+    WheelHsl now;
+    now.h = m_hueAngle / (2 * M_PI);
+    m_geometry.ReadMarker(m_drawn, now.s, now.l);
+    const bool changed = !m_override.isValid() && !(now == m_last);
+    m_last = now;
+    if (!notify || !changed) return false;
+    m_valueChanged = true;
+    OnValueChanged();
+    return true;
+}
+
+void CColorWheelWidget::NotifyParent() {
+    SendNotify(m_parentWindow, this, 0);
+}
+
+void CColorWheelWidget::Compose() {
+    if (!m_created) return;
+    {
+        std::lock_guard lock(m_lock);
+        ComposeLocked();
+        DisplayBitmap(0, 0, m_buffer);
+    }
+    Update();
+}
+
+void CColorWheelWidget::ComposeLocked() {
+    m_geometry.PaintTriangle(m_triangleImage, m_hueAngle / (2 * M_PI));
+    m_buffer.CopyFrom(m_backgroundImage);
+    m_buffer.BlendMaskColor(RgbColor{0, 0, 0}, m_geometry.ShadowMask());
+    m_geometry.WheelMask().BlendMaskCopy(m_hueImage, m_buffer, m_buffer);
+    m_geometry.TriangleMask().BlendMaskCopy(m_triangleImage, m_buffer, m_buffer);
+    const WheelPoint c = m_geometry.Centre(), hot = m_geometry.BigHotSpot();
+    const double r = m_geometry.Radius();
+    m_buffer.BlendMaskAt(m_markerColor, m_geometry.BigRing(m_hoverMode == kRing),
+                         static_cast<int>(std::trunc(c.x + r * std::cos(m_hueAngle) - hot.x)),
+                         static_cast<int>(std::trunc(c.y + r * std::sin(m_hueAngle) - hot.y)));
+    DrawTriangleMarker();
+}
+
+void CColorWheelWidget::DrawTriangleMarker() {
+    m_geometry.DrawnMarker(m_marker.x, m_marker.y, m_drawn);  // no crossing: the last one stays
+    const WheelPoint hot = m_geometry.SmallHotSpot();
+    m_buffer.BlendMaskAt(m_markerColor, m_geometry.SmallRing(m_hoverMode == kTriangle),
+                         static_cast<int>(std::trunc(m_drawn.x - hot.x)),
+                         static_cast<int>(std::trunc(m_drawn.y - hot.y)));
+}
+
+}  // namespace Corv

@@ -1,0 +1,136 @@
+// CColorWheelWidget: an HSL colour picker inside a parent window: a hue ring around a triangle of
+// saturation and lightness for the current hue. The user drags the ring marker to choose the hue
+// and the small marker in the triangle to choose saturation and lightness; the program reads the
+// colour as RGB, sets it, and learns of changes through a read-and-clear flag and the engine
+// notification (code 0) sent to the parent window.
+//
+// The widget is its own borderless child window and that window's handler: the engine calls its
+// mouse slots on the GUI thread. Its pictures are composed in memory from the masks of the
+// built-in "ColorWheel" container (ColorWheelGeometry.h) and shown with one bitmap copy.
+//
+// Threads: the program's calls run on its own thread, the slots on the GUI thread; the marker
+// state is guarded by m_lock, which is never held across a send to the GUI thread. SetRGBValue
+// does not compose itself: it notifies its own window, and the GUI thread composes.
+// Lifetime: the window's release deletes the object (it is the window's CWindow), on the GUI
+// thread; holders keep its live token (GetLiveToken).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+
+#include "core/Bitmap.h"
+#include "core/RgbColor.h"
+#include "options/Keyword.h"
+#include "tools/colour/ColorWheelGeometry.h"
+#include "window/PackedPair.h"
+#include "window/Widget.h"
+#include "window/Window.h"
+
+namespace Corv {
+
+class CColorWheelWidget : public CWindow {
+public:
+    enum Mode : int32_t { kRing = 0, kTriangle = 1, kNone = 2 };
+
+    // The wheel's generic widget face.
+    class CWidget final : public Corv::CWidget {
+    public:
+        explicit CWidget(CColorWheelWidget* owner) : m_owner(owner) {}
+        Corv::CWindow* GetWindow() override { return m_owner; }
+        bool SetLocation(int32_t x, int32_t y) override { return m_owner->SetLocation(x, y); }
+        bool isValid() override { return m_owner->IsCreated() && m_owner->isValid(); }
+        bool Show(bool show) override { return m_owner->Show(show); }
+        bool Hide(bool hide) override { return m_owner->Hide(hide); }
+        int32_t GetID() override { return m_owner->GetControlID(); }
+        const char* GetName() override { return m_owner->GetName(); }
+
+    private:
+        CColorWheelWidget* m_owner;
+    };
+
+    // Creates the wheel at (x, y) in the parent; with no parent (or an unusable one) it stays inert.
+    CColorWheelWidget(CWindow* parent, int32_t x, int32_t y, const ckw& options = kwNone);
+    ~CColorWheelWidget() override;
+
+    // The colour set by the program while it stands, else the colour of the last reported hue,
+    // saturation and lightness; (-1, -1, -1) when the wheel was not created.
+    RgbColor GetRGBValue();
+    // Clamps each component to 0..255 (written back into colour) and shows that colour.
+    bool SetRGBValue(RgbColor& colour);
+    bool ValueChanged(bool peek = false);
+    bool SetLocation(int32_t x, int32_t y);
+    // (W, H), or (0, 0) when not created.
+    PackedPair GetSize() const;
+    // Captures the background again; with redraw the GUI thread composes.
+    bool UpdateBg(bool redraw);
+    bool IsCreated() const { return m_created.load(); }
+    CWidget* GetWidget() { return &m_widget; }
+
+    // What the wheel shows, for tests and tools: the hue angle (radians), the triangle marker as the
+    // user put it and as it was last drawn, and the hover and drag modes.
+    double HueAngle();
+    POINT TriangleMarker();
+    WheelPoint DrawnMarker();
+    int32_t HoverMode();
+    int32_t DragMode();
+
+    // Handler slots (GUI thread).
+    int OnCaptureChanged() override;
+    int OnLButtonDown(int x, int y) override;
+    int OnLButtonUp(int x, int y) override;
+    int OnMouseMove(int x, int y) override;
+    int OnNotify(Corv::CWindow* sender, int code) override;
+    int OnMoving(int x, int y) override;
+    // Called whenever a changed value is reported, on the GUI thread with the wheel's state lock
+    // held (an override must not call the wheel); does nothing here.
+    virtual void OnValueChanged() {}
+
+private:
+    void Create(CWindow* parent, int32_t x, int32_t y, const ckw& options);
+    void ReadOptions(const ckw& options);
+    bool CreateChildWindow(int32_t x, int32_t y, const ckw& options);
+    void Place(int32_t x, int32_t y);
+    void CaptureBackground();
+    // Composes the pictures into the buffer and shows it. Takes m_lock.
+    void Compose();
+    void ComposeLocked();
+    void DrawTriangleMarker();
+    // Reads hue, saturation and lightness; with notify, reports a change. Call with m_lock held;
+    // it returns whether the parent is to be notified (done by the caller after letting go).
+    bool UpdateValue(bool notify);
+    void SetColorLocked(const RgbColor& colour);
+    void NotifyParent();
+    // The mouse steps: the position inside the widget, then the move handling.
+    POINT MousePosition();
+    void HandleMove();
+    void HandleRelease();
+
+    CWidget m_widget{this};
+    ColorWheelGeometry m_geometry;
+    CWindow* m_parentWindow = nullptr;
+    std::atomic<bool> m_created{false};
+    std::atomic<bool> m_valueChanged{false};
+    std::atomic<bool> m_inRelease{false};
+
+    // Options read once at creation.
+    bool m_transparent = true;
+    RgbColor m_background{0, 0, 0};
+    int32_t m_placement = 0;
+    int32_t m_padX = 0, m_padY = 0;
+
+    // Guarded by m_lock: the position, the colour state and the pictures.
+    std::mutex m_lock;
+    int32_t m_x = 0, m_y = 0;
+    RgbColor m_override{255, 0, 0};
+    RgbColor m_markerColor{255, 255, 255};
+    int32_t m_dragMode = kNone;
+    int32_t m_hoverMode = kNone;
+    double m_hueAngle = 0;
+    POINT m_marker{0, 0};
+    WheelPoint m_drawn;
+    WheelHsl m_last{-1, -1, -1};
+    CBitmap m_hueImage, m_triangleImage, m_backgroundImage, m_buffer;
+};
+
+}  // namespace Corv

@@ -1,0 +1,301 @@
+// The panel itself: construction, the layout cursor, showing and placing, the close mark and close
+// button, and the panel's part in ending the event loop.
+#include "tools/devpanel/DevControls.h"
+
+#include <algorithm>
+
+#include "engine/host/WinEngine.h"
+#include "engine/records/ControlIds.h"
+#include "engine/records/ControlRecord.h"
+#include "options/KeywordConstructors.h"
+#include "options/KeywordValues.h"
+#include "options/StaticObjects.h"
+#include "platform/win32.h"
+#include "toolkit/Corvane.h"
+#include "tools/devpanel/DevPanelKeywords.h"
+#include "tools/devpanel/DevPanelServices.h"
+#include "window/PackedPair.h"
+#include "window/Window.h"
+
+namespace Corv {
+
+namespace {
+
+// Linked in with the panel: the static empty panel joins the load-time objects, and windows and the
+// singleton learn how to make panels.
+struct RegisterPanel {
+    RegisterPanel() {
+        RegisterStaticObject(StaticObjectRank::EmptyDevControls, [] { EmptyDevControls(); });
+        InstallDevPanelServices();
+    }
+} registerPanel;
+
+// The background colour of the construction keywords: a valid colour record, else colour text that
+// names a valid colour.
+RgbColor KeywordBackground(const kwTable& table) {
+    if (const auto* record = table.Get<kwValue::BgColor>(kwId::bgColor);
+        record != nullptr && record->first.isValid())
+        return record->first;
+    if (const auto* text = table.Get<kwValue::ColorTextPair>(kwId::bgColorText);
+        text != nullptr && text->first)
+        if (RgbColor colour = CCorvane::GetColor(text->first); colour.isValid()) return colour;
+    return RgbColor{};
+}
+
+}  // namespace
+
+CDevControls& EmptyDevControls() {
+    static CDevControls empty;
+    return empty;
+}
+
+CDevControls::CDevControls() {
+    m_handler.panel = this;
+    m_title = kDefaultTitle;
+}
+
+CDevControls::CDevControls(CWindow* parent, const char* title, const ckw& keywords) : CDevControls() {
+    if (parent == nullptr) return;
+    m_parent = parent;
+    m_accent = RgbColor::FromName("Cyan");
+    kwTable table;
+    kwTable::Fill(keywords, table);
+    const int32_t width = KwInt(table, kwId::Width).value_or(0);
+    const int32_t height = KwInt(table, kwId::Height).value_or(0);
+    const std::optional<int32_t> padX = KwInt(table, kwId::PadX);
+    const std::optional<int32_t> padY = KwInt(table, kwId::PadY);
+    m_childMode = KwFlag(table, kwId::Keyword204);
+    m_transparent = KwFlag(table, kwId::Transparent);
+    const RgbColor background = KeywordBackground(table);
+
+    bool showMarkNow = false;
+    if (const bool* given = table.Get<bool>(kwId::Keyword201))
+        showMarkNow = *given;
+    else if (CWinEngine* engine = parent->GetEngine())
+        showMarkNow = engine->CloseTallies().VisiblePrimary() <= 0;
+    if (title != nullptr && *title != 0) m_title = title;
+
+    MakeWindow(width, height, padX, padY, background);
+    if (!HasWindow()) return;
+    m_window->SetWindowHandler(&m_handler, this);
+    m_window->SetAutoUpdate(3);
+    m_parentIsMain = parent->IsMainWindow() || parent == CCorvane::GetMainWindow();
+    if (CWinEngine* engine = m_window->GetEngine())
+        engine->WindowMakeSecondary(ControlNumber(m_window->GetWindowIndex()).Id(), m_parentIsMain);
+
+    m_layout.padX = padX.has_value() && *padX >= 0 ? *padX : 10;
+    m_layout.padY = padY.has_value() && *padY >= 0 ? *padY : 10;
+    m_layout.x = m_layout.padX;
+    m_layout.nextY = m_layout.padY;
+    m_layout.columnWidth = width > 0 ? std::clamp(width, 100, 1000) : m_layout.padX + 400;
+
+    m_window->SetNoTextScroll(true);
+    m_window->SetClientDrag(TopLevel());
+    if (TopLevel()) {
+        m_window->SetPos(1000, 100);
+        DrawTopBar();
+        m_layout.nextY = m_titleHeight + 12;
+    }
+    m_window->RegisterCleanup(this, Release);
+    m_firstShowPending = m_showOnFirstAdd = true;
+    if (showMarkNow) ShowMarkOnce(true);
+}
+
+void CDevControls::MakeWindow(int32_t width, int32_t height, std::optional<int32_t> padX,
+                              std::optional<int32_t> padY, const RgbColor& background) {
+    CWindow* window = nullptr;
+    if (m_childMode) {
+        ckwList<4> words;
+        if (m_transparent) words.Add(kw::Transparent(true));
+        if (background.isValid()) words.Add(kw::bgColor(background));
+        words.Add(kw::Hidden(true));
+        window = m_parent->ChildWindow(padX.value_or(0), padY.value_or(0), width > 0 ? width : 250,
+                                       height > 0 ? height : 700, words);
+    } else {
+        // 1000 wide: no column is wider, so a wider canvas would only be cleared for nothing.
+        window = m_parent->NewChildWindow(1000, 100, 1000, 1080, m_title.GetText(),
+                                          kw::Hidden(true) + kw::Opts(",nosizing,nocaption"));
+        // The client area the first control is fitted to (the canvas grows with it here).
+        if (window != nullptr && window->isValid()) window->SetWindowSize(1000, 2000, true);
+    }
+    m_window = window != nullptr && window->isValid() ? window : nullptr;
+    // The panel draws its bar and background while hidden: its first paint must show them, not
+    // clear them.
+    if (m_window != nullptr)
+        if (CRecordPin record = m_window->GetEngine()->FindControl(m_window->GetWindowIndex() - 1))
+            record->win.keepFirstPaint = 1;
+}
+
+CDevControls::~CDevControls() = default;
+
+void CDevControls::Release(void* object) {
+    auto* panel = static_cast<CDevControls*>(object);
+    if (panel == nullptr || panel == &EmptyDevControls()) return;
+    // The window is going: its clean-up list is being walked and it must not be drawn on again.
+    if (panel->m_window != nullptr) panel->m_window->UnregisterCleanup(panel);
+    panel->m_window = nullptr;
+    delete panel;
+}
+
+int32_t CDevControls::ClientWidth() const {
+    return HasWindow() ? PackedLow(m_window->GetWindowSize()) : 0;
+}
+
+// ---- Layout ------------------------------------------------------------------------------------------
+
+void CDevControls::AddRecord(void* control, DevControlKind kind, int32_t width, int32_t height, int32_t gap) {
+    m_records.push_back(DevControlRecord{m_layout.x, m_layout.nextY, width, height, kind, control, false});
+    ++m_addedCount;
+    m_layout.nextY += height + gap;
+}
+
+void CDevControls::UpdateLayout() {
+    if (!HasWindow() || m_records.empty()) return;
+    if (TopLevel()) m_window->SetWindowSize(m_layout.columnWidth, m_layout.nextY, true);
+    PaintBackground(m_records.back().y, false);
+    InvalidateRect(m_window->GetWindowHandle(), nullptr, TopLevel() ? TRUE : FALSE);
+    if (m_showOnFirstAdd && m_firstShowPending) {
+        m_firstShowPending = false;
+        m_window->Show(true);
+    }
+    if (m_topmost)
+        m_window->SetTopMost(true);
+    else
+        m_window->BringToTop();
+}
+
+bool CDevControls::SetNextY(int32_t y) {
+    if (!HasWindow()) return false;
+    m_layout.nextY = y + (BarOffset() ? m_iconHeight : 0);
+    return true;
+}
+
+// ---- Showing and placing -----------------------------------------------------------------------------
+
+bool CDevControls::Show(bool show) {
+    if (!HasWindow()) return false;
+    m_firstShowPending = false;
+    m_window->Show(show);
+    if (show) m_closed = m_closedLatch = false;
+    return true;
+}
+
+bool CDevControls::SetTopmost(bool topmost) {
+    if (!HasWindow()) return false;
+    m_topmost = topmost;
+    if (topmost)
+        m_window->SetTopMost(true);
+    else
+        m_window->BringToTop();
+    return true;
+}
+
+bool CDevControls::SetLocation(int32_t x, int32_t y) {
+    if (!HasWindow()) return false;
+    m_window->SetPos(x, y);
+    return true;
+}
+
+// ---- Close mark, close button, auto close ------------------------------------------------------------
+
+void CDevControls::ShowMarkOnce(bool update) {
+    if (!HasWindow() || !TopLevel() || m_markShown.load()) return;
+    m_markShown = true;
+    DrawCloseMark(update);
+}
+
+void CDevControls::HideMarkAndButton() {
+    m_markShown = false;
+    if (m_closeButton != nullptr) m_closeButton->Hide(true);
+}
+
+void CDevControls::EnsureCloseButton() {
+    if (m_closeButton == nullptr) {
+        CButton* button = AddButton("   Close   ");
+        if (button != nullptr && button != &EmptyButton()) m_closeButton = button;
+    }
+    if (m_closeButton != nullptr) m_closeButton->Show(true);
+}
+
+bool CDevControls::ShowCloseButton(bool showMark, bool addButton) {
+    if (!HasWindow()) return false;
+    if (!showMark) {
+        HideMarkAndButton();
+        DrawTopBar();
+        return true;
+    }
+    ShowMarkOnce(true);
+    if (addButton) EnsureCloseButton();
+    return true;
+}
+
+bool CDevControls::WindowClosed(bool addButton) {
+    if (!HasWindow()) return false;
+    ShowMarkOnce(true);
+    if (addButton) EnsureCloseButton();
+    if (m_closed.load()) return true;
+    return m_closeButton != nullptr && m_closeButton->Pressed(true);
+}
+
+bool CDevControls::SetAutoClose(bool autoClose) {
+    if (!HasWindow()) return false;
+    if (autoClose) {
+        ShowMarkOnce(true);
+    } else {
+        HideMarkAndButton();
+        DrawTopBar();
+    }
+    m_autoClose = autoClose;
+    if (CWinEngine* engine = m_window->GetEngine())
+        engine->WindowMakeSecondary(ControlNumber(m_window->GetWindowIndex()).Id(), !autoClose);
+    return true;
+}
+
+bool CDevControls::AllowAutoClose(bool allow) {
+    if (!HasWindow()) return false;
+    if (m_childMode) return true;
+    if (!allow) {
+        HideMarkAndButton();
+        DrawTopBar();
+    }
+    CCorvane::SetAutoCloseAllowed(allow);
+    return true;
+}
+
+// Closed by the mark: the window goes only once the event loop has no primary window left (or the
+// panel closes itself automatically); the program's wait wakes in every case.
+void CDevControls::MarkClosed() {
+    m_closed = m_closedLatch = true;
+    if (m_broadcastSeen.load() || m_autoClose.load()) {
+        m_window->Hide(true);
+        CCorvane::RequestCloseWaitStop();
+    }
+    if (m_parent != nullptr) m_parent->WakeEventLoop();
+}
+
+int CDevControls::CDevWinHandler::OnNcLButtonDown(int screenX, int screenY) {
+    if (panel == nullptr || !panel->HasWindow() || !panel->m_markShown.load()) return kHandlerNormal;
+    POINT p{screenX, screenY};
+    ScreenToClient(panel->m_window->GetWindowHandle(), &p);
+    const DevMarkRect& r = panel->m_markRect;
+    if (r.x <= p.x && p.x < r.x + r.width && r.y <= p.y && p.y <= r.y + r.height) panel->MarkClosed();
+    return kHandlerNormal;
+}
+
+int CDevControls::CDevWinHandler::OnEvent() {
+    if (panel == nullptr || !panel->HasWindow()) return kHandlerNormal;
+    if (panel->m_closeButton != nullptr && panel->m_closeButton->Pressed(true)) {
+        panel->m_closed = panel->m_closedLatch = true;
+        panel->m_window->Hide(true);
+    }
+    return kHandlerNormal;
+}
+
+int CDevControls::CDevWinHandler::OnBroadcast(int value) {
+    if (panel == nullptr || value != -1 || !panel->m_parentIsMain) return kHandlerNormal;
+    panel->ShowMarkOnce(true);
+    panel->m_broadcastSeen = true;
+    return kHandlerNormal;
+}
+
+}  // namespace Corv

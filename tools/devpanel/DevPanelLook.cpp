@@ -1,0 +1,164 @@
+// The panel's look: the title bar, the background gradient (or bitmap) and the close mark, and the
+// background setters.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "options/KeywordConstructors.h"
+#include "platform/win32.h"
+#include "toolkit/Corvane.h"
+#include "tools/devpanel/DevControls.h"
+#include "tools/devpanel/DevPanelImages.h"
+#include "tools/devpanel/DevPanelKeywords.h"
+#include "window/PackedPair.h"
+#include "window/Window.h"
+
+namespace Corv {
+
+namespace {
+
+// The background is painted over this height (the panel's canvas below it keeps the bottom colour).
+constexpr int32_t kBackgroundHeight = 800;
+constexpr int32_t kBackgroundWidth = 1000;
+
+bool Usable(const CBitmap& bitmap) {
+    return bitmap.isValid() && !bitmap.isInvalid() && bitmap.pixels != nullptr;
+}
+
+RgbColor2 Gradient(const RgbColor& top, const RgbColor& bottom) {
+    RgbColor2 colours = RgbColor2::FromRgb(top);
+    colours.colour2 = bottom;
+    return colours;
+}
+
+}  // namespace
+
+void CDevControls::DrawTopBar() {
+    if (!HasWindow()) return;
+    CBitmap icon = DecodeDevImage(DevTitleIconFile());
+    const bool haveIcon = Usable(icon);
+    if (haveIcon) m_iconWidth = icon.width, m_iconHeight = icon.height;
+    m_window->Cls(m_background2);
+    PaintBackground(0, true);
+    m_window->PushColors(RgbColor{}, RgbColor{});
+    m_window->PushFont("Arial,12");
+    const PackedPair size = m_window->GetTextSize("Arial,12", m_title.GetText());
+    m_titleWidth = PackedLow(size), m_titleHeight = PackedHigh(size);
+    const int32_t barHeight = haveIcon ? std::max(m_titleHeight + 2, m_iconHeight) : m_titleHeight + 2;
+    const int32_t titleX = haveIcon ? m_iconWidth : 4;
+    const int32_t titleY = (barHeight - m_titleHeight) / 2;
+    if (TopLevel()) {
+        const RgbColor bar{kBarColour[0], kBarColour[1], kBarColour[2]};
+        if (m_titleBarShown)
+            m_window->FillRectangleFast(0, 0, 1920, barHeight, RgbColor2::FromRgb(bar), RgbColor2());
+        DrawCloseMark(false);
+        if (m_titleBarShown) {
+            if (haveIcon) m_window->DisplayBitmap(0, (barHeight - m_iconHeight) / 2, icon);
+            m_window->WriteXY(titleX, titleY, m_title.GetText(),
+                              kw::Font("Arial,12") + kw::fgColor(RgbColor{255, 255, 255}));
+        }
+    }
+    m_window->Update();
+    m_window->PopColors();
+    m_window->PopFont();
+}
+
+void CDevControls::PaintBackground(int32_t top, bool force) {
+    if (!HasWindow() || (m_childMode && !force)) return;
+    m_window->ClipWindow(0, top, kBackgroundWidth, kBackgroundHeight - m_iconHeight - top);
+    const int32_t offset = BarOffset() ? m_iconHeight : 0;
+    m_window->FillRectangle(0, offset, kBackgroundWidth, kBackgroundHeight - 2 * offset,
+                            Gradient(m_background1, m_background2));
+    auto mix = [](int a, int b) { return std::clamp(a + b, 0, 255) / 2; };
+    m_window->SetBgColor(RgbColor{mix(m_background1.r, m_background2.r),
+                                  mix(m_background1.g, m_background2.g),
+                                  mix(m_background1.b, m_background2.b)});
+    if (Usable(m_bgBitmap)) m_window->DisplayBitmap(0, offset, m_bgBitmap);
+    m_window->ResetClip();
+}
+
+bool CDevControls::DrawCloseMark(bool update) {
+    if (!m_markShown.load() || !HasWindow()) return false;
+    CBitmap image = DecodeDevImage(DevCloseImageFile());
+    if (!m_titleBarShown) {
+        const int32_t width = PackedLow(m_window->GetTextSize("Arial,12,bold", "x"));
+        const int32_t client = ClientWidth();
+        m_window->WriteXY(client - width - 5, 2, "X",
+                          kw::Font("12,bold") + kw::fgColor(RgbColor{192, 192, 192}));
+        if (update) m_window->Update();
+        m_markRect = DevMarkRect{client - width - 10, 0, image.width, image.height};
+        return true;
+    }
+    if (!Usable(image)) {
+        m_markShown = false;
+        m_markRect = DevMarkRect{};
+        return false;
+    }
+    m_markRect = DevMarkRect{m_layout.columnWidth - image.width, 0, image.width, image.height};
+    m_window->DisplayBitmap(m_markRect.x, 0, image);
+    if (update) m_window->Update();
+    return true;
+}
+
+// ---- Backgrounds ------------------------------------------------------------------------------------
+
+// Hiding the bar on a panel with no control yet lets the first control use the bar's room.
+void CDevControls::ApplyBarChange(bool barWasShown) {
+    if (m_records.empty() && barWasShown && !m_titleBarShown) m_layout.nextY -= m_iconHeight;
+}
+
+bool CDevControls::SetBgColor(const RgbColor& colour, bool showBar) {
+    if (!colour.isValid()) return false;
+    return SetBgGradient(colour, colour, showBar);
+}
+
+bool CDevControls::SetBgGradient(const RgbColor& colour1, const RgbColor& colour2, bool showBar) {
+    if (!HasWindow() || !colour1.isValid()) return false;
+    m_background1 = colour1;
+    const bool barWasShown = m_titleBarShown;
+    m_titleBarShown = showBar;
+    m_background2 = colour2.isValid() ? colour2 : colour1;
+    m_bgBitmap.Free();
+    ApplyBarChange(barWasShown);
+    DrawTopBar();
+    return true;
+}
+
+bool CDevControls::SetBgColorByName(const char* colours, const char* second, bool showBar) {
+    if (!HasWindow() || colours == nullptr || *colours == 0) return false;
+    RgbColor colour1, colour2;
+    const std::string text(colours);
+    const size_t comma = text.find(',');
+    if (second == nullptr && comma != std::string::npos && comma != 0 && comma != text.size() - 1) {
+        colour1 = CCorvane::GetColor(text.substr(0, comma).c_str());
+        colour2 = CCorvane::GetColor(text.substr(comma + 1).c_str());
+    }
+    if (!colour1.isValid()) colour1 = CCorvane::GetColor(colours);
+    if (!colour2.isValid()) colour2 = CCorvane::GetColor(second);
+    return SetBgGradient(colour1, colour2, showBar);
+}
+
+bool CDevControls::SetBgBitmap(const CBitmap& bitmap, bool showBar, const ckw& keywords) {
+    if (!HasWindow() || !Usable(bitmap)) return false;
+    const bool barWasShown = m_titleBarShown;
+    m_titleBarShown = showBar;
+    if (m_bgBitmap.width != bitmap.width || m_bgBitmap.height != bitmap.height) m_bgBitmap.Free();
+    m_bgBitmap.CopyFrom(bitmap);
+    ApplyBarChange(barWasShown);
+    DrawTopBar();
+    kwTable table;
+    kwTable::Fill(keywords, table);
+    if (auto pad = KwInt(table, kwId::PadY)) m_layout.nextY += *pad;
+    return true;
+}
+
+bool CDevControls::RedrawBackground() {
+    if (!HasWindow()) return false;
+    if (m_transparent)
+        m_window->UpdateBgFromParent(true);
+    else
+        m_window->Cls(-1, -1);
+    return true;
+}
+
+}  // namespace Corv

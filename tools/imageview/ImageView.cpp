@@ -1,0 +1,276 @@
+#include "tools/imageview/ImageView.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "core/Bitmap.h"
+#include "engine/records/EngineHandleTable.h"
+#include "options/KeywordConstructors.h"
+#include "platform/win32.h"
+#include "toolkit/Corvane.h"
+#include "tools/imageview/ImageViewList.h"
+#include "tools/imageview/ImageZoomer.h"
+#include "window/Window.h"
+
+namespace Corv {
+
+namespace {
+
+std::atomic<int32_t> viewLimit{ImgView::kMaxViews};
+
+// A handle's view is live while its engine entry is in use with the release-after-wait flag.
+// Reads only the table, never the record, which may be freed.
+bool HandleLive(const CImageWin& handle) {
+    if (handle.view == nullptr || handle.key == 0 || handle.handleTable == nullptr) return false;
+    EngineHandle* entry = handle.handleTable->Find(handle.key);
+    return entry != nullptr && entry == handle.entry && entry->releaseAfterWait != 0;
+}
+
+bool Flag(const kwTable& table, kwId id) {
+    const bool* value = table.Get<bool>(id);
+    return value != nullptr && *value;
+}
+
+void ForgetView(CImageWin& handle) {
+    if (handle.handleTable != nullptr && handle.entry != nullptr)
+        handle.handleTable->ReleaseEntry(handle.entry);
+    handle.view = nullptr;
+    handle.entry = nullptr;
+    handle.handleTable = nullptr;
+    handle.key = 0;
+}
+
+// Step 8 of creation: the menu, the list entry, the primary flag. False for a full list.
+bool ListView(CGenZoomer& zoomer) {
+    CWindow* window = zoomer.GetWindow();
+    zoomer.instructionsItem = window->AddSysMenuItem("Show Image Window Instructions");
+    zoomer.actualSizeItem = window->AddSysMenuItem("Set 100% (1:1) Zoom");
+    zoomer.fitItem = window->AddSysMenuItem("Fit Image in Window (also right-click)");
+    zoomer.zoomBoxItem = window->AddSysMenuItem("Show Zoom Box");
+    zoomer.closeAllItem = window->AddSysMenuItem("Close All Open Image View Windows");
+    window->AddSysMenuSeparator(zoomer.instructionsItem);
+    zoomer.imageViewMode = true;
+    {
+        std::lock_guard<std::mutex> lock(ImgViewState::ListLock());
+        ImgViewState::List().push_back(&zoomer);
+    }
+    window->SetPrimaryWindow(true);
+    return true;
+}
+
+// Runs on the GUI thread. The record is kept only when a view was made.
+bool CreateOnGui(CImageWin& handle, const CBitmap& source, const ckw& options) {
+    if (!source.isValid() || source.isInvalid()) return false;
+    auto record = std::make_unique<ImageViewRecord>();
+    if (!source.CopyTo(record->bitmap) || record->bitmap.isInvalid()) return false;
+    record->handleTable = CCorvane::NewEngineHandle(&record->key, &record->entry);
+    if (record->handleTable == nullptr || record->key == 0) return false;
+    bool full = false;
+    {
+        std::lock_guard<std::mutex> lock(ImgViewState::ListLock());
+        full = ImgViewState::List().size() >= static_cast<size_t>(viewLimit.load());
+    }
+    if (full) {
+        record->failed = true;
+        record->handleTable->ReleaseEntryAndWait(record->entry);
+        return false;
+    }
+    kwTable table;
+    kwTable::Fill(options, table);
+    record->showZoomBox = Flag(table, kwId::ZoomBox);
+    if (Flag(table, kwId::Reversed)) record->bitmap.FlipVertical();
+    ckwList<3> zoomerOptions;
+    zoomerOptions.Add(kw::Keyword232(true)).Add(kw::UsingSysMenu(true)).Add(options);
+    auto* zoomer = new CGenZoomer(&record->bitmap, zoomerOptions);
+    if (!zoomer->isValid()) {
+        delete zoomer;
+        record->handleTable->ReleaseEntryAndWait(record->entry);
+        return false;
+    }
+    record->zoomer = zoomer;
+    ListView(*zoomer);
+    std::unique_ptr<CImageZoomer>& shared = ImgViewState::Shared();
+    if (!shared) {
+        shared = std::make_unique<CImageZoomer>(zoomer, kw::Hidden(true));
+        shared->EnableBoxHandler();
+    }
+    if (record->showZoomBox && shared->Box() != nullptr) {
+        shared->SetTarget(zoomer, true);
+        shared->Box()->Show(true);
+    }
+    ImgViewState::SyncZoomBox(record->showZoomBox);
+    zoomer->userData = record.get();
+    zoomer->closeCallback = &ImageViewRecord::Free;
+    handle.view = record.get();
+    handle.handleTable = record->handleTable;
+    handle.key = record->key;
+    handle.entry = record->entry;
+    handle.handleTable->AddRefEntry(handle.entry);
+    record.release();  // freed by its close callback
+    return true;
+}
+
+void ClearHandle(CImageWin& handle) {
+    ForgetView(handle);
+    handle.closed = false;
+    handle.closeEventReported = false;
+}
+
+}  // namespace
+
+CImageWin::~CImageWin() {
+    ImgView::Release(*this);
+}
+
+// ---- CGenZoomer ---------------------------------------------------------------------------------
+
+void CGenZoomer::Activate(CQuickZoomer*) {
+    CImageZoomer* shared = ImgViewState::Shared().get();
+    // A view on its way out (no longer listed) never becomes the box's view.
+    if (shared != nullptr && isValid() && ImgViewState::IsListed(this)) shared->SetTarget(this, false);
+}
+
+bool CGenZoomer::OnEvent() {
+    CImageZoomer* shared = ImgViewState::Shared().get();
+    if (shared == nullptr || shared->Target() != this) return false;
+    shared->Update(false);
+    return true;
+}
+
+bool CGenZoomer::OnClose() {
+    if (!autoClose || userData == nullptr) return false;
+    // The callback frees this object: only locals are used after it.
+    ImageViewRecord* record = userData;
+    void (*callback)(ImageViewRecord*) = closeCallback;
+    userData = nullptr;
+    CloseZoomerWindow();
+    if (callback != nullptr) callback(record);
+    CCorvane::RaiseMainEvent();
+    return true;
+}
+
+bool CGenZoomer::OnMenuCommand(int32_t id) {
+    CImageZoomer* shared = ImgViewState::Shared().get();
+    CZoomBox* box = shared != nullptr ? shared->Box() : nullptr;
+    if (id == actualSizeItem || id == fitItem) {
+        Zoom().SetZoomAtCentre(id == actualSizeItem ? 1.0 : Zoom().fitZoom);
+        Redraw(Zoom().moving, true);
+        if (box != nullptr) box->Update(false);
+    } else if (id == zoomBoxItem) {
+        if (box != nullptr) box->Show(true);
+    } else if (id == closeAllItem) {
+        ImgViewState::CloseAllOnGui();
+    } else if (id == instructionsItem) {
+        ImgViewState::ShowInstructionsOnGui();
+    }
+    return true;
+}
+
+// ---- Handle operations ---------------------------------------------------------------------------
+
+namespace ImgView {
+
+void SetViewLimit(int32_t limit) {
+    viewLimit = std::clamp(limit, 0, kMaxViews);
+}
+
+bool Create(CImageWin& handle, const CBitmap& bitmap, const ckw& options) {
+    Release(handle);
+    ClearHandle(handle);
+    if (CCorvane::GetMainWindow() == nullptr) return false;
+    const bool made =
+        CCorvane::RunOnGuiThread([&]() -> int64_t { return CreateOnGui(handle, bitmap, options); });
+    if (!made) {
+        handle.closed = true;
+        return false;
+    }
+    kwTable table;
+    kwTable::Fill(options, table);
+    if (Flag(table, kwId::WaitforClose)) WaitforClose(handle);
+    return true;
+}
+
+// Every view closes for good when its window is closed (its autoClose is always set), so the
+// handle only has to let go of it.
+void Release(CImageWin& handle) {
+    ForgetView(handle);
+}
+
+bool CloseWindow(CImageWin& handle) {
+    if (HandleLive(handle)) {
+        CCorvane::RunOnGuiThread([&]() -> int64_t {
+            if (!HandleLive(handle)) return 0;
+            ImageViewRecord* record = handle.view;
+            if (record->zoomer != nullptr) record->zoomer->CloseZoomerWindow();
+            ImageViewRecord::Free(record);
+            return 0;
+        });
+    }
+    ForgetView(handle);
+    handle.closed = true;
+    return true;
+}
+
+void CloseAll() {
+    CCorvane::RunOnGuiThread([]() -> int64_t {
+        ImgViewState::CloseAllOnGui();
+        return 0;
+    });
+}
+
+bool ShowInstructions() {
+    CCorvane::RunOnGuiThread([]() -> int64_t {
+        ImgViewState::ShowInstructionsOnGui();
+        return 0;
+    });
+    return InstructionsWindow() != nullptr;
+}
+
+bool WaitforClose(CImageWin& handle) {
+    while (HandleLive(handle)) {
+        if (!CCorvane::GetEvent(true)) break;
+    }
+    return true;
+}
+
+bool WaitforCloseAll() {
+    while (WindowCount() > 0) Sleep(100);
+    return true;
+}
+
+bool WaitforCloseAny() {
+    const int32_t open = WindowCount();
+    if (open == 0) return true;
+    while (WindowCount() >= open) Sleep(100);
+    return true;
+}
+
+bool WindowCloseEvent(CImageWin& handle) {
+    if (handle.closeEventReported || HandleLive(handle)) return false;
+    handle.closeEventReported = true;
+    return true;
+}
+
+bool WindowClosed(CImageWin& handle) {
+    return !HandleLive(handle);
+}
+
+int32_t WindowCount() {
+    std::lock_guard<std::mutex> lock(ImgViewState::ListLock());
+    int32_t count = 0;
+    for (CGenZoomer* view : ImgViewState::List())
+        if (ImgViewState::IsOpen(view) && view->GetWindow()->isVisible()) ++count;
+    return count;
+}
+
+CGenZoomer* GetZoomer(const CImageWin& handle) {
+    return HandleLive(handle) ? handle.view->zoomer : nullptr;
+}
+
+CImageZoomer* SharedImageZoomer() {
+    return ImgViewState::Shared().get();
+}
+
+}  // namespace ImgView
+
+}  // namespace Corv

@@ -1,0 +1,145 @@
+// The turtle: construction, turning, straight moves, the pen, the speed and the delay step. Circles
+// are in TurtleCircle.cpp, fills in TurtleFill.cpp.
+#include "tools/turtle/TurtleShell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "draw/GraphicsHolder.h"
+#include "options/KeywordConstructors.h"
+#include "platform/win32.h"
+#include "tools/turtle/TurtleMath.h"
+#include "window/Window.h"
+
+namespace Corv {
+
+CTurtleShell::CTurtleShell(CWindow* window) : m_window(window) {
+    if (m_window == nullptr) m_window = &EmptyWindow();
+    const PackedPair centre = m_window->GetWindowCenter();
+    m_originX = static_cast<float>(PackedLow(centre));
+    m_originY = static_cast<float>(PackedHigh(centre));
+    GraphicsHolder* holder = m_window->GetGdiPlusGraphics();
+    m_hasGraphics = holder != nullptr && holder->graphics != nullptr;
+    if (m_hasGraphics) m_fillPath.emplace();
+}
+
+// ---- Turning and the pen ---------------------------------------------------------------------------
+
+void CTurtleShell::Right(float degrees) {
+    if (!std::isfinite(degrees)) return;
+    m_heading += degrees;
+    if (m_heading >= 360) m_heading -= 360;
+}
+
+void CTurtleShell::Left(float degrees) {
+    if (!std::isfinite(degrees)) return;
+    m_heading -= degrees;
+    if (m_heading < 0) m_heading += 360;
+}
+
+void CTurtleShell::SetHeading(float degrees) {
+    if (std::isfinite(degrees)) m_heading = degrees;
+}
+
+void CTurtleShell::SetPenSize(float size) {
+    if (std::isfinite(size)) m_penSize = std::max(size, 1.0f);
+}
+
+void CTurtleShell::SetPenColor(const RgbColor2& colour) {
+    m_penR = colour.colour1.r;
+    m_penG = colour.colour1.g;
+    m_penB = colour.colour1.b;
+    m_penOpacity = colour.opacity1;
+}
+
+RgbColor2 CTurtleShell::PenColour() const {
+    return RgbColor2::FromRgba(m_penR, m_penG, m_penB, m_penOpacity);
+}
+
+TurtleItem CTurtleShell::PenItem(TurtleItem::Kind kind) const {
+    TurtleItem item;
+    item.kind = kind;
+    item.r = m_penR, item.g = m_penG, item.b = m_penB, item.opacity = m_penOpacity;
+    item.penSize = m_penSize;
+    return item;
+}
+
+// ---- Moving ----------------------------------------------------------------------------------------
+
+void CTurtleShell::Forward(int32_t distance) {
+    const float h = m_heading * kTurtlePi / 180.0f;
+    const float d = static_cast<float>(distance);
+    LineTo(TruncatedInt(m_x + d * std::cos(h)), TruncatedInt(m_y + d * std::sin(h)));
+}
+
+bool CTurtleShell::Filling() const {
+    return m_fillActive && m_hasGraphics && m_fillPath && m_fillPath->Valid();
+}
+
+void CTurtleShell::LineTo(int32_t x, int32_t y) {
+    const CfPointf start{m_originX + m_x, m_originY + m_y};
+    const CfPointf end{m_originX + static_cast<float>(x), m_originY + static_cast<float>(y)};
+    const bool filling = Filling();
+    if (m_penDown) {
+        TurtleItem item = PenItem(TurtleItem::kLine);
+        item.x1 = start.x, item.y1 = start.y, item.x2 = end.x, item.y2 = end.y;
+        // A recorded line waits for the fill, unless a delay shows the drawing as it grows.
+        if (!(filling && Record(item)) || DelaySet()) DrawLineNow(start, end, PenColour(), m_penSize);
+    }
+    if (filling) m_fillPath->AddLine(start.x, start.y, end.x, end.y);
+    if (m_penDown && DelaySet()) DelayStep();
+    m_x = static_cast<float>(x);
+    m_y = static_cast<float>(y);
+}
+
+void CTurtleShell::DrawLineNow(CfPointf start, CfPointf end, const RgbColor2& colour, float penSize) {
+    m_window->DrawLine(start, end, colour, kw::PenSize(static_cast<double>(penSize)));
+}
+
+bool CTurtleShell::Record(const TurtleItem& item) {
+    if (m_items.size() >= static_cast<size_t>(kItemCapacity)) return false;
+    try {
+        // The buffer grows in doubling steps up to the capacity, so a small fill stays small.
+        if (m_items.size() == m_items.capacity())
+            m_items.reserve(std::min<size_t>(std::max<size_t>(1024, m_items.capacity() * 2), kItemCapacity));
+        m_items.push_back(item);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+// ---- Speed -----------------------------------------------------------------------------------------
+
+void CTurtleShell::SetSpeed(float speed) {
+    if (!std::isfinite(speed)) return;
+    m_countdown = 0;
+    m_delayMs = 0;
+    m_stepsPerDelay = 0;
+    if (speed <= 0) return;
+    if (speed >= 1) {
+        m_delayMs = TruncatedInt(speed);
+        return;
+    }
+    // In float, as the value arrives: 1 / 0.1f is 10, where the double quotient would give 9.
+    const float perDelay = 1.0f / speed;
+    if (perDelay > 200) return;
+    m_delayMs = 1;
+    m_stepsPerDelay = static_cast<int32_t>(perDelay);
+}
+
+void CTurtleShell::DelayStep() {
+    if (m_stepsPerDelay != 0) {
+        if (m_countdown > 0) {
+            --m_countdown;
+            return;
+        }
+        m_countdown = m_stepsPerDelay;
+    }
+    Sleep(static_cast<DWORD>(std::max(m_delayMs, 0)));
+    ++m_sleeps;
+    m_window->Update();
+}
+
+}  // namespace Corv

@@ -1,0 +1,170 @@
+// The continue button of a window: a push button in the text flow (or at a placement) that holds
+// the caller until it is pressed or the window closes; the exit button built on it.
+//
+// Runs on the caller's thread and waits in the engine's event wait, holding the window's live
+// token like the console input line (WindowConsoleInput.cpp).
+#include <string>
+
+#include "controls/kinds/Button.h"
+#include "core/SmallText.h"
+#include "engine/host/WinEngine.h"
+#include "engine/records/StyleTable.h"
+#include "engine/windows/EngineWindow.h"
+#include "options/KeywordConstructors.h"
+#include "options/Placement.h"
+#include "platform/win32.h"
+#include "window/ColorChoice.h"
+#include "window/ConsoleInputSettings.h"
+#include "window/Window.h"
+#include "window/internal/WakeOnDestroy.h"
+
+namespace Corv {
+
+namespace {
+
+constexpr const char* kContinueText = "   Continue   ";
+constexpr const char* kExitText = "  Program Finished. Press Button to Continue  ";
+constexpr const char* kDefaultStyle = "DefaultSmall";
+constexpr const char* kButtonName = "Sys Button";
+
+// Where the button goes: vertical 0 top, 1 bottom, 3 at the cursor; horizontal 0 left, 1 right,
+// 2 centre, 3 at the cursor.
+struct ButtonPlacement {
+    int32_t vertical = 3;
+    int32_t horizontal = 3;
+};
+
+ButtonPlacement PlacementModes(int32_t placement) {
+    switch (placement) {
+        case Placement::Center:
+            return {3, 2};
+        case Placement::TopLeft:
+            return {0, 0};
+        case Placement::TopCenter:
+            return {0, 2};
+        case Placement::TopRight:
+            return {0, 1};
+        case Placement::RightCenter:
+            return {3, 1};
+        case Placement::BottomCenter:
+            return {1, 2};
+        case Placement::LeftCenter:
+            return {3, 0};
+        case Placement::CenterX:
+            return {3, 2};
+        default:
+            return {3, 3};
+    }
+}
+
+}  // namespace
+
+bool CWindow::ContinueButton(int32_t x, int32_t y, const char* text, const ckw& options) {
+    if (!Usable()) return false;
+    const std::shared_ptr<const std::atomic<bool>> alive = GetLiveToken();
+    m_engine->UpdateAllWindowsForced();
+    if (WindowClosing()) return false;
+    kwTable table;
+    kwTable::Fill(options, table);
+    ConsoleInputState& state = ConsoleInputData();
+    ConsoleInputSettings s;
+    GetConsoleInputOptions(s, table);
+    if (text == nullptr || *text == 0) text = kContinueText;
+    const ButtonPlacement modes = PlacementModes(
+        Placement::FromKeywords(table[kwId::JustText], table[kwId::Just], Placement::None, false));
+
+    // The style: a style the engine knows by that name, else a colour for the button's face.
+    const char* style = kDefaultStyle;
+    RgbColor face;
+    bool faceGiven = false;
+    const char* styleText = s.style.GetText();
+    if (*styleText != 0) {
+        CSmallText buttonStyle;
+        LookupStyleValue(m_engine->Styles(), styleText, 0, buttonStyle);
+        if (buttonStyle.GetText() != nullptr)
+            style = styleText;
+        else
+            faceGiven = GetColorOrName(nullptr, &styleText, face);
+    }
+
+    if (state.systemButton != nullptr) delete state.systemButton;
+    state.systemButton = nullptr;
+    ckwList<4> buttonOptions;
+    buttonOptions.Add(kw::Hidden(true)).Add(kw::Style(style)).Add(kw::Name(kButtonName));
+    if (faceGiven) buttonOptions.Add(kw::bgColor(face));
+    CButton* button = NewButton(0, 0, 0, GetFontHeight() + 4, text, buttonOptions);
+    if (button == nullptr || !button->IsAttached()) return false;
+    state.systemButton = button;
+    const std::shared_ptr<const std::atomic<bool>> buttonAlive = button->GetLiveToken();
+    button->SetFont(GetCurrentFont());
+    if (s.useStored) s.CopyFrom(state.storedButton);
+    state.storedButton.CopyFrom(s);
+
+    COLORREF textColour = GetSysColor(COLOR_BTNTEXT), faceColour = GetSysColor(COLOR_BTNFACE);
+    if (s.useColours) {
+        textColour = GetBkColor().ToColorRef();
+        faceColour = GetFgColor().ToColorRef();
+    }
+    button->SetTextColor(textColour);
+    if (!faceGiven) button->SetBgColor(faceColour);
+    if (s.width > 20) button->SetSize(s.width, 0);
+    button->Show(true);
+    PlaceContinueButton(*button, x, y, modes.vertical, modes.horizontal, s);
+    if (s.label[0] != 0) Write(s.label);
+    Update();
+    button->SetFocus();
+
+    // Until pressed (the press consumed) or the window (or its form's window) closes.
+    {
+        CWakeOnDestroy wake(*this);
+        while (!wake.Destroyed() && !WindowClosing() && buttonAlive->load() && !button->Pressed(false))
+            if (!WaitInputEvent(alive) || wake.Destroyed()) break;
+        if (wake.Destroyed()) return true;
+    }
+    if (!alive->load()) return true;
+
+    const int32_t feeds = s.lineFeeds > 0 ? s.lineFeeds : (s.lineFeeds == 0 && s.extraLine ? 1 : 0);
+    for (int32_t i = 0; i < feeds; ++i) WriteNewline();
+    if (buttonAlive->load()) delete button;
+    state.systemButton = nullptr;
+    Update();
+    return true;
+}
+
+// Step 8: the button's place from the position, the placement modes and the settings; the text
+// scrolls up when the button would not fit.
+void CWindow::PlaceContinueButton(CButton& button, int32_t x, int32_t y, int32_t vertical, int32_t horizontal,
+                                  const ConsoleInputSettings& s) {
+    const PackedPair size = button.GetSize();
+    const int32_t w = PackedLow(size), h = PackedHigh(size);
+    const int32_t clientWidth = GetWindowWidth(), clientHeight = GetWindowHeight();
+    const POINT cursor = Cursor();
+    if (x == kAtCursor) x = cursor.x;
+    if (x != 0) x += 5;
+    if (s.centreX || s.centreX2) x = (clientWidth - w) / 2;
+    if (horizontal == 0) x = 0;
+    if (horizontal == 1) x = clientWidth - w - 10;
+    if (horizontal == 2) x = (clientWidth - w) / 2;
+    if (s.atBottom) {
+        y = clientHeight - h - 3;
+    } else {
+        y = (y == kAtCursor ? cursor.y : y) - 2;
+    }
+    if (vertical == 0) y = 0;
+    if (vertical == 1) y = clientHeight - h - 3;
+    if (y >= clientHeight - h) {
+        CEngineWindow::ScrollText(m_data, y - (clientHeight - h) + 3, true);
+        y = clientHeight - h - 3;
+    }
+    button.SetLocation(x, y);
+}
+
+int32_t CWindow::ExitButton(const char* text) {
+    if (!Usable()) return 0;
+    if (CWindow* target = CloseTarget(); target != nullptr) target->ClearCloseRequest();
+    ContinueButton(kAtCursor, kAtCursor, text != nullptr && *text != 0 ? text : kExitText,
+                   kw::JustBottomCenter(true));
+    return 0;
+}
+
+}  // namespace Corv

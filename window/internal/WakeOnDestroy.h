@@ -1,0 +1,44 @@
+// A guard that wakes a caller blocked in the engine's event wait on a window when that window is
+// destroyed (the engine raises no event for it). Lives on the waiting caller's stack; the window's
+// clean-up list calls it on the GUI thread.
+#pragma once
+
+#include <atomic>
+#include <memory>
+
+#include "engine/host/WinEngine.h"
+#include "window/Window.h"
+
+namespace Corv {
+
+class CWakeOnDestroy {
+public:
+    explicit CWakeOnDestroy(CWindow& window) : m_window(window), m_alive(window.GetLiveToken()) {
+        m_engine = window.GetEngine();
+        m_registered = window.RegisterCleanup(this, &CWakeOnDestroy::Wake);
+    }
+    ~CWakeOnDestroy() {
+        if (m_registered && !m_destroyed.load() && m_alive && m_alive->load())
+            m_window.UnregisterCleanup(this);
+    }
+    CWakeOnDestroy(const CWakeOnDestroy&) = delete;
+    CWakeOnDestroy& operator=(const CWakeOnDestroy&) = delete;
+
+    // The window is being destroyed: nothing of it may be touched any more.
+    bool Destroyed() const { return m_destroyed.load(); }
+
+private:
+    static void Wake(void* self) {
+        auto* guard = static_cast<CWakeOnDestroy*>(self);
+        guard->m_destroyed = true;
+        if (guard->m_engine != nullptr) guard->m_engine->RaiseEvent(15, nullptr, nullptr);
+    }
+
+    CWindow& m_window;
+    std::shared_ptr<const std::atomic<bool>> m_alive;
+    CWinEngine* m_engine = nullptr;
+    bool m_registered = false;
+    std::atomic<bool> m_destroyed{false};
+};
+
+}  // namespace Corv
