@@ -48,6 +48,10 @@ bool RenderComposite(const StyledButtonRequest& request, const CSkinGraphics& st
                                          caption, request.font, request.useFont, colours, request.padX,
                                          request.x, request.y, request.width);
     } else {
+        composer.checkboxCaption =
+            SkinComposer::CaptionInks{RgbColor::FromColorRef(request.captionColours[0]),
+                                      RgbColor::FromColorRef(request.captionColours[1]),
+                                      RgbColor::FromColorRef(request.captionColours[2])};
         made = composer.RenderCompCheckbox(request.window, style, *record, set, background, request.noCapture,
                                            caption, request.font, request.useFont, colours, request.padX,
                                            request.padY, request.x, request.y, request.width, request.height);

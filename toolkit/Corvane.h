@@ -31,6 +31,15 @@ class CDevControls;
 class CProcessWindow;
 class EngineHandleTable;
 struct EngineHandle;
+struct QuickFormWindows;
+class CButton;
+class CComboBox;
+class CEditBox;
+class CSlider;
+class CTextWidget;
+class ButtonGroup;
+struct CImageWin;
+struct ImgBeforeAfterHandle;
 
 // What other code in the process gets to reach the toolkit.
 struct ToolkitPackage {
@@ -206,6 +215,58 @@ public:
     // The continue dialog with "Program Finished. Press Button to Continue" (for a null or empty
     // text), titled with the program name or "End Program."; always 0.
     static int32_t ExitButton(const char* text, const ckw& options = kwNone);
+
+    // ---- Tools ----
+    // A quick form from an options text and keywords (tools/quickform/QuickFormBuilder.h); the size
+    // counts only when both sides are above 0. The form's drawing window sends its event waits and
+    // close queries to the form's main window. Made in tools/quickform/QuickFormGlobal.cpp.
+    static QuickFormWindows QuickForm(const char* options, int32_t width, int32_t height,
+                                      const ckw& keywords = kwNone);
+    static QuickFormWindows QuickForm(const char* options, const ckw& keywords = kwNone);
+
+    // ---- Image views and the dev-controls panel (GlobalToolFunctions.cpp, GlobalDevFunctions.cpp) ----
+    // Image views (tools/imageview): false, with nothing in the handle, when the view was refused.
+    // The R forms put kw::Reversed (true) before the options.
+    static bool ImgView(CImageWin& handle, const CBitmap& bitmap, const ckw& options = kwNone);
+    static bool ImgViewR(CImageWin& handle, const CBitmap& bitmap, const ckw& options = kwNone);
+    static bool ImgBeforeAfter(ImgBeforeAfterHandle& handle, const CBitmap& before, const CBitmap& after,
+                               const ckw& options = kwNone);
+    static bool ImgBeforeAfterR(ImgBeforeAfterHandle& handle, const CBitmap& before, const CBitmap& after,
+                                const ckw& options = kwNone);
+    static bool ShowImgViewInstructions();
+    // The singleton's dev-controls panel (tools/devpanel/DevControls.h), made on first use by each
+    // function but DevWindowClosed. Not ready, or no panel: false, the shared empty control or
+    // window, an empty button group.
+    static bool DevAllowAutoClose(bool allow);
+    static bool DevShowCloseButton(bool show, bool create);
+    static bool DevAutoClose(bool on);
+    static bool DevBitmap(const CBitmap& bitmap, const char* title, const ckw& options = kwNone);
+    static CButton* DevButton(const char* label, const ckw& options = kwNone);
+    static CButton* DevCheckbox(const char* label, const ckw& options = kwNone);
+    static CComboBox* DevComboBox(const char* items, const ckw& options = kwNone);
+    static CEditBox* DevInputBox(const char* label, const ckw& options = kwNone);
+    static ButtonGroup DevRadioButtons(const char* items, const ckw& options = kwNone);
+    static CSlider* DevSlider(const char* label, const ckw& options = kwNone);
+    // A text row `mode` pixels high (0: the default height).
+    static CWindow* DevText(int32_t mode, const char* text, const ckw& options = kwNone);
+    static CTextWidget* DevTextWidget(const char* text, int32_t mode, const ckw& options = kwNone);
+    static CTextWidget* DevTextWidget(const char* text, const ckw& options = kwNone) {
+        return DevTextWidget(text, 0, options);
+    }
+    // A child-window section of `mode` lines (0: 10).
+    static CWindow* DevWindow(const char* title, int32_t mode, const ckw& options = kwNone);
+    static bool DevSetBgBitmap(const CBitmap& bitmap, bool flag, const ckw& options = kwNone);
+    // "name" or "name1,name2"; a second text names the second colour. `flag`: the top bar shown.
+    static bool DevSetBgColor(const char* colour, const char* secondColour, bool flag);
+    static bool DevSetBgColor(const RgbColor& colour, bool flag);
+    static bool DevSetBgGradient(const RgbColor& colour1, const RgbColor& colour2, bool flag);
+    static bool DevSetLocation(int32_t x, int32_t y);
+    static bool DevSetNextY(int32_t y);
+    // True: the panel topmost; false: brought to the top without staying there.
+    static bool DevShowWindow(bool on);
+    // Whether the panel was closed or its close button pressed, showing the close mark (and with
+    // the flag the close button) first. False, and nothing made, when no panel exists.
+    static bool DevWindowClosed(bool showCloseButton);
 
     // ---- Global event waits (GlobalWaits.cpp) ----
     // True when an event came; with stopWhenClosed, false once no primary window is left (or only

@@ -286,8 +286,10 @@ void CQuickDialog::PlaceItems() {
             default: {
                 const RgbColor white{255, 255, 255};
                 const int32_t x = item.x == kCentred ? centred : item.x == kLeft ? kMargin : item.x;
+                // The keyword keeps only the pointer: the font text must outlive the write.
+                const std::string font = FontOf(item.pointSize);
                 ckwList<2> options;
-                options.Add(kw::Font(FontOf(item.pointSize).c_str()))
+                options.Add(kw::Font(font.c_str()))
                     .Add(kw::fgColor(item.colour.isValid() ? item.colour : white));
                 window->WriteXY(x, y, item.text.c_str(), options);
                 break;

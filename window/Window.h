@@ -20,6 +20,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -341,6 +342,62 @@ public:
     // A rectangular clip of the window's drawing; false when one is set already.
     bool ClipWindow(int32_t x, int32_t y, int32_t width, int32_t height, bool flag = false);
     bool ResetClip();
+
+    // ---- More bitmap operations, the drawing transform (window/bitmapops/) ----
+    // Drawing calls return false on an unusable window; bitmap-returning calls give an empty bitmap.
+    // The R forms draw the same pixels mirrored top to bottom (the bitmap read as top-down rows).
+    bool DisplayBitmap(PackedPair position, const CBitmap& bitmap) {
+        return DisplayBitmap(PackedLow(position), PackedHigh(position), bitmap);
+    }
+    bool DisplayBitmapR(int32_t x, int32_t y, const CBitmap& bitmap);
+    bool DisplayBitmapR(PackedPair position, const CBitmap& bitmap) {
+        return DisplayBitmapR(PackedLow(position), PackedHigh(position), bitmap);
+    }
+    // Raw 24-bit rows stored bottom-up, (width * 3 + 3) & ~3 bytes each; false for null pixels or a
+    // size below 1 (or above what a bitmap may hold).
+    bool DisplayBitmapRaw(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels);
+    // A bitmap with its own mask is blended onto the window; otherwise drawn plainly.
+    bool DisplayBitmapMasked(int32_t x, int32_t y, const CBitmap& bitmap);
+    bool DisplayBitmapMasked(PackedPair position, const CBitmap& bitmap) {
+        return DisplayBitmapMasked(PackedLow(position), PackedHigh(position), bitmap);
+    }
+    // Blends the bitmap over the window's pixels through its own mask, or else through the first byte
+    // of each pixel of a mask bitmap of the same size (255: the bitmap, 0: the window).
+    bool BlendBitmap(int32_t x, int32_t y, const CBitmap& bitmap, const CBitmap& maskBitmap);
+    bool StretchBitmapR(const CBitmap& bitmap, PackedPair position, PackedPair size);
+    // The bitmap turned by angle radians (clockwise on the screen) and scaled by zoom about the
+    // centre (x, y); mode: the flip modes of the rotated blit (core/RotatedBlit.h). The mask, when
+    // the bitmap has one, makes pixels transparent.
+    bool TransformBitmap(int32_t x, int32_t y, const CBitmap& bitmap, double angle, double zoom,
+                         int32_t mode = 0);
+    // A new black bitmap of the size; empty for a size below 1 or too large.
+    CBitmap CreateBitmap(PackedPair size);
+    // The bitmap resampled to a size chosen by mode (window/bitmapops/ResizeModes.h); *ok (when
+    // given) false when the resampling failed, the result then being a copy of the source.
+    CBitmap ResizeBitmap(const CBitmap& bitmap, int32_t width, int32_t height, int32_t mode = 0,
+                         bool* ok = nullptr);
+    // A BMP, PNG or JPEG file (or "{CorvIcon}", the built-in icon, which leaves *ok alone); empty on
+    // failure. *ok (when given): it was read. *outcome (when given): 0 read, 1 no path, 2 not
+    // readable or empty, 4 not a known format, 5 shorter than 56 bytes, 7 not decoded.
+    CBitmap ReadImageFile(const char* path, bool* ok = nullptr, int32_t* outcome = nullptr);
+    // *unexpectedError (when given): the decoder stopped on a failure of its own.
+    CBitmap ReadJpegMemory(const void* memory, size_t size, bool* unexpectedError = nullptr);
+    // The named bitmap item of a resource container held in memory.
+    CBitmap ReadPgrBitmap(const char* itemName, const void* container, bool* ok = nullptr);
+    // Prepend a rotation (degrees, clockwise) or a translation to the GDI+ world transform, or reset
+    // it; false only when the window's GDI+ graphics cannot be had.
+    bool RotateTransform(int32_t degrees) { return RotateTransform(static_cast<float>(degrees)); }
+    bool RotateTransform(float degrees);
+    bool RotateTransform(double degrees) { return RotateTransform(static_cast<float>(degrees)); }
+    bool TranslateTransform(int32_t dx, int32_t dy) {
+        return TranslateTransform(static_cast<float>(dx), static_cast<float>(dy));
+    }
+    bool TranslateTransform(float dx, float dy);
+    bool TranslateTransform(double dx, double dy) {
+        return TranslateTransform(static_cast<float>(dx), static_cast<float>(dy));
+    }
+    bool ResetTransform();
+    // ---- End of more bitmap operations ----
 
     // Drawing: shapes and the drawing frame (draw/)
     // A point of two doubles (the double-point shape overloads).

@@ -19,12 +19,28 @@ bool CWindow::DisplayBitmap(int32_t x, int32_t y, const CBitmap& bitmap) {
     return true;
 }
 
+namespace {
+
+// The whole bitmap stretched into the rectangle; read as top-down rows when flipped.
+bool StretchWhole(CEngineWindow& data, const CBitmap& bitmap, PackedPair position, PackedPair size,
+                  bool flipped) {
+    const SIZE source{bitmap.width, bitmap.height};  // positive height: rows stored bottom-up
+    const SIZE stored{bitmap.width, flipped ? -bitmap.height : bitmap.height};
+    return data.StretchBlitDIB(POINT{PackedLow(position), PackedHigh(position)},
+                               SIZE{PackedLow(size), PackedHigh(size)}, POINT{0, 0}, source, bitmap.pixels,
+                               stored);
+}
+
+}  // namespace
+
 bool CWindow::StretchBitmap(const CBitmap& bitmap, PackedPair position, PackedPair size) {
     if (!Usable() || !bitmap.isValid() || bitmap.isInvalid()) return false;
-    const SIZE source{bitmap.width, bitmap.height};  // positive height: rows stored bottom-up
-    return m_data->StretchBlitDIB(POINT{PackedLow(position), PackedHigh(position)},
-                                  SIZE{PackedLow(size), PackedHigh(size)}, POINT{0, 0}, source, bitmap.pixels,
-                                  source);
+    return StretchWhole(*m_data, bitmap, position, size, false);
+}
+
+bool CWindow::StretchBitmapR(const CBitmap& bitmap, PackedPair position, PackedPair size) {
+    if (!Usable() || !bitmap.isValid() || bitmap.isInvalid()) return false;
+    return StretchWhole(*m_data, bitmap, position, size, true);
 }
 
 CBitmap CWindow::GetWindowBitmap(PackedPair position, PackedPair size, bool fromScreen) {

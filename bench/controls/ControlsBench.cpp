@@ -99,6 +99,26 @@ BENCHMARK(BM_ClickToPressReported)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
+// The reference for the press: one synchronous hit test sent to the button on the GUI thread, as
+// the input router sends it (and WM_SETCURSOR after it) before it queues each button event. Most
+// of its cost is waking the GUI thread: a few microseconds when that thread is still awake.
+void BM_HitTestSentToTheGuiThread(benchmark::State& state) {
+    CWindow* window = OpenWindow();
+    CButton* button = window->NewButton(20, 20, 120, 40, "Click", kw::Style("Windows"));
+    const HWND hwnd = button->GetWindowHandle();
+    POINT at{30, 15};
+    ClientToScreen(hwnd, &at);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SendMessageW(hwnd, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)));
+    Destroy(window);
+}
+BENCHMARK(BM_HitTestSentToTheGuiThread)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime()
+    ->Iterations(200)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
 void BM_TypeIntoValidatedEditBox(benchmark::State& state) {
     CWindow* window = OpenWindow();
     CEditBox* box = window->NewInputBox(20, 20, 200, 0, kw::MinValue(0) + kw::MaxValue(1000000000));

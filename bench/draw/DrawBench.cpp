@@ -151,6 +151,35 @@ void BM_RotatedGradientRectangle(benchmark::State& state) {
 }
 BENCHMARK(BM_RotatedGradientRectangle);
 
+// A 100-pixel line 2 px wide, as a program draws one: integer ends, the colour and kw::PenSize.
+// The window draws it with round caps; the Cairo reference strokes the same line with round caps
+// (range 0: the same pixels) or with Cairo's default butt caps (range 1: the plain Cairo call).
+void BM_Line100(benchmark::State& state) {
+    WindowScene w;
+    CairoScene c;
+    const RgbColor2 colour = RgbColor2::Init(220, 40, 40);
+    const cairo_line_cap_t cap = state.range(0) == 0 ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT;
+    int i = 0, j = 0;
+    Paired(
+        state,
+        [&] {
+            const int x = 60 + (i * 37) % 520, y = 60 + (i * 53) % 360;
+            ++i;
+            w.window->DrawLine(x, y, x + 100, y, colour, kw::PenSize(2));
+        },
+        [&] {
+            const int x = 60 + (j * 37) % 520, y = 60 + (j * 53) % 360;
+            ++j;
+            cairo_set_source_rgb(c.cr, 220 / 255.0, 40 / 255.0, 40 / 255.0);
+            cairo_set_line_width(c.cr, 2);
+            cairo_set_line_cap(c.cr, cap);
+            cairo_move_to(c.cr, x, y);
+            cairo_line_to(c.cr, x + 100, y);
+            cairo_stroke(c.cr);
+        });
+}
+BENCHMARK(BM_Line100)->Arg(0)->Arg(1);
+
 // Flattening a typical option chain (pen colour, pen size, opacity, rotation) and reading it with
 // the colour argument into a shape's record.
 void BM_ReadDrawingOptions(benchmark::State& state) {

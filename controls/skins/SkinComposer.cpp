@@ -198,6 +198,11 @@ bool SkinComposer::RenderCompCheckbox(CEngineWindow* window, const CSkinGraphics
     out.width = static_cast<int32_t>(w);
     out.height = static_cast<int32_t>(h);
     out.colors = ColorsFor(style, colorStyle);
+    if (checkboxCaption) {
+        out.colors.textNormal = checkboxCaption->normal;
+        out.colors.textHigh = checkboxCaption->high;
+        out.colors.textPressed = checkboxCaption->checked;
+    }
     if (!SizeLayers(out.width, out.height) || !PlaceCheckboxLayers()) return Fail();
     m_captionZone = {style.width, out.height / 2 - extent.height / 2, extent.width, extent.height};
     return FinishComposite(surface, background, noCapture, x, y);

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "controls/styles/SkinRecords.h"
 #include "core/Bitmap.h"
@@ -76,6 +77,14 @@ public:
 
     // The background colour of static renders and icons (RenderStaticBitmap takes the caller's).
     RgbColor backgroundColor{0, 0, 0};
+
+    // The caption colours of a composite check box: its caption lies on the window beside the box,
+    // so it takes the control's text colours (normal, hover, checked) rather than the style's,
+    // which are meant for captions on the skin's dark button. Unset: the style's.
+    struct CaptionInks {
+        RgbColor normal, high, checked;
+    };
+    std::optional<CaptionInks> checkboxCaption;
 
 private:
     enum Kind { kCompButton = 0, kCompCheckbox = 1, kStatic = 3 };

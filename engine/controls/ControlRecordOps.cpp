@@ -115,6 +115,9 @@ bool RenderButtonStyle(ControlRecord& record, CEngineWindow* window) {
     request.font = record.ctl.font;
     request.useFont = b.fontGiven != 0 && record.ctl.font != nullptr;
     request.background = record.ctl.bgColor;
+    request.captionColours[0] = record.ctl.textColor;
+    request.captionColours[1] = b.pressedTextColor;
+    request.captionColours[2] = b.checkedTextColor;
     request.x = record.x;
     request.y = record.y;
     request.width = record.ctl.fixedWidth;

@@ -29,6 +29,9 @@ struct StyledButtonRequest {
     int32_t x = 0, y = 0;           // the control's position in the window
     int32_t width = 0, height = 0;  // requested size; 0 or less: none
     int32_t padX = -1, padY = -1;   // pads around the caption; negative: none
+    // The control's caption colours: normal, hover and checked. A check box's caption lies on the
+    // window beside its box and takes them; a button's lies on the skin and keeps the style's.
+    COLORREF captionColours[3] = {};
 };
 
 // A rendered look: the six state bitmaps (normal, highlighted, pressed or checked, disabled,

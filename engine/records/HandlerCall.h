@@ -7,6 +7,7 @@
 // the use ends, unless the handler destroyed itself inside its slot meanwhile.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -24,10 +25,14 @@ public:
         if (record.engine == nullptr) return;
         std::lock_guard<std::mutex> lock(record.engine->RecordLock());
         if (record.IsLive()) m_handler = pick(record);
-        if (m_handler != nullptr) m_handler->info.inUse.fetch_add(1);
+        if (m_handler == nullptr) return;
+        m_inUse = &m_handler->info.inUse;
+        m_inUse->fetch_add(1);
     }
+    // The handler may have destroyed itself inside its slot: only its address is used here, never
+    // the object (the registry decides whether the count still exists).
     ~CHandlerUse() {
-        if (m_handler != nullptr) CHandlerRegistry::EndCall(m_handler, m_handler->info.inUse);
+        if (m_handler != nullptr) CHandlerRegistry::EndCall(m_handler, m_inUse);
     }
     CHandlerUse(const CHandlerUse&) = delete;
     CHandlerUse& operator=(const CHandlerUse&) = delete;
@@ -46,6 +51,7 @@ public:
 
 private:
     Handler* m_handler = nullptr;
+    std::atomic<int32_t>* m_inUse = nullptr;  // taken while the handler is known to be alive
 };
 
 // Calls a slot of the handler `pick` names in a live record; `absent` without one.

@@ -53,9 +53,9 @@ void CHandlerRegistry::Remove(const void* handler) {
     LiveHandlers().erase(handler);
 }
 
-void CHandlerRegistry::EndCall(const void* handler, std::atomic<int32_t>& inUse) {
+void CHandlerRegistry::EndCall(const void* handler, std::atomic<int32_t>* inUse) {
     std::lock_guard<std::mutex> lock(RegistryMutex());
-    if (LiveHandlers().count(handler) != 0) inUse.fetch_sub(1);
+    if (LiveHandlers().count(handler) != 0) inUse->fetch_sub(1);
 }
 
 bool CHandlerRegistry::InsideOwnSlot(const void* handler) {

@@ -35,8 +35,8 @@ class CHandlerRegistry {
 public:
     static void Add(const void* handler);
     static void Remove(const void* handler);
-    // Lowers the count when the handler still exists.
-    static void EndCall(const void* handler, std::atomic<int32_t>& inUse);
+    // Lowers the count when the handler still exists (`inUse` is not touched otherwise).
+    static void EndCall(const void* handler, std::atomic<int32_t>* inUse);
     // Whether the calling thread is inside a slot of the handler right now.
     static bool InsideOwnSlot(const void* handler);
     static void EnterSlot(const void* handler);

@@ -106,8 +106,11 @@ bool CDrawingSurface::Grow(int32_t oldWidth, int32_t oldHeight, int32_t newWidth
     if (bigger == nullptr) return false;
     HDC scratchDc = CreateCompatibleDC(m_windowDc);
     HGDIOBJ old = SelectObject(scratchDc, bigger);
-    RECT all{0, 0, newWidth, newHeight};
-    FillRect(scratchDc, &all, m_brush);
+    // The old pixels are copied over the top-left part: only the strips right of and below it
+    // need the background (a full fill would write the whole, possibly large, canvas twice).
+    const RECT right{oldWidth, 0, newWidth, oldHeight}, below{0, oldHeight, newWidth, newHeight};
+    if (right.left < right.right && right.top < right.bottom) FillRect(scratchDc, &right, m_brush);
+    if (below.top < below.bottom) FillRect(scratchDc, &below, m_brush);
     BitBlt(scratchDc, 0, 0, oldWidth, oldHeight, m_memoryDc, 0, 0, SRCCOPY);
     SelectObject(scratchDc, old);
     DeleteDC(scratchDc);

@@ -70,8 +70,9 @@ bool DispatchContext::OnControlCommand(ControlRecord& control, int notification)
     return false;
 }
 
-// WM_HSCROLL from a slider: the handler hears of the end of a track and of moves, the bindings and
-// the slider's callback follow the position, and the slider's window gets the event.
+// WM_HSCROLL, or WM_VSCROLL from a vertical one, from a slider: the handler hears of the end of a
+// track and of moves, the bindings and the slider's callback follow the position, and the
+// slider's window gets the event.
 bool DispatchContext::OnSliderScroll() {
     CRecordPin slider = engine->FindControlByHwnd(reinterpret_cast<HWND>(lParam), false);
     if (!slider || slider->type != kControlSlider) return false;

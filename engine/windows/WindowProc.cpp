@@ -276,6 +276,7 @@ bool DispatchContext::Handle() {
         case WM_NOTIFY:
             return OnNotify();
         case WM_HSCROLL:
+        case WM_VSCROLL:
             return OnSliderScroll();
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:

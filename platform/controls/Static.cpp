@@ -67,6 +67,10 @@ LRESULT HandleStatic(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_GETDLGCODE:
             return DLGC_STATIC;
+        case WM_NCHITTEST:
+            // A label only shows text: without SS_NOTIFY the pointer goes to what lies beneath it.
+            if (!(StyleOf(hwnd) & SS_NOTIFY)) return HTTRANSPARENT;
+            return DefWindowProcW(hwnd, message, wParam, lParam);
         case WM_SETTEXT:
             result = DefWindowProcW(hwnd, message, wParam, lParam);
             InvalidateRect(hwnd, nullptr, TRUE);

@@ -1,7 +1,7 @@
 // The "Static" class: a text label. The text is drawn with the alignment of its style (SS_LEFT and
 // SS_CENTER and SS_RIGHT wrap at words; SS_LEFTNOWORDWRAP and SS_SIMPLE keep one line;
 // SS_CENTERIMAGE centres one line vertically) on the brush the parent answers to
-// WM_CTLCOLORSTATIC, grey when disabled.
+// WM_CTLCOLORSTATIC, grey when disabled. Without SS_NOTIFY the pointer goes through it (HTTRANSPARENT).
 #pragma once
 
 #define WC_STATICW L"Static"

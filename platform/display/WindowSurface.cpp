@@ -39,25 +39,70 @@ void CWindowSurface::Allocate(int width, int height) {
                                                     std::max(m_height, 1), m_stride);
 }
 
+// A window that grows a little at a time (a panel gaining a row per control) would otherwise pay for
+// a fresh allocation and three passes over every pixel on each step. With the width unchanged the
+// rows keep their places: the buffer grows in place (geometrically, so repeated steps cost about one
+// pass in all) and only the new rows are filled. A new width needs new rows: each pixel is then
+// written once, copied or filled.
 void CWindowSurface::Resize(int width, int height, uint32_t fill) {
     width = std::clamp(width, 0, kMaxSide);
     height = std::clamp(height, 0, kMaxSide);
     if (width == m_width && height == m_height) return;
     cairo_surface_flush(m_surface);
-    std::vector<uint8_t> old = std::move(m_pixels);
-    int oldWidth = m_width, oldHeight = m_height, oldStride = m_stride;
-    Allocate(width, height);
-    for (int y = 0; y < std::max(m_height, 1); ++y) {
+    const int oldHeight = std::max(m_height, 1);
+    if (width == m_width && m_width > 0 && ResizeRows(height))
+        FillRows(oldHeight, fill);
+    else
+        Reallocate(width, height, fill);
+    if (m_surface) cairo_surface_destroy(m_surface);
+    m_surface = cairo_image_surface_create_for_data(m_pixels.data(), CAIRO_FORMAT_RGB24, std::max(m_width, 1),
+                                                    std::max(m_height, 1), m_stride);
+    MarkDirty();
+}
+
+bool CWindowSurface::ResizeRows(int height) {
+    const size_t bytes = static_cast<size_t>(m_stride) * std::max(height, 1);
+    try {
+        m_pixels.resize(bytes);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // A surface that shrank far below what it once held gives the memory back.
+    if (m_pixels.capacity() > 4 * bytes && m_pixels.capacity() > (size_t{1} << 20)) m_pixels.shrink_to_fit();
+    m_height = height;
+    return true;
+}
+
+void CWindowSurface::FillRows(int firstRow, uint32_t fill) {
+    for (int y = firstRow; y < std::max(m_height, 1); ++y) {
         auto* row = reinterpret_cast<uint32_t*>(m_pixels.data() + static_cast<size_t>(y) * m_stride);
         std::fill(row, row + std::max(m_width, 1), fill);
     }
-    int copyWidth = std::min(m_width, oldWidth), copyHeight = std::min(m_height, oldHeight);
-    for (int y = 0; y < copyHeight; ++y) {
-        std::memcpy(m_pixels.data() + static_cast<size_t>(y) * m_stride,
-                    old.data() + static_cast<size_t>(y) * oldStride, static_cast<size_t>(copyWidth) * 4);
+}
+
+void CWindowSurface::Reallocate(int width, int height, uint32_t fill) {
+    std::vector<uint8_t> old = std::move(m_pixels);
+    const int oldWidth = m_width, oldHeight = m_height, oldStride = m_stride;
+    m_width = width;
+    m_height = height;
+    m_stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, std::max(width, 1));
+    try {
+        m_pixels.resize(static_cast<size_t>(m_stride) * std::max(height, 1));
+    } catch (const std::bad_alloc&) {
+        m_width = m_height = 0;
+        m_stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, 1);
+        m_pixels.assign(static_cast<size_t>(m_stride), 0xFF);
+        return;
     }
-    cairo_surface_mark_dirty(m_surface);
-    MarkDirty();
+    const int copyWidth = std::min(m_width, oldWidth), copyHeight = std::min(m_height, oldHeight);
+    for (int y = 0; y < std::max(m_height, 1); ++y) {
+        uint8_t* row = m_pixels.data() + static_cast<size_t>(y) * m_stride;
+        const int kept = y < copyHeight ? copyWidth : 0;
+        if (kept > 0)
+            std::memcpy(row, old.data() + static_cast<size_t>(y) * oldStride, static_cast<size_t>(kept) * 4);
+        auto* pixels = reinterpret_cast<uint32_t*>(row);
+        std::fill(pixels + kept, pixels + std::max(m_width, 1), fill);
+    }
 }
 
 void CWindowSurface::MarkDirty(const RECT& area) {

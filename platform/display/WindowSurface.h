@@ -51,6 +51,11 @@ public:
 
 private:
     void Allocate(int width, int height);
+    // Resize's steps: same-width rows grown or cut in place (false when memory ran out), new rows
+    // filled, or a new buffer with the kept part copied and the rest filled.
+    bool ResizeRows(int height);
+    void FillRows(int firstRow, uint32_t fill);
+    void Reallocate(int width, int height, uint32_t fill);
 
     std::mutex m_lock;
     std::vector<uint8_t> m_pixels;

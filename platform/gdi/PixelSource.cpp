@@ -38,7 +38,10 @@ void CopyPixels(CCanvas& dst, int dx, int dy, int w, int h, const CPixelSource& 
             if (src.bytesPerPixel == 4) {
                 std::memmove(out, src.RowStart(srcY) + ptrdiff_t{srcX} * 4, size_t(count) * 4);
             } else {
-                for (int x = 0; x < count; ++x) out[x] = src.Pixel(srcX + x, srcY);
+                // Blue, green, red triples widened in one pass (the common 24-bit bitmap).
+                const uint8_t* in = src.RowStart(srcY) + ptrdiff_t{srcX} * 3;
+                for (int x = 0; x < count; ++x, in += 3)
+                    out[x] = 0xFF000000u | uint32_t{in[2]} << 16 | uint32_t{in[1]} << 8 | in[0];
             }
         }
         dst.MarkDrawn();

@@ -171,15 +171,29 @@ GpStatus RegisterFont(const LOGFONTW& logFont, GpFont** font) {
 
 }  // namespace
 
-std::shared_ptr<CGpFont> CGpFont::Make(const LOGFONTW& logFont) {
+std::shared_ptr<const CGpFontFace> CGpFontFace::ForLogFont(const LOGFONTW& logFont) {
     CResolvedFont resolved;
     if (!ResolveFont(logFont, &resolved) || !resolved.face) return nullptr;
-    auto font = std::make_shared<CGpFont>(resolved);
-    if (cairo_scaled_font_status(font->m_measuring) != CAIRO_STATUS_SUCCESS) return nullptr;
-    return font;
+    // Keyed by the resolved instance, which stands for every LOGFONT that resolves to it; each
+    // entry holds its instance, so the key cannot be reused while the entry lives.
+    static std::mutex cacheLock;
+    static auto* cache = new std::unordered_map<const void*, std::shared_ptr<const CGpFontFace>>;
+    const void* key = resolved.hold.get();
+    {
+        std::lock_guard guard(cacheLock);
+        if (auto found = cache->find(key); found != cache->end()) return found->second;
+    }
+    auto face = std::make_shared<const CGpFontFace>(resolved);
+    if (cairo_scaled_font_status(face->Measuring()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    std::lock_guard guard(cacheLock);
+    // Faces no font uses any more go first; a program making ever new sizes does not grow it.
+    if (cache->size() >= 64)
+        std::erase_if(*cache, [](const auto& entry) { return entry.second.use_count() == 1; });
+    if (cache->size() >= 64) cache->clear();
+    return cache->emplace(key, std::move(face)).first->second;
 }
 
-CGpFont::CGpFont(const CResolvedFont& resolved) : CGpObject(kType), m_resolved(resolved) {
+CGpFontFace::CGpFontFace(const CResolvedFont& resolved) : m_resolved(resolved) {
     const cairo_matrix_t fontMatrix = FontMatrixOf(resolved);
     cairo_matrix_t identity;
     cairo_matrix_init_identity(&identity);
@@ -192,11 +206,11 @@ CGpFont::CGpFont(const CResolvedFont& resolved) : CGpObject(kType), m_resolved(r
     m_lineSpacing = extents.height;
 }
 
-CGpFont::~CGpFont() {
+CGpFontFace::~CGpFontFace() {
     cairo_scaled_font_destroy(m_measuring);
 }
 
-double CGpFont::Advance(wchar_t c) const {
+double CGpFontFace::Advance(wchar_t c) const {
     if (c < 0x20) return 0;
     std::lock_guard guard(m_lock);
     auto found = m_advances.find(c);
@@ -206,6 +220,11 @@ double CGpFont::Advance(wchar_t c) const {
     cairo_scaled_font_text_extents(m_measuring, utf8.c_str(), &extents);
     m_advances.emplace(c, extents.x_advance);
     return extents.x_advance;
+}
+
+std::shared_ptr<CGpFont> CGpFont::Make(const LOGFONTW& logFont) {
+    auto face = CGpFontFace::ForLogFont(logFont);
+    return face ? std::make_shared<CGpFont>(std::move(face)) : nullptr;
 }
 
 CGpTextLayout LayoutString(const CGpFont& font, const std::wstring& text, double layoutWidth,

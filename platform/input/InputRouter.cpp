@@ -1,6 +1,7 @@
 // Routing injected (or display) input to windows: pointer, buttons, wheel and keys.
 #include <atomic>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/base/Clock.h"
 #include "platform/input/Input.h"
@@ -31,19 +32,35 @@ struct LastPress {
 };
 LastPress g_lastPress;  // InputLock
 
+// The window under the point that claims it, and its hit code. A window answering HTTRANSPARENT
+// is looked through: the window beneath it (a lower sibling, else its parent) is asked next.
+void HitTest(POINT pt, Target& t) {
+    std::vector<HWND> passed;
+    for (;;) {
+        {
+            std::lock_guard guard(UserLock());
+            CWindowObject* under = WindowAtLocked(pt, true, passed);
+            t.under = under ? under->hwnd : nullptr;
+        }
+        if (!t.under) {
+            t.hit = HTNOWHERE;
+            return;
+        }
+        t.hit = SendMessageW(t.under, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
+        if (t.hit != HTTRANSPARENT) break;
+        passed.push_back(t.under);
+    }
+    if (t.hit == HTERROR) t.under = nullptr;
+}
+
 Target Resolve(POINT pt) {
     Target t;
     HWND capture;
     {
         std::lock_guard guard(UserLock());
         capture = UserState().capture;
-        CWindowObject* under = WindowAtLocked(pt, true);
-        t.under = under ? under->hwnd : nullptr;
     }
-    if (t.under) t.hit = SendMessageW(t.under, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
-    if (t.hit == HTTRANSPARENT || t.hit == HTNOWHERE || t.hit == HTERROR) {
-        if (t.hit != HTNOWHERE) t.under = nullptr;
-    }
+    HitTest(pt, t);
     if (capture) {
         t.window = FindWindowObject(capture);
         t.captured = t.window != nullptr;

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <mutex>
+#include <span>
 #include <vector>
 
 #include "platform/shared/WindowObject.h"
@@ -70,8 +71,8 @@ void ActivateWindow(HWND hwnd, bool bringToTop);
 void ReleaseWindowState(CWindowObject& w);
 
 // User lock. The deepest visible window under a screen point (optionally passing over disabled
-// and WS_EX_TRANSPARENT windows), or null.
-CWindowObject* WindowAtLocked(POINT pt, bool skipDisabledAndTransparent);
+// and WS_EX_TRANSPARENT windows, and always over the windows in `passOver`), or null.
+CWindowObject* WindowAtLocked(POINT pt, bool skipDisabledAndTransparent, std::span<const HWND> passOver = {});
 
 // Calls the window's current procedure (no lock held).
 LRESULT CallProcedure(CWindowObject& w, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,5 +1,6 @@
 // Position, size, z-order and show state of windows; coordinate mapping; window relations.
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "platform/base/LastError.h"
@@ -7,6 +8,7 @@
 #include "platform/display/WindowSurface.h"
 #include "platform/shared/ThreadQueue.h"
 #include "platform/shared/UserState.h"
+#include "platform/user/internal/Coordinates.h"
 
 namespace Corv::Platform {
 namespace {
@@ -86,11 +88,11 @@ PositionChange ApplyPosition(CWindowObject& w, WINDOWPOS& wp) {
     int oldClientWidth = ClientWidth(w), oldClientHeight = ClientHeight(w);
     RECT next = old;
     if (!(wp.flags & SWP_NOMOVE)) {
-        next.left = wp.x;
-        next.top = wp.y;
+        next.left = ClampPosition(wp.x);
+        next.top = ClampPosition(wp.y);
     }
-    int width = (wp.flags & SWP_NOSIZE) ? old.right - old.left : std::max(wp.cx, 0);
-    int height = (wp.flags & SWP_NOSIZE) ? old.bottom - old.top : std::max(wp.cy, 0);
+    int width = (wp.flags & SWP_NOSIZE) ? old.right - old.left : ClampExtent(wp.cx);
+    int height = (wp.flags & SWP_NOSIZE) ? old.bottom - old.top : ClampExtent(wp.cy);
     next.right = next.left + width;
     next.bottom = next.top + height;
     change.moved = next.left != old.left || next.top != old.top;
@@ -402,12 +404,21 @@ BOOL PtInRect(const RECT* rect, POINT point) {
 
 namespace Corv::Platform {
 
-// User lock. The deepest visible window under a screen point, children before parents.
-CWindowObject* WindowAtLocked(POINT pt, bool skipDisabledAndTransparent) {
+namespace {
+
+bool PassedOver(const CWindowObject& w, std::span<const HWND> passOver) {
+    return std::find(passOver.begin(), passOver.end(), w.hwnd) != passOver.end();
+}
+
+}  // namespace
+
+// User lock. The deepest visible window under a screen point, children before parents; the windows
+// in `passOver` (and everything inside them) are looked through as if absent.
+CWindowObject* WindowAtLocked(POINT pt, bool skipDisabledAndTransparent, std::span<const HWND> passOver) {
     auto& list = UserState().topLevels;
     for (auto& top : list) {
         CWindowObject* w = top.get();
-        if (!(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE)) continue;
+        if (!(w->style & WS_VISIBLE) || (w->style & WS_MINIMIZE) || PassedOver(*w, passOver)) continue;
         if (skipDisabledAndTransparent && (w->exStyle & WS_EX_TRANSPARENT)) continue;
         RECT r = w->rect;
         if (pt.x < r.left || pt.x >= r.right || pt.y < r.top || pt.y >= r.bottom) continue;
@@ -417,7 +428,7 @@ CWindowObject* WindowAtLocked(POINT pt, bool skipDisabledAndTransparent) {
             if (x < 0 || y < 0 || x >= ClientWidth(*w) || y >= ClientHeight(*w)) return w;  // on its frame
             CWindowObject* deeper = nullptr;
             for (auto& child : w->children) {
-                if (!(child->style & WS_VISIBLE)) continue;
+                if (!(child->style & WS_VISIBLE) || PassedOver(*child, passOver)) continue;
                 if (skipDisabledAndTransparent &&
                     ((child->style & WS_DISABLED) || (child->exStyle & WS_EX_TRANSPARENT))) {
                     continue;

@@ -13,6 +13,7 @@
 #include "platform/shared/ThreadQueue.h"
 #include "platform/shared/UserState.h"
 #include "platform/user/internal/Classes.h"
+#include "platform/user/internal/Coordinates.h"
 
 namespace Corv::Platform {
 namespace {
@@ -24,22 +25,19 @@ int g_cascade = 0;  // user lock
 #define ERROR_TLW_WITH_WSCHILD 1406u
 
 void ApplyDefaultPlacement(bool child, int* x, int* y, int* width, int* height) {
-    if (child) {
-        if (*x == CW_USEDEFAULT) *x = *y = 0;
-        if (*width == CW_USEDEFAULT) *width = *height = 0;
-        return;
-    }
-    SIZE screen = ScreenSize();
     if (*x == CW_USEDEFAULT) {
         std::lock_guard guard(UserLock());
-        *x = *y = 40 + 30 * (g_cascade++ % 10);
+        *x = *y = child ? 0 : 40 + 30 * (g_cascade++ % 10);
     }
+    *x = ClampPosition(*x);
+    *y = ClampPosition(*y);
     if (*width == CW_USEDEFAULT) {
-        *width = std::min<int>(kDefaultWidth, screen.cx - *x);
-        *height = std::min<int>(kDefaultHeight, screen.cy - *y);
+        const SIZE screen = ScreenSize();
+        *width = child ? 0 : std::min<int>(kDefaultWidth, screen.cx - *x);
+        *height = child ? 0 : std::min<int>(kDefaultHeight, screen.cy - *y);
     }
-    *width = std::max(*width, 0);
-    *height = std::max(*height, 0);
+    *width = ClampExtent(*width);
+    *height = ClampExtent(*height);
 }
 
 // User lock. New children go to the bottom of their siblings (creation order is tab order), new

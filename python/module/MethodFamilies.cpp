@@ -7,8 +7,9 @@ namespace Corv {
 PyMethodDef* ModuleMethodTable() {
     static std::vector<PyMethodDef> table = [] {
         std::vector<PyMethodDef> rows;
-        for (std::span<const PyMethodDef> family : {ModuleFunctionRows(), WindowFunctionRows(),
-                                                    WindowTextRows(), WindowShapeRows(), WindowLineRows()})
+        for (std::span<const PyMethodDef> family :
+             {ModuleFunctionRows(), WindowFunctionRows(), WindowTextRows(), WindowShapeRows(),
+              WindowLineRows(), WindowControlRows(), WindowWidgetRows(), ButtonRows(), SliderRows()})
             rows.insert(rows.end(), family.begin(), family.end());
         rows.push_back({nullptr, nullptr, 0, nullptr});
         return rows;

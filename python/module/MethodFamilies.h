@@ -20,6 +20,12 @@ std::span<const PyMethodDef> WindowTextRows();
 // curves, arcs, pixels, vectors and grids (WindowLines.cpp).
 std::span<const PyMethodDef> WindowShapeRows();
 std::span<const PyMethodDef> WindowLineRows();
+// methods/: controls and widgets created on windows (WindowControls.cpp, WindowWidgets.cpp),
+// buttons and button groups, sliders.
+std::span<const PyMethodDef> WindowControlRows();
+std::span<const PyMethodDef> WindowWidgetRows();
+std::span<const PyMethodDef> ButtonRows();
+std::span<const PyMethodDef> SliderRows();
 
 // The joined table, terminated by an empty row; built on first use and kept for the process.
 PyMethodDef* ModuleMethodTable();

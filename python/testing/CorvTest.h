@@ -9,5 +9,6 @@ namespace Corv::Testing {
 PyMethodDef* DriverMethods();
 PyMethodDef* ProbeMethods();
 PyMethodDef* WindowProbeMethods();
+PyMethodDef* ControlProbeMethods();
 
 }  // namespace Corv::Testing

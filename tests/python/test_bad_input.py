@@ -51,7 +51,8 @@ for name in functions:
         except Exception as error:
             if len(args) == 25 and name not in ignores:
                 ok = (isinstance(error, LookupError) and "() - Parse returned fail. --> " in str(error)) or \\
-                     (isinstance(error, TypeError) and "takes exactly one argument" in str(error))
+                     (isinstance(error, TypeError) and "takes exactly one argument" in str(error)) or \\
+                     (isinstance(error, TypeError) and "expected at most" in str(error))
                 if not ok:
                     problems.append(f"{name}: too many arguments gave {type(error).__name__}: {error}")
         else:

@@ -45,8 +45,8 @@ namespace {
 
 // "name|word|": the state of the word between the first two bars when it is a check-state word
 // shorter than 24 characters; the label then ends before the first bar.
-TextItem ItemOf(std::string_view line) {
-    TextItem item{std::string(line), nullptr, 0};
+RadioItem ItemOf(std::string_view line) {
+    RadioItem item{std::string(line), nullptr, 0};
     const size_t first = line.find('|');
     if (first == std::string_view::npos) return item;
     const size_t second = line.find('|', first + 1);
@@ -60,8 +60,8 @@ TextItem ItemOf(std::string_view line) {
 
 }  // namespace
 
-TextItemVector SplitRadioItems(const std::string& cleaned) {
-    TextItemVector items;
+RadioItemVector SplitRadioItems(const std::string& cleaned) {
+    RadioItemVector items;
     std::string_view rest(cleaned);
     while (!rest.empty()) {
         const size_t end = rest.find('\n');

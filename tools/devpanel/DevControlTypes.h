@@ -41,12 +41,12 @@ struct DevControlRecord {
 
 // One line of a radio list: its label, the button made for it and the check state its state word
 // names (kept, not applied: the group's first check comes from kw::Default).
-struct TextItem {
+struct RadioItem {
     std::string label;
     CButton* control = nullptr;
     uint8_t state = 0;
 };
-using TextItemVector = std::vector<TextItem>;
+using RadioItemVector = std::vector<RadioItem>;
 
 // The radio list cleaned: characters below a blank dropped at both ends, carriage returns dropped,
 // runs of line ends kept as one.
@@ -55,7 +55,7 @@ std::string CleanListText(const char* list);
 // case); none for any other text.
 std::optional<uint8_t> CheckStateWord(std::string_view word);
 // The non-empty lines of a cleaned list; "name|checked|" gives the label "name" and state 1.
-TextItemVector SplitRadioItems(const std::string& cleaned);
+RadioItemVector SplitRadioItems(const std::string& cleaned);
 
 // Nodes for keyword ids the panel reads that have no constructor: the group's column count (157)
 // and "show the close mark at once" (201).

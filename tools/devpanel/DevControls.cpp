@@ -21,6 +21,9 @@ namespace Corv {
 
 namespace {
 
+// The client height of a new top-level panel, before its first control sizes it to its rows.
+constexpr int32_t kClientHeight = 2000;
+
 // Linked in with the panel: the static empty panel joins the load-time objects, and windows and the
 // singleton learn how to make panels.
 struct RegisterPanel {
@@ -113,10 +116,12 @@ void CDevControls::MakeWindow(int32_t width, int32_t height, std::optional<int32
                                        height > 0 ? height : 700, words);
     } else {
         // 1000 wide: no column is wider, so a wider canvas would only be cleared for nothing.
-        window = m_parent->NewChildWindow(1000, 100, 1000, 1080, m_title.GetText(),
+        // Made at once at the client size the first control is fitted to: a smaller window grown
+        // to it would clear and copy its canvas and surface twice over.
+        window = m_parent->NewChildWindow(1000, 100, 1000, kClientHeight, m_title.GetText(),
                                           kw::Hidden(true) + kw::Opts(",nosizing,nocaption"));
-        // The client area the first control is fitted to (the canvas grows with it here).
-        if (window != nullptr && window->isValid()) window->SetWindowSize(1000, 2000, true);
+        // A window with a frame has a smaller client: the client is what must have that size.
+        if (window != nullptr && window->isValid()) window->SetWindowSize(1000, kClientHeight, true);
     }
     m_window = window != nullptr && window->isValid() ? window : nullptr;
     // The panel draws its bar and background while hidden: its first paint must show them, not

@@ -221,13 +221,13 @@ ButtonGroup CDevControls::AddRadioButtonsOnGui(const char* labels, const kwTable
     const int32_t pad = KwInt(table, kwId::PadY).value_or(0);
     if (title.empty()) title = "Button Group " + std::to_string(++m_counters.groups);
 
-    TextItemVector items = SplitRadioItems(CleanListText(labels));
+    RadioItemVector items = SplitRadioItems(CleanListText(labels));
     if (items.empty()) return ButtonGroup();
     const char* options = m_window->GetOptionText();
     const bool checkboxStyle = options != nullptr && OptionString::GetOptionBool(false, options, "Checkbox");
     const std::string name = "__Corv_DevControls__" + std::to_string(m_counters.groupNumber++);
     std::vector<const char*> texts;
-    for (const TextItem& item : items) texts.push_back(item.label.c_str());
+    for (const RadioItem& item : items) texts.push_back(item.label.c_str());
     const int32_t count = static_cast<int32_t>(items.size());
     const int32_t columns = horizontal ? count : (columnsAsked == 0 ? 1 : columnsAsked);
     const bool made = m_window->NewButtonGroup(name.c_str(), count, texts.data(),
@@ -251,7 +251,7 @@ ButtonGroup CDevControls::AddRadioButtonsOnGui(const char* labels, const kwTable
     if (left > right) left = right = m_layout.x, top = bottom = m_layout.nextY;
     const PackedPair metrics = m_window->GetTextMetrics(m_window->GetCurrentFont());
     const int32_t indentX = PackedLow(metrics) * 5 / 2, indentY = PackedHigh(metrics) * 5 / 7;
-    for (TextItem& item : items) {
+    for (RadioItem& item : items) {
         if (item.control == nullptr) continue;
         const PackedPair at = item.control->GetLocation();
         item.control->SetLocation(PackedLow(at) + indentX, PackedHigh(at) + topPad + indentY);
@@ -267,7 +267,7 @@ ButtonGroup CDevControls::AddRadioButtonsOnGui(const char* labels, const kwTable
     const int32_t titleWidth = PackedLow(m_window->GetTextSize("Arial,12", title.c_str()));
     if (boxWidth - titleWidth < 16) boxWidth = titleWidth + 16;
     DrawGroupBox(left, top + topPad, boxWidth, boxHeight, title.c_str());
-    for (TextItem& item : items)
+    for (RadioItem& item : items)
         if (item.control != nullptr) item.control->Redraw();
     return group;
 }

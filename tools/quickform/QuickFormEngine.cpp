@@ -7,6 +7,7 @@
 #include "options/KeywordConstructors.h"
 #include "toolkit/Corvane.h"
 #include "tools/quickform/QuickFormPanels.h"
+#include "tools/quickform/internal/QuickFormMark.h"
 #include "window/Window.h"
 #include "window/WindowServices.h"
 
@@ -17,16 +18,12 @@ namespace {
 IQuickFormPanelMaker* g_panelMaker = nullptr;
 
 // What the window class asks of quick forms: deleting a form a window owns, and the main window of
-// the form whose windows record a window belongs to.
+// the form a window's mark names.
 struct InstallFormServices {
     InstallFormServices() {
         WindowServices& services = GetWindowServices();
         services.deleteQuickForm = [](void* form) { delete static_cast<QuickFormEngine*>(form); };
-        services.quickFormMainWindow = [](void* record) -> CWindow* {
-            if (record == nullptr) return nullptr;
-            CWindow* main = QuickFormEngine::GetWindows(static_cast<QuickFormWindows*>(record)->engine).main;
-            return main != nullptr && main->isValid() ? main : nullptr;
-        };
+        services.quickFormMainWindow = [](void* mark) { return MarkedQuickFormMainWindow(mark); };
     }
 } installFormServices;
 

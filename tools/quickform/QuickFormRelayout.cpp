@@ -122,7 +122,9 @@ void QuickFormEngine::PaintLabel(QuickFormSection& s, CWindow& w, int32_t width,
         const int32_t margin = std::max(5, (w.GetCharWidth() + 1) / 2);
         textX = width - tw;
         if (int64_t{x} + textX + tw >= int64_t{mainWidth} - margin) textX = mainWidth - x - margin - tw;
-        iconX = width - tw - iw;
+        // The icon sits just before the text, also when the margin moved the text in (placed at
+        // the strip's edge instead, it would cover the text's first letters).
+        iconX = textX - iw;
     }
     textX = std::max(textX, iw);
 

@@ -7,6 +7,7 @@
 // the face apart. Trailing blanks count only with StringFormatFlagsMeasureTrailingSpaces.
 #pragma once
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -19,22 +20,23 @@ typedef struct _cairo_scaled_font cairo_scaled_font_t;
 
 namespace Corv::Platform {
 
-class CGpFont : public CGpObject {
+// What every GDI+ font of one resolved face shares: the measuring font, the metrics and the
+// advances met so far. Made once per face and kept in a small process-wide cache, so a font made
+// per call (as text drawing does) finds its advances already measured.
+class CGpFontFace {
 public:
-    static constexpr GpObjectType kType = GpObjectType::Font;
-    // False when the font cannot be resolved to a face.
-    static std::shared_ptr<CGpFont> Make(const LOGFONTW& logFont);
-    ~CGpFont() override;
+    // Null when the font cannot be resolved to a face.
+    static std::shared_ptr<const CGpFontFace> ForLogFont(const LOGFONTW& logFont);
+    explicit CGpFontFace(const CResolvedFont& resolved);
+    ~CGpFontFace();
+    CGpFontFace(const CGpFontFace&) = delete;
+    CGpFontFace& operator=(const CGpFontFace&) = delete;
 
     const CResolvedFont& Resolved() const { return m_resolved; }
-    // Unhinted, at the font's size in world units (identity transform).
     cairo_scaled_font_t* Measuring() const { return m_measuring; }
-    double Em() const { return m_resolved.pixelSize; }
     double Ascent() const { return m_ascent; }
     double LineSpacing() const { return m_lineSpacing; }
     double Advance(wchar_t c) const;
-
-    explicit CGpFont(const CResolvedFont& resolved);
 
 private:
     CResolvedFont m_resolved;
@@ -43,6 +45,25 @@ private:
     double m_lineSpacing = 0;
     mutable std::mutex m_lock;
     mutable std::unordered_map<wchar_t, double> m_advances;
+};
+
+class CGpFont : public CGpObject {
+public:
+    static constexpr GpObjectType kType = GpObjectType::Font;
+    // False when the font cannot be resolved to a face.
+    static std::shared_ptr<CGpFont> Make(const LOGFONTW& logFont);
+    explicit CGpFont(std::shared_ptr<const CGpFontFace> face) : CGpObject(kType), m_face(std::move(face)) {}
+
+    const CResolvedFont& Resolved() const { return m_face->Resolved(); }
+    // Unhinted, at the font's size in world units (identity transform).
+    cairo_scaled_font_t* Measuring() const { return m_face->Measuring(); }
+    double Em() const { return m_face->Resolved().pixelSize; }
+    double Ascent() const { return m_face->Ascent(); }
+    double LineSpacing() const { return m_face->LineSpacing(); }
+    double Advance(wchar_t c) const { return m_face->Advance(c); }
+
+private:
+    std::shared_ptr<const CGpFontFace> m_face;
 };
 
 class CGpStringFormat : public CGpObject {

@@ -87,6 +87,58 @@ TEST_F(Creation, StyleNamesResolveToRegisteredLooks) {
     EXPECT_STREQ(out.GetText(), "MyGroup");
 }
 
+// The strongest ink of a styled check box's caption: the pixel of the right part of the control
+// (where the caption lies, past the box) that differs most from the white window behind it.
+COLORREF CaptionInk(HWND control) {
+    CTestDriver::WaitIdle();
+    Platform::CPixelImage image;
+    EXPECT_TRUE(CTestDriver::ReadWindow(control, &image));
+    COLORREF ink = RGB(255, 255, 255);
+    int strongest = 0;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = image.width * 3 / 5; x < image.width; ++x) {
+            const uint32_t p = image.At(x, y);
+            const int distance = 765 - int((p >> 16) & 0xFF) - int((p >> 8) & 0xFF) - int(p & 0xFF);
+            if (distance > strongest) {
+                strongest = distance;
+                ink = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+            }
+        }
+    return ink;
+}
+
+// A default-styled check box sits on the window, so its caption is written in the window's text
+// colour, or the colours its options give (normal, checked), never in the skin's pale ink.
+TEST_F(Creation, StyledCheckBoxCaptionsTakeTheControlsTextColours) {
+    struct Case {
+        RgbColor windowText;
+        const char* options;
+        bool check;
+        COLORREF expected;
+    } cases[] = {
+        {{0, 0, 0}, "", false, RGB(0, 0, 0)},
+        {{0, 0, 200}, "", false, RGB(0, 0, 200)},
+        {{0, 0, 0}, "TextColor=Red", false, RGB(255, 0, 0)},
+        {{0, 0, 0}, "TextColor=Red, fgChecked=Blue", true, RGB(0, 0, 255)},
+    };
+    int32_t y = 10;
+    for (const Case& c : cases) {
+        window->SetFgColor(c.windowText);
+        const int32_t id = Create::CreateButton(Engine(), 1, Number(), 10, y, 0, 0, L"Caption", c.options);
+        y += 40;
+        ASSERT_NE(id, 0) << c.options;
+        ASSERT_TRUE(Record(id)->button.bitmapStyled) << c.options;
+        const HWND handle = Record(id)->handle;
+        if (c.check) {
+            ClickCentre(handle);
+            ASSERT_TRUE(Record(id)->ctl.checked);
+        }
+        const COLORREF ink = CaptionInk(handle);
+        EXPECT_TRUE(Near(ink, c.expected, 40))
+            << c.options << ": ink " << std::hex << ink << ", expected " << c.expected;
+    }
+}
+
 TEST_F(Creation, RadioButtonsOfOneGroupStartWithTheFirstCheckedAndIdsCountUp) {
     const int32_t first = Button("Group=trio, Style=Windows", L"A", 2);
     const int32_t second = Button("Group=trio, Style=Windows", L"B", 2);

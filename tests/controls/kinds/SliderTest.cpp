@@ -81,6 +81,43 @@ TEST_F(Sliders, ADraggedThumbIsReportedOnceAndPeeksLeaveTheFlag) {
     EXPECT_EQ(read, -1);
 }
 
+// A vertical trackbar reports through WM_VSCROLL: the slider must follow it as it follows a
+// horizontal one (position, moved flag, bound buffer), for drags and the wheel alike.
+TEST_F(Sliders, BothOrientationsFollowDragsAndTheWheel) {
+    struct Case {
+        const char* name;
+        bool vertical;
+        int dx, dy;
+    } cases[] = {{"horizontal", false, 90, 0}, {"vertical", true, 0, 90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSlider* slider = c.vertical ? Make(kw::MinValue(0) + kw::MaxValue(100) + kw::Vert(true))
+                                     : Make(kw::MinValue(0) + kw::MaxValue(100));
+        struct {
+            uint8_t changed;
+            uint8_t pad[3];
+            int32_t value;
+        } buffer{};
+        ASSERT_TRUE(slider->BindValueBuffer(&buffer));
+        const POINT thumb = Thumb(slider);
+        ASSERT_TRUE(CTestDriver::DragClient(slider->GetWindowHandle(), thumb.x, thumb.y, c.dx, c.dy));
+        CTestDriver::WaitIdle();
+        const int32_t dragged = slider->GetPos();
+        EXPECT_GT(dragged, 30);
+        EXPECT_EQ(slider->Moved(false), std::optional<int32_t>(dragged));
+        EXPECT_EQ(buffer.changed, 1);
+        EXPECT_EQ(buffer.value, dragged);
+
+        buffer.changed = 0;
+        WheelOver(slider->GetWindowHandle(), -120);
+        EXPECT_NE(slider->GetPos(), dragged);
+        EXPECT_EQ(slider->Moved(false), std::optional<int32_t>(slider->GetPos()));
+        EXPECT_EQ(buffer.changed, 1);
+        EXPECT_EQ(buffer.value, slider->GetPos());
+        delete slider;
+    }
+}
+
 TEST_F(Sliders, TheWheelStepsTheSliderAndTheBoundBufferFollows) {
     CSlider* slider = Make(kw::MinValue(0) + kw::MaxValue(10));
     struct {

@@ -50,6 +50,25 @@ TEST_F(Buttons, AClickSendsBnClickedOnReleaseInsideOnly) {
     EXPECT_TRUE(Commands().empty()) << "released outside";
 }
 
+// A label laid over a button: without SS_NOTIFY the click goes through it to the button; with
+// SS_NOTIFY the label keeps it.
+TEST_F(Buttons, ALabelOverAButtonLetsClicksThroughUnlessItNotifies) {
+    for (DWORD labelStyle : {DWORD{SS_LEFT}, DWORD{SS_LEFT | SS_NOTIFY}}) {
+        HWND b = Button(L"Under", BS_PUSHBUTTON);
+        HWND label = Control(L"Static", L"over", labelStyle, 30, 24, 60, 20, 8);
+        SetWindowPos(label, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        Settle();
+        Log().Clear();
+        CTestDriver::Click(label, 10, 10);
+        Settle();
+        const std::vector<Command> expected =
+            labelStyle & SS_NOTIFY ? std::vector<Command>{} : std::vector<Command>{{7, BN_CLICKED, b}};
+        EXPECT_EQ(Commands(), expected) << "label style " << labelStyle;
+        DestroyWindow(label);
+        DestroyWindow(b);
+    }
+}
+
 TEST_F(Buttons, LosingTheCaptureUnpushesWithoutAClick) {
     HWND b = Button(L"OK", BS_PUSHBUTTON);
     CTestDriver::MoveMouseTo(b, 10, 10);

@@ -188,6 +188,34 @@ TEST_F(Text, FontFromADcMatchesItsSelectedFont) {
     DeleteDC(dc);
 }
 
+// Fonts of one face share their measurements: a font made again measures as the first, keeps
+// working once its twin is deleted, and a font of another size measures on its own.
+TEST_F(Text, FontsOfOneFaceMeasureAlikeAndOutliveEachOther) {
+    CCanvas canvas;
+    GpGraphics* g = GraphicsOn(canvas);
+    const GpRectF at{0, 0, 0, 0};
+    const GpRectF first = Measure(g, L"Wavy text", at);
+    LOGFONTW lf = Arial(-20);
+    GpFont* twin = nullptr;
+    ASSERT_EQ(GdipCreateFontFromLogfontW(nullptr, &lf, &twin), Ok);
+    GdipDeleteFont(font);
+    font = twin;
+    const GpRectF again = Measure(g, L"Wavy text", at);
+    EXPECT_FLOAT_EQ(again.Width, first.Width);
+    EXPECT_FLOAT_EQ(again.Height, first.Height);
+    GpRectF box{0, 0, 0, 0};
+    ASSERT_EQ(GdipDrawString(g, L"Wavy", -1, font, &box, nullptr, Solid(kBlack)), Ok);
+    EXPECT_FALSE(InkBox(canvas).Empty());
+
+    lf = Arial(-40);
+    GpFont* large = nullptr;
+    ASSERT_EQ(GdipCreateFontFromLogfontW(nullptr, &lf, &large), Ok);
+    GpRectF big{};
+    ASSERT_EQ(GdipMeasureString(g, L"Wavy text", -1, large, &at, nullptr, &big, nullptr, nullptr), Ok);
+    EXPECT_NEAR(big.Width, 2 * first.Width, first.Width * 0.15);
+    GdipDeleteFont(large);
+}
+
 TEST_F(Text, BadArguments) {
     CCanvas canvas;
     GpGraphics* g = GraphicsOn(canvas);

@@ -181,6 +181,40 @@ TEST_F(Routing, CaptionPressesAreNonClientAndADoubleClickMaximises) {
     ShowWindow(top, SW_RESTORE);
 }
 
+// A window answering HTTRANSPARENT is looked through: the press goes to the sibling beneath it,
+// else to the parent; one answering HTCLIENT keeps it.
+TEST_F(Routing, TransparentWindowsPassPressesToTheWindowBeneath) {
+    // Over the child's right half and beyond it, on top of it.
+    HWND cover = Make(WS_CHILD | WS_VISIBLE, 100, 60, 120, 40, top);
+    SetWindowPos(cover, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    LRESULT coverHit = HTTRANSPARENT;
+    Answers() = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (hwnd == cover && message == WM_NCHITTEST) return coverHit;
+        return std::nullopt;
+    };
+    struct Case {
+        LRESULT hit;
+        POINT inCover;
+        HWND receiver;
+        POINT receiverPoint;  // in the receiver's client coordinates
+    } cases[] = {
+        {HTTRANSPARENT, {10, 10}, child, {60, 30}},  // over the child
+        {HTTRANSPARENT, {80, 10}, top, {180, 70}},   // beyond the child: its parent
+        {HTCLIENT, {10, 10}, cover, {10, 10}},
+    };
+    for (const Case& c : cases) {
+        Log().Clear();
+        coverHit = c.hit;
+        CTestDriver::Click(cover, c.inCover.x, c.inCover.y);
+        Pump();
+        const auto downs = Log().Of(c.receiver, WM_LBUTTONDOWN);
+        ASSERT_EQ(downs.size(), 1u) << "hit " << c.hit << " at " << c.inCover.x;
+        EXPECT_EQ(downs[0].lParam, MAKELPARAM(c.receiverPoint.x, c.receiverPoint.y));
+        for (HWND other : {top, child, cover})
+            EXPECT_TRUE(other == c.receiver || Log().Messages(other, kButtons).empty());
+    }
+}
+
 TEST_F(Routing, DisabledWindowsGetNoInputAndOtherThreadsWindowsGetTheirsQueued) {
     EnableWindow(top, FALSE);
     CTestDriver::Click(child, 5, 5);

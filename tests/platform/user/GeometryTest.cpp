@@ -188,6 +188,28 @@ TEST_F(Geometry, PointsMapBetweenClientAreasAndTheScreen) {
     EXPECT_EQ(desktop.right, GetSystemMetrics(SM_CXSCREEN));
 }
 
+// Positions and sizes at the ends of the int range (created so, or moved there) are brought into
+// range: the rectangles stay ordered and a child's screen place (parent plus child) still adds up.
+TEST_F(Geometry, ExtremePositionsAndSizesKeepOrderedRectangles) {
+    const int kMax = 2147483647, kMin = -2147483647 - 1;
+    HWND parent = Make(WS_POPUP, kMax, kMax - 5, 200, 200);
+    HWND child = Make(WS_CHILD, kMax, 10, 100, 100, parent);
+    for (HWND h : {parent, child}) {
+        RECT r{};
+        ASSERT_TRUE(GetWindowRect(h, &r));
+        EXPECT_LE(r.left, r.right);
+        EXPECT_LE(r.top, r.bottom);
+        EXPECT_GT(r.left, 0);  // far right, not wrapped round to the left
+    }
+    ASSERT_TRUE(SetWindowPos(child, nullptr, kMin + 1, kMax, kMax, kMax, SWP_NOZORDER));
+    RECT r{}, p{};
+    ASSERT_TRUE(GetWindowRect(child, &r));
+    ASSERT_TRUE(GetWindowRect(parent, &p));
+    EXPECT_LT(r.left, p.left);  // far left of its parent
+    EXPECT_LE(r.left, r.right);
+    EXPECT_LE(r.top, r.bottom);
+}
+
 TEST(RectGeometry, PointInRectCountsTheLeftAndTopEdgesOnly) {
     const RECT r{10, 20, 30, 40};
     struct Case {

@@ -9,7 +9,7 @@ namespace {
 TEST(DevRadioList, CarriageReturnsAndEmptyLinesGiveOneItemPerName) {
     const std::string cleaned = CleanListText("\r\n One\r\n\r\nTwo\r\nThree\r\n");
     EXPECT_EQ(cleaned, " One\nTwo\nThree");
-    const TextItemVector items = SplitRadioItems(cleaned);
+    const RadioItemVector items = SplitRadioItems(cleaned);
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0].label, " One");
     EXPECT_EQ(items[2].label, "Three");
@@ -34,7 +34,7 @@ TEST(DevRadioList, StateWordBetweenBarsIsTakenOnlyWhenItIsACheckWord) {
          "Red|aaaaaaaaaaaaaaaaaaaaaaaaa|", 0},
     };
     for (const Case& c : cases) {
-        const TextItemVector items = SplitRadioItems(CleanListText(c.line));
+        const RadioItemVector items = SplitRadioItems(CleanListText(c.line));
         ASSERT_EQ(items.size(), 1u) << c.line;
         EXPECT_EQ(items[0].label, c.label) << c.line;
         EXPECT_EQ(items[0].state, c.state) << c.line;

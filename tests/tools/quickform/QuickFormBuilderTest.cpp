@@ -230,7 +230,8 @@ TEST_F(QuickFormBuilderTest, Snapshots) {
         const char* file;
     } forms[] = {{"Label=\"Quick form\", CorvIcon", "filled.png"},
                  {"Borders, GrayBlue, Label=\"Borders and a label\", _Just=10", "borders.png"},
-                 {"Plain, BlackGray", "plain.png"}};
+                 {"Plain, BlackGray", "plain.png"},
+                 {"GrayBlue, CorvIcon=2, Label=\"Centred, at the bottom\", _Just=11", "graybottom.png"}};
     for (const auto& f : forms) {
         const QuickFormWindows form = Make(f.options, kwNone, 600, 360);
         form.child->WriteXY(20, 20, "drawing window");

@@ -199,6 +199,41 @@ TEST_F(QuickFormTest, ALabelStripWritesItsTextWhereItsJustificationSaysAndDrawsI
     }
 }
 
+// A right-justified strip that reaches the main window's right edge: the text keeps a margin from
+// that edge, and the icon (shown from the first relayout after it is set) stays just before it.
+TEST_F(QuickFormTest, ALabelIconStaysBeforeTheTextWhenTheMarginMovesTheTextIn) {
+    QuickFormEngine form;
+    ASSERT_TRUE(
+        form.Build("Defaults.Size = 600,300 ; bgColor = \\x000000 ;\n"
+                   "WinType = Label ; Location = 100,0 ; Size = 400,40 ; LabelText = \"Quick\" ; "
+                   "LabelFont = \"Arial,20\" ; LabelColor = \\xffffff ; bgColor = \\x000000 ; "
+                   "LabelJust = Right ; RightEdgeType = Docked ; PadRight = 0 ;\n"));
+    CWindow* main = QuickFormEngine::GetWindows(&form).main;
+    Keep(main);
+    CBitmap icon = CBitmap::Create(20, 20);
+    ASSERT_TRUE(icon.Fill(RgbColor{255, 0, 0}));
+    form.SetIcon(std::move(icon), 5);
+    main->Show();
+    main->SetWindowSize(640, 300, true);
+    CTestDriver::WaitIdle();
+    CWindow* label = form.LabelWindow();
+    const LONG width = ClientSize(label).cx;
+    ASSERT_EQ(width, 540);
+    int iconLast = -1, textFirst = width, textLast = -1;
+    for (int x = 0; x < width; ++x) {
+        for (int y = 0; y < 40; ++y) {
+            const RgbColor pixel = PixelOf(label, x, y);
+            if (pixel.r > 200 && pixel.g < 60) iconLast = std::max(iconLast, x);
+            if (pixel.g > 128) textFirst = std::min(textFirst, x), textLast = std::max(textLast, x);
+        }
+    }
+    ASSERT_GE(iconLast, 0) << "no icon drawn";
+    ASSERT_GE(textLast, 0) << "no text drawn";
+    EXPECT_LT(iconLast, textFirst);
+    EXPECT_LE(textFirst - iconLast, 4);  // just before the text, not at the strip's edge
+    EXPECT_LE(textLast, width - 5);      // the margin from the main window's edge
+}
+
 TEST_F(QuickFormTest, NoMainWindowFailsTheFormAndItsWindowsAreTheEmptyOnes) {
     CTestDriver::FailWindowCreation(1);
     QuickFormEngine form;

@@ -86,6 +86,26 @@ TEST_F(Geometry, CanvasGrowsButNeverShrinks) {
     EXPECT_EQ(Info(w).style & WS_THICKFRAME, 0u);
 }
 
+// Growing past the canvas makes a larger one: what was drawn stays, and the new strips right of and
+// below the old canvas (and their corner) show the window's background, not blank memory.
+TEST_F(Geometry, AGrownCanvasKeepsTheDrawingAndShowsTheBackgroundBeyondIt) {
+    CWindow* w = Open(240, 160, kw::NoBorder(true) + kw::NoTitle(true));
+    w->Cls(RgbColor{40, 160, 90});
+    w->FillRectangleFast(5, 5, 30, 30, RgbColor2::FromRgb(RgbColor{200, 0, 0}), RgbColor2());
+    const SIZE before = Size(w->GetCanvasSize());
+    ASSERT_TRUE(w->SetWindowSize(PackPair(before.cx + 200, before.cy + 150), true));
+    ASSERT_GT(PackedLow(w->GetCanvasSize()), before.cx);
+    ASSERT_GT(PackedHigh(w->GetCanvasSize()), before.cy);
+
+    const Platform::CPixelImage shown = Shown(w);
+    EXPECT_TRUE(Near(At(shown, 15, 15), RGB(200, 0, 0)));
+    EXPECT_TRUE(Near(At(shown, before.cx - 5, before.cy - 5), RGB(40, 160, 90)));
+    const COLORREF background = At(shown, before.cx + 100, 20);
+    EXPECT_NE(background, kBlack) << "the new strip was left unfilled";
+    EXPECT_EQ(At(shown, 20, before.cy + 100), background);
+    EXPECT_EQ(At(shown, before.cx + 150, before.cy + 120), background);
+}
+
 TEST_F(Geometry, MinMaxSizeGrowsTheCanvasAndShrinksALargerWindow) {
     CWindow* w = Open(400, 300);
     EXPECT_FALSE(w->SetMinMaxSize(PackPair(1, 500)));

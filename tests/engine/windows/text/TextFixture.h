@@ -9,6 +9,7 @@
 
 #include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
+#include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
 
@@ -31,6 +32,9 @@ protected:
         ASSERT_TRUE(record);
         w = record->win.engineWindow;
         ASSERT_NE(w, nullptr);
+        // Creation leaves the first show and paint to the GUI thread; they must be over before the
+        // test draws and reads the surface, or they would run while it does.
+        ASSERT_TRUE(Corv::Platform::CTestDriver::WaitIdle());
         w->ClearClient(kWhite, -1);
         w->SetTextColor(kBlack);
         ASSERT_NE(w->GetFont(font, nullptr, 0), nullptr);

@@ -1,0 +1,40 @@
+// Argument helpers the control creators and control methods share: positions that must be
+// numbers, texts with a fallback, and registration of a created control under the main window.
+#pragma once
+
+#include "python/module/PythonApi.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "python/methods/WindowCall.h"
+#include "python/module/Convert.h"
+#include "python/module/ObjectRegistry.h"
+#include "toolkit/Corvane.h"
+
+namespace Corv {
+
+// An int, or a float truncated toward zero; nothing for anything else (or a missing argument).
+inline std::optional<int32_t> NumberArgument(PyObject* value) {
+    const PyNumberValue number = GetPyNumber(value);
+    if (!number.ok) return std::nullopt;
+    return number.hasInt ? number.ivalue : TruncateToInt(number.fvalue);
+}
+
+// The UTF-8 text of a str; fallback for anything else.
+inline const char* TextOr(PyObject* value, const char* fallback) {
+    const char* text = PyTextUtf8(value);
+    return text != nullptr ? text : fallback;
+}
+
+// The id of a created control (registered under the toolkit's main window, with the control's
+// live token so that the id stops resolving once the engine frees it); 0 for none.
+template <class Control>
+int RegisterControl(ObjectKind kind, Control* control) {
+    if (control == nullptr) return 0;
+    return RegisterScriptControl(static_cast<int>(kind), control, CCorvane::GetMainWindow(), false,
+                                 control->GetLiveToken());
+}
+
+}  // namespace Corv

@@ -1,0 +1,180 @@
+// Probes of controls created from Python: the window handle of a control id (to aim input at it),
+// the slider record behind a slider id, and a radio-button group registered for the group
+// functions (no Python creator makes groups yet). Also the driver's finer input: mouse steps,
+// drags, typed text and the wheel.
+#include "python/module/PythonApi.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "controls/kinds/Button.h"
+#include "controls/kinds/EditBox.h"
+#include "controls/kinds/ListBoxes.h"
+#include "controls/kinds/Slider.h"
+#include "options/KeywordConstructors.h"
+#include "platform/base/Text.h"
+#include "platform/testing/TestDriver.h"
+#include "python/methods/SliderRecord.h"
+#include "python/module/ObjectRegistry.h"
+#include "python/testing/CorvTest.h"
+#include "toolkit/Corvane.h"
+#include "window/GroupFacet.h"
+#include "window/Window.h"
+
+namespace Corv::Testing {
+
+namespace {
+
+using Platform::CTestDriver;
+
+PyObject* Handle(HWND hwnd) {
+    if (hwnd == nullptr) Py_RETURN_NONE;
+    return PyLong_FromUnsignedLongLong(reinterpret_cast<uintptr_t>(hwnd));
+}
+
+HWND HandleArg(PyObject* value) {
+    return reinterpret_cast<HWND>(static_cast<uintptr_t>(PyLong_AsUnsignedLongLong(value)));
+}
+
+template <class T>
+T* Find(PyObject* id, ObjectKind kind) {
+    return static_cast<T*>(Utils::GetScriptControl(id, static_cast<int>(kind), nullptr));
+}
+
+// ControlHandle(id): the HWND of a button, slider, input box, list box or combo box id, or None.
+PyObject* ControlHandle(PyObject*, PyObject* id) {
+    if (auto* button = Find<CButton>(id, ObjectKind::Button)) return Handle(button->GetWindowHandle());
+    if (auto* record = Find<CorvPycorv::stSliderClass_t>(id, ObjectKind::Slider))
+        return Handle(record->slider != nullptr ? record->slider->GetWindowHandle() : nullptr);
+    if (auto* box = Find<CEditBox>(id, ObjectKind::InputBox)) return Handle(box->GetWindowHandle());
+    if (auto* list = Find<CListBox>(id, ObjectKind::ListBox)) return Handle(list->GetWindowHandle());
+    if (auto* combo = Find<CComboBox>(id, ObjectKind::ComboBox)) return Handle(combo->GetWindowHandle());
+    if (auto* window = Find<CWindow>(id, ObjectKind::TextWidget)) return Handle(window->GetWindowHandle());
+    Py_RETURN_NONE;
+}
+
+// SliderRecord(id): (execCount, posValue is bound, pending), or None.
+PyObject* SliderRecord(PyObject*, PyObject* id) {
+    auto* record = Find<CorvPycorv::stSliderClass_t>(id, ObjectKind::Slider);
+    if (record == nullptr) Py_RETURN_NONE;
+    return Py_BuildValue("(iOO)", record->execCount, record->posValue != nullptr ? Py_True : Py_False,
+                         record->pending ? Py_True : Py_False);
+}
+
+// RadioGroup(window id, name, labels): a radio-button group on the window, registered as a
+// ButtonGroup; its id.
+PyObject* RadioGroup(PyObject*, PyObject* args) {
+    PyObject* windowId = nullptr;
+    const char* name = nullptr;
+    PyObject* labels = nullptr;
+    if (!PyArg_ParseTuple(args, "OsO!", &windowId, &name, &PyList_Type, &labels)) return nullptr;
+    auto* window = Find<CWindow>(windowId, ObjectKind::Window);
+    if (window == nullptr) return PyErr_Format(PyExc_ValueError, "not a window id");
+    std::vector<std::string> texts;
+    for (Py_ssize_t i = 0; i < PyList_GET_SIZE(labels); ++i) {
+        const char* text = PyUnicode_AsUTF8(PyList_GET_ITEM(labels, i));
+        if (text == nullptr) return nullptr;
+        texts.emplace_back(text);
+    }
+    std::vector<const char*> pointers;
+    for (const std::string& text : texts) pointers.push_back(text.c_str());
+    bool made = false;
+    Py_BEGIN_ALLOW_THREADS made =
+        window->NewButtonGroup(name, static_cast<int32_t>(pointers.size()), pointers.data(), PackPair(10, 10),
+                               1, kw::RadioButton(true));
+    Py_END_ALLOW_THREADS if (!made) return PyErr_Format(PyExc_RuntimeError, "no group made");
+    auto* group = new ButtonGroup(window->Groups().GetGroup(name));
+    return PyLong_FromLong(RegisterScriptControl(static_cast<int>(ObjectKind::ButtonGroup), group,
+                                                 CCorvane::GetMainWindow(), false));
+}
+
+// ControlText(id): the caption of a button id or the text of an input box id, or None.
+PyObject* ControlText(PyObject*, PyObject* id) {
+    const char* text = nullptr;
+    if (auto* button = Find<CButton>(id, ObjectKind::Button)) text = button->GetText();
+    if (auto* box = Find<CEditBox>(id, ObjectKind::InputBox)) text = box->GetText();
+    if (text == nullptr) Py_RETURN_NONE;
+    return PyUnicode_DecodeUTF8(text, static_cast<Py_ssize_t>(std::strlen(text)), "replace");
+}
+
+// Checkbox(window id, text, x, y): a check box on the window, registered as a Button; its id.
+PyObject* Checkbox(PyObject*, PyObject* args) {
+    PyObject* windowId = nullptr;
+    const char* text = nullptr;
+    int x = 0, y = 0;
+    if (!PyArg_ParseTuple(args, "Osii", &windowId, &text, &x, &y)) return nullptr;
+    auto* window = Find<CWindow>(windowId, ObjectKind::Window);
+    if (window == nullptr) return PyErr_Format(PyExc_ValueError, "not a window id");
+    CButton* box = nullptr;
+    Py_BEGIN_ALLOW_THREADS box = window->NewCheckbox(x, y, 0, text);
+    Py_END_ALLOW_THREADS if (box == nullptr) return PyErr_Format(PyExc_RuntimeError, "no check box made");
+    return PyLong_FromLong(RegisterScriptControl(static_cast<int>(ObjectKind::Button), box,
+                                                 CCorvane::GetMainWindow(), false, box->GetLiveToken()));
+}
+
+// ---- Finer input ----
+
+PyObject* DragClient(PyObject*, PyObject* args) {
+    PyObject* hwnd = nullptr;
+    int x = 0, y = 0, dx = 0, dy = 0;
+    if (!PyArg_ParseTuple(args, "Oiiii", &hwnd, &x, &y, &dx, &dy)) return nullptr;
+    bool done = false;
+    Py_BEGIN_ALLOW_THREADS done = CTestDriver::DragClient(HandleArg(hwnd), x, y, dx, dy);
+    Py_END_ALLOW_THREADS return PyBool_FromLong(done);
+}
+
+PyObject* MoveMouseTo(PyObject*, PyObject* args) {
+    PyObject* hwnd = nullptr;
+    int x = 0, y = 0;
+    if (!PyArg_ParseTuple(args, "Oii", &hwnd, &x, &y)) return nullptr;
+    CTestDriver::MoveMouseTo(HandleArg(hwnd), x, y);
+    Py_RETURN_NONE;
+}
+
+PyObject* MouseDown(PyObject*, PyObject*) {
+    CTestDriver::MouseDown();
+    Py_RETURN_NONE;
+}
+
+PyObject* MouseUp(PyObject*, PyObject*) {
+    CTestDriver::MouseUp();
+    Py_RETURN_NONE;
+}
+
+PyObject* TypeText(PyObject*, PyObject* text) {
+    const char* utf8 = PyUnicode_AsUTF8(text);
+    if (utf8 == nullptr) return nullptr;
+    CTestDriver::TypeText(Platform::Utf8ToWide(utf8));
+    Py_RETURN_NONE;
+}
+
+PyObject* Wheel(PyObject*, PyObject* delta) {
+    const long value = PyLong_AsLong(delta);
+    if (PyErr_Occurred()) return nullptr;
+    CTestDriver::Wheel(static_cast<int>(value));
+    Py_RETURN_NONE;
+}
+
+PyMethodDef methods[] = {
+    {"ControlHandle", ControlHandle, METH_O, "ControlHandle(id): the HWND of a control id, or None"},
+    {"SliderRecord", SliderRecord, METH_O, "SliderRecord(id): (execCount, bound, pending) or None"},
+    {"RadioGroup", RadioGroup, METH_VARARGS, "RadioGroup(window, name, labels): a registered group id"},
+    {"ControlText", ControlText, METH_O, "ControlText(id): a button's caption or an input box's text"},
+    {"Checkbox", Checkbox, METH_VARARGS, "Checkbox(window, text, x, y): a registered check box id"},
+    {"DragClient", DragClient, METH_VARARGS, "DragClient(hwnd, x, y, dx, dy): press, move, release"},
+    {"MoveMouseTo", MoveMouseTo, METH_VARARGS, "MoveMouseTo(hwnd, x, y): the mouse to a client point"},
+    {"MouseDown", MouseDown, METH_NOARGS, "MouseDown(): the left button down where the mouse is"},
+    {"MouseUp", MouseUp, METH_NOARGS, "MouseUp(): the left button up where the mouse is"},
+    {"TypeText", TypeText, METH_O, "TypeText(text): characters to the focus window"},
+    {"Wheel", Wheel, METH_O, "Wheel(delta): the mouse wheel where the mouse is"},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+}  // namespace
+
+PyMethodDef* ControlProbeMethods() {
+    return methods;
+}
+
+}  // namespace Corv::Testing

@@ -1,0 +1,187 @@
+"""Controls created on windows from Python and used through injected input: buttons and check
+boxes, sliders, input boxes, list and combo boxes, text widgets, colour tools, button groups."""
+
+import pytest
+
+import _corvtest
+import _pycorv
+from windows import new_window
+
+VK_RETURN = 0x0D
+
+
+@pytest.fixture
+def window():
+    return new_window("controls", width=480, height=360)
+
+
+def click(control_id, x=5, y=5):
+    hwnd = _corvtest.ControlHandle(control_id)
+    assert hwnd is not None
+    _corvtest.Click(hwnd, x, y)
+    _corvtest.WaitIdle()
+
+
+def test_each_creator_returns_a_new_id_of_its_kind(window):
+    ids = [
+        _pycorv.WindowNewButton(window, "Go", 10, 10),
+        _pycorv.WindowNewCombobox(window, 10, 50, "one\ntwo"),
+        _pycorv.WindowNewListbox(window, 220, 10, "a\nb\nc", width=100, height=80),
+        _pycorv.WindowNewInputBox(window, 10, 100),
+        _pycorv.WindowNewSlider(window, "level", 10, 150, 200),
+        _pycorv.WindowTextWidget(window, 10, 200, "hello", 0, 0),
+        _pycorv.WindowColorWheel(window, None, at=(300, 200)),
+    ]
+    assert all(isinstance(i, int) and i > 0 for i in ids)
+    assert len(set(ids)) == len(ids)
+    for control in ids[:6]:
+        assert _corvtest.ControlHandle(control) is not None
+    # A slider id names its record: nothing bound, nothing pending.
+    assert _corvtest.SliderRecord(ids[4]) == (0, False, False)
+
+
+@pytest.mark.parametrize("call, text", [
+    (lambda w: _pycorv.WindowNewButton(w, "t", "x", 5), "X and or Y values were not integer or float values."),
+    (lambda w: _pycorv.WindowNewButton(w, "t", 5), "Not Enough Parameters. Pycorv::GetWindowSize(window id,Title,X,Y,[optional] options)."),
+    (lambda w: _pycorv.WindowNewSlider(w, "t", 5, None, 100), "X and or Y values were not integer or float values."),
+    (lambda w: _pycorv.WindowColorSelector(w), "Not Enough Parameters. Pycorv::ColorSelector(window id,options)."),
+    (lambda w: _pycorv.WindowNewInputBox(w, 1.5, "y", at=(5, 5)), "X and or Y values were not integer or float values."),
+])
+def test_creators_refuse_bad_positions_and_missing_arguments(window, call, text):
+    with pytest.raises(AttributeError) as error:
+        call(window)
+    assert text in str(error.value)
+
+
+def test_combobox_takes_no_keywords(window):
+    with pytest.raises(TypeError):
+        _pycorv.WindowNewCombobox(window, 1, 2, "a", width=5)
+
+
+def test_button_press_and_release_are_read_once_each(window):
+    button = _pycorv.WindowNewButton(window, "Press me", 20, 20, width=120, height=30)
+    assert not _pycorv.ButtonPressed(button)
+    click(button, 10, 10)
+    assert _pycorv.ButtonPressed(button) is True
+    assert _pycorv.ButtonPressed(button) is False
+    assert _pycorv.ButtonUnpressed(button) is True
+    assert _pycorv.ButtonUnpressed(button) is False
+
+
+def test_button_caption_location_and_visibility(window):
+    button = _pycorv.WindowNewButton(window, "", 10.7, 20)  # empty title, fractional x
+    hwnd = _corvtest.ControlHandle(button)
+    assert _corvtest.ControlText(button) == "<invalid title>"
+    assert _pycorv.ButtonSetText(button, 42) is True
+    assert _corvtest.ControlText(button) == "<invalid string>"
+    with pytest.raises(AttributeError, match="X and/or Y values are not integer or float values."):
+        _pycorv.ButtonSetLocation(button, 5)
+    assert _pycorv.ButtonSetLocation(button, 30.9, 40) is True
+    # Only a bool hides: 0 shows.
+    assert _pycorv.ButtonShow(button, False) is True
+    _corvtest.WaitIdle()
+    assert not {w["hwnd"]: w for w in _corvtest.ListWindows()}[hwnd]["visible"]
+    _pycorv.ButtonShow(button, 0)
+    _corvtest.WaitIdle()
+    assert {w["hwnd"]: w for w in _corvtest.ListWindows()}[hwnd]["visible"]
+
+
+def test_checkbox_state_follows_clicks(window):
+    box = _corvtest.Checkbox(window, "Check", 20, 60)
+    assert _pycorv.ButtonChecked(box) is False
+    click(box)
+    assert _pycorv.ButtonChecked(box) is True
+    click(box)
+    assert _pycorv.ButtonChecked(box) is False
+
+
+@pytest.mark.parametrize("function", [_pycorv.ButtonChecked, _pycorv.ButtonPressed, _pycorv.ButtonUnpressed])
+def test_button_functions_refuse_other_ids(window, function):
+    slider = _pycorv.WindowNewSlider(window, "s", 10, 10, 100)
+    with pytest.raises(IndexError):
+        function(slider)
+
+
+def test_slider_integer_position_moved_flag_and_silent_failures(window):
+    slider = _pycorv.WindowNewSlider(window, "level", 20, 100, 200, range=(0, 100))
+    assert _pycorv.SliderSetPos(slider, 40) is True
+    assert _pycorv.SliderGetPos(slider) == 40
+    assert _pycorv.SliderSetPos(slider, 2.5) is False
+    assert _pycorv.SliderSetPos(slider) is False
+    assert _pycorv.SliderGetPos(slider) == 40
+    assert _pycorv.SliderGetPos("1") == 0
+    assert _pycorv.SliderMoved(1.0) is False
+    button = _pycorv.WindowNewButton(window, "b", 300, 10)
+    assert _pycorv.SliderGetPos(button) == 0 and _pycorv.SliderSetPos(button, 3) is False
+    # A user's drag moves it: Moved answers True once.
+    hwnd = _corvtest.ControlHandle(slider)
+    _pycorv.SliderMoved(slider)
+    before = _pycorv.SliderGetPos(slider)
+    width = 200
+    assert _corvtest.DragClient(hwnd, 10, 10, width - 20, 0)
+    _corvtest.WaitIdle()
+    assert _pycorv.SliderMoved(slider) is True
+    assert _pycorv.SliderMoved(slider) is False
+    assert _pycorv.SliderGetPos(slider) != before
+
+
+def test_slider_float_positions_are_clamped_and_checked(window):
+    slider = _pycorv.WindowNewSlider(window, "f", 20, 100, 200, range=(0.0, 100.0), asfloat=True)
+    # A position set while the new slider's creation messages are still queued can be overwritten
+    # by them (a known fault of the engine's slider); let them run first.
+    _corvtest.WaitIdle()
+    assert _pycorv.SliderSetPosf(slider, 25.5) == pytest.approx(25.5, abs=0.5)
+    assert _pycorv.SliderGetPosf(slider) == pytest.approx(25.5, abs=0.5)
+    assert _pycorv.SliderSetPosf(slider, 1000) == pytest.approx(100.0)
+    with pytest.raises(AttributeError, match="Set Pos value must be a valid integer or floating-point value."):
+        _pycorv.SliderSetPosf(slider, "3")
+    with pytest.raises(AttributeError, match=r"Not Enough Parameters\. .*SetPosf\(id\)"):
+        _pycorv.SliderSetPosf(slider)
+
+
+def test_input_box_receives_typed_text(window):
+    box = _pycorv.WindowNewInputBox(window, 20, 20, 200, 0, "start")
+    click(box)
+    _corvtest.TypeText("xyz")
+    _corvtest.WaitIdle()
+    # The click put the caret before the default text.
+    assert _corvtest.ControlText(box) == "xyzstart"
+
+
+def test_button_group_checked_and_texts(window):
+    group = _corvtest.RadioGroup(window, "choices", ["red", "green", "blue"])
+    assert _pycorv._ButtonGroupPressed(group) is False
+    green = next(w["hwnd"] for w in _corvtest.ListWindows() if w["title"] == "green")
+    _corvtest.Click(green, 5, 5)
+    _corvtest.WaitIdle()
+    assert _pycorv._ButtonGroupGetChecked(group) == 1
+    assert _pycorv._ButtonGroupGetCheckedText(group) == "green"
+    assert _pycorv._ButtonGroupPressed(group, True) is True
+    assert _pycorv._ButtonGroupPressed(group) is True
+    assert _pycorv._ButtonGroupPressed(group) is False
+    assert _pycorv._ButtonGroupGetText(group, 1) == "green"
+    assert "7" in _pycorv._ButtonGroupGetText(group, 7) and "invalid button value" in _pycorv._ButtonGroupGetText(group, 7)
+    with pytest.raises(AttributeError, match="<bad format.  See function description>"):
+        _pycorv._ButtonGroupGetText(group, 1.0)
+    button = _pycorv.WindowNewButton(window, "b", 300, 300)
+    with pytest.raises(IndexError):
+        _pycorv._ButtonGroupGetText(button, 0)
+    assert _pycorv._ButtonGroupGetCheckedText(button) == "<empty button text>"
+
+
+def test_controls_after_their_window_closed_fail_softly():
+    window = new_window("short-lived")
+    button = _pycorv.WindowNewButton(window, "b", 10, 10)
+    slider = _pycorv.WindowNewSlider(window, "s", 10, 50, 100)
+    _corvtest.DestroyWindow(window)
+    _corvtest.WaitIdle()
+    # The slider may outlive its window (then it still answers) or be gone (then 0 and False).
+    assert _pycorv.SliderSetPos(slider, 5) in (True, False)
+    assert _pycorv.SliderGetPos(slider) in (0, 5)
+    for call in (lambda: _pycorv.ButtonPressed(button), lambda: _pycorv.SliderGetPosf(slider)):
+        try:
+            assert call() in (False, 0.0, 5.0)
+        except (IndexError, MemoryError):
+            pass
+    # Creating on the closed window does not crash.
+    _pycorv.WindowNewButton(window, "b", 10, 10)

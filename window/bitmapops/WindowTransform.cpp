@@ -1,0 +1,48 @@
+// The world transform of a window's GDI+ graphics: every anti-aliased shape drawn on the window
+// after these calls goes through it. The graphics is made on first use (GetGdiPlusGraphics).
+//
+// Runs on the caller's thread; the transform is changed under the drawing lock, as the shapes that
+// read it are drawn. A failing GDI+ call is kept in the holder's status and the call still succeeds.
+#include "draw/GraphicsHolder.h"
+#include "engine/windows/EngineWindow.h"
+#include "platform/gdiplus/GdiPlusFlat.h"
+#include "window/Window.h"
+
+namespace Corv {
+
+namespace {
+
+constexpr int32_t kLockTransform = kLockShape;
+
+// Runs step(graphics) on the window's graphics under the drawing lock; false without graphics.
+template <typename Step>
+bool OnGraphics(CEngineWindow* data, GraphicsHolder* holder, Step step) {
+    if (data == nullptr || holder == nullptr || holder->graphics == nullptr) return false;
+    CDrawLock lock(*data, kLockTransform);
+    if (lock) holder->Note(step(holder->graphics));
+    return true;
+}
+
+}  // namespace
+
+bool CWindow::RotateTransform(float degrees) {
+    if (!Usable()) return false;
+    return OnGraphics(m_data, GetGdiPlusGraphics(), [&](GpGraphics* graphics) {
+        return GdipRotateWorldTransform(graphics, degrees, Gdiplus::MatrixOrderPrepend);
+    });
+}
+
+bool CWindow::TranslateTransform(float dx, float dy) {
+    if (!Usable()) return false;
+    return OnGraphics(m_data, GetGdiPlusGraphics(), [&](GpGraphics* graphics) {
+        return GdipTranslateWorldTransform(graphics, dx, dy, Gdiplus::MatrixOrderPrepend);
+    });
+}
+
+bool CWindow::ResetTransform() {
+    if (!Usable()) return false;
+    return OnGraphics(m_data, GetGdiPlusGraphics(),
+                      [](GpGraphics* graphics) { return GdipResetWorldTransform(graphics); });
+}
+
+}  // namespace Corv
