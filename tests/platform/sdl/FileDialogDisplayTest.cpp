@@ -72,6 +72,12 @@ protected:
         return result.get();
     }
 
+    static std::wstring WindowText(HWND hwnd) {
+        wchar_t text[64] = {};
+        GetWindowTextW(hwnd, text, 64);
+        return text;
+    }
+
     static HWND Child(HWND dialog, const wchar_t* className) {
         for (auto& w : CTestDriver::ListWindows()) {
             if (w.parent == dialog && w.className == className) return w.hwnd;
@@ -175,7 +181,17 @@ TEST_F(SdlFileDialog, ANameTypedAndEnterChooseItEscapeCancels) {
             }
             return !boxUp && front && nameFocused;
         }));
-        EXPECT_TRUE(Server().TypeText("beta.png"));
+        // The X server hands its keyboard focus back to the dialog in its own time: keys typed
+        // before that go to the box that has just gone. As a person would, look at the name box
+        // and type again (over whatever arrived) until the name is there.
+        HWND name = Child(dialog, L"Edit");
+        bool typed = false;
+        for (int attempt = 0; attempt < 3 && !typed; ++attempt) {
+            SetWindowTextW(name, L"");
+            EXPECT_TRUE(Server().TypeText("beta.png"));
+            typed = PumpUntil([&] { return WindowText(name) == L"beta.png"; }, 2000);
+        }
+        EXPECT_TRUE(typed);
         EXPECT_TRUE(Server().PressKey("Return"));
     });
     EXPECT_EQ(refused, In("beta.png"));
