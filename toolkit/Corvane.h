@@ -147,6 +147,18 @@ public:
     // icon) with its error code. Not ready: an empty bitmap.
     static CBitmap CreateBitmap(PackedPair size);
     static CBitmap ReadImageFile(const char* path, int* error);
+    // ---- The main window's bitmap and panel operations (MainWindowFunctions.cpp) ----
+    // A further dev-controls panel on the main window, at its default place or at the position; not
+    // ready: the static empty panel.
+    static CDevControls* NewDevWindow(const ckw& options = kwNone);
+    static CDevControls* NewDevWindow(PackedPair position, const ckw& options = kwNone);
+    // A window showing the bitmap (CWindow::BitmapWindow); not ready: the static empty window.
+    static CWindow* BitmapWindow(const CBitmap& bitmap, const ckw& options = kwNone);
+    static CWindow* BitmapWindow(PackedPair position, const CBitmap& bitmap, const ckw& options = kwNone);
+    // The bitmap resampled to the packed size by the resize mode; a named bitmap of a resource
+    // container in memory (*found: it was). Not ready: an empty bitmap.
+    static CBitmap ResizeBitmap(const CBitmap& bitmap, PackedPair size, int32_t mode);
+    static CBitmap ReadPgrBitmap(const char* itemName, const void* container, bool* found = nullptr);
     // The desktop's client size (width low, height high); needs no singleton.
     static PackedPair GetDesktopSize();
     static PackedPair GetTextSize(const char* font, const char* text);  // 0
