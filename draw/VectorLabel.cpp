@@ -8,6 +8,7 @@
 #include "draw/VectorLine.h"
 #include "options/KeywordConstructors.h"
 #include "window/Window.h"
+#include "window/WindowTextAAPlaced.h"
 
 namespace Corv {
 
@@ -140,20 +141,24 @@ std::string CVectorLine::LabelFont() const {
     return "Arial," + std::to_string(static_cast<int64_t>(std::min(size, 1e6)));
 }
 
+// Measured and drawn in one pass of the window's anti-aliased text: one font look-up and one GDI+
+// graphics for both.
 void CVectorLine::DrawLabel() {
     if (m_label.text == nullptr || *m_label.text == 0) return;
     const std::string font = LabelFont();
-    const PackedPair size = m_window->GetTextSizeGdiPlus(m_label.text, kw::Font(font.c_str()));
-    LabelLayout layout{m_current[0],    m_current[1],          m_current[2],        m_current[3],
-                       m_width,         m_begin.type,          m_end.type,          m_begin.size,
-                       m_end.size,      m_label.justification, m_label.orientation, m_label.staticOrientation,
-                       m_label.upright, m_label.padAlong,      m_label.padAcross,   PackedLow(size),
-                       PackedHigh(size)};
-    const LabelPlace place = PlaceLabel(layout);
     const int32_t opacity = std::clamp(m_label.opacity, 0, 255);
-    m_window->WriteAA(place.x, place.y, m_label.text,
-                      kw::Font(font.c_str()) + kw::AngleRad(place.angle) + kw::Opacity(opacity) +
-                          kw::fgColor(m_label.colour));
+    WriteAAPlaced(
+        *m_window, m_label.text, kw::Font(font.c_str()) + kw::Opacity(opacity) + kw::fgColor(m_label.colour),
+        [this](int32_t width, int32_t height) {
+            const LabelLayout layout{
+                m_current[0],    m_current[1],          m_current[2],        m_current[3],
+                m_width,         m_begin.type,          m_end.type,          m_begin.size,
+                m_end.size,      m_label.justification, m_label.orientation, m_label.staticOrientation,
+                m_label.upright, m_label.padAlong,      m_label.padAcross,   width,
+                height};
+            const LabelPlace place = PlaceLabel(layout);
+            return AATextPlace{place.x, place.y, place.angle};
+        });
 }
 
 }  // namespace Corv

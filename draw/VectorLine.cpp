@@ -237,10 +237,12 @@ void CVectorLine::DrawPenLine(GraphicsHolder& holder, double x1, double y1, doub
     const GpLineCap start = m_begin.byPen ? GdiPlusCap(m_begin.type) : Gdiplus::LineCapFlat;
     const GpLineCap end = m_end.byPen ? GdiPlusCap(m_end.type) : Gdiplus::LineCapFlat;
     holder.Note(GdipSetPenLineCap197819(pen, start, end, Gdiplus::DashCapFlat));
-    if (m_begin.byPen)
-        if (GpCustomLineCap* cap = PenCap(m_begin)) holder.Note(GdipSetPenCustomStartCap(pen, cap));
-    if (m_end.byPen)
-        if (GpCustomLineCap* cap = PenCap(m_end)) holder.Note(GdipSetPenCustomEndCap(pen, cap));
+    // Two ends of the same kind and size share one cap (the pen keeps each end's own copy).
+    GpCustomLineCap* first = m_begin.byPen ? PenCap(m_begin) : nullptr;
+    const bool shared = first != nullptr && m_end.type == m_begin.type && m_end.size == m_begin.size;
+    GpCustomLineCap* second = !m_end.byPen ? nullptr : shared ? first : PenCap(m_end);
+    if (first != nullptr) holder.Note(GdipSetPenCustomStartCap(pen, first));
+    if (second != nullptr) holder.Note(GdipSetPenCustomEndCap(pen, second));
     holder.Note(GdipDrawLine(holder.graphics, pen, static_cast<float>(x1), static_cast<float>(y1),
                              static_cast<float>(x2), static_cast<float>(y2)));
     holder.Note(GdipDeletePen(pen));

@@ -123,6 +123,10 @@ public:
         return id >= 0 && id < kSlotCount ? m_slots[id] : nullptr;
     }
     bool Has(int id) const noexcept { return (*this)[id] != nullptr; }
+    // Forgets the slot's value, as if no node had given it.
+    void Remove(int id) noexcept {
+        if (id >= 0 && id < kSlotCount) m_slots[id] = nullptr;
+    }
     // The slot read as its id's value kind; null when absent.
     template <class T>
     const T* Get(int id) const noexcept {

@@ -8,6 +8,7 @@
 #include "core/TextString.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/WinEngineHost.h"
+#include "engine/windows/WindowDebugDefaults.h"
 #include "toolkit/Corvane.h"
 #include "toolkit/ProcessWindow.h"
 
@@ -64,8 +65,11 @@ bool CCorvane::DebugWindow(int type) {
     return result;
 }
 
+// Windows made from now on draw without retrying failed lines (WindowDebugDefaults).
 void CCorvane::EnterDebugMode() {
+    if (ReadyCorvane() == nullptr) return;
     DebugWindow(0);
+    WindowDebugDefaults::Clear();
 }
 
 bool CCorvane::DebugShow(bool show, bool expand) {

@@ -12,7 +12,6 @@
 #include "options/Placement.h"
 #include "platform/win32.h"
 #include "toolkit/DialogLayout.h"
-#include "toolkit/internal/KeepFirstPaint.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -20,7 +19,7 @@ namespace Corv {
 namespace {
 
 constexpr int32_t kBarHeight = 15;
-constexpr RgbColor kBarBackground{21, 58, 142};
+constexpr RgbColor kBarBackground{21, 57, 142};
 constexpr RgbColor kBarFill{70, 140, 250};
 constexpr size_t kProgressTextLimit = 98;
 
@@ -319,7 +318,6 @@ void CDialogHelper::PleaseWait(const char* message, const ckw& options) {
         if (bar != nullptr && bar->isValid()) {
             state.bar = bar;
             state.barAlive = bar->GetLiveToken();
-            KeepFirstPaint(bar);
             bar->SetFont("Arial,13,bold");
             bar->SetNoTextScroll(true);
             SetProgressLocked(0, nullptr);

@@ -18,7 +18,6 @@
 #include "options/KeywordValues.h"
 #include "platform/win32.h"
 #include "toolkit/DialogResponder.h"
-#include "toolkit/internal/KeepFirstPaint.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -316,7 +315,6 @@ bool CDialogLayout::Open(CWindow* parent, bool disableParent) {
                                             m_settings.createHeight, "", kw::Opts(kOpenOptions));
             if (window == nullptr || !window->isValid()) return false;
             window->SetClientDrag(true);
-            KeepFirstPaint(window);  // painted before it is shown
         }
         m_window = window;
         m_windowAlive = window->GetLiveToken();

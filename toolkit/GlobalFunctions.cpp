@@ -3,7 +3,6 @@
 // refresh. Each follows the lazy-singleton convention: the toolkit starts when needed, and while it
 // is not ready the function gives its not-ready result. Everything runs on the caller's thread;
 // window work reaches the GUI thread through the engine.
-#include <atomic>
 
 #include "core/NamedColors.h"
 #include "engine/base/EngineMessage.h"
@@ -18,7 +17,6 @@
 #include "toolkit/AutoUpdatePeriod.h"
 #include "toolkit/Corvane.h"
 #include "toolkit/DefaultsFile.h"
-#include "toolkit/internal/KeepFirstPaint.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -114,11 +112,12 @@ CWindow* MakeTopLevelWindow(int32_t x, int32_t y, int32_t width, int32_t height,
     if (corvane == nullptr || host == nullptr) return &EmptyWindow();
     kwTable table;
     kwTable::Fill(options, table);
-    if (title == nullptr || *title == 0) title = host->programName.GetTextOrNull();
-    if (title == nullptr) {
+    // A title of the caller's (argument, then the title keyword) wins over the program's name.
+    if (title == nullptr || *title == 0) {
         const char* const* optionTitle = table.Get<const char*>(kwId::Title);
         title = optionTitle != nullptr ? *optionTitle : nullptr;
     }
+    if (title == nullptr || *title == 0) title = host->programName.GetTextOrNull();
     if (debugForms) {
         if (const auto* at = table.Get<kwValue::IntPair>(kwId::At)) x = at->x, y = at->y;
     }
@@ -151,7 +150,6 @@ CWindow* MakeTopLevelWindow(int32_t x, int32_t y, int32_t width, int32_t height,
     CWindow* window = NewWindow(host, x, y, w, h, title != nullptr ? title : "", nodes);
     if (window == nullptr || !window->isValid()) return &EmptyWindow();
     corvane->mainWindow->RegisterCleanup(window->GetWindowHandle(), DestroyOnGuiThread);
-    KeepFirstPaint(window);  // cleared with the defaults before it is shown
     window->SetAutoHide(true);
     window->SetBufferMode(directDraw);
     if (fullScreen) window->SetFrameless(true, false);
@@ -163,17 +161,6 @@ CWindow* MakeTopLevelWindow(int32_t x, int32_t y, int32_t width, int32_t height,
     if (window->GetWindowSize() != PackPair(w, h)) window->SetWindowSize(w, h, true);
     if (directDraw || realTime) window->SetFastUpdate();
     return window;
-}
-
-// The read-and-clear view of the engine's all-windows-closed flag: a closing of every window is
-// reported once; the report is armed again once a window is visible again.
-std::atomic<bool> allClosedReported{false};
-
-bool TakeAllWindowsClosed(CWinEngine& engine) {
-    const CCloseTallies& tallies = engine.CloseTallies();
-    if (tallies.VisiblePrimary() > 0 || tallies.VisibleSecondary() > 0) allClosedReported = false;
-    if (!tallies.AllClosed()) return false;
-    return !allClosedReported.exchange(true);
 }
 
 }  // namespace
@@ -345,7 +332,7 @@ bool CCorvane::VsyncWait(bool /*flag*/) {
     if (corvane == nullptr) return false;
     if (CVsync::ThreadRunning()) CVsync::Stop();
     CVsync::WaitFrame();
-    const bool allClosed = TakeAllWindowsClosed(*corvane->engine);
+    const bool allClosed = corvane->engine->CloseTallies().TakeAllClosed();
     return !corvane->mainWindow->WindowClosing() && !allClosed;
 }
 

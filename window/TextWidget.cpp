@@ -95,10 +95,6 @@ void CTextWidget::Create(const char* text, const ckw& options) {
     windowOptions.Add(kw::Name(name != nullptr && *name != nullptr ? *name : ""));
     windowOptions.Add(kw::Opts(kWindowOptions));
     m_widgetWindow = m_parentWindow->NewChildWindow(this, m_x, m_y, m_width, m_height, "", windowOptions);
-    // The widget draws into its buffers while its window is still hidden; its first paint must not
-    // fill them with the window's background.
-    if (CWinEngine* engine = GetEngine(); engine != nullptr && GetWindowIndex() > 0)
-        if (CRecordPin record = engine->FindControl(GetWindowIndex() - 1)) record->win.keepFirstPaint = 1;
 
     SetFontRunCentering(true);
     SetUpdateMode(false);

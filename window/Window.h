@@ -155,6 +155,21 @@ public:
     // Cleared by the destructor (on whatever thread deletes the object); holders that may outlive
     // the window test it before use.
     std::shared_ptr<const std::atomic<bool>> GetLiveToken() const { return m_alive; }
+    // Keeps this object's memory while a caller on another thread is inside one of its blocking
+    // calls. A window destroyed meanwhile leaves the engine at once (its live token clears, its
+    // clean-ups run, every operation fails) and the last holder frees the object.
+    class CHold {
+    public:
+        explicit CHold(CWindow& window) : m_window(window) { window.m_holders.fetch_add(1); }
+        ~CHold() {
+            if (m_window.m_holders.fetch_sub(1) == 1) delete &m_window;
+        }
+        CHold(const CHold&) = delete;
+        CHold& operator=(const CHold&) = delete;
+
+    private:
+        CWindow& m_window;
+    };
     // The caller's option-text holder read by GetOptionColor.
     bool SetOptionString(const char* const* holder);
     // The option text attached with SetOptionString; null when none.
@@ -323,6 +338,8 @@ public:
     PackedPair GetMousePos();
     bool MouseWheelMoved(int32_t* value, int peek = 0);
     std::optional<int32_t> GetMouseWheelMove(int peek = 0);
+    // The wheel value of the last wheel message, moved flag or not; clears the value and the flag.
+    int32_t TakeMouseWheelValue();
     bool CaptureMouse(bool autoRelease = true);
     bool CaptureRelease();
     bool CaptureReleased(int peek = 0);
@@ -638,10 +655,12 @@ public:
     bool ClampToDesktop(CWindow* reference = nullptr, int32_t marginX = 0, int32_t marginY = 0,
                         int32_t mode = 1, IPositionReceiver* receiver = nullptr);
     bool SetWindowTitle(const char* title);
-    // Appends a text item to the window's system menu; its id (64 + the window's running count, so
-    // the engine reports it to the handler's OnSysMenuItem), 0 when it cannot be added.
+    // Appends a text item to the window's system menu; its id (64 + the window's running count; the
+    // engine reports ids up to 114 to the handler's OnSysMenuItem), 0 for an empty text or when it
+    // cannot be added.
     int32_t AddSysMenuItem(const char* text);
-    // A separator before the item with the id.
+    // A separator before the item with the id (none for 0); then, once per window, one before the
+    // engine's own items.
     bool AddSysMenuSeparator(int32_t id);
     bool AddShadow();
     bool Enable(bool enable = true);
@@ -783,8 +802,9 @@ private:
                        std::string& entry);
     void EchoInput(int32_t x, int32_t y, int32_t width, const char* text);
     void EndInputLine(int32_t x, int32_t width, const struct ConsoleInputSettings& settings);
-    void PlaceContinueButton(class CButton& button, int32_t x, int32_t y, int32_t vertical,
-                             int32_t horizontal, const struct ConsoleInputSettings& settings);
+    // Where the continue button of that size goes (the text scrolls up when it would not fit).
+    POINT PlaceContinueButton(SIZE button, int32_t x, int32_t y, int32_t vertical, int32_t horizontal,
+                              const struct ConsoleInputSettings& settings);
     // One engine event wait; false when the window died, is unusable or the engine refused to wait.
     bool WaitInputEvent(const LiveToken& alive);
     std::shared_ptr<struct ConsoleInputState> m_consoleInput;
@@ -804,6 +824,8 @@ private:
     void RegisterAsOwnHandler();
     void ReleaseExtras();
     static void RecordCallback(void* window);
+    // Leaves the engine: the destructor's work that must not wait for the last holder (once).
+    void Retire();
     // Creation steps (WindowCreation.cpp).
     CWindow* BindNew(CWindow* target, int32_t number, CWinEngine* engine, CCorvane* toolkit,
                      CWinEngineHost* host);
@@ -858,6 +880,9 @@ private:
     CWinEngine* m_engine = nullptr;
     CWindow* m_parent = nullptr;
     std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
+    // The record's reference (1) and one per CHold; the object is freed when it reaches 0.
+    std::atomic<int32_t> m_holders{1};
+    bool m_retired = false;
 };
 
 // The shared empty window: never bound, so every guarded operation fails on it. Built once.

@@ -119,6 +119,7 @@ ConsoleInputState& CWindow::ConsoleInputData() {
 CTextString CWindow::ConsoleInput(const ckw& options, const char* startText) {
     CTextString result;
     if (!Usable()) return result;
+    CHold hold(*this);  // the window may be destroyed while the caller waits
     const std::shared_ptr<const std::atomic<bool>> alive = GetLiveToken();
     m_engine->UpdateAllWindowsForced();
     kwTable table;
@@ -129,14 +130,17 @@ CTextString CWindow::ConsoleInput(const ckw& options, const char* startText) {
     const std::string start = startText != nullptr ? startText : "";
     const bool borderless = Flag(table, kwId::NoBorder);
 
-    // The box, made for this call and deleted at its end.
-    if (state.editBox == nullptr || !state.editBox->IsAttached())
-        state.editBox = NewInputBox(nullptr, 0, 0, kCreateWidth, 0, nullptr, BoxOptions(table, kind));
-    CEditBox* box = state.editBox;
-    if (box == nullptr || !box->IsAttached()) {
-        state.editBox = nullptr;
-        return result;
-    }
+    // The box, made for this call and deleted at its end. This call owns the handle (the engine
+    // does not free it with the window), so a window destroyed meanwhile leaves a handle whose
+    // operations answer "not usable" instead of a freed one.
+    std::unique_ptr<CEditBox> owned = std::make_unique<CEditBox>();
+    CEditBox* box = NewInputBox(owned.get(), 0, 0, kCreateWidth, 0, nullptr, BoxOptions(table, kind));
+    if (box != owned.get() || !box->IsAttached()) return result;
+    state.editBox = box;
+    struct ForgetBox {
+        ConsoleInputState& state;
+        ~ForgetBox() { state.editBox = nullptr; }
+    } forgetBox{state};
     const std::shared_ptr<const std::atomic<bool>> boxAlive = box->GetLiveToken();
 
     // The settings: the box's colours from the window, the window's input colours and border, the
@@ -212,8 +216,8 @@ CTextString CWindow::ConsoleInput(const ckw& options, const char* startText) {
     if (destroyed || !Alive(alive)) return CTextString(entry.c_str());
     if (!tested && Alive(boxAlive)) entry = box->GetText();
     result = entry.c_str();
-    if (Alive(boxAlive)) delete box;  // the control goes with its handle
     state.editBox = nullptr;
+    owned.reset();  // the control goes with its handle
     EchoInput(x, lineY, width, entry.c_str());
     EndInputLine(x, width, s);
     return result;
@@ -286,6 +290,7 @@ void CWindow::EndInputLine(int32_t x, int32_t width, const ConsoleInputSettings&
 
 int32_t CWindow::ConsoleGetInteger(const char* prompt, const ckw& options) {
     if (!Usable()) return 0;
+    CHold hold(*this);  // the window may be destroyed while the caller waits
     if (prompt != nullptr && *prompt != 0) Write(prompt);
     kwTable table;
     kwTable::Fill(options, table);
@@ -308,6 +313,7 @@ int32_t CWindow::ConsoleGetInteger(const char* prompt, const ckw& options) {
 
 double CWindow::ConsoleGetFloat(const char* prompt, const ckw& options) {
     if (!Usable()) return 0;
+    CHold hold(*this);  // the window may be destroyed while the caller waits
     if (prompt != nullptr && *prompt != 0) Write(prompt);
     kwTable table;
     kwTable::Fill(options, table);

@@ -3,8 +3,10 @@
 //
 // Runs on the caller's thread and waits in the engine's event wait, holding the window's live
 // token like the console input line (WindowConsoleInput.cpp).
+#include <memory>
 #include <string>
 
+#include "controls/creation/ControlCreation.h"
 #include "controls/kinds/Button.h"
 #include "core/SmallText.h"
 #include "engine/host/WinEngine.h"
@@ -12,6 +14,7 @@
 #include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
 #include "options/Placement.h"
+#include "platform/base/Text.h"
 #include "platform/win32.h"
 #include "window/ColorChoice.h"
 #include "window/ConsoleInputSettings.h"
@@ -57,10 +60,29 @@ ButtonPlacement PlacementModes(int32_t placement) {
     }
 }
 
+// The continue button's operations by its record id. The window can be destroyed while the caller
+// sets the button up or waits for it, and the button's handle object goes with it on the GUI
+// thread; the engine answers false for the id of a control that went.
+struct ButtonById {
+    CWinEngine& engine;
+    RecordId id;
+
+    bool SetFont(HFONT font) const { return engine.ButtonSetFont(id, font); }
+    bool SetTextColor(COLORREF colour) const { return engine.SetButtonTextColor(id.value + 1, colour); }
+    bool SetBgColor(COLORREF colour) const { return engine.SetButtonBgColor(id.value + 1, colour); }
+    bool SetSize(int32_t width, int32_t height) const { return engine.ButtonSetSize(id, width, height); }
+    SIZE GetSize() const { return engine.ButtonGetSize(id.value); }
+    bool SetLocation(POINT p) const { return engine.ButtonSetLocation(id, p.x, p.y); }
+    bool Show() const { return engine.ButtonShowWindow(id, true); }
+    bool SetFocus() const { return engine.SetFocusById(id); }
+    bool Pressed() const { return engine.ButtonPressed(id, false); }
+};
+
 }  // namespace
 
 bool CWindow::ContinueButton(int32_t x, int32_t y, const char* text, const ckw& options) {
     if (!Usable()) return false;
+    CHold hold(*this);  // the window may be destroyed while the caller waits
     const std::shared_ptr<const std::atomic<bool>> alive = GetLiveToken();
     m_engine->UpdateAllWindowsForced();
     if (WindowClosing()) return false;
@@ -87,16 +109,24 @@ bool CWindow::ContinueButton(int32_t x, int32_t y, const char* text, const ckw& 
             faceGiven = GetColorOrName(nullptr, &styleText, face);
     }
 
-    if (state.systemButton != nullptr) delete state.systemButton;
-    state.systemButton = nullptr;
     ckwList<4> buttonOptions;
     buttonOptions.Add(kw::Hidden(true)).Add(kw::Style(style)).Add(kw::Name(kButtonName));
     if (faceGiven) buttonOptions.Add(kw::bgColor(face));
-    CButton* button = NewButton(0, 0, 0, GetFontHeight() + 4, text, buttonOptions);
-    if (button == nullptr || !button->IsAttached()) return false;
+    // This call owns the handle (the engine does not free it with the window): a window destroyed
+    // meanwhile leaves a handle that answers "not usable" instead of a freed one.
+    std::unique_ptr<CButton> owned = std::make_unique<CButton>();
+    const std::wstring wide = Platform::Utf8ToWide(text);
+    CButton* button =
+        NewButton(owned.get(), kCreatePushButton, 0, 0, 0, GetFontHeight() + 4, wide.c_str(), buttonOptions);
+    if (button != owned.get() || !button->IsAttached()) return false;
     state.systemButton = button;
+    struct ForgetButton {
+        ConsoleInputState& state;
+        ~ForgetButton() { state.systemButton = nullptr; }
+    } forgetButton{state};
     const std::shared_ptr<const std::atomic<bool>> buttonAlive = button->GetLiveToken();
-    button->SetFont(GetCurrentFont());
+    const ButtonById byId{*m_engine, button->Binding().RecordIdOf()};
+    byId.SetFont(GetCurrentFont());
     if (s.useStored) s.CopyFrom(state.storedButton);
     state.storedButton.CopyFrom(s);
 
@@ -105,19 +135,20 @@ bool CWindow::ContinueButton(int32_t x, int32_t y, const char* text, const ckw& 
         textColour = GetBkColor().ToColorRef();
         faceColour = GetFgColor().ToColorRef();
     }
-    button->SetTextColor(textColour);
-    if (!faceGiven) button->SetBgColor(faceColour);
-    if (s.width > 20) button->SetSize(s.width, 0);
-    button->Show(true);
-    PlaceContinueButton(*button, x, y, modes.vertical, modes.horizontal, s);
+    byId.SetTextColor(textColour);
+    if (!faceGiven) byId.SetBgColor(faceColour);
+    if (s.width > 20) byId.SetSize(s.width, 0);
+    // Placed before it is shown, so it never appears at the corner first.
+    byId.SetLocation(PlaceContinueButton(byId.GetSize(), x, y, modes.vertical, modes.horizontal, s));
+    byId.Show();
     if (s.label[0] != 0) Write(s.label);
     Update();
-    button->SetFocus();
+    byId.SetFocus();
 
     // Until pressed (the press consumed) or the window (or its form's window) closes.
     {
         CWakeOnDestroy wake(*this);
-        while (!wake.Destroyed() && !WindowClosing() && buttonAlive->load() && !button->Pressed(false))
+        while (!wake.Destroyed() && !WindowClosing() && buttonAlive->load() && !byId.Pressed())
             if (!WaitInputEvent(alive) || wake.Destroyed()) break;
         if (wake.Destroyed()) return true;
     }
@@ -125,18 +156,17 @@ bool CWindow::ContinueButton(int32_t x, int32_t y, const char* text, const ckw& 
 
     const int32_t feeds = s.lineFeeds > 0 ? s.lineFeeds : (s.lineFeeds == 0 && s.extraLine ? 1 : 0);
     for (int32_t i = 0; i < feeds; ++i) WriteNewline();
-    if (buttonAlive->load()) delete button;
     state.systemButton = nullptr;
+    owned.reset();
     Update();
     return true;
 }
 
 // Step 8: the button's place from the position, the placement modes and the settings; the text
 // scrolls up when the button would not fit.
-void CWindow::PlaceContinueButton(CButton& button, int32_t x, int32_t y, int32_t vertical, int32_t horizontal,
-                                  const ConsoleInputSettings& s) {
-    const PackedPair size = button.GetSize();
-    const int32_t w = PackedLow(size), h = PackedHigh(size);
+POINT CWindow::PlaceContinueButton(SIZE button, int32_t x, int32_t y, int32_t vertical, int32_t horizontal,
+                                   const ConsoleInputSettings& s) {
+    const int32_t w = button.cx, h = button.cy;
     const int32_t clientWidth = GetWindowWidth(), clientHeight = GetWindowHeight();
     const POINT cursor = Cursor();
     if (x == kAtCursor) x = cursor.x;
@@ -156,7 +186,7 @@ void CWindow::PlaceContinueButton(CButton& button, int32_t x, int32_t y, int32_t
         CEngineWindow::ScrollText(m_data, y - (clientHeight - h) + 3, true);
         y = clientHeight - h - 3;
     }
-    button.SetLocation(x, y);
+    return POINT{x, y};
 }
 
 int32_t CWindow::ExitButton(const char* text) {

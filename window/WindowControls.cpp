@@ -237,11 +237,24 @@ CEditBox* CWindow::NewInputBox(int32_t x, int32_t y, int32_t width, int32_t heig
 
 // ---- Sliders ------------------------------------------------------------------------------------
 
+namespace {
+
+// kw::Horz and kw::Vert write their bare words whenever they are given, and a bare word turns its
+// orientation on: a false value would make kw::Vert(false) a vertical slider. A false value asks
+// for nothing, so its keyword is dropped before the words are written.
+void DropFalseOrientation(kwTable& table) {
+    for (kwId id : {kwId::Horz, kwId::Vert})
+        if (table.Has(id) && !TrueIn(table, id)) table.Remove(static_cast<int>(id));
+}
+
+}  // namespace
+
 CSlider* CWindow::NewSlider(CSlider* existing, int32_t x, int32_t y, int32_t width, const wchar_t* title,
                             const ckw& options) {
     if (!Usable()) return &EmptySlider();
     kwTable table;
     kwTable::Fill(options, table);
+    DropFalseOrientation(table);
     COptionText words;
     table.SliderOptions(words);
     std::unique_ptr<CSlider> made;

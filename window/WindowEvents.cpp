@@ -138,10 +138,7 @@ bool CWindow::WindowClosing() {
 
 bool CWindow::CloseRequested() {
     if (!Usable()) return false;
-    CEngineWindow* target = CloseTargetData();
-    if (target == nullptr || !CEngineWindow::IsClosing(target)) return false;
-    target->ClearCloseRequest();
-    return true;
+    return CEngineWindow::TakeCloseRequest(CloseTargetData());
 }
 
 bool CWindow::CloseButtonPressed(bool peek) {
@@ -162,8 +159,7 @@ bool CWindow::SetCloseRequest(bool on) {
     CEngineWindow* target = CloseTargetData();
     if (target == nullptr) return false;
     if (on) {
-        target->SetCloseRequested();
-        target->SetClosePending();
+        target->RequestClose();
     } else {
         target->ClearCloseRequest();
     }

@@ -80,6 +80,15 @@ int CWindow::CBitmapWindowHandler::OnNcLButtonDown(int, int) {
 CWindow::CWindow() = default;
 
 CWindow::~CWindow() {
+    Retire();
+    m_data = nullptr;
+    m_clsBitmap.Free();
+    // The CWindowHandler destructor detaches this object from any record that still names it.
+}
+
+void CWindow::Retire() {
+    if (m_retired) return;
+    m_retired = true;
     m_alive->store(false);
     // Only a window that was ever bound can be in the toolkit's list (not the shared empty window,
     // which goes at process exit).
@@ -89,7 +98,8 @@ CWindow::~CWindow() {
     m_valid = false;
     if (CVsync::VsyncWindow() == this) CVsync::Stop();
     if (m_hwnd != nullptr) UnregisterNamedHandler(LiveObjectRegistry::Instance(), m_hwnd, this);
-    m_data = nullptr;
+    // m_data stays: the record pin keeps the window data allocated until the object goes, and a
+    // destroyed window's data answers every call at once, so a holder still inside a call is safe.
     if (m_engine != nullptr) {
         if (m_host != nullptr) m_host->RunCleanups(this);
         const int32_t id = m_windowNumber - 1;
@@ -103,8 +113,6 @@ CWindow::~CWindow() {
         }
     }
     ReleaseExtras();
-    m_clsBitmap.Free();
-    // The CWindowHandler destructor detaches this object from any record that still names it.
 }
 
 // What the extras own that needs more than freeing memory: the label is hidden first, a quick-form
@@ -124,9 +132,11 @@ void CWindow::ReleaseExtras() {
 }
 
 // The record's delete callback: the engine destroys the Win32 window (on the GUI thread) and the
-// object frees itself.
+// object leaves the engine; it frees itself unless a caller holds it (CHold), whose end frees it.
 void CWindow::RecordCallback(void* window) {
-    delete static_cast<CWindow*>(window);
+    auto* self = static_cast<CWindow*>(window);
+    self->Retire();
+    if (self->m_holders.fetch_sub(1) == 1) delete self;
 }
 
 // ---- Binding ----------------------------------------------------------------------------------------

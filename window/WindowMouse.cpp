@@ -102,7 +102,8 @@ PackedPair CWindow::GetMouseClickPos() {
 PackedPair CWindow::GetMouseDragStartPos() {
     if (!Usable()) return PackPair(0, 0);
     const MouseState& mouse = m_data->Input().Mouse();
-    if (mouse.status.load() & kMouseDragging) return PackPair(mouse.dragStartX.load(), mouse.dragStartY.load());
+    if (mouse.status.load() & kMouseDragging)
+        return PackPair(mouse.dragStartX.load(), mouse.dragStartY.load());
     return PackPair(mouse.dragEndX.load(), mouse.dragEndY.load());
 }
 
@@ -129,6 +130,13 @@ std::optional<int32_t> CWindow::GetMouseWheelMove(int peek) {
     int32_t value = 0;
     if (!MouseWheelMoved(&value, peek)) return std::nullopt;
     return value;
+}
+
+int32_t CWindow::TakeMouseWheelValue() {
+    if (!Usable()) return 0;
+    MouseState& mouse = m_data->Input().Mouse();
+    mouse.wheelMoved = 0;
+    return mouse.wheelValue.exchange(0);
 }
 
 bool CWindow::CaptureMouse(bool autoRelease) {

@@ -1,5 +1,6 @@
-// Items a program adds to a window's system menu. Their ids run from 64 per window, the range the
-// engine hands to the handler's OnSysMenuItem slot.
+// Items a program adds to a window's system menu. Their ids run from 64 per window; the engine hands
+// ids 64 to 114 to the handler's OnSysMenuItem slot, so items past the 51st are shown but reach no
+// handler.
 #include "platform/base/Text.h"
 #include "platform/win32.h"
 #include "window/Window.h"
@@ -9,27 +10,33 @@ namespace Corv {
 namespace {
 
 constexpr int32_t kFirstUserItem = 64;
-constexpr int32_t kLastUserItem = 114;
+// The engine's own first item (About); the separator goes before it.
+constexpr UINT kSysMenuAbout = 16;
 
 }  // namespace
 
 int32_t CWindow::AddSysMenuItem(const char* text) {
-    if (!Usable() || text == nullptr || !m_extras) return 0;
+    if (!Usable() || text == nullptr || text[0] == '\0' || !m_extras) return 0;
     const int32_t id = kFirstUserItem + m_extras->sysMenuItems;
-    if (id > kLastUserItem) return 0;
     HMENU menu = GetSystemMenu(m_hwnd, FALSE);
     if (menu == nullptr) return 0;
     const std::wstring wide = Platform::Utf8ToWide(text);
-    if (!AppendMenuW(menu, MF_STRING, static_cast<UINT_PTR>(id), wide.c_str())) return 0;
+    // By command id 0, which no item has: the item goes to the end of the menu.
+    if (!InsertMenuW(menu, 0, MF_BYCOMMAND | MF_STRING, static_cast<UINT_PTR>(id), wide.c_str())) return 0;
     ++m_extras->sysMenuItems;
     return id;
 }
 
 bool CWindow::AddSysMenuSeparator(int32_t id) {
-    if (!Usable() || id <= 0) return false;
+    if (!Usable()) return false;
     HMENU menu = GetSystemMenu(m_hwnd, FALSE);
-    return menu != nullptr &&
-           InsertMenuW(menu, static_cast<UINT>(id), MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr) != FALSE;
+    if (menu == nullptr) return false;
+    if (id != 0) InsertMenuW(menu, static_cast<UINT>(id), MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
+    if (m_extras && !m_extras->sysMenuSeparator) {
+        InsertMenuW(menu, kSysMenuAbout, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
+        m_extras->sysMenuSeparator = true;
+    }
+    return true;
 }
 
 }  // namespace Corv

@@ -16,34 +16,15 @@
 #include "platform/win32.h"
 #include "window/ColorChoice.h"
 #include "window/Window.h"
+#include "window/WindowTextAAParts.h"
 #include "window/internal/GdiPlusObjects.h"
 
 namespace Corv {
 
 using namespace WindowInternal;
+using namespace WindowTextAA;
 
 namespace {
-
-constexpr int32_t kLockTextAA = 29;
-constexpr double kPi = 3.1415927;
-
-// The font of the keywords (looked up without selecting it), else the window's current font.
-HFONT KeywordFont(CEngineWindow& window, const kwTable& table) {
-    CTextString fontText;
-    GetKwFontText(fontText, table);
-    HFONT font = fontText.GetText()[0] != 0 ? window.GetFont(fontText.GetText(), nullptr, 1) : nullptr;
-    return font != nullptr ? font : window.GetCurrentFont();
-}
-
-// A GDI+ font from the font's LOGFONT, else from the DC's selected font.
-FontPtr MakeGdiPlusFont(HDC dc, HFONT font) {
-    GpFont* made = nullptr;
-    LOGFONTW logFont{};
-    if (font != nullptr && GetObjectW(font, sizeof(logFont), &logFont) == sizeof(logFont))
-        GdipCreateFontFromLogfontW(dc, &logFont, &made);
-    if (made == nullptr) GdipCreateFontFromDC(dc, &made);
-    return FontPtr(made);
-}
 
 // Where the anchor (the rotation point inside the text box) lies: the given point, else the box's
 // centre, moved by a set-centre placement name.
@@ -116,16 +97,6 @@ POINT PlaceBox(int32_t placement, int32_t W, int32_t H, int32_t w, int32_t h, PO
     }
 }
 
-// Whole-number size of the GDI+ layout box of the text (each dimension raised to the next whole
-// number); (0, 0) when it cannot be measured.
-SIZE MeasureBox(GpGraphics* graphics, const std::wstring& text, GpFont* font, const GpRectF& layout) {
-    GpRectF box{};
-    if (GdipMeasureString(graphics, text.c_str(), static_cast<INT>(text.size()), font, &layout, nullptr, &box,
-                          nullptr, nullptr) != Gdiplus::Ok)
-        return SIZE{0, 0};
-    return SIZE{static_cast<LONG>(std::ceil(box.Width)), static_cast<LONG>(std::ceil(box.Height))};
-}
-
 }  // namespace
 
 bool CWindow::WriteAA(int32_t x, int32_t y, const char* text, const ckw& options) {
@@ -141,12 +112,7 @@ bool CWindow::WriteAA(int32_t x, int32_t y, const wchar_t* text, const ckw& opti
     kwTable table;
     kwTable::Fill(options, table);
 
-    double angle = 0;
-    if (const int32_t* deg = table.Get<int32_t>(kwId::AngleDeg)) angle = *deg;
-    if (const float* deg = table.Get<float>(kwId::Angle)) angle = std::trunc(*deg);
-    if (const float* rad = table.Get<float>(kwId::AngleRad)) angle = *rad * 180.0 / kPi;
-    if (const int32_t* rad = table.Get<int32_t>(kwId::AngleRadInt)) angle = *rad * 180.0 / kPi;
-    if (!std::isfinite(angle)) angle = 0;
+    const double angle = KeywordAngle(table);
     int32_t opacity = 255;
     if (const int32_t* given = table.Get<int32_t>(kwId::Opacity))
         opacity = *given < 0 ? 0 : *given > 255 ? 255 : *given;
@@ -198,42 +164,17 @@ bool CWindow::WriteAA(int32_t x, int32_t y, const wchar_t* text, const ckw& opti
         CDrawLock lock(*m_data, kLockTextAA);
         HDC dc = m_data->GetDrawingDc();
         if (lock && dc != nullptr) {
-            GpGraphics* rawGraphics = nullptr;
-            GdipCreateFromHDC(dc, &rawGraphics);
-            GraphicsPtr graphics(rawGraphics);
-            FontPtr gpFont = MakeGdiPlusFont(dc, font);
-            GpSolidFill* rawBrush = nullptr;
-            GdipCreateSolidFill(MakeArgb(opacity, colour.r, colour.g, colour.b), &rawBrush);
-            BrushPtr brush(rawBrush);
-            if (graphics && gpFont && brush) {
-                GdipSetTextRenderingHint(graphics.get(), Gdiplus::TextRenderingHintAntiAlias);
+            TextTools tools(dc, font, MakeArgb(opacity, colour.r, colour.g, colour.b));
+            if (tools.Ready()) {
                 // Measured as it is drawn: with no layout size (no wrapping).
-                const SIZE box = MeasureBox(graphics.get(), wide, gpFont.get(), GpRectF{0, 0, 0, 0});
+                const SIZE box = MeasureBox(tools.graphics.get(), wide, tools.font.get());
                 POINT position = PlaceBox(placement, areaWidth, areaHeight, box.cx, box.cy, POINT{x, y});
                 position.x += padX, position.y += padY;
                 if (regionSet) position.x += region.x, position.y += region.y;
                 if (at != nullptr) position = POINT{at->x, at->y};
-                Gdiplus::GraphicsContainer container = 0;
-                GpRectF where{static_cast<float>(position.x), static_cast<float>(position.y), 0, 0};
-                const bool rotated = angle != 0;
-                if (rotated) {
-                    const POINT anchor = Anchor(table, box.cx, box.cy);
-                    GdipBeginContainer2(graphics.get(), &container);
-                    GdipTranslateWorldTransform(graphics.get(),
-                                                static_cast<float>(position.x) + static_cast<float>(anchor.x),
-                                                static_cast<float>(position.y) + static_cast<float>(anchor.y),
-                                                Gdiplus::MatrixOrderPrepend);
-                    GdipRotateWorldTransform(graphics.get(), static_cast<float>(angle),
-                                             Gdiplus::MatrixOrderPrepend);
-                    where.X = -static_cast<float>(anchor.x);
-                    where.Y = -static_cast<float>(anchor.y);
-                }
-                GdipDrawString(graphics.get(), wide.c_str(), static_cast<INT>(wide.size()), gpFont.get(),
-                               &where, nullptr, brush.get());
-                if (rotated) {
-                    GdipResetWorldTransform(graphics.get());
-                    GdipEndContainer(graphics.get(), container);
-                }
+                const POINT anchor = angle != 0 ? Anchor(table, box.cx, box.cy) : POINT{0, 0};
+                DrawTurned(tools.graphics.get(), wide, tools.font.get(), tools.brush.get(), position, angle,
+                           anchor);
             }
         }
     }
@@ -272,12 +213,7 @@ PackedPair CWindow::GetTextSizeGdiPlus(const wchar_t* text, const ckw& options) 
     GraphicsPtr graphics(rawGraphics);
     FontPtr gpFont = MakeGdiPlusFont(dc, font);
     if (!graphics || !gpFont) return PackPair(0, 0);
-    const GpRectF layout{0, 0, static_cast<float>(client.right), static_cast<float>(client.bottom)};
-    GpRectF box{};
-    if (GdipMeasureString(graphics.get(), wide.c_str(), static_cast<INT>(wide.size()), gpFont.get(), &layout,
-                          nullptr, &box, nullptr, nullptr) != Gdiplus::Ok)
-        return PackPair(0, 0);
-    return PackPair(static_cast<int32_t>(box.Width), static_cast<int32_t>(box.Height));
+    return MeasureInArea(graphics.get(), wide, gpFont.get(), client.right, client.bottom);
 }
 
 }  // namespace Corv

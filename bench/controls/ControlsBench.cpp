@@ -99,9 +99,9 @@ BENCHMARK(BM_ClickToPressReported)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
-// The reference for the press: one synchronous hit test sent to the button on the GUI thread, as
-// the input router sends it (and WM_SETCURSOR after it) before it queues each button event. Most
-// of its cost is waking the GUI thread: a few microseconds when that thread is still awake.
+// A reference for the press: one synchronous hit test sent to the button on the GUI thread (the
+// press itself is hit-tested by the GUI thread when it takes it from its queue). Most of a send's
+// cost is waking the GUI thread: a few microseconds when that thread is still awake.
 void BM_HitTestSentToTheGuiThread(benchmark::State& state) {
     CWindow* window = OpenWindow();
     CButton* button = window->NewButton(20, 20, 120, 40, "Click", kw::Style("Windows"));

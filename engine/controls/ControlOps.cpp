@@ -243,7 +243,15 @@ bool CWinEngine::SetButtonBgColor(int32_t number, COLORREF colour) {
 bool CWinEngine::SetButtonTextColor(int32_t number, COLORREF colour) {
     CRecordPin record = LiveRecord(*this, number);
     if (!record) return false;
+    ButtonDrawPart& b = record->button;
+    // The hover and checked captions follow the text colour unless they were given colours of
+    // their own.
+    const COLORREF old = record->ctl.textColor;
+    if (b.pressedTextColor == old) b.pressedTextColor = colour;
+    if (b.checkedTextColor == old) b.checkedTextColor = colour;
     record->ctl.textColor = colour;
+    // A styled button carries its caption in its state pictures: they are drawn again.
+    RebuildButtonBitmaps(*record);
     InvalidateRect(record->handle, nullptr, TRUE);
     return true;
 }

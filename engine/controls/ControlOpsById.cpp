@@ -196,12 +196,37 @@ bool CWinEngine::SliderSetLocation(RecordId id, int32_t x, int32_t y) {
     return true;
 }
 
+namespace {
+
+// A position set by the program, stored and given to the trackbar in one step on the slider's own
+// thread. The slider's paints run there too and read the position back (a float slider takes its
+// value from it): set from the caller's thread, a paint queued while the slider was made could run
+// between the store and the trackbar message and put the old position's value back.
+struct SliderPositionSet {
+    ControlRecord* record;
+    int32_t position;
+    double value;
+    bool asValue;  // a float position: the value is stored as given
+};
+
+void ApplySliderPosition(void* data) {
+    auto& set = *static_cast<SliderPositionSet*>(data);
+    ControlPart& c = set.record->ctl;
+    c.position = set.position;
+    if (set.asValue)
+        c.value = set.value;
+    else if (!c.asFloat)
+        c.intValue = set.position;
+    SendMessageW(set.record->handle, TBM_SETPOS, TRUE, set.position);
+}
+
+}  // namespace
+
 bool CWinEngine::SliderSetPos(RecordId id, int32_t position) {
     CRecordPin record = FindControl(id.value);
     if (!record || record->handle == nullptr) return false;
-    record->ctl.position = position;
-    if (!record->ctl.asFloat) record->ctl.intValue = position;
-    SendMessageW(record->handle, TBM_SETPOS, TRUE, position);
+    SliderPositionSet set{record.get(), position, 0.0, false};
+    RunOnControlThread(*record, ApplySliderPosition, &set);
     RedrawControl(*record);
     return true;
 }
@@ -209,15 +234,15 @@ bool CWinEngine::SliderSetPos(RecordId id, int32_t position) {
 bool CWinEngine::SliderSetPosf(RecordId id, double value) {
     CRecordPin record = FindControl(id.value);
     if (!record || record->handle == nullptr || std::isnan(value)) return false;
-    ControlPart& c = record->ctl;
+    const ControlPart& c = record->ctl;
     const double a = c.min, b = c.max;
     value = std::clamp(value, std::min(a, b), std::max(a, b));
-    c.value = value;
     const int32_t last = std::max(c.steps, 1) - 1;
     double step = 0;
     if (b != a) step = std::trunc((value - a) / (b - a) * last);  // a range of width 0 gives step 0
-    c.position = static_cast<int32_t>(std::clamp(step, 0.0, static_cast<double>(last)));
-    SendMessageW(record->handle, TBM_SETPOS, TRUE, c.position);
+    const auto position = static_cast<int32_t>(std::clamp(step, 0.0, static_cast<double>(last)));
+    SliderPositionSet set{record.get(), position, value, true};
+    RunOnControlThread(*record, ApplySliderPosition, &set);
     RedrawControl(*record);
     return true;
 }

@@ -84,9 +84,6 @@ bool CHoverWindow::Create(CWinEngine* owner) {
     if (!record) return false;
     m_window = record->handle;
     m_engineWindow = record->win.engineWindow;
-    // The window stays hidden until the first label, which is drawn straight into its buffers before
-    // the window has ever been painted: its first paint must not fill them with the background.
-    record->win.keepFirstPaint = 1;
     return m_engine->AttachHandler(m_number - 1, this, nullptr);
 }
 

@@ -35,6 +35,8 @@ public:
     int32_t VisiblePrimary() const { return m_visiblePrimary.load(); }
     int32_t VisibleSecondary() const { return m_visibleSecondary.load(); }
     bool AllClosed() const { return m_allClosed.load() != 0; }
+    // Reads and clears the all-closed flag in one step (the toolkit's frame wait reports it once).
+    bool TakeAllClosed() { return m_allClosed.exchange(0) != 0; }
 
 private:
     std::atomic<int32_t> m_closeRequests{0};

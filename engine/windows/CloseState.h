@@ -18,6 +18,8 @@ class CCloseState {
 public:
     bool Requested() const { return m_requested.load() != 0; }
     void SetRequested(bool requested) { m_requested = requested ? 1 : 0; }
+    // Reads and clears the request in one step: a request set meanwhile is never lost.
+    bool TakeRequested() { return m_requested.exchange(0) != 0; }
     // Whether the close button was pressed; cleared unless peeking.
     bool ButtonPressed(bool peek) {
         return (peek ? m_buttonPressed.load() : m_buttonPressed.exchange(0)) != 0;

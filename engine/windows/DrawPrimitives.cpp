@@ -79,10 +79,17 @@ bool CEngineWindow::DrawBitmap(int32_t x, int32_t y, const CBitmap& bitmap) {
     return BlitDIB(x, y, bitmap.width, bitmap.height, bitmap.pixels);
 }
 
-bool CEngineWindow::BlitDIB(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels) {
-    if (pixels == nullptr || width < 1 || height == 0) return false;
+bool CEngineWindow::BlitDIB(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels,
+                            int bitsPerPixel) {
+    if (pixels == nullptr || width < 1 || height == 0 || height == INT32_MIN) return false;
+    if (bitsPerPixel != 24 && bitsPerPixel != 32) return false;
     BITMAPINFO info{};
     MakeDibHeader(info.bmiHeader, width, height);  // negative: top-down rows
+    if (bitsPerPixel == 32) {
+        // 32-bit rows are copied into the canvas as they are, with no widening.
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biSizeImage = static_cast<DWORD>(int64_t{width} * 4 * std::abs(int64_t{height}));
+    }
     const DWORD rows = static_cast<DWORD>(std::abs(height));
     {
         CDrawLock lock(*this, kLockBlit);
@@ -93,8 +100,7 @@ bool CEngineWindow::BlitDIB(int32_t x, int32_t y, int32_t width, int32_t height,
                                      &info, DIB_RGB_COLORS) != 0;
         });
     }
-    m_updates.MarkDrawn();
-    AutoUpdateTick();
+    AutoUpdateTick();  // marks the window drawn, then updates it as its auto-update mode says
     return true;
 }
 

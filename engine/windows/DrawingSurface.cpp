@@ -211,8 +211,9 @@ void CDrawingSurface::LineTo(int32_t x, int32_t y, int32_t colour) {
     const COLORREF c = colour < 0 ? m_penColor : static_cast<COLORREF>(colour);
     HPEN pen = CreatePen(PS_SOLID, m_penWidth, c);
     HGDIOBJ old = SelectObject(m_currentDc, pen);
-    for (int attempt = 0; attempt < m_lineAttempts; ++attempt) {
-        if (::LineTo(m_currentDc, x + m_originX, y + m_originY)) break;
+    // The first try always happens; an attempt count of 0 (debug mode) means no retries.
+    for (int attempt = 1; !::LineTo(m_currentDc, x + m_originX, y + m_originY); ++attempt) {
+        if (attempt >= m_lineAttempts) break;
         Sleep(static_cast<DWORD>(m_linePauseMs));
     }
     SelectObject(m_currentDc, old);

@@ -110,9 +110,13 @@ public:
     int32_t OriginX() const { return m_originX; }
     int32_t OriginY() const { return m_originY; }
     void SetOrigin(int32_t x, int32_t y);
-    // A failing GDI step is tried this often, with this pause after each failure.
+    // A failing GDI step is tried this often (at least once), with this pause after each failure.
     int32_t LineAttempts() const { return m_lineAttempts; }
     int32_t LinePauseMs() const { return m_linePauseMs; }
+    void SetLineRetry(int32_t attempts, int32_t pauseMs) {
+        m_lineAttempts = attempts;
+        m_linePauseMs = pauseMs;
+    }
     // Moves the current DC's position to (x, y) plus the origin. Under the drawing lock.
     void MoveDcTo(int32_t x, int32_t y);
     // A line from the DC's position to (x, y) (plus the origin) with a pen of the pen width in the

@@ -9,6 +9,7 @@
 #include "engine/extras/WndShadow.h"
 #include "engine/fonts/FontRecord.h"
 #include "engine/host/WinEngine.h"
+#include "engine/windows/WindowDebugDefaults.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -34,6 +35,7 @@ CEngineWindow::CEngineWindow(const ControlRecord& record, HWND parentWindow, CWi
         m_surface.SetColors(NamedColors::GetRgb("DefaultBgColor", nullptr),
                             NamedColors::GetRgb("DefaultFgColor", nullptr), false);
     m_surface.MakeBrush(m_surface.BgColor());
+    m_surface.SetLineRetry(WindowDebugDefaults::LineAttempts(), WindowDebugDefaults::LinePauseMs());
     FontRecord* first = engine != nullptr ? engine->Fonts().EnsureDefaultRecord() : nullptr;
     m_fonts.SetCurrent(first != nullptr ? first->normal : DefaultWindowFont());
     m_fonts.SetRecord(first);

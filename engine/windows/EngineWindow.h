@@ -220,11 +220,16 @@ public:
     // unless the window is keep-open, the close request.
     void SetCloseRequested();
     void SetClosePending() { m_close.SetRequested(true); }
+    // The program's close: SetCloseRequested, then SetClosePending, with the request stored once so
+    // that a reader on another thread cannot take it between the two and find it set again.
+    void RequestClose();
     void ClearCloseRequest() { m_close.SetRequested(false); }
     // The close-button flag, cleared unless peek; false for null.
     static bool CloseButtonPressed(CEngineWindow* window, bool peek);
     bool CloseButtonPressed(bool peek) { return m_close.ButtonPressed(peek); }
     static bool IsClosing(CEngineWindow* window);
+    // IsClosing, then the request cleared, in one atomic step; false for null.
+    static bool TakeCloseRequest(CEngineWindow* window);
     // The open tallies (need the window handle): counted as open (clearing it also leaves the
     // secondary tally) and, for a window that is counted, the secondary tally; both recount.
     bool SetCountsAsOpen(bool value);
@@ -298,7 +303,10 @@ public:
     // length (escape operands may hold zero bytes).
     const char* ConvertMarkup(const char* text, int* length);
     bool DrawBitmap(int32_t x, int32_t y, const CBitmap& bitmap);
-    bool BlitDIB(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels);
+    // Rows of 24-bit pixels padded to 4 bytes, or of 32-bit pixels (blue, green, red, unused);
+    // a positive height stores the rows bottom-up, a negative one top-down.
+    bool BlitDIB(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels,
+                 int bitsPerPixel = 24);
     bool GradientRect(int32_t x, int32_t y, int32_t width, int32_t height, COLORREF colour1, COLORREF colour2,
                       bool horizontal);
     bool DrawPolygon(const POINT* points, int count, int32_t fillColour, int32_t outlineColour, bool hollow);
@@ -426,7 +434,7 @@ private:
     int32_t m_shadowRequest = 0;
     std::atomic<CWndShadow*> m_shadow{nullptr};
     std::atomic<int32_t> m_eventValue{0};
-    int32_t m_firstPaints = 0;  // owning thread only
+    bool m_paintedOnce = false;  // owning thread only
     RECT m_lastControlBox{};
     alignas(128) SpinLock m_messageLock;
     std::atomic<DWORD> m_messageLockOwner{0};  // thread id of the holder, for re-entry

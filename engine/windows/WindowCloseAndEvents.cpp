@@ -22,6 +22,18 @@ void CEngineWindow::SetCloseRequested() {
     if (!m_close.KeepOpen()) m_close.SetRequested(true);
 }
 
+void CEngineWindow::RequestClose() {
+    m_close.SetMarked();
+    m_close.RaiseExternalFlag();
+    m_close.SetRequested(true);
+}
+
+bool CEngineWindow::TakeCloseRequest(CEngineWindow* window) {
+    if (window == nullptr) return false;
+    if (window->m_updates.Mode() != 0) window->PacedUpdate(window->m_updates.Interval(), false, false);
+    return window->m_close.TakeRequested();
+}
+
 bool CEngineWindow::CloseButtonPressed(CEngineWindow* window, bool peek) {
     return window != nullptr && window->m_close.ButtonPressed(peek);
 }

@@ -142,18 +142,21 @@ int CEngineWindow::SetAutoUpdate(bool on, bool timerDriven) {
 }
 
 // WM_PAINT, on the owning thread with the drawing lock held (the window procedure takes it).
+//
+// The back buffer was filled with the background when the window was attached, so the first
+// paint shows it like any other: what was drawn between creation and this paint (a panel drawn
+// while hidden, a gradient background from the options) stays. Only a window whose updates are
+// off gets the background on screen instead, the back buffer left as it is.
 BOOL CEngineWindow::OnPaint() {
     PAINTSTRUCT paint{};
     HDC dc = BeginPaint(m_handle, &paint);
     HDC memoryDc = m_surface.MemoryDc();
-    const bool keepFirst = m_record != nullptr && m_record->win.keepFirstPaint;
-    if (m_firstPaints == 0 && !keepFirst) {
+    const bool firstPaint = !m_paintedOnce;
+    m_paintedOnce = true;
+    if (firstPaint && !m_updates.Enabled() && dc != nullptr) {
         RECT client{};
         GetClientRect(m_handle, &client);
-        if (dc != nullptr) FillRect(dc, &client, m_surface.Brush());
-        if (memoryDc != nullptr && memoryDc != m_surface.WindowDc())
-            FillRect(memoryDc, &client, m_surface.Brush());
-        ++m_firstPaints;
+        FillRect(dc, &client, m_surface.Brush());
     } else if (!DrawsToMemory()) {
         FlushToWindow(true);
     } else if (m_updates.Enabled() && dc != nullptr && memoryDc != nullptr) {

@@ -7,6 +7,7 @@
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Canvas.h"
+#include "platform/gdi/RowWiden.h"
 
 namespace Corv::Platform {
 namespace {
@@ -38,10 +39,7 @@ void CopyPixels(CCanvas& dst, int dx, int dy, int w, int h, const CPixelSource& 
             if (src.bytesPerPixel == 4) {
                 std::memmove(out, src.RowStart(srcY) + ptrdiff_t{srcX} * 4, size_t(count) * 4);
             } else {
-                // Blue, green, red triples widened in one pass (the common 24-bit bitmap).
-                const uint8_t* in = src.RowStart(srcY) + ptrdiff_t{srcX} * 3;
-                for (int x = 0; x < count; ++x, in += 3)
-                    out[x] = 0xFF000000u | uint32_t{in[2]} << 16 | uint32_t{in[1]} << 8 | in[0];
+                WidenRow24(src.RowStart(srcY) + ptrdiff_t{srcX} * 3, out, count);
             }
         }
         dst.MarkDrawn();

@@ -1,9 +1,11 @@
 // Input entering the layer: from a display backend's events or the test driver. Each call routes
 // one event as the user's input would go: mouse messages to the capture window or the window
 // under the pointer (with WM_NCHITTEST, WM_SETCURSOR, double clicks, hover and leave), keys to the
-// focus window of the foreground window after the low-level keyboard hooks. The messages are
-// queued to the window's thread; the call returns once they are queued (it may send
-// WM_NCHITTEST / WM_SETCURSOR and run hooks on other threads meanwhile).
+// focus window of the foreground window after the low-level keyboard hooks. Mouse input is queued
+// as it is to the thread of the window it is headed for, which hit-tests it when it takes it from
+// its queue (and passes it on when the window beneath turns out to be another thread's); keys are
+// queued as messages. The mouse calls return at once; a key runs the keyboard hooks first, and an
+// activation sends its messages.
 #pragma once
 
 #include "platform/base/Types.h"

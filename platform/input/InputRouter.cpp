@@ -1,11 +1,11 @@
-// Routing injected (or display) input to windows: pointer, buttons, wheel and keys.
+// Input entering the layer (injected, or from a display): keys are queued to the focus window's
+// thread; mouse input is queued raw to the thread that will route it (MouseRouting.cpp).
 #include <atomic>
-#include <cstdlib>
-#include <vector>
 
 #include "platform/base/Clock.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputInjection.h"
+#include "platform/input/internal/InputQueue.h"
 #include "platform/input/internal/Keyboard.h"
 #include "platform/input/internal/Tracking.h"
 #include "platform/shared/InputState.h"
@@ -15,138 +15,42 @@
 namespace Corv::Platform {
 namespace {
 
-struct Target {
-    std::shared_ptr<CWindowObject> window;  // receives the message
-    HWND under = nullptr;                   // the window under the pointer (hit-tested)
-    LRESULT hit = HTNOWHERE;
-    bool captured = false;
-};
-
-struct LastPress {
-    HWND hwnd = nullptr;
-    LRESULT hit = HTNOWHERE;
-    MouseButton button = MouseButton::Left;
-    int64_t time = -1000000;
-    POINT pt{};
-    bool wasDouble = false;
-};
-LastPress g_lastPress;  // InputLock
-
-// The window under the point that claims it, and its hit code. A window answering HTTRANSPARENT
-// is looked through: the window beneath it (a lower sibling, else its parent) is asked next.
-void HitTest(POINT pt, Target& t) {
-    std::vector<HWND> passed;
-    for (;;) {
-        {
-            std::lock_guard guard(UserLock());
-            CWindowObject* under = WindowAtLocked(pt, true, passed);
-            t.under = under ? under->hwnd : nullptr;
-        }
-        if (!t.under) {
-            t.hit = HTNOWHERE;
-            return;
-        }
-        t.hit = SendMessageW(t.under, WM_NCHITTEST, 0, MAKELPARAM(pt.x, pt.y));
-        if (t.hit != HTTRANSPARENT) break;
-        passed.push_back(t.under);
-    }
-    if (t.hit == HTERROR) t.under = nullptr;
-}
-
-Target Resolve(POINT pt) {
-    Target t;
-    HWND capture;
-    {
-        std::lock_guard guard(UserLock());
-        capture = UserState().capture;
-    }
-    HitTest(pt, t);
-    if (capture) {
-        t.window = FindWindowObject(capture);
-        t.captured = t.window != nullptr;
-        t.hit = HTCLIENT;
-    } else if (t.under) {
-        t.window = FindWindowObject(t.under);
-    }
-    return t;
-}
-
-LPARAM ClientPoint(CWindowObject& w, POINT pt) {
-    std::lock_guard guard(UserLock());
-    POINT origin = ClientOriginOnScreen(w);
-    return MAKELPARAM(pt.x - origin.x, pt.y - origin.y);
-}
-
-void Post(CWindowObject& w, UINT message, WPARAM wParam, LPARAM lParam, BYTE vk = 0, bool down = false,
-          DWORD character = 0) {
-    POINT pt;
-    GetCursorPos(&pt);
-    CQueuedMessage q{MSG{w.hwnd, message, wParam, lParam, static_cast<DWORD>(ClockMs()), pt, character}, vk,
-                     static_cast<uint8_t>(down ? 1 : 0)};
-    {
-        std::lock_guard guard(w.thread->Lock());
-        if (w.queue->finished) return;
-        w.queue->PushBack(q);
-    }
-    NoteQueueActivity();
-    w.thread->Wake();
-}
-
-void SetCursorMessage(const Target& t, UINT mouseMessage) {
-    if (t.captured || !t.under) return;
-    SendMessageW(t.under, WM_SETCURSOR, reinterpret_cast<WPARAM>(t.under), MAKELPARAM(t.hit, mouseMessage));
-}
-
-// Leave and hover bookkeeping for a pointer now at pt over `t`.
-void UpdateTracking(const Target& t, POINT pt) {
-    HWND leave = nullptr;
-    HWND restartHover = nullptr;
-    DWORD hoverTime = 0;
+// A window tracking the leave or hover of the pointer (null when none): it must hear of a move even
+// when the pointer is over no window of ours.
+std::shared_ptr<CWindowObject> TrackingWindow() {
+    HWND tracking;
     {
         std::lock_guard guard(InputLock());
-        CMouseTracking& tr = MouseTracking();
-        if (tr.leaveWindow && (t.under != tr.leaveWindow || t.hit != HTCLIENT)) {
-            leave = tr.leaveWindow;
-            tr.leaveWindow = nullptr;
-            if (tr.hoverWindow == leave) tr.hoverWindow = nullptr;
-        }
-        if (tr.hoverWindow && (std::abs(pt.x - tr.hoverOrigin.x) > kHoverHalfSize ||
-                               std::abs(pt.y - tr.hoverOrigin.y) > kHoverHalfSize)) {
-            tr.hoverOrigin = pt;
-            restartHover = tr.hoverWindow;
-            hoverTime = tr.hoverTime;
-        }
+        tracking = MouseTracking().leaveWindow ? MouseTracking().leaveWindow : MouseTracking().hoverWindow;
     }
-    if (leave) {
-        ScheduleHover(leave, 0, true);
-        if (auto w = FindWindowObject(leave)) Post(*w, WM_MOUSELEAVE, 0, 0);
+    return FindWindowObject(tracking);
+}
+
+// The window whose thread routes mouse input at pt: the capture window, else the window under the
+// pointer (as the geometry stands; that thread's hit test has the last word), else, for a move or
+// a leave, a tracking window. Null when nothing would take the input.
+std::shared_ptr<CWindowObject> RoutingWindow(RawMouse kind, POINT pt) {
+    if (kind != RawMouse::Leave) {
+        HWND capture, under;
+        {
+            std::lock_guard guard(UserLock());
+            capture = UserState().capture;
+            CWindowObject* w = WindowAtLocked(pt, true);
+            under = w ? w->hwnd : nullptr;
+        }
+        if (auto w = FindWindowObject(capture ? capture : under)) return w;
     }
-    if (restartHover && restartHover != leave) ScheduleHover(restartHover, hoverTime, false);
+    return kind == RawMouse::Move || kind == RawMouse::Leave ? TrackingWindow() : nullptr;
 }
 
-BYTE ButtonKey(MouseButton b) {
-    return b == MouseButton::Left ? VK_LBUTTON : b == MouseButton::Right ? VK_RBUTTON : VK_MBUTTON;
-}
-
-UINT ButtonMessage(MouseButton b, bool down, bool doubleClick, bool client) {
-    UINT base = b == MouseButton::Left    ? WM_LBUTTONDOWN
-                : b == MouseButton::Right ? WM_RBUTTONDOWN
-                                          : WM_MBUTTONDOWN;
-    UINT offset = !down ? 1 : doubleClick ? 2 : 0;
-    return client ? base + offset : base - (WM_LBUTTONDOWN - WM_NCLBUTTONDOWN) + offset;
-}
-
-// A second press of the same button on the same part (hit code) of the same window, soon enough
-// and close enough.
-bool IsDoubleClick(HWND hwnd, LRESULT hit, MouseButton button, POINT pt) {
-    std::lock_guard guard(InputLock());
-    int64_t now = ClockMs64();
-    int half = GetSystemMetrics(SM_CXDOUBLECLK) / 2;
-    bool isDouble = g_lastPress.hwnd == hwnd && g_lastPress.hit == hit && g_lastPress.button == button &&
-                    !g_lastPress.wasDouble && now - g_lastPress.time <= GetDoubleClickTime() &&
-                    std::abs(pt.x - g_lastPress.pt.x) <= half && std::abs(pt.y - g_lastPress.pt.y) <= half;
-    g_lastPress = LastPress{hwnd, hit, button, now, pt, isDouble};
-    return isDouble;
+// Queues mouse input unrouted: the thread that takes it hit-tests it (see RawMouse), so the event
+// costs that thread a single wake-up and the caller never waits for it.
+void QueueMouseInput(RawMouse kind, POINT pt, WPARAM wParam, LPARAM lParam = 0) {
+    auto w = RoutingWindow(kind, pt);
+    if (!w) return;
+    CQueuedMessage entry{MSG{nullptr, 0, wParam, lParam, static_cast<DWORD>(ClockMs()), pt, 0}, 0, 0, false,
+                         kind};
+    QueueInput(*w, entry);
 }
 
 bool KeyDown(int vk) {
@@ -159,7 +63,7 @@ LRESULT DropFocus(void*) {
     return 0;
 }
 
-// Button events between their state change and their message being queued.
+// Button events between their state change and their input being queued.
 std::atomic<int> g_buttonsInFlight{0};
 
 struct CInFlight {
@@ -169,16 +73,23 @@ struct CInFlight {
 
 }  // namespace
 
+void QueueInput(CWindowObject& w, const CQueuedMessage& entry) {
+    {
+        std::lock_guard guard(w.thread->Lock());
+        if (w.queue->finished) return;
+        w.queue->PushBack(entry);
+    }
+    NoteQueueActivity();
+    w.thread->Wake();
+}
+
+BYTE ButtonKey(MouseButton b) {
+    return b == MouseButton::Left ? VK_LBUTTON : b == MouseButton::Right ? VK_RBUTTON : VK_MBUTTON;
+}
+
 void InjectMouseMove(POINT screen) {
     SetCursorPosition(screen);
-    Target t = Resolve(screen);
-    UpdateTracking(t, screen);
-    if (!t.window) return;
-    SetCursorMessage(t, WM_MOUSEMOVE);
-    if (t.hit == HTCLIENT)
-        Post(*t.window, WM_MOUSEMOVE, MouseKeyFlags(), ClientPoint(*t.window, screen));
-    else
-        Post(*t.window, WM_NCMOUSEMOVE, static_cast<WPARAM>(t.hit), MAKELPARAM(screen.x, screen.y));
+    QueueMouseInput(RawMouse::Move, screen, MouseKeyFlags());
 }
 
 bool ButtonInputPending() {
@@ -187,42 +98,18 @@ bool ButtonInputPending() {
 
 void InjectMouseButton(MouseButton button, bool down) {
     CInFlight inFlight;
-    BYTE vk = ButtonKey(button);
-    SetAsyncKeyState(vk, down);
+    SetAsyncKeyState(ButtonKey(button), down);
     POINT pt;
     GetCursorPos(&pt);
-    Target t = Resolve(pt);
-    if (!t.window) return;
-    HWND root;
-    bool enabled, classDoubleClicks;
-    {
-        std::lock_guard guard(UserLock());
-        root = RootOf(*t.window)->hwnd;
-        enabled = IsEnabledLocked(*RootOf(*t.window)) && IsEnabledLocked(*t.window);
-        classDoubleClicks = (t.window->windowClass->style & CS_DBLCLKS) != 0;
-    }
-    if (!enabled && !t.captured) return;  // a disabled window gets no input
-    if (down && !t.captured && GetForegroundWindow() != root) {
-        if (!(GetWindowLongW(root, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) SetForegroundWindow(root);
-    }
-    bool client = t.hit == HTCLIENT;
-    bool doubleClick =
-        down && IsDoubleClick(t.window->hwnd, t.hit, button, pt) && (classDoubleClicks || !client);
-    UINT message = ButtonMessage(button, down, doubleClick, client);
-    SetCursorMessage(t, message);
-    if (client)
-        Post(*t.window, message, MouseKeyFlags(), ClientPoint(*t.window, pt), vk, down);
-    else
-        Post(*t.window, message, static_cast<WPARAM>(t.hit), MAKELPARAM(pt.x, pt.y), vk, down);
+    QueueMouseInput(down ? RawMouse::ButtonDown : RawMouse::ButtonUp, pt, MouseKeyFlags(),
+                    static_cast<LPARAM>(button));
 }
 
 void InjectMouseWheel(int delta, bool horizontal) {
     POINT pt;
     GetCursorPos(&pt);
-    Target t = Resolve(pt);
-    if (!t.window) return;
     WPARAM wParam = MAKEWPARAM(MouseKeyFlags(), static_cast<WORD>(static_cast<int16_t>(delta)));
-    Post(*t.window, horizontal ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL, wParam, MAKELPARAM(pt.x, pt.y));
+    QueueMouseInput(horizontal ? RawMouse::HorizontalWheel : RawMouse::Wheel, pt, wParam);
 }
 
 void InjectKey(UINT vk, bool down, wchar_t character) {
@@ -251,13 +138,17 @@ void InjectKey(UINT vk, bool down, wchar_t character) {
     }
     LPARAM lParam = static_cast<LPARAM>(1u | (scan << 16) | (alt ? 1u << 29 : 0u) |
                                         (wasDown ? 1u << 30 : 0u) | (down ? 0u : 1u << 31));
-    Post(*target, message, vk, lParam, static_cast<BYTE>(vk), down, static_cast<DWORD>(character));
+    POINT pt;
+    GetCursorPos(&pt);
+    QueueInput(*target, CQueuedMessage{MSG{target->hwnd, message, vk, lParam, static_cast<DWORD>(ClockMs()),
+                                           pt, static_cast<DWORD>(character)},
+                                       static_cast<BYTE>(vk), static_cast<uint8_t>(down ? 1 : 0)});
 }
 
 void InjectMouseLeave() {
     POINT pt;
     GetCursorPos(&pt);
-    UpdateTracking(Target{}, pt);
+    QueueMouseInput(RawMouse::Leave, pt, 0);
 }
 
 void InjectActivation(HWND hwnd) {

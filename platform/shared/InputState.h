@@ -4,6 +4,9 @@
 // folders share; the toolkit never includes it).
 #pragma once
 
+#include <vector>
+
+#include "platform/shared/MessageRing.h"
 #include "platform/user/User.h"
 
 namespace Corv::Platform {
@@ -17,9 +20,14 @@ void SetCursorPosition(POINT pt);
 void HoverMessageFor(HWND hwnd, MSG* msg);
 // Stops the hover / leave tracking of a window (it is being destroyed).
 void ForgetTracking(HWND hwnd);
-// True while a button press or release is being routed (its state already changed, its message
-// not yet queued).
+// True while a button press or release is on its way into a queue (its state already changed,
+// its input not yet queued).
 bool ButtonInputPending();
+// Calling thread, no lock held: routes raw mouse input taken from the calling thread's queue (see
+// RawMouse). Appends to `out`, in order, the messages it becomes for windows of this thread; input
+// that belongs to another thread (the window under the pointer or the capture is there) is queued
+// to that thread instead.
+void RouteQueuedMouseInput(const CQueuedMessage& raw, std::vector<CQueuedMessage>* out);
 // Runs the low-level keyboard hooks for one key event; true when a hook swallowed it.
 bool RunKeyboardHooks(WPARAM message, const KBDLLHOOKSTRUCT& event);
 

@@ -13,19 +13,31 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/user/User.h"
 
 namespace Corv::Platform {
 
-// An entry of the ring: a posted message, or input with what it changes in the key state when it
-// is retrieved.
+// Mouse input queued as it arrived, not yet routed to a window. The thread that takes it from its
+// queue hit-tests it there and then (input/MouseRouting.cpp), so an injected event costs that
+// thread one wake-up; what it becomes takes its place in the ring. Such an entry keeps the screen
+// point in msg.pt, the arrival time in msg.time, the MK_ flags (for a wheel: MAKEWPARAM of the
+// flags and the delta) in msg.wParam and, for a button, its MouseButton in msg.lParam.
+enum class RawMouse : uint8_t { None, Move, ButtonDown, ButtonUp, Wheel, HorizontalWheel, Leave };
+
+// An entry of the ring: a posted message, input with what it changes in the key state when it is
+// retrieved, or mouse input still to be routed.
 struct CQueuedMessage {
     MSG msg;
     uint8_t keyVk;        // 0: none
     uint8_t keyDown;      // 1 down, 0 up
     bool posted = false;  // counted against kPostedQuota (PostMessageW, PostThreadMessageW)
+    RawMouse raw = RawMouse::None;
+    // Raw input only: windows already looked through (they answered HTTRANSPARENT) when another
+    // thread passed the input on to this one; usually null.
+    std::shared_ptr<const std::vector<HWND>> lookedThrough = nullptr;
 };
 
 // At most this many posted messages wait in one thread's ring; a post past it fails with
@@ -58,6 +70,8 @@ public:
         ++m_count;
         m_posted += message.posted;
     }
+    // Before entry i (i <= Count()): where routed input goes, in place of its raw entry.
+    void InsertAt(size_t i, const CQueuedMessage& message);
     void RemoveAt(size_t i) {
         m_posted -= At(i).posted;
         if (i == 0)

@@ -72,6 +72,9 @@ public:
     std::atomic<bool> busy{false};          // retrieved a message and has not come back for more
     std::atomic<int> handlingSent{0};       // inside a sent message's procedure
     std::atomic<bool> waitingForMessages{false};
+    // Raw mouse input taken from the ring and being routed (hit test, cursor, activation): not in
+    // the ring, not yet the message it becomes, but still work the thread has to do.
+    std::atomic<int> routingInput{0};
 
     // Info lock held.
     void PushBack(const CQueuedMessage& message) { ring.PushBack(message); }
@@ -89,6 +92,10 @@ CThreadQueue& QueueOf(CThreadInfo& info);
 // Runs fn(argument) on the thread `target` (directly when it is the caller) and returns its result;
 // while waiting the caller handles messages sent to it. Returns 0 when the target has ended.
 LRESULT RunOnThread(CThreadInfo& target, LRESULT (*fn)(void*), void* argument);
+
+// Calling thread's queue: routes the raw mouse input waiting in it (hit test, cursor, activation)
+// and leaves the messages it becomes queued, taking none of them.
+void RouteWaitingInput(CThreadQueue& queue);
 
 // Handles every sent message waiting for the calling thread; true when it handled any.
 bool DeliverSentMessages(CThreadQueue& queue);

@@ -1,6 +1,7 @@
 // The test driver's frame actions: presses and drags on captions, edges and caption buttons,
 // through the same input routing as a user's.
 #include "platform/display/Desktop.h"
+#include "platform/shared/ThreadQueue.h"
 #include "platform/shared/UserState.h"
 #include "platform/testing/TestDriver.h"
 
@@ -67,6 +68,18 @@ bool Reaches(HWND hwnd, POINT pt) {
     return under && under->hwnd == hwnd && IsEnabledLocked(*RootOf(*under)) && IsEnabledLocked(*under);
 }
 
+// Lets the window's thread hit-test the press before the window takes the pointer (taken first,
+// the press would reach it as a client press). On another thread the press is also handled, and a
+// move/size loop it starts waits there for the moves; on this thread it is only routed, as handling
+// it would run that loop here before the moves are queued.
+void RoutePress(HWND hwnd) {
+    auto w = FindWindowObject(hwnd);
+    if (w && w->thread.get() == &CurrentThread())
+        RouteWaitingInput(CurrentQueue());
+    else
+        CTestDriver::WaitIdle();
+}
+
 // Press at `from`, move by (dx, dy) in steps, release. The window takes the pointer as soon as it
 // is pressed, as the move/size loop does, so no step strays to another window.
 bool Drag(HWND hwnd, POINT from, int dx, int dy, int steps) {
@@ -74,6 +87,7 @@ bool Drag(HWND hwnd, POINT from, int dx, int dy, int steps) {
     steps = std::max(steps, 1);
     CTestDriver::MoveMouse(from.x, from.y);
     CTestDriver::MouseDown();
+    RoutePress(hwnd);
     SetCapture(hwnd);
     for (int i = 1; i <= steps; ++i) CTestDriver::MoveMouse(from.x + dx * i / steps, from.y + dy * i / steps);
     CTestDriver::MouseUp();

@@ -33,7 +33,8 @@ void PumpOwnMessages() {
 
 bool QueueIdle(CThreadQueue& queue) {
     if (queue.busy.load(std::memory_order_acquire) ||
-        queue.handlingSent.load(std::memory_order_acquire) > 0) {
+        queue.handlingSent.load(std::memory_order_acquire) > 0 ||
+        queue.routingInput.load(std::memory_order_acquire) > 0) {
         return false;
     }
     {

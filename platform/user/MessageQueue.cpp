@@ -53,25 +53,81 @@ void ApplyInputEffect(const CQueuedMessage& q) {
     if (q.keyVk) SetSyncKeyState(q.keyVk, q.keyDown != 0);
 }
 
-bool TakePosted(CThreadQueue& queue, const Filter& f, bool remove, MSG* out) {
-    CQueuedMessage found{};
-    bool have = false;
+// Mouse input becomes mouse, non-client mouse or leave messages once routed: a filter that takes
+// none of them leaves it waiting.
+bool MouseInputInRange(const Filter& f) {
+    auto overlaps = [&](UINT low, UINT high) { return f.min <= high && f.max >= low; };
+    return (f.min == 0 && f.max == 0) || overlaps(WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK) ||
+           overlaps(WM_MOUSEFIRST, WM_MOUSELAST) || overlaps(WM_MOUSELEAVE, WM_MOUSELEAVE);
+}
+
+// Routes raw input taken from position `at` of the ring (the routing runs window procedures, so
+// no lock is held) and puts what it becomes for this thread where it was.
+void RouteAt(CThreadQueue& queue, const CQueuedMessage& raw, size_t at) {
+    std::vector<CQueuedMessage> routed;
+    RouteQueuedMouseInput(raw, &routed);
     {
         std::lock_guard guard(queue.Info().Lock());
-        CMessageRing& ring = queue.ring;
-        for (size_t i = 0; i < ring.Count(); ++i) {
-            CQueuedMessage& q = ring.At(i);
-            if (!MessageInRange(q.msg.message, f) || !WindowMatches(q.msg.hwnd, f)) continue;
-            found = q;
-            have = true;
-            if (remove) ring.RemoveAt(i);
-            break;
+        if (!queue.finished) {
+            size_t i = std::min(at, queue.ring.Count());
+            for (const CQueuedMessage& message : routed) queue.ring.InsertAt(i++, message);
         }
-        if (!have) ring.TrimIfEmpty();
+        queue.routingInput.fetch_sub(1, std::memory_order_acq_rel);
     }
-    if (!have) return false;
-    if (remove) ApplyInputEffect(found);
-    *out = found.msg;
+    NoteQueueActivity();
+}
+
+enum class Scan { Found, Raw, Nothing };
+
+// One look through the ring under its lock: the first message the filter takes (removed when
+// `remove`), unless raw mouse input in the filter's range comes before it: that is taken out to be
+// routed (and counted in routingInput until it is back as messages).
+Scan ScanRing(CThreadQueue& queue, const Filter& f, bool remove, CQueuedMessage* entry, size_t* at) {
+    std::lock_guard guard(queue.Info().Lock());
+    CMessageRing& ring = queue.ring;
+    for (size_t i = 0; i < ring.Count(); ++i) {
+        CQueuedMessage& q = ring.At(i);
+        bool raw = q.raw != RawMouse::None;
+        bool taken =
+            raw ? MouseInputInRange(f) : (MessageInRange(q.msg.message, f) && WindowMatches(q.msg.hwnd, f));
+        if (!taken) continue;
+        *entry = q;
+        *at = i;
+        if (raw) queue.routingInput.fetch_add(1, std::memory_order_acq_rel);
+        if (raw || remove) ring.RemoveAt(i);
+        return raw ? Scan::Raw : Scan::Found;
+    }
+    ring.TrimIfEmpty();
+    return Scan::Nothing;
+}
+
+// Under the queue lock: takes out the first raw input (for RouteAt), if any.
+bool TakeRawInput(CThreadQueue& queue, CQueuedMessage* entry, size_t* at) {
+    CMessageRing& ring = queue.ring;
+    for (size_t i = 0; i < ring.Count(); ++i) {
+        if (ring.At(i).raw == RawMouse::None) continue;
+        *entry = ring.At(i);
+        *at = i;
+        queue.routingInput.fetch_add(1, std::memory_order_acq_rel);
+        ring.RemoveAt(i);
+        return true;
+    }
+    return false;
+}
+
+// The first posted or input message the filter takes. Raw mouse input met on the way is routed
+// first, in order, against the windows as they are by then.
+bool TakePosted(CThreadQueue& queue, const Filter& f, bool remove, MSG* out) {
+    CQueuedMessage entry{};
+    size_t at = 0;
+    for (;;) {
+        Scan scan = ScanRing(queue, f, remove, &entry, &at);
+        if (scan == Scan::Nothing) return false;
+        if (scan == Scan::Found) break;
+        RouteAt(queue, entry, at);
+    }
+    if (remove) ApplyInputEffect(entry);
+    *out = entry.msg;
     return true;
 }
 
@@ -203,6 +259,18 @@ CThreadQueue& QueueOf(CThreadInfo& info) {
 
 CThreadQueue& CurrentQueue() {
     return QueueOf(CurrentThread());
+}
+
+void RouteWaitingInput(CThreadQueue& queue) {
+    CQueuedMessage raw{};
+    size_t at = 0;
+    for (;;) {
+        {
+            std::lock_guard guard(queue.Info().Lock());
+            if (!TakeRawInput(queue, &raw, &at)) return;
+        }
+        RouteAt(queue, raw, at);
+    }
 }
 
 bool DeliverSentMessages(CThreadQueue& queue) {

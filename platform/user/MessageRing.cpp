@@ -17,6 +17,18 @@ void CMessageRing::Grow() {
     Resize(std::max(kFirstCapacity, m_slots.size() * 2));
 }
 
+void CMessageRing::InsertAt(size_t i, const CQueuedMessage& message) {
+    if (i == 0) {
+        PushFront(message);
+        return;
+    }
+    if (m_count == m_slots.size()) Grow();
+    ++m_count;
+    for (size_t j = m_count - 1; j > i; --j) At(j) = At(j - 1);
+    At(i) = message;
+    m_posted += message.posted;
+}
+
 // Entry i is being removed from the middle (a filtered retrieval): the later ones move up.
 void CMessageRing::CloseGap(size_t i) {
     for (size_t j = i; j + 1 < m_count; ++j) At(j) = At(j + 1);

@@ -53,9 +53,6 @@ protected:
         CWindow* window = Corv::NewWindow(Host(), 60, 60, width, height, "window test", options);
         EXPECT_TRUE(window->isValid());
         Track(window);
-        // The window's first paint fills its back buffer with the background: let it come before
-        // the test clears and draws, or it can wipe what the test is about to look at.
-        CTestDriver::WaitIdle();
         if (window->isValid()) {
             window->SetAutoUpdate(0);
             window->Cls(Corv::RgbColor{255, 255, 255});

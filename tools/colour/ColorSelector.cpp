@@ -8,7 +8,6 @@
 #include "options/KeywordIds.h"
 #include "options/KeywordValues.h"
 #include "toolkit/Corvane.h"
-#include "toolkit/internal/KeepFirstPaint.h"
 #include "tools/colour/ColorWheel.h"
 #include "window/Window.h"
 
@@ -138,7 +137,6 @@ bool ColorSelector::MakeWindow(CWindow* parent, int32_t x, int32_t y, const Opti
         m_window = nullptr;
         return false;
     }
-    KeepFirstPaint(m_window);  // the panel is drawn before it is shown
     m_window->Cls(o.background1, o.background2);
     return true;
 }

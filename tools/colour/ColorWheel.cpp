@@ -11,7 +11,6 @@
 #include "options/KeywordValues.h"
 #include "options/Placement.h"
 #include "toolkit/Corvane.h"
-#include "toolkit/internal/KeepFirstPaint.h"
 
 namespace Corv {
 
@@ -101,8 +100,6 @@ bool CColorWheelWidget::CreateChildWindow(int32_t x, int32_t y, const ckw& optio
     words.Add(kw::Opts("child,notitle,noborder,hide,hidden"));
     m_parentWindow->NewChildWindow(this, x, y, m_geometry.Width(), m_geometry.Height(), "", words);
     if (!isValid()) return false;
-    // The wheel draws its picture before it shows its window: the first paint must keep it.
-    KeepFirstPaint(this);
     SetUpdateMode(false);
     SetPos(x, y);
     m_created = true;

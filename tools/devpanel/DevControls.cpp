@@ -6,7 +6,6 @@
 
 #include "engine/host/WinEngine.h"
 #include "engine/records/ControlIds.h"
-#include "engine/records/ControlRecord.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"
 #include "options/StaticObjects.h"
@@ -124,11 +123,6 @@ void CDevControls::MakeWindow(int32_t width, int32_t height, std::optional<int32
         if (window != nullptr && window->isValid()) window->SetWindowSize(1000, kClientHeight, true);
     }
     m_window = window != nullptr && window->isValid() ? window : nullptr;
-    // The panel draws its bar and background while hidden: its first paint must show them, not
-    // clear them.
-    if (m_window != nullptr)
-        if (CRecordPin record = m_window->GetEngine()->FindControl(m_window->GetWindowIndex() - 1))
-            record->win.keepFirstPaint = 1;
 }
 
 CDevControls::~CDevControls() = default;
@@ -166,7 +160,18 @@ void CDevControls::UpdateLayout() {
     if (m_topmost)
         m_window->SetTopMost(true);
     else
-        m_window->BringToTop();
+        RaiseUnlessOnTop();
+}
+
+// Raising a window that is already above its siblings and active changes nothing (a child window
+// or a hidden one is not activated by it): the panel then spares the GUI thread the round trip it
+// would cost on every add.
+void CDevControls::RaiseUnlessOnTop() {
+    HWND hwnd = m_window->GetWindowHandle();
+    const bool onTop = ::GetWindow(hwnd, GW_HWNDPREV) == nullptr;
+    const bool child = (GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD) != 0;
+    const bool active = child || !IsWindowVisible(hwnd) || GetForegroundWindow() == hwnd;
+    if (!onTop || !active) m_window->BringToTop();
 }
 
 bool CDevControls::SetNextY(int32_t y) {

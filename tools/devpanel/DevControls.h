@@ -162,6 +162,7 @@ private:
     int32_t ClientWidth() const;
     void AddRecord(void* control, DevControlKind kind, int32_t width, int32_t height, int32_t gap = 10);
     void UpdateLayout();
+    void RaiseUnlessOnTop();
     void MarkClosed();
     // Sets and draws the close mark on a top-level panel that does not show it yet.
     void ShowMarkOnce(bool update);

@@ -65,15 +65,24 @@ void CDevControls::DrawTopBar() {
 
 void CDevControls::PaintBackground(int32_t top, bool force) {
     if (!HasWindow() || (m_childMode && !force)) return;
-    m_window->ClipWindow(0, top, kBackgroundWidth, kBackgroundHeight - m_iconHeight - top);
+    const int32_t clipBottom = kBackgroundHeight - m_iconHeight;
+    m_window->ClipWindow(0, top, kBackgroundWidth, clipBottom - top);
     const int32_t offset = BarOffset() ? m_iconHeight : 0;
-    m_window->FillRectangle(0, offset, kBackgroundWidth, kBackgroundHeight - 2 * offset,
-                            Gradient(m_background1, m_background2));
+    // Once the controls reach below the background, the clip band (top and its bottom either way
+    // round) misses both the gradient and the bitmap: nothing would be painted, so nothing is drawn.
+    const bool bitmap = Usable(m_bgBitmap);
+    const int32_t bandTop = std::min(top, clipBottom), bandBottom = std::max(top, clipBottom);
+    const int32_t paintedBottom =
+        std::max(kBackgroundHeight - offset, bitmap ? offset + m_bgBitmap.height : offset);
+    const bool paints = bandTop < bandBottom && bandTop < paintedBottom && offset < bandBottom;
+    if (paints)
+        m_window->FillRectangle(0, offset, kBackgroundWidth, kBackgroundHeight - 2 * offset,
+                                Gradient(m_background1, m_background2));
     auto mix = [](int a, int b) { return std::clamp(a + b, 0, 255) / 2; };
     m_window->SetBgColor(RgbColor{mix(m_background1.r, m_background2.r),
                                   mix(m_background1.g, m_background2.g),
                                   mix(m_background1.b, m_background2.b)});
-    if (Usable(m_bgBitmap)) m_window->DisplayBitmap(0, offset, m_bgBitmap);
+    if (paints && bitmap) m_window->DisplayBitmap(0, offset, m_bgBitmap);
     m_window->ResetClip();
 }
 

@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "options/KeywordConstructors.h"
-#include "toolkit/internal/KeepFirstPaint.h"
 #include "tools/quickform/QuickFormEngine.h"
 #include "tools/quickform/QuickFormPanels.h"
 #include "window/Window.h"
@@ -70,7 +69,6 @@ void QuickFormEngine::CreateChild(QuickFormSection& s, int32_t left, int32_t top
     if (s.border == QuickFormBorderType::Inset) options.Add(kw::Border(true));
     CWindow* w = m_mainWindow->ChildWindow(left, top, width, height, options);
     s.window = w;
-    KeepFirstPaint(w);
     w->SetCanvasSize(m_desktop.width, m_desktop.height, false);
     if (m_debug)
         w->ClsFrame(RgbColor{95, 158, 160});
@@ -94,7 +92,6 @@ void QuickFormEngine::CreateDev(QuickFormSection& s, int32_t left, int32_t top, 
     s.panel = panel;
     CWindow* w = maker->GetWindow(*panel);
     s.window = w;
-    KeepFirstPaint(w);
     w->SetWindowSize(width, height, true);
     if (m_debug)
         w->Cls(RgbColor{34, 139, 34});
@@ -114,7 +111,6 @@ void QuickFormEngine::CreateLabel(QuickFormSection& s, int32_t left, int32_t top
     if (s.transparent) options.Add(kw::Transparent(true));
     CWindow* w = m_mainWindow->ChildWindow(left, top, width, height, options);
     s.window = w;
-    KeepFirstPaint(w);
     w->SetCanvasSize(m_desktop.width, m_desktop.height, false);
     if (s.hasGivenBgColor) w->SetBgColor(s.givenBgColor);
     w->ClsFrame(-1, -1);

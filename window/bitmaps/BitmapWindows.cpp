@@ -137,8 +137,6 @@ CWindow* CWindow::BitmapWindow(int32_t x, int32_t y, const CBitmap& bitmap, cons
     CWindow* window = NewChildWindow(x, y, static_cast<int32_t>(width), static_cast<int32_t>(height),
                                      title.c_str(), kw::NoTaskbar(true) + kw::Hidden(look.hidden));
     if (!window->Usable()) return window;
-    // Drawn before it is first painted: the first WM_PAINT must not fill it with the background.
-    if (CRecordPin record = m_engine->FindControl(window->m_windowNumber - 1)) record->win.keepFirstPaint = 1;
     window->SetClientDrag(true);
     window->SetPos(x, y);
     window->SetWindowHandler(&window->m_bitmapWindowHandler, window);

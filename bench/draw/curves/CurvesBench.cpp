@@ -2,8 +2,8 @@
 // 100-segment Bézier chain drawn through CWindow (points copied, options read, GDI+ on Cairo, the
 // draw lock and the update tick) and the same geometry stroked with Cairo on a surface of the
 // window's size, in alternating batches of the same run (ratio: the median of the per-batch
-// ratios); and a vector with arrow caps at both ends and a label, on its own. Run with
-// --benchmark_repetitions=5 and read the medians.
+// ratios); and a vector with arrow caps at both ends and a label, against the same picture drawn
+// with Cairo. Run with --benchmark_repetitions=5 and read the medians.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -77,13 +77,44 @@ void BM_BezierChain100(benchmark::State& state) {
 }
 BENCHMARK(BM_BezierChain100);
 
-// A vector with arrow anchors at both ends and a label along it.
+// A vector with arrow anchors at both ends and a label along it. The Cairo reference draws the same
+// picture directly: the line 4 wide with butt ends stopping under the heads, the two heads filled,
+// and the label in a 17-pixel sans face turned along the line.
 void BM_VectorArrowsAndLabel(benchmark::State& state) {
     WindowScene w;
+    CairoScene c;
     const RgbColor2 colour = RgbColor2::Init(192, 32, 32);
-    for (auto _ : state)
-        w.window->DrawVector({100, 300}, {500, 180}, 4, colour,
-                             vkw::LineCaps("arrowanchor") + vkw::Title("velocity"));
+    const double x1 = 100, y1 = 300, x2 = 500, y2 = 180;
+    const double length = std::hypot(x2 - x1, y2 - y1), ux = (x2 - x1) / length, uy = (y2 - y1) / length;
+    const double head = 10, half = 5;  // the anchor of a 4-wide line: 5 / 4 x 2 pen widths
+    cairo_select_font_face(c.cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(c.cr, 17);
+    Paired(
+        state,
+        [&] {
+            w.window->DrawVector({x1, y1}, {x2, y2}, 4, colour,
+                                 vkw::LineCaps("arrowanchor") + vkw::Title("velocity"));
+        },
+        [&] {
+            cairo_set_source_rgb(c.cr, 192 / 255.0, 32 / 255.0, 32 / 255.0);
+            cairo_move_to(c.cr, x1 + ux * (head - 1), y1 + uy * (head - 1));
+            cairo_line_to(c.cr, x2 - ux * (head - 1), y2 - uy * (head - 1));
+            CairoStroke(c.cr, 4, CAIRO_LINE_CAP_BUTT, CAIRO_LINE_JOIN_MITER);
+            for (int end = 0; end < 2; ++end) {
+                const double ex = end ? x2 : x1, ey = end ? y2 : y1, ox = end ? ux : -ux, oy = end ? uy : -uy;
+                cairo_move_to(c.cr, ex, ey);
+                cairo_line_to(c.cr, ex - ox * head - oy * half, ey - oy * head + ox * half);
+                cairo_line_to(c.cr, ex - ox * head + oy * half, ey - oy * head - ox * half);
+                cairo_close_path(c.cr);
+            }
+            cairo_fill(c.cr);
+            cairo_save(c.cr);
+            cairo_translate(c.cr, (x1 + x2) / 2, (y1 + y2) / 2 - 12);
+            cairo_rotate(c.cr, std::atan2(y2 - y1, x2 - x1));
+            cairo_move_to(c.cr, -30, 0);
+            cairo_show_text(c.cr, "velocity");
+            cairo_restore(c.cr);
+        });
 }
 BENCHMARK(BM_VectorArrowsAndLabel);
 

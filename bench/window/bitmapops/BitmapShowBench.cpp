@@ -1,6 +1,12 @@
-// Showing an 800 x 600 bitmap on a window (DisplayBitmap: the blit into the window's back buffer
-// under the drawing lock) against a memcpy of the bitmap's bytes, the floor any blit stands on.
-// Both run in the same process on the same bitmap.
+// Showing an 800 x 600 bitmap on a window against a memcpy of the bitmap's bytes, the floor any blit
+// stands on. All run in one process, each blit beside its own reference:
+//  - 24-bit (the toolkit's CBitmap, shown by DisplayBitmap): the window's canvas is 32-bit, so the
+//    blit reads 1.44 MB and writes 1.92 MB; its reference is a memcpy of the 1.44 MB it reads.
+//  - 32-bit rows (the engine blit given 32-bit pixels): the same format as the canvas, a plain
+//    copy; its reference is a memcpy of its 1.92 MB. The 1.3x goal applies to this case, where
+//    the blit and the memcpy move the same bytes; the 24-bit case writes a third more than it reads.
+// The blits run with auto-update off (the blit into the back buffer alone); the last case shows
+// what the window's default update step adds.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -10,6 +16,7 @@
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/WinEngine.h"
 #include "engine/host/WinEngineHost.h"
+#include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
 #include "window/Window.h"
@@ -31,31 +38,83 @@ CBitmap Picture() {
     return bitmap;
 }
 
-void BM_MemcpyBitmapBytes(benchmark::State& state) {
-    const CBitmap bitmap = Picture();
-    std::vector<uint8_t> target(static_cast<size_t>(bitmap.size));
+std::vector<uint32_t> Picture32() {
+    std::vector<uint32_t> pixels(size_t{kWidth} * kHeight);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint32_t>(i * 2654435761u);
+    return pixels;
+}
+
+// A window for the blits, closed when the benchmark ends.
+class BenchWindow {
+public:
+    explicit BenchWindow(bool autoUpdate)
+        : m_window(NewWindow(Host(), 0, 0, kWidth, kHeight, "bench", kwNone)) {
+        if (!autoUpdate && m_window->isValid()) m_window->SetAutoUpdate(0);
+    }
+    ~BenchWindow() {
+        SendMessageW(Host()->GetEngine()->Status().Window(), kEngineMessage, kSubDestroyWindow,
+                     reinterpret_cast<LPARAM>(m_window->GetWindowHandle()));
+    }
+    CWindow* operator->() const { return m_window; }
+
+private:
+    CWindow* m_window;
+};
+
+void Memcpy(benchmark::State& state, const void* source, size_t bytes) {
+    std::vector<uint8_t> target(bytes);
     for (auto _ : state) {
-        std::memcpy(target.data(), bitmap.pixels, static_cast<size_t>(bitmap.size));
+        std::memcpy(target.data(), source, bytes);
         benchmark::DoNotOptimize(target.data());
         benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(state.iterations() * bitmap.size);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
-BENCHMARK(BM_MemcpyBitmapBytes);
 
-void BM_DisplayBitmap800x600(benchmark::State& state) {
-    CWindow* window = NewWindow(Host(), 0, 0, kWidth, kHeight, "bench", kwNone);
+void BM_MemcpyBitmapBytes24(benchmark::State& state) {
+    const CBitmap bitmap = Picture();
+    Memcpy(state, bitmap.pixels, static_cast<size_t>(bitmap.size));
+}
+BENCHMARK(BM_MemcpyBitmapBytes24);
+
+void ShowBitmap(benchmark::State& state, bool autoUpdate) {
+    BenchWindow window(autoUpdate);
     if (!window->isValid()) {
         state.SkipWithError("no window");
         return;
     }
-    window->SetAutoUpdate(0);  // the blit alone, no copy to the screen per frame
     const CBitmap bitmap = Picture();
     for (auto _ : state) benchmark::DoNotOptimize(window->DisplayBitmap(0, 0, bitmap));
     state.SetBytesProcessed(state.iterations() * bitmap.size);
-    SendMessageW(Host()->GetEngine()->Status().Window(), kEngineMessage, kSubDestroyWindow,
-                 reinterpret_cast<LPARAM>(window->GetWindowHandle()));
 }
-BENCHMARK(BM_DisplayBitmap800x600);
+
+void BM_DisplayBitmap24_800x600(benchmark::State& state) {
+    ShowBitmap(state, false);
+}
+BENCHMARK(BM_DisplayBitmap24_800x600);
+
+void BM_MemcpyBitmapBytes32(benchmark::State& state) {
+    const std::vector<uint32_t> pixels = Picture32();
+    Memcpy(state, pixels.data(), pixels.size() * 4);
+}
+BENCHMARK(BM_MemcpyBitmapBytes32);
+
+void BM_BlitRows32_800x600(benchmark::State& state) {
+    BenchWindow window(false);
+    if (!window->isValid()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    const std::vector<uint32_t> pixels = Picture32();
+    CEngineWindow* data = window->GetWindowData();
+    for (auto _ : state) benchmark::DoNotOptimize(data->BlitDIB(0, 0, kWidth, -kHeight, pixels.data(), 32));
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(pixels.size() * 4));
+}
+BENCHMARK(BM_BlitRows32_800x600);
+
+void BM_DisplayBitmap24_DefaultUpdate(benchmark::State& state) {
+    ShowBitmap(state, true);
+}
+BENCHMARK(BM_DisplayBitmap24_DefaultUpdate);
 
 }  // namespace

@@ -41,6 +41,33 @@ TEST_F(Buttons, AClickIsReportedUntilReadWithoutPeeking) {
     EXPECT_FALSE(styled->Pressed());
 }
 
+// A styled check box carries its caption in its state pictures: a new text colour draws them
+// again, and the caption shows in it (checked too).
+TEST_F(Buttons, AStyledCheckBoxShowsItsCaptionInANewTextColour) {
+    CButton* box = window->NewCheckbox(20, 20, 0, "Caption", kw::Style("CorvDefaultCheckboxMed:dark"));
+    ASSERT_NE(box, nullptr);
+    const HWND hwnd = box->GetWindowHandle();
+    auto redPixels = [hwnd] {
+        CTestDriver::WaitIdle();
+        Platform::CPixelImage image;
+        EXPECT_TRUE(CTestDriver::ReadWindow(hwnd, &image));
+        int count = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const uint32_t c = image.At(x, y);
+                count += ((c >> 16) & 0xFF) > 200 && ((c >> 8) & 0xFF) < 60 && (c & 0xFF) < 60 ? 1 : 0;
+            }
+        return count;
+    };
+    EXPECT_EQ(redPixels(), 0);
+    ASSERT_TRUE(box->SetTextColor(RGB(255, 0, 0)));
+    EXPECT_GT(redPixels(), 10);
+    ClickCentre(hwnd);
+    ASSERT_TRUE(box->Checked());
+    CTestDriver::MoveMouse(2, 2);  // off the box: the checked picture, not the hover one
+    EXPECT_GT(redPixels(), 10);
+}
+
 TEST_F(Buttons, CheckBoxesToggleAndRadioGroupsKeepOneChecked) {
     CButton* box = window->NewCheckbox(20, 20, 0, "Check", kw::Style("Windows"));
     ASSERT_NE(box, nullptr);

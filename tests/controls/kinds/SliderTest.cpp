@@ -160,5 +160,47 @@ TEST_F(Sliders, ValueTextHoverTextAndTheWidgetFace) {
     EXPECT_EQ(empty.GetWidget()->GetID(), 0);
 }
 
+// A false orientation keyword asks for nothing; Horz wins over Vert when both are true.
+TEST_F(Sliders, OrientationFollowsTheKeywordValues) {
+    enum Given { kAbsent, kFalse, kTrue };
+    struct Case {
+        Given horz, vert;
+        bool vertical;
+    } cases[] = {
+        {kAbsent, kAbsent, false}, {kAbsent, kTrue, true}, {kAbsent, kFalse, false},
+        {kTrue, kTrue, false},     {kFalse, kTrue, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "horz " << c.horz << ", vert " << c.vert);
+        ckwList<2> options;
+        if (c.horz != kAbsent) options.Add(kw::Horz(c.horz == kTrue));
+        if (c.vert != kAbsent) options.Add(kw::Vert(c.vert == kTrue));
+        CSlider* slider = Make(options, 150);
+        RECT box{};
+        GetWindowRect(slider->GetWindowHandle(), &box);
+        EXPECT_EQ(box.bottom - box.top > box.right - box.left, c.vertical);
+        delete slider;
+    }
+}
+
+// A position set right after creation stays: nothing the creation left queued on the GUI thread
+// (the first paints, which read the position back) may put the old one back.
+TEST_F(Sliders, APositionSetRightAfterCreationStays) {
+    for (int i = 0; i < 200; ++i) {
+        const double value = (i % 3 + 1) * 0.25;  // on a step of the 101-step track
+        CSlider* slider = window->NewSlider(20, 20, 101, "level",
+                                            kw::MinValue(0.0) + kw::MaxValue(1.0) + kw::AsFloat(true));
+        ASSERT_NE(slider, nullptr);
+        ASSERT_TRUE(slider->SetPosf(value));
+        EXPECT_DOUBLE_EQ(slider->GetPosf(), value) << "set " << i;
+        CTestDriver::WaitIdle();
+        EXPECT_DOUBLE_EQ(slider->GetPosf(), value) << "after the paints, set " << i;
+        EXPECT_EQ(SendMessageW(slider->GetWindowHandle(), TBM_GETPOS, 0, 0),
+                  static_cast<LRESULT>(value * 100));
+        delete slider;
+        if (HasFailure()) break;
+    }
+}
+
 }  // namespace
 }  // namespace CorvTest

@@ -3,9 +3,11 @@
 // looks like on a window: caps pointing the right way at both ends, caps drawn apart in their own
 // colours, the label beside the line, nothing for a width of 0.
 #include <cmath>
+#include <string>
 
 #include "draw/GraphicsHolder.h"
 #include "draw/VectorLine.h"
+#include "options/KeywordConstructors.h"
 #include "platform/gdiplus/GdiPlus.h"
 #include "window/WindowTestSupport.h"
 
@@ -256,6 +258,39 @@ TEST_F(VectorsOnWindows, LabelSitsAlongTheLine) {
     EXPECT_LT(std::fabs(along), 12);
     EXPECT_LT(across, -5);
     EXPECT_GT(across, -40);
+}
+
+// The label is the window's anti-aliased text: the same pixels WriteAA draws at the place the
+// label layout gives for the text's measured size, turned along the line.
+TEST_F(VectorsOnWindows, LabelIsTheTextWriteAADrawsAtItsPlace) {
+    const CWindow::DoublePoint a{60, 220}, b{260, 120};
+    const RgbColor blue{0, 0, 255};
+    CWindow* labelled = Open(320, 280);
+    ASSERT_TRUE(labelled->DrawVector(a, b, 4, RgbColor2::Init(0, 0, 0),
+                                     vkw::LineCaps("flat") + vkw::Title("velocity") + vkw::LabelColor(blue)));
+    CWindow* written = Open(320, 280);
+    ASSERT_TRUE(written->DrawVector(a, b, 4, RgbColor2::Init(0, 0, 0), vkw::LineCaps("flat")));
+    CVectorLine sizing(nullptr);
+    sizing.SetWidth(4);
+    const std::string font = sizing.LabelFont();
+    const PackedPair size = written->GetTextSizeGdiPlus("velocity", kw::Font(font.c_str()));
+    ASSERT_GT(PackedLow(size), 20);
+    const LabelLayout layout{a.x, a.y,   b.x,   b.y, 4, kCapFlat,        kCapFlat,        1, 1, 0,
+                             0,   false, false, 0,   0, PackedLow(size), PackedHigh(size)};
+    const LabelPlace place = PlaceLabel(layout);
+    ASSERT_TRUE(written->WriteAA(
+        place.x, place.y, "velocity",
+        kw::Font(font.c_str()) + kw::AngleRad(place.angle) + kw::Opacity(255) + kw::fgColor(blue)));
+
+    const auto expected = Shown(written), actual = Shown(labelled);
+    int blueInk = 0, differing = 0;
+    for (int y = 0; y < expected.height; ++y)
+        for (int x = 0; x < expected.width; ++x) {
+            blueInk += Near(At(expected, x, y), RGB(0, 0, 255), 100);
+            differing += At(expected, x, y) != At(actual, x, y);
+        }
+    EXPECT_GT(blueInk, 40);
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(VectorsOnWindows, WidthZeroOrBadPointsDrawNothing) {

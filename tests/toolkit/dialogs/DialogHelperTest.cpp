@@ -286,7 +286,7 @@ TEST_F(DialogHelperTest, PleaseWaitReturnsAtOnceAndReportsItsCancel) {
     HWND barWindow = bar->GetWindowHandle();
     EXPECT_EQ(CTestDriver::WindowPixel(barWindow, 2, 7), RGB(70, 140, 250));
     EXPECT_EQ(CTestDriver::WindowPixel(barWindow, barWidth / 4 - 3, 7), RGB(70, 140, 250));
-    EXPECT_EQ(CTestDriver::WindowPixel(barWindow, barWidth / 4 + 3, 7), RGB(21, 58, 142));
+    EXPECT_EQ(CTestDriver::WindowPixel(barWindow, barWidth / 4 + 3, 7), RGB(21, 57, 142));
     EXPECT_TRUE(Dialogs().SetProgress(250));  // held at 100
     CTestDriver::WaitIdle();
     EXPECT_EQ(CTestDriver::WindowPixel(barWindow, barWidth - 3, 2), RGB(70, 140, 250));

@@ -166,13 +166,19 @@ TEST_F(GlobalFunctionsTest, MainEventEndsAWaitingGetEvent) {
     EXPECT_TRUE(waiting.get());
 }
 
-// Once every window is closed the refresh wait says so, once.
+// Once every window is closed the refresh wait says so, once: the wait takes the engine's flag,
+// so a window shown afterwards finds nothing left to report.
 TEST_F(GlobalFunctionsTest, VsyncWaitReportsTheLastWindowClosing) {
     CWindow* window = Keep(CCorvane::NewWindow(kwNone));
     EXPECT_TRUE(CCorvane::VsyncWait());
     ASSERT_TRUE(CTestDriver::ClickFrameButton(window->GetWindowHandle(), HTCLOSE));
     CTestDriver::WaitIdle();
+    EXPECT_TRUE(GetEngineGlobals().engine.load()->CloseTallies().AllClosed());
     EXPECT_FALSE(CCorvane::VsyncWait());
+    EXPECT_FALSE(GetEngineGlobals().engine.load()->CloseTallies().AllClosed());
+    EXPECT_TRUE(CCorvane::VsyncWait());
+    Keep(CCorvane::NewWindow(kwNone));
+    CTestDriver::WaitIdle();
     EXPECT_TRUE(CCorvane::VsyncWait());
 }
 

@@ -3,6 +3,8 @@
 // tool for bitmaps the tools refuse.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/Bitmap.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
@@ -10,6 +12,7 @@
 #include "toolkit/Corvane.h"
 #include "tools/imageview/BeforeAfter.h"
 #include "tools/imageview/ImageView.h"
+#include "tools/imageview/PaneZoomer.h"
 #include "window/Window.h"
 
 using namespace Corv;
@@ -60,8 +63,12 @@ TEST_F(GlobalToolFunctionsTest, ImgViewOpensAViewAndTheReversedFormTurnsItOver) 
     EXPECT_TRUE(ImgView::WindowClosed(refused));
 }
 
+// The reversed form shows both images upside down: where the plain form shows row y, it shows row
+// 479 - y of the same column, in either pane; the caller's bitmaps stay as they were.
 TEST_F(GlobalToolFunctionsTest, ImgBeforeAfterOpensTheViewInBothForms) {
     const CBitmap before = PatternBitmap(640, 480), after = PatternBitmap(640, 480);
+    const double fractions[] = {0.1, 0.5, 0.9};  // across the shown image, corner to corner
+    ImagePoint plainShown[2][3];
     for (bool reverse : {false, true}) {
         SCOPED_TRACE(reverse ? "reversed" : "plain");
         ImgBeforeAfterHandle handle;
@@ -73,9 +80,28 @@ TEST_F(GlobalToolFunctionsTest, ImgBeforeAfterOpensTheViewInBothForms) {
         EXPECT_TRUE(IsWindowVisible(tool->Window()->GetWindowHandle()));
         EXPECT_TRUE(tool->BeforePane()->isValid());
         EXPECT_TRUE(tool->AfterPane()->isValid());
+        CWindow* panes[] = {tool->BeforePane(), tool->AfterPane()};
+        const ZoomState& zoom = tool->BeforeZoomer()->Zoom();  // both panes show the same part
+        for (int pane = 0; pane < 2; ++pane)
+            for (int i = 0; i < 3; ++i) {
+                const int x = static_cast<int>(zoom.Left() + zoom.scaledWidth * fractions[i]);
+                const int y = static_cast<int>(zoom.Top() + zoom.scaledHeight * fractions[i]);
+                const ImagePoint shown = ShownAt(panes[pane]->GetWindowHandle(), x, y);
+                ASSERT_GE(shown.y, 0);
+                if (!reverse) {
+                    plainShown[pane][i] = shown;
+                    continue;
+                }
+                EXPECT_EQ(shown.x, plainShown[pane][i].x) << "pane " << pane << ", probe " << i;
+                EXPECT_EQ(shown.y, 479 - plainShown[pane][i].y) << "pane " << pane << ", probe " << i;
+            }
         EXPECT_TRUE(ImgBeforeAfter::CloseWindow(handle));
         CTestDriver::WaitIdle();
     }
+    const CBitmap fresh = PatternBitmap(640, 480);
+    const size_t bytes = static_cast<size_t>((640 * 3 + 3) & ~3) * 480;
+    EXPECT_EQ(std::memcmp(before.pixels, fresh.pixels, bytes), 0);
+    EXPECT_EQ(std::memcmp(after.pixels, fresh.pixels, bytes), 0);
     const CBitmap taller = PatternBitmap(640, 481);
     EXPECT_FALSE(CCorvane::ImgBeforeAfter(pair, before, taller));
     EXPECT_EQ(ImgBeforeAfter::GetTool(pair), nullptr);

@@ -1,11 +1,13 @@
 // Bitmaps on a window as a person sees them: shown upright and mirrored, from raw rows, stretched,
 // blended through masks, turned, read back; the clip limiting every blit, and the GDI+ transform
 // moving what is drawn. Refusals of bad input return a clear failure and draw nothing.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
 #include "BitmapOpsSupport.h"
+#include "engine/windows/EngineWindow.h"
 
 namespace CorvTest {
 namespace {
@@ -47,6 +49,49 @@ TEST_F(BitmapDraw, BitmapsShowUprightOrMirroredAndReadBackUnchanged) {
     ASSERT_EQ(back.height, 30);
     for (int y : {0, 14, 15, 29})
         for (int x : {0, 39}) EXPECT_EQ(PixelAt(back, x, y), PixelAt(bands, x, y)) << x << "," << y;
+}
+
+// Rows are widened from 24 to 32 bits in blocks of pixels with a remainder; every row length from
+// 1 to 70 must show each pixel where it belongs and leave the pixel after the row alone.
+TEST_F(BitmapDraw, EveryRowLengthShowsEachPixelAndNothingPastIt) {
+    CWindow* w = Open(240, 160);
+    const auto colour = [](int x, int width) { return RGB(x * 3, 255 - width, (x * 7 + width) & 0xFF); };
+    for (int width = 1; width <= 70; ++width) {
+        CBitmap row = CBitmap::Create(width, 1);
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = colour(x, width);
+            row.pixels[x * 3] = GetBValue(c), row.pixels[x * 3 + 1] = GetGValue(c),
+                           row.pixels[x * 3 + 2] = GetRValue(c);
+        }
+        const int left = 1 + width % 5, top = (width - 1) * 2;
+        ASSERT_TRUE(w->DisplayBitmap(left, top, row));
+    }
+    const auto image = Shown(w);
+    for (int width = 1; width <= 70; ++width) {
+        const int left = 1 + width % 5, top = (width - 1) * 2;
+        for (int x = 0; x < width; ++x)
+            ASSERT_EQ(At(image, left + x, top), colour(x, width)) << width << ":" << x;
+        EXPECT_EQ(At(image, left + width, top), kWhite) << width;
+        EXPECT_EQ(At(image, left - 1, top), kWhite) << width;
+    }
+}
+
+// 32-bit rows go to the window as they are, top-down or bottom-up by the sign of the height.
+TEST_F(BitmapDraw, ThirtyTwoBitRowsShowInEitherRowOrder) {
+    CWindow* w = Open();
+    const uint32_t red = 0x00DC1E1E, blue = 0x001E1EDC;  // blue, green, red, unused in memory
+    std::vector<uint32_t> rows(size_t{37} * 20, red);
+    std::fill(rows.begin() + 37 * 10, rows.end(), blue);  // the second half of memory
+    CEngineWindow* data = w->GetWindowData();
+    ASSERT_TRUE(data->BlitDIB(10, 10, 37, -20, rows.data(), 32));
+    ASSERT_TRUE(data->BlitDIB(60, 10, 37, 20, rows.data(), 32));
+    EXPECT_FALSE(data->BlitDIB(110, 10, 37, 20, rows.data(), 16));
+    const auto image = Shown(w);
+    EXPECT_EQ(At(image, 10, 10), kBandRed);
+    EXPECT_EQ(At(image, 46, 29), kBandBlue);
+    EXPECT_EQ(At(image, 60, 10), kBandBlue);  // bottom-up: the first stored row is the bottom
+    EXPECT_EQ(At(image, 96, 29), kBandRed);
+    ExpectBox(InkBox(image, kWhite), 10, 10, 96, 29);
 }
 
 TEST_F(BitmapDraw, EmptyOrBrokenBitmapsDrawNothing) {
@@ -121,6 +166,46 @@ TEST_F(BitmapDraw, BlendMixesBitmapAndWindowThroughTheMaskBitmap) {
     EXPECT_FALSE(w->BlendBitmap(60, 60, small, tall));
     EXPECT_FALSE(w->BlendBitmap(60, 60, small, CBitmap()));
     EXPECT_TRUE(Same(image, Shown(w)));
+}
+
+// The window shows a picture whose every pixel differs (red = x, green = y); a half-opaque bitmap
+// hanging over an edge, through a mask bitmap or its own mask, must mix with the window pixels
+// right under it, not with ones shifted in from the window's corner.
+TEST_F(BitmapDraw, BlendsHangingOverAnEdgeMixWithThePixelsUnderThem) {
+    CWindow* w = Open(120, 100);
+    CBitmap ramp = CBitmap::Create(120, 100);
+    for (int row = 0; row < 100; ++row)
+        for (int x = 0; x < 120; ++x) {
+            uint8_t* p = ramp.pixels + int64_t{row} * ramp.stride + x * 3;
+            p[0] = 40, p[1] = static_cast<uint8_t>(99 - row), p[2] = static_cast<uint8_t>(x);
+        }
+    const auto mix = [](int b, int window) { return (b * 128 + window * 127) / 255; };
+    struct Case {
+        int x, y, width, height;
+        bool ownMask;
+    } cases[] = {{-10, -5, 30, 20, false}, {-25, 40, 30, 20, true},   {50, -15, 30, 20, false},
+                 {100, 90, 30, 20, true},  {-29, -19, 30, 20, false}, {-10, 30, 140, 20, true}};
+    for (const Case& c : cases) {
+        CBitmap picture = CBitmap::Create(c.width, c.height);
+        picture.Fill(RgbColor{250, 0, 200});
+        CBitmap mask = CBitmap::Create(c.width, c.height);
+        mask.FillRect(128 << 16);
+        if (c.ownMask) {
+            ASSERT_TRUE(picture.AllocMask());
+            std::fill(picture.mask, picture.mask + c.width * c.height, uint8_t{128});
+        }
+        ASSERT_TRUE(w->DisplayBitmap(0, 0, ramp));
+        ASSERT_TRUE(c.ownMask ? w->DisplayBitmapMasked(c.x, c.y, picture)
+                              : w->BlendBitmap(c.x, c.y, picture, mask));
+        const auto image = Shown(w);
+        for (int y = std::max(c.y, 0); y < std::min(c.y + c.height, 100); ++y)
+            for (int x = std::max(c.x, 0); x < std::min(c.x + c.width, 120); ++x)
+                ASSERT_EQ(At(image, x, y), RGB(mix(250, x), mix(0, y), mix(200, 40)))
+                    << "blend at " << c.x << "," << c.y << ", pixel " << x << "," << y;
+        const int outsideX = c.x + c.width < 120 ? c.x + c.width : std::max(c.x - 1, 0);
+        const int outsideY = c.y > 0 ? c.y - 1 : c.y + c.height;
+        EXPECT_EQ(At(image, outsideX, outsideY), RGB(outsideX, outsideY, 40)) << c.x << "," << c.y;
+    }
 }
 
 TEST_F(BitmapDraw, MaskedBitmapsBlendThroughTheirOwnMask) {

@@ -1,8 +1,10 @@
 // The console input line and the continue button, used as a person would: typed entries, Return,
 // button clicks and closing the window, through the test driver.
 #include <chrono>
+#include <functional>
 #include <future>
 #include <string>
+#include <thread>
 
 #include "../WindowTestSupport.h"
 #include "controls/kinds/Button.h"
@@ -46,6 +48,11 @@ protected:
         CTestDriver::WaitIdle();
         CTestDriver::PressKey(VK_RETURN);
     }
+    // A refused entry is read on the caller's thread, which then says why in a box: typing on
+    // before the box would change the entry it reads.
+    static void WaitForRefusal() {
+        for (int i = 0; i < 500 && CTestDriver::MessageBoxes().empty(); ++i) Sleep(10);
+    }
     static std::wstring LastBox() {
         const auto boxes = CTestDriver::MessageBoxes();
         return boxes.empty() ? L"" : boxes.back().caption + L": " + boxes.back().text;
@@ -75,6 +82,7 @@ TEST_F(ConsoleInputLineTest, IntegerOutsideItsRangeIsRefusedWithTheReasonAndAske
     auto run =
         std::async(std::launch::async, [&] { return window->ConsoleGetInteger("Rows: ", kw::Range(1, 10)); });
     Enter(L"11");
+    WaitForRefusal();
     Enter(L"7");
     ASSERT_EQ(run.wait_for(kWait), std::future_status::ready);
     EXPECT_EQ(run.get(), 7);
@@ -102,6 +110,7 @@ TEST_F(ConsoleInputLineTest, EmptyEntriesTakeTheDefaultOrAreRefusedWithNoBlanks)
     // With kw::NoBlanks the box itself refuses an empty entry (it is not made empty-ok) and says so;
     // the input goes on until a real entry.
     Enter(L"");
+    WaitForRefusal();
     Enter(L"hello");
     ASSERT_EQ(text.wait_for(kWait), std::future_status::ready);
     EXPECT_EQ(text.get(), "hello");
@@ -156,6 +165,31 @@ TEST_F(ConsoleInputLineTest, ClosingTheWindowEndsTheWaitsWithoutACrash) {
     ASSERT_EQ(input.wait_for(kWait), std::future_status::ready);
     input.get();
     EXPECT_TRUE(CTestDriver::MessageBoxes().empty());
+}
+
+// The window is destroyed at any moment of a waiting call, also while it is still setting up its
+// box or button: the call ends, and nothing touches the freed window (the sanitizer build checks).
+TEST_F(ConsoleInputLineTest, DestroyedAtAnyMomentOfAWaitingCall) {
+    struct Case {
+        const char* name;
+        std::function<void(CWindow*)> call;
+    };
+    const Case cases[] = {
+        {"exit button", [](CWindow* w) { w->ExitButton(); }},
+        {"console input", [](CWindow* w) { w->ConsoleInput(); }},
+        {"integer", [](CWindow* w) { w->ConsoleGetInteger("n: "); }},
+    };
+    for (const Case& c : cases) {
+        for (int delay = 0; delay < 2000; delay += 100) {
+            CWindow* w = Open(300, 120);
+            w->Show(true);
+            auto run = std::async(std::launch::async, [&] { c.call(w); });
+            std::this_thread::sleep_for(std::chrono::microseconds(delay));
+            DestroyEngineWindow(w->GetWindowHandle());
+            ASSERT_EQ(run.wait_for(kWait), std::future_status::ready)
+                << c.name << " after " << delay << " µs";
+        }
+    }
 }
 
 TEST_F(ConsoleInputLineTest, ContinueButtonPlacementsAndPress) {

@@ -194,6 +194,29 @@ TEST_F(Events, CloseSwitches) {
     EXPECT_FALSE(w->WindowClosing());
 }
 
+// CloseRequested reads and clears in one step: with two threads asking, each request is reported
+// exactly once, however the asks and the request fall.
+TEST_F(Events, EachCloseRequestIsReportedToOneReaderOnce) {
+    CWindow* w = Open();
+    constexpr int kRequests = 3000;
+    std::atomic<int> reported{0};
+    std::atomic<bool> stop{false};
+    auto reader = [&] {
+        while (!stop.load())
+            if (w->CloseRequested()) ++reported;
+    };
+    std::thread first(reader), second(reader);
+    for (int i = 0; i < kRequests; ++i) {
+        ASSERT_TRUE(w->SetCloseRequest(true));
+        while (w->WindowClosing()) std::this_thread::yield();  // taken by a reader
+    }
+    stop = true;
+    first.join();
+    second.join();
+    EXPECT_EQ(reported.load(), kRequests);
+    EXPECT_FALSE(w->CloseRequested());
+}
+
 TEST_F(Events, QuickFormWindowsAskTheirParent) {
     CWindow* parent = Open();
     CWindow* member = parent->ChildWindow(10, 10, 60, 40);

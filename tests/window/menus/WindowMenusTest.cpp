@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../WindowTestSupport.h"
+#include "options/KeywordConstructors.h"
 #include "window/WindowServices.h"
 
 namespace CorvTest {
@@ -211,6 +212,63 @@ TEST_F(WindowMenus, SystemMenuItemsReachTheHandler) {
     ASSERT_TRUE(CTestDriver::ChooseSystemMenuItem(hwnd, 114));
     EXPECT_EQ(handler.systemCommands, (std::vector<int>{64, 114}));
     window->SetWindowHandler2(nullptr, nullptr);
+}
+
+// Empty texts add nothing; the 52nd item still gets its id (115) and shows in the menu, but the
+// engine hands only ids 64 to 114 to the handler.
+TEST_F(WindowMenus, SystemMenuItemsRefuseEmptyTextsAndGoPastTheHandlersRange) {
+    CWindow* window = Open();
+    MenuHandler handler;
+    ASSERT_TRUE(window->SetWindowHandler2(&handler, window));
+    EXPECT_EQ(window->AddSysMenuItem(""), 0);
+    EXPECT_EQ(window->AddSysMenuItem(nullptr), 0);
+    for (int i = 0; i < 52; ++i)
+        ASSERT_EQ(window->AddSysMenuItem(("Item " + std::to_string(i)).c_str()), 64 + i);
+    HWND hwnd = window->GetWindowHandle();
+    const std::vector<CMenuItemState> items = CTestDriver::ListMenu(GetSystemMenu(hwnd, FALSE));
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items.back().id, 115u);
+    EXPECT_EQ(items.back().text, L"Item 51");
+    ASSERT_TRUE(CTestDriver::ChooseSystemMenuItem(hwnd, 115));
+    ASSERT_TRUE(CTestDriver::ChooseSystemMenuItem(hwnd, 114));
+    EXPECT_EQ(handler.systemCommands, (std::vector<int>{114}));
+    window->SetWindowHandler2(nullptr, nullptr);
+}
+
+// The separator before the engine's own items comes once per window: at binding, or from the
+// first AddSysMenuSeparator of a window made without one.
+TEST_F(WindowMenus, TheSystemMenuSeparatorComesOncePerWindow) {
+    struct Menu {
+        int separators = 0;
+        bool separatorBefore16 = false, separatorBefore48 = false;
+    };
+    auto read = [](CWindow* window) {
+        const std::vector<CMenuItemState> items =
+            CTestDriver::ListMenu(GetSystemMenu(window->GetWindowHandle(), FALSE));
+        Menu menu;
+        for (size_t i = 0; i < items.size(); ++i) {
+            menu.separators += items[i].separator ? 1 : 0;
+            const bool afterSeparator = i > 0 && items[i - 1].separator;
+            if (items[i].id == 16) menu.separatorBefore16 = afterSeparator;
+            if (items[i].id == 48) menu.separatorBefore48 = afterSeparator;
+        }
+        return menu;
+    };
+    for (bool withSysMenu : {true, false}) {
+        SCOPED_TRACE(withSysMenu ? "plain window" : "window made without a system menu");
+        CWindow* window = withSysMenu ? Open() : Open(240, 160, Corv::kw::Opts("nosysmenu"));
+        const Menu atStart = read(window);
+        EXPECT_EQ(atStart.separatorBefore16, withSysMenu);
+        EXPECT_TRUE(window->AddSysMenuSeparator(0));
+        EXPECT_TRUE(read(window).separatorBefore16);
+        EXPECT_EQ(read(window).separators, atStart.separators + (withSysMenu ? 0 : 1));
+        EXPECT_TRUE(window->AddSysMenuSeparator(0));
+        EXPECT_EQ(read(window).separators, atStart.separators + (withSysMenu ? 0 : 1));
+        // With an id: a separator before that item.
+        EXPECT_TRUE(window->AddSysMenuSeparator(48));
+        EXPECT_TRUE(read(window).separatorBefore48);
+        EXPECT_EQ(read(window).separators, atStart.separators + (withSysMenu ? 1 : 2));
+    }
 }
 
 TEST_F(WindowMenus, AnUnusableWindowRefusesEverything) {

@@ -361,24 +361,42 @@ TEST_F(DrawingState, TheMemorySwitchDrawsOffScreenUntilSwitchedBack) {
     EXPECT_EQ(w->Updates().Busy(), 0);
 }
 
-TEST_F(DrawingState, TheFirstPaintFillsBothSurfacesLaterPaintsCopyTheBackBuffer) {
+// Drawing made while a window is hidden, before it has ever been painted, is what its first paint
+// shows; with updates switched off the first paint shows the background and leaves the buffer.
+TEST_F(DrawingState, TheFirstPaintShowsTheBackBufferDrawnBeforeIt) {
     Open("noautoupdate hidden");
+    const COLORREF background = Back(100, 100);
     w->FillRectangle(10, 10, 10, 10, kRed, -1, false);
     ShowWindow(hwnd, SW_SHOW);
     CTestDriver::WaitIdle();
-    const COLORREF background = Back(100, 100);
-    EXPECT_EQ(Back(15, 15), background);  // the first paint filled the back buffer too
-    EXPECT_EQ(Screen(15, 15), background);
-    w->FillRectangle(10, 10, 10, 10, kRed, -1, false);
+    EXPECT_EQ(Back(15, 15), kRed);
+    EXPECT_EQ(Screen(15, 15), kRed);
+    EXPECT_EQ(Screen(100, 100), background);
+    w->FillRectangle(30, 10, 10, 10, kBlue, -1, false);
     InvalidateRect(hwnd, nullptr, FALSE);
     CTestDriver::WaitIdle();
-    EXPECT_EQ(Screen(15, 15), kRed);
+    EXPECT_EQ(Screen(35, 15), kBlue);
     // Drawing straight to the window (the back buffer not ready): a paint copies the back buffer
     // over the window all the same, forced.
     w->SetBufferMode1(false);
     ASSERT_FALSE(w->DrawsToMemory());
-    w->FillRectangle(10, 10, 10, 10, kBlue, -1, false);
-    EXPECT_EQ(Screen(15, 15), kBlue);
+    w->FillRectangle(10, 10, 10, 10, kGreen, -1, false);
+    EXPECT_EQ(Screen(15, 15), kGreen);
+    InvalidateRect(hwnd, nullptr, FALSE);
+    CTestDriver::WaitIdle();
+    EXPECT_EQ(Screen(15, 15), kRed);
+}
+
+TEST_F(DrawingState, AFirstPaintWithUpdatesOffShowsTheBackgroundAndKeepsTheBuffer) {
+    Open("noautoupdate hidden");
+    const COLORREF background = Back(100, 100);
+    w->FillRectangle(10, 10, 10, 10, kRed, -1, false);
+    w->DisableAutoUpdate(true);
+    ShowWindow(hwnd, SW_SHOW);
+    CTestDriver::WaitIdle();
+    EXPECT_EQ(Screen(15, 15), background);
+    EXPECT_EQ(Back(15, 15), kRed);
+    w->DisableAutoUpdate(false);
     InvalidateRect(hwnd, nullptr, FALSE);
     CTestDriver::WaitIdle();
     EXPECT_EQ(Screen(15, 15), kRed);

@@ -1,0 +1,62 @@
+#include "platform/gdi/RowWiden.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define CORV_WIDEN_AVX2 1
+#endif
+
+namespace Corv::Platform {
+namespace {
+
+void WidenScalar(const uint8_t* in, uint32_t* out, int count) {
+    for (int x = 0; x < count; ++x, in += 3)
+        out[x] = 0xFF000000u | uint32_t{in[2]} << 16 | uint32_t{in[1]} << 8 | in[0];
+}
+
+#if CORV_WIDEN_AVX2
+// Eight pixels: one 32-byte load whose dwords 0-2 and 3-5 (pixels 0-3 and 4-7) are moved into the
+// two 128-bit lanes, then one in-lane byte shuffle spreads each triple over four bytes. The load
+// reads 8 bytes past the 24 it uses.
+__attribute__((target("avx2"))) inline void WidenEight(const uint8_t* in, uint32_t* out) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 0, 3, 4, 5, 0);
+    const __m256i spread = _mm256_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1,  //
+                                            0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in));
+    const __m256i pixels = _mm256_shuffle_epi8(_mm256_permutevar8x32_epi32(bytes, lanes), spread);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(pixels, opaque));
+}
+
+// The vector steps stop while at least 11 pixels (33 bytes) remain, so no load passes the row.
+__attribute__((target("avx2"))) void WidenAvx2(const uint8_t* in, uint32_t* out, int count) {
+    int x = 0;
+    for (; count - x >= 35; x += 32, in += 96) {
+        WidenEight(in, out + x);
+        WidenEight(in + 24, out + x + 8);
+        WidenEight(in + 48, out + x + 16);
+        WidenEight(in + 72, out + x + 24);
+    }
+    for (; count - x >= 11; x += 8, in += 24) WidenEight(in, out + x);
+    WidenScalar(in, out + x, count - x);
+}
+
+using WidenFunction = void (*)(const uint8_t*, uint32_t*, int);
+
+WidenFunction ChooseWiden() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? WidenAvx2 : WidenScalar;
+}
+#endif
+
+}  // namespace
+
+void WidenRow24(const uint8_t* in, uint32_t* out, int count) {
+#if CORV_WIDEN_AVX2
+    static const WidenFunction widen = ChooseWiden();
+    widen(in, out, count);
+#else
+    WidenScalar(in, out, count);
+#endif
+}
+
+}  // namespace Corv::Platform
