@@ -1,6 +1,7 @@
 #include "python/module/KeywordArgs.h"
 
 #include <cstdio>
+#include <new>
 #include <optional>
 
 #include "options/KeywordConstructors.h"
@@ -12,17 +13,20 @@ namespace Corv {
 
 // ---- Shared pieces of the two families ----
 
+KeywordTextSlots::~KeywordTextSlots() {
+    for (int i = 0; i < m_textCount; ++i) m_texts[i].text.~CTextString();
+}
+
 const char* KeywordTextSlots::KeepText(const char* text) {
     if (TextsFull()) return nullptr;
-    CTextString& slot = m_texts[m_textCount++];
-    slot = text;
-    return slot.GetText();
+    CTextString* slot = new (&m_texts[m_textCount++].text) CTextString();
+    *slot = text;
+    return slot->GetText();
 }
 
 const RgbColor2* KeywordTextSlots::KeepColor(const RgbColor2& color) {
     if (m_colorCount >= kKeywordNodeCapacity) return nullptr;
-    m_colors[m_colorCount] = color;
-    return &m_colors[m_colorCount++];
+    return new (&m_colors[m_colorCount++].color) RgbColor2(color);
 }
 
 namespace KeywordDetail {

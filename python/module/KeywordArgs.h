@@ -15,6 +15,8 @@
 
 #include "python/module/PythonApi.h"
 
+#include <type_traits>
+
 #include "core/RgbColor.h"
 #include "core/TextString.h"
 #include "options/Keyword.h"
@@ -26,12 +28,14 @@ class CWindow;
 
 inline constexpr int kKeywordNodeCapacity = 50;
 
-// The texts and colour records the nodes of one keyword conversion point at.
+// The texts and colour records the nodes of one keyword conversion point at. A slot is built only
+// when a keyword takes it: every call makes a set, and most calls give few keywords or none.
 class KeywordTextSlots {
 public:
     static constexpr int kTextSlots = 20;
 
-    KeywordTextSlots() = default;
+    KeywordTextSlots() {}
+    ~KeywordTextSlots();
     KeywordTextSlots(const KeywordTextSlots&) = delete;
     KeywordTextSlots& operator=(const KeywordTextSlots&) = delete;
 
@@ -43,9 +47,21 @@ public:
     const RgbColor2* KeepColor(const RgbColor2& color);
 
 private:
-    CTextString m_texts[kTextSlots];
+    // Slots 0 .. count-1 hold a constructed value; the others are raw storage.
+    union TextSlot {
+        TextSlot() {}
+        ~TextSlot() {}
+        CTextString text;
+    };
+    union ColorSlot {
+        ColorSlot() {}
+        RgbColor2 color;
+    };
+    static_assert(std::is_trivially_destructible_v<RgbColor2>);
+
+    TextSlot m_texts[kTextSlots];
     int m_textCount = 0;
-    RgbColor2 m_colors[kKeywordNodeCapacity];
+    ColorSlot m_colors[kKeywordNodeCapacity];
     int m_colorCount = 0;
 };
 

@@ -9,7 +9,9 @@ PyMethodDef* ModuleMethodTable() {
         std::vector<PyMethodDef> rows;
         for (std::span<const PyMethodDef> family :
              {ModuleFunctionRows(), WindowFunctionRows(), WindowTextRows(), WindowShapeRows(),
-              WindowLineRows(), WindowControlRows(), WindowWidgetRows(), ButtonRows(), SliderRows()})
+              WindowLineRows(), WindowControlRows(), WindowWidgetRows(), ButtonRows(), SliderRows(),
+              ConsoleFunctionRows(), DialogFunctionRows(), PleaseWaitRows(), EntryDialogRows(),
+              ToolFunctionRows(), EventFunctionRows(), CallbackFunctionRows(), WindowMouseRows()})
             rows.insert(rows.end(), family.begin(), family.end());
         rows.push_back({nullptr, nullptr, 0, nullptr});
         return rows;

@@ -26,6 +26,19 @@ std::span<const PyMethodDef> WindowControlRows();
 std::span<const PyMethodDef> WindowWidgetRows();
 std::span<const PyMethodDef> ButtonRows();
 std::span<const PyMethodDef> SliderRows();
+// module/: event waits and vertical refresh (EventFunctions.cpp); the event callback and the
+// submitted objects (CallbackFunctions.cpp). methods/: window mouse state and capture.
+std::span<const PyMethodDef> EventFunctionRows();
+std::span<const PyMethodDef> CallbackFunctionRows();
+std::span<const PyMethodDef> WindowMouseRows();
+// module/: console and debug window; message dialogs; the please-wait window; entry and file dialogs.
+std::span<const PyMethodDef> ConsoleFunctionRows();
+std::span<const PyMethodDef> DialogFunctionRows();
+std::span<const PyMethodDef> PleaseWaitRows();
+std::span<const PyMethodDef> EntryDialogRows();
+
+// module/: the quick form, the colour selector and the image-view help window (ToolFunctions.cpp).
+std::span<const PyMethodDef> ToolFunctionRows();
 
 // The joined table, terminated by an empty row; built on first use and kept for the process.
 PyMethodDef* ModuleMethodTable();

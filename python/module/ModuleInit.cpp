@@ -17,6 +17,7 @@
 #include "python/module/MethodFamilies.h"
 #include "python/module/NumpyApi.h"
 #include "python/module/PackageBlock.h"
+#include "python/module/ProgramName.h"
 #include "toolkit/Corvane.h"
 
 namespace Corv {
@@ -51,6 +52,7 @@ PyObject* StartModule() {
         hooksInstalled = true;
     }
     CCorvane::Create();
+    AssignProgramName();
     if (CCorvane* corvane = CCorvane::Current()) corvane->EnableControlBreak(true);
     if (!ImportNumpy()) return nullptr;
     InstallDebugContext();

@@ -4,5 +4,6 @@ namespace Corv {
 
 std::atomic<const char*> CurrentFunctionName{nullptr};
 std::atomic<bool> CanceledFlag{false};
+std::atomic<int> BoundSliderCount{0};
 
 }  // namespace Corv

@@ -114,6 +114,22 @@ int RegisterWindow(CWindow* window, CWindow* parent, bool value) {
                                  std::move(alive));
 }
 
+int32_t RegistryIdCounter() {
+    std::lock_guard guard(registryLock);
+    return idCounter;
+}
+
+void ForEachRegisteredObject(int kind, const std::function<void(void* object)>& visit) {
+    std::vector<void*> objects;
+    {
+        std::lock_guard guard(registryLock);
+        for (const RegistryEntry& entry : entries)
+            if (entry.kind == kind && entry.inUse && entry.object != nullptr && !entry.Dead())
+                objects.push_back(entry.object);
+    }
+    for (void* object : objects) visit(object);
+}
+
 namespace Utils {
 
 void* GetScriptControl(PyObject* id, int kind, PyObject** exceptionType) {

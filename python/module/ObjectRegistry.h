@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Corv {
@@ -55,6 +56,11 @@ int RegisterScriptControl(int kind, void* object, CWindow* parent, bool value, L
 void* FindRegisteredObject(int kind, const void* address);
 // A window (kind 0) with its live token.
 int RegisterWindow(CWindow* window, CWindow* parent, bool value);
+// The last id given out (0 before the first registration).
+int32_t RegistryIdCounter();
+// Calls visit(object) for the object of every entry of the kind that is in use, has an object and
+// is alive, in registration order. The registry lock is not held while visit runs.
+void ForEachRegisteredObject(int kind, const std::function<void(void* object)>& visit);
 
 namespace Utils {
 

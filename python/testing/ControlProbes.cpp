@@ -16,6 +16,7 @@
 #include "platform/base/Text.h"
 #include "platform/testing/TestDriver.h"
 #include "python/methods/SliderRecord.h"
+#include "python/module/ModuleState.h"
 #include "python/module/ObjectRegistry.h"
 #include "python/testing/CorvTest.h"
 #include "toolkit/Corvane.h"
@@ -60,6 +61,21 @@ PyObject* SliderRecord(PyObject*, PyObject* id) {
     if (record == nullptr) Py_RETURN_NONE;
     return Py_BuildValue("(iOO)", record->execCount, record->posValue != nullptr ? Py_True : Py_False,
                          record->pending ? Py_True : Py_False);
+}
+
+// BindSliderList(id, list): binds the list to the slider as a dev-window binding does (item 0
+// receives the position at the next event pass) and counts the binding; False for no slider.
+PyObject* BindSliderList(PyObject*, PyObject* args) {
+    PyObject* id = nullptr;
+    PyObject* list = nullptr;
+    if (!PyArg_ParseTuple(args, "OO", &id, &list)) return nullptr;
+    auto* record = Find<CorvPycorv::stSliderClass_t>(id, ObjectKind::Slider);
+    if (record == nullptr) Py_RETURN_FALSE;
+    Py_INCREF(list);
+    Py_XSETREF(record->posValue, list);
+    if (record->execCount == 0) BoundSliderCount.fetch_add(1);
+    record->execCount = 1;
+    Py_RETURN_TRUE;
 }
 
 // RadioGroup(window id, name, labels): a radio-button group on the window, registered as a
@@ -132,13 +148,24 @@ PyObject* MoveMouseTo(PyObject*, PyObject* args) {
     Py_RETURN_NONE;
 }
 
-PyObject* MouseDown(PyObject*, PyObject*) {
-    CTestDriver::MouseDown();
+// The button: 0 left (default), 1 right.
+Platform::MouseButton ButtonOf(PyObject* args) {
+    int button = 0;
+    if (!PyArg_ParseTuple(args, "|i", &button)) button = -1;
+    return button == 1 ? Platform::MouseButton::Right : Platform::MouseButton::Left;
+}
+
+PyObject* MouseDown(PyObject*, PyObject* args) {
+    const Platform::MouseButton button = ButtonOf(args);
+    if (PyErr_Occurred()) return nullptr;
+    CTestDriver::MouseDown(button);
     Py_RETURN_NONE;
 }
 
-PyObject* MouseUp(PyObject*, PyObject*) {
-    CTestDriver::MouseUp();
+PyObject* MouseUp(PyObject*, PyObject* args) {
+    const Platform::MouseButton button = ButtonOf(args);
+    if (PyErr_Occurred()) return nullptr;
+    CTestDriver::MouseUp(button);
     Py_RETURN_NONE;
 }
 
@@ -159,13 +186,15 @@ PyObject* Wheel(PyObject*, PyObject* delta) {
 PyMethodDef methods[] = {
     {"ControlHandle", ControlHandle, METH_O, "ControlHandle(id): the HWND of a control id, or None"},
     {"SliderRecord", SliderRecord, METH_O, "SliderRecord(id): (execCount, bound, pending) or None"},
+    {"BindSliderList", BindSliderList, METH_VARARGS, "BindSliderList(id, list): bind as a dev-window slider"},
     {"RadioGroup", RadioGroup, METH_VARARGS, "RadioGroup(window, name, labels): a registered group id"},
     {"ControlText", ControlText, METH_O, "ControlText(id): a button's caption or an input box's text"},
     {"Checkbox", Checkbox, METH_VARARGS, "Checkbox(window, text, x, y): a registered check box id"},
     {"DragClient", DragClient, METH_VARARGS, "DragClient(hwnd, x, y, dx, dy): press, move, release"},
     {"MoveMouseTo", MoveMouseTo, METH_VARARGS, "MoveMouseTo(hwnd, x, y): the mouse to a client point"},
-    {"MouseDown", MouseDown, METH_NOARGS, "MouseDown(): the left button down where the mouse is"},
-    {"MouseUp", MouseUp, METH_NOARGS, "MouseUp(): the left button up where the mouse is"},
+    {"MouseDown", MouseDown, METH_VARARGS,
+     "MouseDown([button]): a button down where the mouse is (1: right)"},
+    {"MouseUp", MouseUp, METH_VARARGS, "MouseUp([button]): a button up where the mouse is (1: right)"},
     {"TypeText", TypeText, METH_O, "TypeText(text): characters to the focus window"},
     {"Wheel", Wheel, METH_O, "Wheel(delta): the mouse wheel where the mouse is"},
     {nullptr, nullptr, 0, nullptr},

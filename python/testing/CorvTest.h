@@ -10,5 +10,6 @@ PyMethodDef* DriverMethods();
 PyMethodDef* ProbeMethods();
 PyMethodDef* WindowProbeMethods();
 PyMethodDef* ControlProbeMethods();
+PyMethodDef* DialogProbeMethods();
 
 }  // namespace Corv::Testing

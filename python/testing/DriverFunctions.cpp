@@ -55,7 +55,10 @@ PyObject* ListWindows(PyObject*, PyObject*) {
 PyObject* WaitIdle(PyObject*, PyObject* args) {
     int timeout = 5000;
     if (!PyArg_ParseTuple(args, "|i", &timeout)) return nullptr;
-    return PyBool_FromLong(CTestDriver::WaitIdle(timeout) ? 1 : 0);
+    // Without the interpreter lock: the queues drain only once a Python event callback has run.
+    bool idle = false;
+    Py_BEGIN_ALLOW_THREADS idle = CTestDriver::WaitIdle(timeout);
+    Py_END_ALLOW_THREADS return PyBool_FromLong(idle ? 1 : 0);
 }
 
 PyObject* Click(PyObject*, PyObject* args) {

@@ -119,7 +119,18 @@ PyObject* DestroyWindow(PyObject*, PyObject* id) {
     return PyBool_FromLong(closed ? 1 : 0);
 }
 
+// The outer rectangle (x, y, width, height) of a window handle as ListWindows gives it; None for
+// a handle that names no window.
+PyObject* HandleRect(PyObject*, PyObject* handle) {
+    const auto hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(PyLong_AsUnsignedLongLong(handle)));
+    if (PyErr_Occurred()) return nullptr;
+    RECT outer{};
+    if (!GetWindowRect(hwnd, &outer)) Py_RETURN_NONE;
+    return Py_BuildValue("(iiii)", outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top);
+}
+
 PyMethodDef kWindowProbes[] = {
+    {"HandleRect", HandleRect, METH_O, "HandleRect(hwnd): (x, y, width, height) of a window handle, or None"},
     {"WindowHandle", WindowHandle, METH_O, "WindowHandle(id): the HWND of a window id, or None"},
     {"WindowPointerHalves", WindowPointerHalves, METH_O,
      "WindowPointerHalves(id): (low, high) of the object"},

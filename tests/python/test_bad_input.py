@@ -9,7 +9,12 @@ from conftest import run_python
 
 # Functions that wait for a person (console input, modal dialogs without scripted answers) cannot
 # be swept with arbitrary input; a family that adds such a function lists it here with the reason.
-SWEEP_SKIP = {}
+SWEEP_SKIP = {
+    "GetEvent": "waits for the next event of any window; nothing raises one in the sweep",
+    "GetEventTrue": "waits for the next event of any window; nothing raises one in the sweep",
+    "WaitCloseAny": "waits until one of the open windows closes",
+    "WaitPending": "waits until the open windows close",
+}
 
 # Functions that take any arguments and ignore them.
 IGNORES_ARGUMENTS = {"Canceled"}

@@ -95,6 +95,16 @@ def test_checkbox_state_follows_clicks(window):
     assert _pycorv.ButtonChecked(box) is False
 
 
+def test_checkbox_from_the_button_option_text(window):
+    # The keyword map has no check-box keyword: the option word "checkbox" makes one.
+    box = _pycorv.WindowNewButton(window, "Check", 20, 60, opts="checkbox")
+    assert _pycorv.ButtonChecked(box) is False
+    click(box)
+    assert _pycorv.ButtonChecked(box) is True
+    click(box)
+    assert _pycorv.ButtonChecked(box) is False
+
+
 @pytest.mark.parametrize("function", [_pycorv.ButtonChecked, _pycorv.ButtonPressed, _pycorv.ButtonUnpressed])
 def test_button_functions_refuse_other_ids(window, function):
     slider = _pycorv.WindowNewSlider(window, "s", 10, 10, 100)

@@ -99,9 +99,14 @@ def test_module_object_and_its_method_table(pycorv):
     assert pycorv.Canceled.__doc__ is None
 
 
-def test_canceled_reads_the_flag_and_ignores_its_arguments(pycorv):
-    assert pycorv.Canceled() is False
-    assert pycorv.Canceled(1, "two", None) is False
+def test_canceled_reads_the_flag_and_ignores_its_arguments():
+    # In a fresh process: dialogs cancelled by other tests leave the module-wide flag set.
+    result = run_python("""
+        import _pycorv
+        print(_pycorv.Canceled(), _pycorv.Canceled(1, "two", None))
+    """)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.split() == ["False", "False"]
 
 
 @pytest.fixture
