@@ -1,5 +1,6 @@
-"""A short tour of _pycorv: two windows with coloured markup text in several fonts and anti-aliased
-shapes (filled, outlined, translucent, rotated, with gradients).
+"""A short tour of _pycorv: windows with coloured markup text in several fonts, anti-aliased shapes
+(filled, outlined, translucent, rotated, with gradients), and controls: a button that opens a
+dialog, a check box, a slider that sizes a circle, and an event callback counting what happens.
 
 On a display the windows stay until you close them. Headless (CORV_DISPLAY=headless, or no display
 to be found) the tour ends by itself and leaves a PNG snapshot of each window in demo-output/ (or
@@ -84,22 +85,64 @@ def shapes_window():
     return w
 
 
-def wait_until_closed(windows):
+class Controls:
+    """A window of controls. The event callback runs on the toolkit's GUI thread for every event;
+    the main loop reads the controls and draws."""
+
+    def __init__(self):
+        self.events = 0
+        self.w = corv.NewWindow("Tour: controls", at=(370, 500), width=640, height=300, fgcolor=(30, 41, 59))
+        corv.WindowCls(self.w, (241, 245, 249))
+        corv.WindowWriteXY(self.w, 24, 16, "{30,41,59}Controls and events{100,116,139}  "
+                           "press, tick and slide{}", font="Arial,18")
+        self.hello = corv.WindowNewButton(self.w, "Say hello", 24, 64)
+        self.grid = corv.WindowNewButton(self.w, "Show a grid", 24, 110, opts="checkbox")
+        self.size = corv.WindowNewSlider(self.w, "Size", 24, 160, 240, range=(10, 110))
+        corv.SliderSetPos(self.size, 60)
+        corv.SetEventCallback(self.on_event)
+        self.draw()
+
+    def on_event(self):
+        self.events += 1
+
+    def draw(self):
+        corv.WindowDrawRectangle(self.w, 330, 56, 290, 224, (255, 255, 255), False)
+        if corv.ButtonChecked(self.grid):
+            for x in range(350, 620, 30):
+                corv.WindowDrawLine(self.w, x, 56, x, 280, (226, 232, 240))
+        radius = corv.SliderGetPos(self.size)
+        corv.WindowDrawCircle(self.w, 475, 168, radius, (56, 189, 248), False, gradientcolor=(99, 102, 241),
+                              opacity=220)
+        corv.WindowDrawRectangle(self.w, 24, 230, 290, 40, (241, 245, 249), False)
+        corv.WindowWriteXY(self.w, 24, 236, "{100,116,139}events seen by the callback: {30,41,59}%d{}"
+                           % self.events, font="Arial,14")
+        corv.WindowUpdate(self.w)
+
+    def handle(self):
+        if corv.ButtonPressed(self.hello):
+            corv.InfoWindow("Hello from the tour: the callback has seen %d events." % self.events, "Hello")
+        self.draw()
+
+
+def wait_until_closed(windows, controls):
     open_windows = list(windows)
     while open_windows:
         open_windows = [w for w in open_windows if not corv.WindowClosing(w)]
         if open_windows:
-            corv.WindowGetEvent(open_windows[0])
+            corv.GetEvent()
+            controls.handle()
 
 
 def main():
     windows = [text_window(), shapes_window()]
     for w in windows:
         corv.WindowUpdate(w)
+    controls = Controls()
+    windows.append(controls.w)
     if headless():
         print("tour: headless, snapshots go to", os.environ["CORV_SNAPSHOT_DIR"])
         return 0
-    wait_until_closed(windows)
+    wait_until_closed(windows, controls)
     return 0
 
 

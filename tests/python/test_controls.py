@@ -137,9 +137,6 @@ def test_slider_integer_position_moved_flag_and_silent_failures(window):
 
 def test_slider_float_positions_are_clamped_and_checked(window):
     slider = _pycorv.WindowNewSlider(window, "f", 20, 100, 200, range=(0.0, 100.0), asfloat=True)
-    # A position set while the new slider's creation messages are still queued can be overwritten
-    # by them (a known fault of the engine's slider); let them run first.
-    _corvtest.WaitIdle()
     assert _pycorv.SliderSetPosf(slider, 25.5) == pytest.approx(25.5, abs=0.5)
     assert _pycorv.SliderGetPosf(slider) == pytest.approx(25.5, abs=0.5)
     assert _pycorv.SliderSetPosf(slider, 1000) == pytest.approx(100.0)
