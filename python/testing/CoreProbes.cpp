@@ -21,11 +21,11 @@
 #include "python/module/DebugOutput.h"
 #include "python/module/DispatchCall.h"
 #include "python/module/KeywordArgs.h"
-#include "python/module/ModuleFunctions.h"
 #include "python/module/ModuleState.h"
 #include "python/module/ObjectRegistry.h"
 #include "python/module/OptionText.h"
 #include "python/module/PackageBlock.h"
+#include "python/module/functions/ModuleFunctions.h"
 #include "python/testing/CorvTest.h"
 #include "toolkit/Corvane.h"
 

@@ -1,8 +1,8 @@
-#include "python/module/ModuleFunctions.h"
+#include "python/module/functions/ModuleFunctions.h"
 
-#include "python/module/DebugFunctions.h"
 #include "python/module/MethodFamilies.h"
 #include "python/module/ModuleState.h"
+#include "python/module/functions/DebugFunctions.h"
 
 namespace Corv {
 

@@ -14,10 +14,10 @@
 #include "python/module/DebugOutput.h"
 #include "python/module/KeywordArgs.h"
 #include "python/module/MethodFamilies.h"
-#include "python/module/ModuleFunctions.h"
 #include "python/module/ModuleState.h"
 #include "python/module/OptionText.h"
-#include "python/module/internal/DialogCall.h"
+#include "python/module/functions/ModuleFunctions.h"
+#include "python/module/functions/internal/DialogCall.h"
 #include "toolkit/Corvane.h"
 
 namespace Corv {

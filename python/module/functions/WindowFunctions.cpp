@@ -14,10 +14,10 @@
 #include "python/module/DispatchCall.h"
 #include "python/module/KeywordArgs.h"
 #include "python/module/MethodFamilies.h"
-#include "python/module/ModuleFunctions.h"
 #include "python/module/ModuleState.h"
 #include "python/module/ObjectRegistry.h"
 #include "python/module/OptionTextSource.h"
+#include "python/module/functions/ModuleFunctions.h"
 #include "toolkit/Corvane.h"
 #include "window/Window.h"
 

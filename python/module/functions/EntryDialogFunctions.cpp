@@ -13,7 +13,7 @@
 #include "python/module/KeywordArgs.h"
 #include "python/module/MethodFamilies.h"
 #include "python/module/ModuleState.h"
-#include "python/module/internal/DialogCall.h"
+#include "python/module/functions/internal/DialogCall.h"
 #include "toolkit/Corvane.h"
 #include "toolkit/FileDialogs.h"
 

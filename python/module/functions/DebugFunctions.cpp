@@ -1,4 +1,4 @@
-#include "python/module/DebugFunctions.h"
+#include "python/module/functions/DebugFunctions.h"
 
 #include "python/module/Convert.h"
 #include "python/module/DebugOutput.h"

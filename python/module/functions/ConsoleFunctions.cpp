@@ -10,8 +10,8 @@
 #include "python/module/DispatchCall.h"
 #include "python/module/KeywordArgs.h"
 #include "python/module/MethodFamilies.h"
-#include "python/module/ModuleFunctions.h"
 #include "python/module/ModuleState.h"
+#include "python/module/functions/ModuleFunctions.h"
 #include "toolkit/Corvane.h"
 
 namespace Corv {
