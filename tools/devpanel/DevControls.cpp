@@ -91,6 +91,7 @@ CDevControls::CDevControls(CWindow* parent, const char* title, const ckw& keywor
     m_layout.nextY = m_layout.padY;
     m_layout.columnWidth = width > 0 ? std::clamp(width, 100, 1000) : m_layout.padX + 400;
 
+    UpdateHold hold(*this);
     m_window->SetNoTextScroll(true);
     m_window->SetClientDrag(TopLevel());
     if (TopLevel()) {
@@ -138,6 +139,22 @@ void CDevControls::Release(void* object) {
 
 int32_t CDevControls::ClientWidth() const {
     return HasWindow() ? PackedLow(m_window->GetWindowSize()) : 0;
+}
+
+// ---- Updates -----------------------------------------------------------------------------------------
+
+CDevControls::UpdateHold::UpdateHold(CDevControls& panel) : m_panel(panel) {
+    if (m_panel.HasWindow() && m_panel.m_updateHolds++ == 0) m_panel.m_window->DontUpdate(true);
+}
+
+CDevControls::UpdateHold::~UpdateHold() {
+    if (!m_panel.HasWindow() || --m_panel.m_updateHolds != 0) return;
+    m_panel.m_window->DontUpdate(false);
+    m_panel.m_window->Update();
+}
+
+void CDevControls::Refresh() {
+    if (HasWindow() && m_updateHolds.load() == 0) m_window->Update();
 }
 
 // ---- Layout ------------------------------------------------------------------------------------------

@@ -31,6 +31,7 @@
 #include "core/TextString.h"
 #include "engine/windows/WindowHandler.h"
 #include "options/Keyword.h"
+#include "tools/devpanel/DevBackgroundRows.h"
 #include "tools/devpanel/DevControlTypes.h"
 
 namespace Corv {
@@ -153,6 +154,22 @@ public:
     static void Release(void* panel);
 
 private:
+    // Holds the panel window's screen updates while an add runs: its window is in the immediate
+    // mode, which copies the whole window to the screen after every drawing call. The outermost hold
+    // shows everything with one update when it ends.
+    class UpdateHold {
+    public:
+        explicit UpdateHold(CDevControls& panel);
+        ~UpdateHold();
+        UpdateHold(const UpdateHold&) = delete;
+        UpdateHold& operator=(const UpdateHold&) = delete;
+
+    private:
+        CDevControls& m_panel;
+    };
+    // Updates the window now, or leaves it to the hold that is in force.
+    void Refresh();
+
     void MakeWindow(int32_t width, int32_t height, std::optional<int32_t> padX, std::optional<int32_t> padY,
                     const RgbColor& background);
     bool HasWindow() const { return m_window != nullptr; }
@@ -204,6 +221,7 @@ private:
     RgbColor m_accent{0, 255, 255};
     RgbColor m_background1{72, 72, 72};
     RgbColor m_background2{32, 32, 32};
+    DevBackgroundRows m_bgRows;  // the background rows last painted, for the repaints of adds
     bool m_titleBarShown = true;
     CBitmap m_bgBitmap;
     int32_t m_iconWidth = 15;
@@ -221,6 +239,7 @@ private:
     bool m_firstShowPending = true;
     bool m_showOnFirstAdd = true;
     CDevWinHandler m_handler;
+    std::atomic<int32_t> m_updateHolds{0};
 };
 
 // The static empty panel: built once, never bound to a window.

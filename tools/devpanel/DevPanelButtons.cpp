@@ -95,6 +95,7 @@ void ReadPositionPrefix(std::string& label, CheckboxPlacement& placement) {
 
 CButton* CDevControls::AddButton(const char* label, const ckw& keywords) {
     if (!HasWindow()) return &EmptyButton();
+    UpdateHold hold(*this);
     const DevControlRecord* previous = Last();
     const bool previousIsButton = previous != nullptr && previous->kind == DevControlKind::Button;
     std::string text = label != nullptr ? label : "";
@@ -137,6 +138,7 @@ CButton* CDevControls::AddButton(const char* label, const ckw& keywords) {
 
 CButton* CDevControls::AddCheckbox(const char* label, const ckw& keywords) {
     if (!HasWindow()) return &EmptyButton();
+    UpdateHold hold(*this);
     kwTable table;
     kwTable::Fill(keywords, table);
     return reinterpret_cast<CButton*>(CCorvane::RunOnGuiThread(
@@ -202,6 +204,7 @@ CButton* CDevControls::AddCheckboxOnGui(const char* label, const kwTable& table,
 
 ButtonGroup CDevControls::AddRadioButtons(const char* labels, const ckw& keywords) {
     if (!HasWindow() || labels == nullptr || *labels == 0) return ButtonGroup();
+    UpdateHold hold(*this);
     kwTable table;
     kwTable::Fill(keywords, table);
     ButtonGroup group;
@@ -289,7 +292,7 @@ void CDevControls::DrawGroupBox(int32_t x, int32_t y, int32_t width, int32_t hei
         m_window->FillRectangleFast(x, y + height - 2 + d, width, 1, colour, none);
     }
     m_window->WriteXY(gapLeft + 3, y, title, kw::Font("Arial,12") + kw::fgColor(m_accent));
-    m_window->Update();
+    Refresh();
 }
 
 }  // namespace Corv

@@ -31,6 +31,7 @@ bool ContainsNoCase(const std::string& text, const char* word) {
 
 CComboBox* CDevControls::AddComboBox(const char* items, const ckw& keywords) {
     if (!HasWindow()) return &EmptyComboBox();
+    UpdateHold hold(*this);
     kwTable table;
     kwTable::Fill(keywords, table);
     return reinterpret_cast<CComboBox*>(
@@ -68,7 +69,7 @@ CComboBox* CDevControls::AddComboBoxOnGui(const char* items, const kwTable& tabl
     UpdateLayout();
     if (!title.empty())
         m_window->WriteXY(titleX, titleY, title.c_str(), kw::Font("Arial,12") + kw::fgColor(colour));
-    m_window->Update();
+    Refresh();
     return box;
 }
 
@@ -76,6 +77,7 @@ CComboBox* CDevControls::AddComboBoxOnGui(const char* items, const kwTable& tabl
 
 CEditBox* CDevControls::AddInputBox(const char* label, const ckw& keywords) {
     if (!HasWindow()) return &EmptyEditBox();
+    UpdateHold hold(*this);
     std::string text = label != nullptr ? label : "";
     if (text.empty()) text = "Input box " + std::to_string(++m_counters.inputBoxes);
     m_window->PushFont("Arial,13");
@@ -102,7 +104,7 @@ CEditBox* CDevControls::AddInputBox(const char* label, const ckw& keywords) {
         m_window->SetFgColor(RgbColor{220, 220, 220});
         m_window->WriteXY(m_layout.x, by + (bh - lh) / 2, text.c_str());
         m_window->PopColors();
-        m_window->Update();
+        Refresh();
     }
     m_window->PopFont();
     return box;
@@ -112,6 +114,7 @@ CEditBox* CDevControls::AddInputBox(const char* label, const ckw& keywords) {
 
 CSlider* CDevControls::AddSlider(const char* label, const ckw& keywords) {
     if (!HasWindow()) return &EmptySlider();
+    UpdateHold hold(*this);
     std::string text = label != nullptr ? label : "";
     if (text.empty()) text = "Slider " + std::to_string(++m_counters.sliders);
     kwTable table;

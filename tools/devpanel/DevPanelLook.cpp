@@ -7,6 +7,7 @@
 #include "options/KeywordConstructors.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
+#include "tools/devpanel/DevBackgroundRows.h"
 #include "tools/devpanel/DevControls.h"
 #include "tools/devpanel/DevPanelImages.h"
 #include "tools/devpanel/DevPanelKeywords.h"
@@ -58,7 +59,7 @@ void CDevControls::DrawTopBar() {
                               kw::Font("Arial,12") + kw::fgColor(RgbColor{255, 255, 255}));
         }
     }
-    m_window->Update();
+    Refresh();
     m_window->PopColors();
     m_window->PopFont();
 }
@@ -66,24 +67,39 @@ void CDevControls::DrawTopBar() {
 void CDevControls::PaintBackground(int32_t top, bool force) {
     if (!HasWindow() || (m_childMode && !force)) return;
     const int32_t clipBottom = kBackgroundHeight - m_iconHeight;
-    m_window->ClipWindow(0, top, kBackgroundWidth, clipBottom - top);
     const int32_t offset = BarOffset() ? m_iconHeight : 0;
     // Once the controls reach below the background, the clip band (top and its bottom either way
     // round) misses both the gradient and the bitmap: nothing would be painted, so nothing is drawn.
     const bool bitmap = Usable(m_bgBitmap);
     const int32_t bandTop = std::min(top, clipBottom), bandBottom = std::max(top, clipBottom);
-    const int32_t paintedBottom =
-        std::max(kBackgroundHeight - offset, bitmap ? offset + m_bgBitmap.height : offset);
+    const int32_t gradientBottom = kBackgroundHeight - offset;
+    const int32_t paintedBottom = std::max(gradientBottom, bitmap ? offset + m_bgBitmap.height : offset);
     const bool paints = bandTop < bandBottom && bandTop < paintedBottom && offset < bandBottom;
+    // The rows painted, when the gradient spans them all (the bitmap, if any, inside them).
+    const int32_t rowsTop = std::max(bandTop, offset), rowsBottom = std::min(bandBottom, gradientBottom);
+    const bool wholeRows =
+        paints && rowsTop < rowsBottom && (!bitmap || offset + m_bgBitmap.height <= gradientBottom);
+    auto mix = [](int a, int b) { return std::clamp(a + b, 0, 255) / 2; };
+    const RgbColor middle{mix(m_background1.r, m_background2.r), mix(m_background1.g, m_background2.g),
+                          mix(m_background1.b, m_background2.b)};
+    // Every add repaints the rows from its control down: a copy of the rows read back after the
+    // last real fill is the same picture for far less work than the gradient.
+    if (!force && wholeRows && m_bgRows.Copy(*m_window, rowsTop, rowsBottom, offset)) {
+        m_window->SetBgColor(middle);
+        m_window->ResetClip();
+        return;
+    }
+    m_window->ClipWindow(0, top, kBackgroundWidth, clipBottom - top);
     if (paints)
         m_window->FillRectangle(0, offset, kBackgroundWidth, kBackgroundHeight - 2 * offset,
                                 Gradient(m_background1, m_background2));
-    auto mix = [](int a, int b) { return std::clamp(a + b, 0, 255) / 2; };
-    m_window->SetBgColor(RgbColor{mix(m_background1.r, m_background2.r),
-                                  mix(m_background1.g, m_background2.g),
-                                  mix(m_background1.b, m_background2.b)});
+    m_window->SetBgColor(middle);
     if (paints && bitmap) m_window->DisplayBitmap(0, offset, m_bgBitmap);
     m_window->ResetClip();
+    if (wholeRows && TopLevel())
+        m_bgRows.Capture(*m_window, rowsTop, rowsBottom, kBackgroundWidth, offset);
+    else if (force)
+        m_bgRows.Clear();
 }
 
 bool CDevControls::DrawCloseMark(bool update) {

@@ -86,6 +86,7 @@ int32_t CDevControls::MeasureTextRow(const char* text, const char* fontText) {
 
 CWindow* CDevControls::AddText(int32_t height, const char* text, const ckw& keywords) {
     if (!HasWindow()) return &EmptyWindow();
+    UpdateHold hold(*this);
     kwTable table;
     kwTable::Fill(keywords, table);
     int32_t h = 0;
@@ -132,6 +133,7 @@ CWindow* CDevControls::AddText(int32_t height, const char* text, const ckw& keyw
 
 CTextWidget* CDevControls::AddTextWidgetEx(const char* text, int32_t height, const ckw& keywords) {
     if (!HasWindow()) return &EmptyDevTextWidget();
+    UpdateHold hold(*this);
     const DevControlRecord* previous = Last();
     const bool previousIsWidget = previous != nullptr && previous->kind == DevControlKind::TextWidget;
     std::string s = text != nullptr ? text : "";
@@ -192,6 +194,7 @@ CTextWidget* CDevControls::AddTextWidgetEx(const char* text, int32_t height, con
 
 CWindow* CDevControls::AddWindow(const char* title, int32_t lines, const ckw& keywords) {
     if (!HasWindow() || lines < 0) return &EmptyWindow();
+    UpdateHold hold(*this);
     if (lines == 0) lines = 10;
     kwTable table;
     kwTable::Fill(keywords, table);
@@ -254,7 +257,7 @@ CWindow* CDevControls::AddWindow(const char* title, int32_t lines, const ckw& ke
     child->SetBkOpaque(!transparent);
     child->Cls(-1, -1);
     child->Show(true);
-    m_window->Update();
+    Refresh();
     SendMessageW(child->GetWindowHandle(), WM_NCPAINT, 1, 0);
     return child;
 }
@@ -264,6 +267,7 @@ CWindow* CDevControls::AddWindow(const char* title, int32_t lines, const ckw& ke
 bool CDevControls::AddBitmap(const CBitmap& bitmap, const char* title, const ckw& keywords) {
     if (!HasWindow()) return false;
     if (!Usable(bitmap) && (title == nullptr || *title == 0)) return false;
+    UpdateHold hold(*this);
     kwTable table;
     kwTable::Fill(keywords, table);
     CCorvane::RunOnGuiThread([&] { return int64_t{AddBitmapOnGui(bitmap, title, table)}; });
@@ -319,7 +323,7 @@ bool CDevControls::AddBitmapOnGui(const CBitmap& bitmap, const char* title, cons
             m_window->WriteXY(tx, ty, title, kw::Font(font.c_str()));
         if (th > reference) m_layout.nextY += th - reference + 10;
     }
-    m_window->Update();
+    Refresh();
     m_layout.nextY += padY.value_or(0);
     m_layout.x = savedX;
     return true;

@@ -1,0 +1,68 @@
+// What the panel's repaints leave on its canvas and on the screen: the rows below each new control
+// are the background again whatever was drawn there, and each add ends with the screen showing the
+// canvas.
+#include <cstring>
+
+#include "DevPanelTestSupport.h"
+#include "core/Bitmap.h"
+
+namespace CorvTest {
+namespace {
+
+// Whether two read-backs hold the same pixels.
+bool SamePixels(const CBitmap& a, const CBitmap& b) {
+    if (a.pixels == nullptr || b.pixels == nullptr || a.width != b.width || a.height != b.height)
+        return false;
+    const size_t bytes = static_cast<size_t>((a.width * 3 + 3) & ~3) * a.height;
+    return std::memcmp(a.pixels, b.pixels, bytes) == 0;
+}
+
+CBitmap Rows(CWindow* w, int32_t top, int32_t bottom, bool fromScreen = false) {
+    return w->GetWindowBitmap(PackPair(0, top), PackPair(400, bottom - top), fromScreen);
+}
+
+TEST_F(DevPanelTest, RowsBelowANewControlAreTheFreshBackgroundAgain) {
+    struct Case {
+        const char* name;
+        RgbColor top, bottom;
+        bool bar;
+    };
+    const Case cases[] = {
+        {"default look", RgbColor{}, RgbColor{}, true},
+        {"gradient, no bar", RgbColor{200, 40, 40}, RgbColor{20, 40, 160}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDevControls* panel = Panel("Repaint");
+        CDevControls* fresh = Panel("Fresh");
+        if (c.top.isValid()) {
+            panel->SetBgGradient(c.top, c.bottom, c.bar);
+            fresh->SetBgGradient(c.top, c.bottom, c.bar);
+        }
+        for (int i = 0; i < 4; ++i) panel->AddButton("Before");
+        CWindow* w = panel->GetWindow();
+        const int32_t y = panel->Layout().nextY;
+        // Scribbles where the next controls go: their repaints must wipe them.
+        w->FillRectangle(0, y, 1000, 760 - y, RgbColor2::FromRgb(RgbColor{255, 0, 255}));
+        CButton* button = panel->AddButton("After");
+        ASSERT_NE(button, nullptr);
+        const int32_t below = panel->Records().back().y + panel->Records().back().height + 2;
+        ASSERT_LT(below, 700);
+        EXPECT_TRUE(SamePixels(Rows(w, below, 760), Rows(fresh->GetWindow(), below, 760)));
+    }
+}
+
+TEST_F(DevPanelTest, EachAddEndsWithTheScreenShowingTheCanvas) {
+    CDevControls* panel = Panel("Screen");
+    CWindow* w = panel->GetWindow();
+    panel->AddButton("One");
+    panel->AddInputBox("A label drawn after the box");
+    panel->AddComboBox("Red\nGreen", kw::Title("Colour"));
+    panel->AddRadioButtons("One\nTwo", kw::Horz(true));
+    CTestDriver::WaitIdle();
+    const int32_t bottom = panel->Layout().nextY;
+    EXPECT_TRUE(SamePixels(Rows(w, 0, bottom, true), Rows(w, 0, bottom, false)));
+}
+
+}  // namespace
+}  // namespace CorvTest
