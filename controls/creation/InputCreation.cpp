@@ -22,8 +22,6 @@ using namespace Support;
 
 namespace {
 
-constexpr int32_t kEditGroupKind = 2;
-
 uint32_t FlagIf(bool on, uint32_t flag) {
     return on ? flag : 0;
 }

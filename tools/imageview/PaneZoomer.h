@@ -10,7 +10,7 @@ namespace Corv {
 class CBitmap;
 class CWindow;
 
-class CPaneZoomer : public IZoomTarget {
+class CPaneZoomer final : public IZoomTarget {
 public:
     CPaneZoomer(CWindow* pane, const CBitmap* bitmap);
 

@@ -176,8 +176,10 @@ bool CSdlBackend::Flush(HWND hwnd, CPresentStats* stats) {
     request->hwnd = hwnd;
     std::unique_lock lock(m_lock);
     m_flushes.push_back(request);
+    // Generous: a display thread presenting a thousand windows on a loaded machine (or under the
+    // sanitizers) takes seconds; only a thread that stopped serving should make this fail.
     bool served =
-        m_changed.wait_for(lock, std::chrono::seconds(10), [&] { return request->done || m_lost.load(); });
+        m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return request->done || m_lost.load(); });
     if (!request->done) {
         std::erase(m_flushes, request);
         return false;

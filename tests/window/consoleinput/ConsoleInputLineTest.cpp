@@ -168,7 +168,8 @@ TEST_F(ConsoleInputLineTest, ClosingTheWindowEndsTheWaitsWithoutACrash) {
 }
 
 // The window is destroyed at any moment of a waiting call, also while it is still setting up its
-// box or button: the call ends, and nothing touches the freed window (the sanitizer build checks).
+// box or button: the call ends, and touches no freed box, button or window (the sanitizer build
+// checks).
 TEST_F(ConsoleInputLineTest, DestroyedAtAnyMomentOfAWaitingCall) {
     struct Case {
         const char* name;
@@ -183,6 +184,9 @@ TEST_F(ConsoleInputLineTest, DestroyedAtAnyMomentOfAWaitingCall) {
         for (int delay = 0; delay < 2000; delay += 100) {
             CWindow* w = Open(300, 120);
             w->Show(true);
+            // The test's own hold: a call that has not begun when the window goes would otherwise
+            // be made on a freed object (a caller's race, not the window's).
+            CWindow::CHold keep(*w);
             auto run = std::async(std::launch::async, [&] { c.call(w); });
             std::this_thread::sleep_for(std::chrono::microseconds(delay));
             DestroyEngineWindow(w->GetWindowHandle());
