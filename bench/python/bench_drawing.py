@@ -58,8 +58,11 @@ def pycorv_cases():
         "text, 20 characters": lambda i: corv.WindowWriteXY(w, x_of(i), y_of(i), TEXT),
     }
     if hasattr(corv, "WindowDrawLine"):
-        cases["line 100 px, 2 px wide"] = lambda i: corv.WindowDrawLine(w, x_of(i), y_of(i), x_of(i) + 100,
-                                                                         y_of(i), red, pensize=2)
+        def line(i):
+            corv.WindowDrawLine(w, x_of(i), y_of(i), x_of(i) + 100, y_of(i), red, pensize=2)
+        # The window's lines always have round caps: pycairo draws the same line both ways.
+        cases["line 100 px, 2 px wide"] = line
+        cases["line, round caps"] = line
     return cases
 
 
@@ -82,12 +85,15 @@ def pycairo_cases():
             ctx.fill()
         return draw
 
-    def line(i):
-        ctx.set_source_rgb(220 / 255, 40 / 255, 40 / 255)
-        ctx.set_line_width(2)
-        ctx.move_to(x_of(i), y_of(i))
-        ctx.line_to(x_of(i) + 100, y_of(i))
-        ctx.stroke()
+    def line(cap):
+        def draw(i):
+            ctx.set_source_rgb(220 / 255, 40 / 255, 40 / 255)
+            ctx.set_line_width(2)
+            ctx.set_line_cap(cap)
+            ctx.move_to(x_of(i), y_of(i))
+            ctx.line_to(x_of(i) + 100, y_of(i))
+            ctx.stroke()
+        return draw
 
     def text(i):
         ctx.set_source_rgb(1, 1, 1)
@@ -95,7 +101,9 @@ def pycairo_cases():
         ctx.show_text(TEXT)
 
     return {"circle r=3": circle(3, 1.0), "circle r=50": circle(50, 1.0),
-            "circle r=50, 50% opacity": circle(50, 0.5), "line 100 px, 2 px wide": line,
+            "circle r=50, 50% opacity": circle(50, 0.5),
+            "line 100 px, 2 px wide": line(cairo.LINE_CAP_BUTT),
+            "line, round caps": line(cairo.LINE_CAP_ROUND),
             "text, 20 characters": text}
 
 
@@ -133,7 +141,8 @@ def main():
     results = {name: {case: per_call_us(draw) for case, draw in cases.items()} for name, cases in libraries}
     cases = list(pycairo_cases() or pycorv_cases())
     print(f"Drawing into {WIDTH} x {HEIGHT}, us per call (median of {ROUNDS} x {CALLS} calls; "
-          "pygame: gfxdraw anti-aliased circle, 2 px line without anti-aliasing):")
+          "pygame: gfxdraw anti-aliased circle, 2 px line without anti-aliasing; "
+          "pycairo's first line with butt caps, its second with round caps as _pycorv draws both):")
     print(f"  {'call':28s}" + "".join(f"{name:>10s}" for name, _ in libraries) +
           f"{'/pycairo':>10s}{'/pygame':>10s}")
     for case in cases:

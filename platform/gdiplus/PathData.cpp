@@ -241,6 +241,18 @@ std::vector<CPathData::Figure> CPathData::Figures() const {
     return figures;
 }
 
+bool CPathData::HasOpenFigure() const {
+    bool closed = false;
+    for (size_t i = 0; i < m_types.size(); ++i) {
+        if (i > 0 && (m_types[i] & kTypeMask) == kStart) {
+            if (!closed) return true;
+            closed = false;
+        }
+        if (m_types[i] & kCloseFlag) closed = true;
+    }
+    return !m_types.empty() && !closed;
+}
+
 bool CPathData::IsSoleEllipse(GpRectF* box) const {
     if (m_soleEllipse && box) *box = m_ellipseBox;
     return m_soleEllipse;

@@ -295,8 +295,7 @@ GpStatus StrokeOnCairo(cairo_t* cr, const CPathData& path, const CPenState& pen,
         return ValueOverflow;
     if (path.Empty()) return Ok;
 
-    std::vector<CPathData::Figure> figures = path.Figures();
-    bool anyOpen = std::any_of(figures.begin(), figures.end(), [](const auto& f) { return !f.closed; });
+    bool anyOpen = path.HasOpenFigure();
     bool simple = !anyOpen || (pen.startCap == pen.endCap && IsStandardCap(pen.startCap));
     if (simple) {
         path.Emit(cr);
@@ -311,6 +310,7 @@ GpStatus StrokeOnCairo(cairo_t* cr, const CPathData& path, const CPenState& pen,
     double anchorHalf = std::max(width, 2 / scale);
     StrokePieces pieces;
     std::vector<CPointD> flat;
+    const std::vector<CPathData::Figure> figures = path.Figures();
     cairo_new_path(cr);
     for (const CPathData::Figure& figure : figures) {
         if (figure.closed) {

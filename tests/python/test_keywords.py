@@ -129,6 +129,18 @@ def test_keyword_conversion(corvtest, kwargs, text, nodes, warnings_expected):
     assert convert(corvtest.Keywords, **kwargs) == (text, nodes, warnings_expected)
 
 
+def test_repeated_calls_convert_each_keyword_by_its_own_row(corvtest):
+    # Keyword rows are remembered by key object between calls: more names than are remembered,
+    # spellings of one row, and an unknown keyword must convert the same on every round.
+    rows = CASES[:20]
+    for _ in range(3):
+        for kwargs, text, nodes, warnings_expected in rows:
+            assert convert(corvtest.Keywords, **kwargs) == (text, nodes, warnings_expected)
+        for spelling in ("pensize", "Pen_Size", "PENSIZE"):
+            assert convert(corvtest.Keywords, **{spelling: 3}) == (",", [("PenSize", 3)], [])
+        assert convert(corvtest.Keywords, nosuch=1)[2] == warned('Do not recognize keyword "nosuch"')
+
+
 def test_positional_option_objects_come_first(corvtest):
     assert corvtest.Keywords(Options("Title(A)"), 5) == ("Title=A", [], 0)  # no keyword dictionary
     assert corvtest.Keywords(Options("Title(A)"), 5, **{}) == ("Title=A,", [], 0)  # an empty one

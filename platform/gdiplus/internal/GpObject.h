@@ -27,7 +27,10 @@ std::shared_ptr<CGpObject> GpFindObject(const void* handle, GpObjectType type);
 // The live object of type T (T::kType) behind a flat pointer, or null.
 template <class T>
 std::shared_ptr<T> GpLookup(const void* handle) {
-    return std::static_pointer_cast<T>(GpFindObject(handle, T::kType));
+    std::shared_ptr<CGpObject> object = GpFindObject(handle, T::kType);
+    // Moved, not copied: a look-up sits on every drawing call, and each copy is an atomic count.
+    T* typed = static_cast<T*>(object.get());
+    return std::shared_ptr<T>(std::move(object), typed);
 }
 
 // Registers the object and writes its flat pointer; OutOfMemory when the table is full.

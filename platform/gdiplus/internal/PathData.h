@@ -67,6 +67,8 @@ public:
     }
 
     std::vector<Figure> Figures() const;
+    // True when some figure is not closed (what Figures() would say, without building the list).
+    bool HasOpenFigure() const;
     // True when the path is one ellipse and nothing else (its bounding box in `box`).
     bool IsSoleEllipse(GpRectF* box) const;
 

@@ -46,6 +46,36 @@ void AppendColorWord(CTextString& out, const char* word, const RgbColor& color);
 // Whether a placement name is in the table (normalised as the placement look-ups do).
 bool IsPlacementName(const CNameTable& table, const char* name);
 
+// The map rows of the keyword objects seen last. Programs pass the same (interned) keyword names
+// call after call, so a row is found by the key object's identity before its name is normalised and
+// looked up. Each entry holds a reference to its key, so the address cannot come back as another
+// text. Used with the interpreter lock held. The references are never dropped: the cache is small
+// and must not touch the interpreter from a static destructor after it has finished.
+class CKeywordRowCache {
+public:
+    const KwInfoMap::value_type* Find(PyObject* key) const {
+        for (const Entry& entry : m_entries)
+            if (entry.key == key) return entry.row;
+        return nullptr;
+    }
+    void Remember(PyObject* key, const KwInfoMap::value_type* row) {
+        Entry& entry = m_entries[m_next];
+        m_next = (m_next + 1) % kSize;
+        Py_XDECREF(entry.key);
+        Py_INCREF(key);
+        entry = {key, row};
+    }
+
+private:
+    static constexpr int kSize = 16;
+    struct Entry {
+        PyObject* key = nullptr;
+        const KwInfoMap::value_type* row = nullptr;
+    };
+    Entry m_entries[kSize];
+    int m_next = 0;
+};
+
 template <class Family>
 class CKeywordConverter {
 public:
@@ -59,10 +89,8 @@ public:
         while (PyDict_Next(kwargs, &position, &key, &value)) {
             const char* written = PyTextUtf8(key);
             if (written == nullptr) continue;
-            const std::string normalised = NormaliseKey(written);
-            const KwInfoMap& map = Family::Map();
-            auto row = map.find(normalised);
-            if (row == map.end()) {
+            const KwInfoMap::value_type* row = FindRow(key, written);
+            if (row == nullptr) {
                 Report(kDebugWarning, "{r}Do not recognize keyword {g}\"%s\"{}", written);
                 FuncWarning(PyExc_AttributeError, "Do not recognize keyword \"%s\"", written);
                 continue;
@@ -93,6 +121,18 @@ public:
     }
 
 private:
+    // The map row of a keyword; null when the map has none. Only exact texts are remembered: a
+    // subclass may not be immutable.
+    static const KwInfoMap::value_type* FindRow(PyObject* key, const char* written) {
+        static CKeywordRowCache cache;
+        if (const KwInfoMap::value_type* known = cache.Find(key)) return known;
+        const KwInfoMap& map = Family::Map();
+        auto row = map.find(NormaliseKey(written));
+        if (row == map.end()) return nullptr;
+        if (PyUnicode_CheckExact(key)) cache.Remember(key, &*row);
+        return &*row;
+    }
+
     void Convert(const char* written, const char* mapKey, const KwInfo& info, PyObject* value) {
         const char* emit = info.emitName != nullptr ? info.emitName : mapKey;
         CTextString text;
