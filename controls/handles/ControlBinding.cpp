@@ -8,6 +8,7 @@ namespace Corv {
 bool ControlBinding::Find(int32_t id, CWindow* parent, CWinEngine* engine, int32_t type, void* owner,
                           void (*deleteCallback)(void* owner)) {
     m_engine = engine;
+    m_forgotten = false;
     m_id = id;
     m_parent = parent;
     m_record = nullptr;
@@ -30,7 +31,7 @@ bool ControlBinding::Find(int32_t id, CWindow* parent, CWinEngine* engine, int32
 }
 
 void ControlBinding::Forget() {
-    m_engine = nullptr;
+    m_forgotten = true;
     m_record = nullptr;
     m_pin.Release();
     alive->store(false);
@@ -43,7 +44,7 @@ void ControlBinding::DestroyControl(void* owner) {
 
 bool ControlBinding::IsLive(bool deletedAllowed) const {
     CWinEngine* engine = Engine();
-    return engine != nullptr && m_record != nullptr &&
+    return !Forgotten() && engine != nullptr && m_record != nullptr &&
            engine->IsControlValid(m_id - 1, m_record, deletedAllowed);
 }
 

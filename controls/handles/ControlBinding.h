@@ -43,8 +43,12 @@ public:
     // record.
     bool Find(int32_t id, CWindow* parent, CWinEngine* engine, int32_t type, void* owner,
               void (*deleteCallback)(void* owner));
-    // The delete callback's step for a handle it does not free: engine and record are forgotten.
+    // The delete callback's step for a handle it does not free: the record is forgotten and the
+    // handle no longer counts as attached. The engine pointer stays (the engine outlives every
+    // handle): a caller on another thread that checked the handle just before still reaches the
+    // engine, whose by-id operations fail for the control that went.
     void Forget();
+    bool Forgotten() const { return m_forgotten.load(); }
     // The destructor's step: the engine removes the control when this handle owns it.
     void DestroyControl(void* owner);
 
@@ -59,8 +63,8 @@ public:
     // when deletedAllowed).
     bool IsLive(bool deletedAllowed = false) const;
     // Engine and record set.
-    bool HasRecord() const { return Engine() != nullptr && m_record != nullptr; }
-    bool Attached() const { return Engine() != nullptr && m_id > 0; }
+    bool HasRecord() const { return !Forgotten() && Engine() != nullptr && m_record != nullptr; }
+    bool Attached() const { return !Forgotten() && Engine() != nullptr && m_id > 0; }
 
     // A handle made by a window-side creator belongs to the engine's delete callback.
     bool ownedByEngine = false;
@@ -72,6 +76,7 @@ private:
     int32_t m_windowIndex = 0;
     CWindow* m_parent = nullptr;
     std::atomic<CWinEngine*> m_engine{nullptr};
+    std::atomic<bool> m_forgotten{false};
     ControlRecord* m_record = nullptr;
     CRecordPin m_pin;  // keeps the record's memory while the handle names it
 };

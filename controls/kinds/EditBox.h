@@ -94,7 +94,7 @@ public:
     bool AddArrowBox(CWindow* window = nullptr);
     CArrowBox* GetArrowBox() const { return m_arrowBox.get(); }
 
-    bool IsAttached() const { return m_binding.Engine() != nullptr; }
+    bool IsAttached() const { return m_binding.Engine() != nullptr && !m_binding.Forgotten(); }
     std::shared_ptr<const std::atomic<bool>> GetLiveToken() const { return m_binding.alive; }
     ControlBinding& Binding() { return m_binding; }
     const ControlLabel& GetLabelRect() const { return m_labelRect; }
@@ -102,7 +102,7 @@ public:
     static void DeleteCallback(void* handle);
 
 private:
-    bool Usable() const { return m_binding.Engine() != nullptr; }
+    bool Usable() const { return m_binding.Engine() != nullptr && !m_binding.Forgotten(); }
     RecordId Id() const { return m_binding.RecordIdOf(); }
     void DrawLabel();
     void DrawPendingLabel();

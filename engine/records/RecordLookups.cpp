@@ -6,6 +6,7 @@
 // Look-ups run on any thread. They read the list under the record lock and hand the record back
 // pinned (RecordList.h), so its memory stays while the caller reads it; they never hold the lock
 // across a message to a window.
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -223,7 +224,8 @@ bool CWinEngine::DeleteControl(ControlRecord* record) {
     if (record->type == kControlWindow && record->win.engineWindow != nullptr)
         record->win.engineWindow->Close();
     std::lock_guard<std::mutex> lock(m_records.Mutex());
-    record->deleted = 1;
+    // Read without the lock by the control procedures on the GUI thread (RunControlStep).
+    std::atomic_ref<uint8_t>(record->deleted).store(1);
     return true;
 }
 

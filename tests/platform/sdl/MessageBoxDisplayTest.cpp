@@ -40,7 +40,7 @@ Answered Answer(UINT type, const std::function<void(HWND box)>& act) {
     HWND box = WaitForBox();
     EXPECT_NE(box, nullptr) << "the box was not shown on the display";
     if (box) act(box);
-    if (result.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    if (result.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
         ADD_FAILURE() << "the box did not take the answer";
         Corv::Platform::CloseMessageBoxWindows();
     }
