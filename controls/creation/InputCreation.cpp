@@ -351,8 +351,8 @@ HWND CreateComboBoxWindow(CWinEngine& engine, ControlRecord& request) {
         SendMessageW(hwnd, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     }
     if (!record->keepHidden) {
-        ShowWindow(hwnd, record->deleted ? SW_HIDE : SW_SHOW);
-        record->hiddenState = record->deleted;
+        ShowWindow(hwnd, record->IsDeleted() ? SW_HIDE : SW_SHOW);
+        record->hiddenState = record->IsDeleted() ? 1 : 0;
     }
     return hwnd;
 }

@@ -119,8 +119,8 @@ HWND CWinEngine::BuildListBox(ControlRecord& request) {
     record->UpdateRect();
     record->hiddenState = 1;
     if (!record->keepHidden) {
-        if (!record->deleted) ShowWindow(hwnd, SW_SHOW);
-        record->hiddenState = record->deleted;
+        if (!record->IsDeleted()) ShowWindow(hwnd, SW_SHOW);
+        record->hiddenState = record->IsDeleted() ? 1 : 0;
     }
     return hwnd;
 }

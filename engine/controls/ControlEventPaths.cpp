@@ -2,7 +2,6 @@
 // WM_DESTROY and of the handler's preparation, and the hover capture of controls with a hover text.
 #include "engine/controls/ControlEventPaths.h"
 
-#include <atomic>
 #include <mutex>
 
 #include "engine/host/EngineGlobals.h"
@@ -105,8 +104,7 @@ LRESULT RunControlStep(StandardClassSlot slot, ControlStep step, bool needsWindo
     CWinEngine* engine = GetEngineGlobals().engine.load();
     auto* stored = reinterpret_cast<ControlRecord*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     CRecordPin record = engine != nullptr && stored != nullptr ? engine->PinRecord(stored) : CRecordPin();
-    // The deleted flag is set by any thread (DeleteControl) while this runs on the GUI thread.
-    const bool deleted = record && std::atomic_ref<uint8_t>(record->deleted).load() != 0;
+    const bool deleted = record && record->IsDeleted();
     bool usable = record && (record->inUse || deleted) && !(deleted && message != WM_DESTROY);
     if (usable && needsWindow) usable = record->window != nullptr;
     if (!usable) {

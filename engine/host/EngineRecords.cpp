@@ -43,10 +43,10 @@ void CWinEngine::FreeRecord(ControlRecord* record) {
 
 bool CWinEngine::DestroyControl(int32_t id, void* owner) {
     CRecordPin record = FindRecordInUse(id);
-    if (!record || record->deleted) return false;
+    if (!record || record->IsDeleted()) return false;
     if (owner != nullptr && owner != record->userData) return false;
     ShowWindow(record->handle, SW_HIDE);
-    record->deleted = 1;
+    record->MarkDeleted(true);
     RemoveWindowEntries(record->handle);
     if (record->type == kControlWindow && record->win.engineWindow != nullptr)
         RemoveAutoUpdate(record->win.engineWindow);

@@ -219,7 +219,7 @@ CRecordPin CEngineWindow::FindRecordByHwnd(HWND window, bool wantDeleted) {
     // Pinned only when the walk finds it: the user data of a foreign window is not a record.
     CRecordPin record = m_engine->Records().PinIfListed(stored);
     if (!record) return CRecordPin();
-    if (wantDeleted ? record->deleted != 0 : record->IsLive()) return record;
+    if (wantDeleted ? record->IsDeleted() : record->IsLive()) return record;
     return CRecordPin();
 }
 

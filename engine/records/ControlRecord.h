@@ -238,7 +238,13 @@ struct ControlRecord {
     int32_t pins;
     uint8_t removed;
 
-    bool IsLive() const { return inUse != 0 && !deleted; }
+    bool IsLive() const { return inUse != 0 && !IsDeleted(); }
+    // The deleted flag is set by any thread (DeleteControl, under the record lock) while the GUI
+    // thread's window and control procedures read it without the lock: both go through these.
+    bool IsDeleted() const { return __atomic_load_n(&deleted, __ATOMIC_ACQUIRE) != 0; }
+    void MarkDeleted(bool on) {
+        __atomic_store_n(&deleted, static_cast<uint8_t>(on ? 1 : 0), __ATOMIC_RELEASE);
+    }
     bool IsWindow() const { return type == kControlWindow; }
     bool IsMenu() const { return (type & kMenuTypeBit) != 0; }
 

@@ -6,7 +6,6 @@
 // Look-ups run on any thread. They read the list under the record lock and hand the record back
 // pinned (RecordList.h), so its memory stays while the caller reads it; they never hold the lock
 // across a message to a window.
-#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -61,16 +60,16 @@ CRecordPin CWinEngine::FindControlByHwnd(HWND window, bool includeDeleted) {
     if (window == nullptr) return CRecordPin();
     return m_records.FindFirst([window, includeDeleted](const ControlRecord& r) {
         if (r.handle != window || r.IsMenu()) return false;
-        return (r.inUse && !r.deleted) || (includeDeleted && (r.inUse || r.deleted));
+        return (r.inUse && !r.IsDeleted()) || (includeDeleted && (r.inUse || r.IsDeleted()));
     });
 }
 
 CRecordPin CWinEngine::FindControlByOwner(const void* owner, bool deletedOnly, bool* deleted) {
     CRecordPin found = m_records.FindFirst([owner, deletedOnly](const ControlRecord& r) {
         if (r.ownerWrapper != owner || r.IsMenu()) return false;
-        return deletedOnly ? r.deleted != 0 : r.IsLive();
+        return deletedOnly ? r.IsDeleted() : r.IsLive();
     });
-    if (deleted != nullptr) *deleted = found && found->deleted != 0;
+    if (deleted != nullptr) *deleted = found && found->IsDeleted();
     return found;
 }
 
@@ -224,8 +223,7 @@ bool CWinEngine::DeleteControl(ControlRecord* record) {
     if (record->type == kControlWindow && record->win.engineWindow != nullptr)
         record->win.engineWindow->Close();
     std::lock_guard<std::mutex> lock(m_records.Mutex());
-    // Read without the lock by the control procedures on the GUI thread (RunControlStep).
-    std::atomic_ref<uint8_t>(record->deleted).store(1);
+    record->MarkDeleted(true);
     return true;
 }
 

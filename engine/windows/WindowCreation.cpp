@@ -234,7 +234,7 @@ int32_t CWinEngine::CreateWindowFromOptions(int32_t parentNumber, int32_t x, int
     CEngineWindow* parentWindow = nullptr;
     if (parentNumber != 0) {
         CRecordPin parent = FindRecordInUse(parentNumber - 1);
-        if (!parent || parent->deleted || parent->type != kControlWindow) return 0;
+        if (!parent || parent->IsDeleted() || parent->type != kControlWindow) return 0;
     }
     w.bgColor.SetNone();
     w.bgColor2.SetNone();

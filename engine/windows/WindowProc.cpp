@@ -84,8 +84,9 @@ LRESULT CWinEngine::UserWindowProcThunk(HWND hwnd, UINT message, WPARAM wParam, 
 LRESULT CWinEngine::UserWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* stored = reinterpret_cast<ControlRecord*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     CRecordPin record = PinRecord(stored);
-    bool usable = record && (record->inUse || record->deleted) &&
-                  !(record->deleted && message != WM_DESTROY) && record->win.engineWindow != nullptr;
+    const bool deleted = record && record->IsDeleted();
+    bool usable = record && (record->inUse || deleted) && !(deleted && message != WM_DESTROY) &&
+                  record->win.engineWindow != nullptr;
     if (!usable) {
         switch (message) {
             case WM_CREATE: {

@@ -80,7 +80,7 @@ TEST_F(Lifetime, DestroyingAHandleRemovesItsControlAndItsHandler) {
     EXPECT_EQ(record->controlHandler, static_cast<void*>(static_cast<CSliderHandler*>(slider)));
     delete slider;
     EXPECT_FALSE(IsWindowVisible(hwnd));
-    EXPECT_TRUE(record->deleted);
+    EXPECT_TRUE(record->IsDeleted());
     EXPECT_EQ(record->inUse, 0);
     EXPECT_EQ(record->controlHandler, nullptr);
     // The trackbar's window and record stay until the window goes; moving it writes nowhere.
