@@ -60,24 +60,6 @@ ButtonPlacement PlacementModes(int32_t placement) {
     }
 }
 
-// The continue button's operations by its record id. The window can be destroyed while the caller
-// sets the button up or waits for it, and the button's handle object goes with it on the GUI
-// thread; the engine answers false for the id of a control that went.
-struct ButtonById {
-    CWinEngine& engine;
-    RecordId id;
-
-    bool SetFont(HFONT font) const { return engine.ButtonSetFont(id, font); }
-    bool SetTextColor(COLORREF colour) const { return engine.SetButtonTextColor(id.value + 1, colour); }
-    bool SetBgColor(COLORREF colour) const { return engine.SetButtonBgColor(id.value + 1, colour); }
-    bool SetSize(int32_t width, int32_t height) const { return engine.ButtonSetSize(id, width, height); }
-    SIZE GetSize() const { return engine.ButtonGetSize(id.value); }
-    bool SetLocation(POINT p) const { return engine.ButtonSetLocation(id, p.x, p.y); }
-    bool Show() const { return engine.ButtonShowWindow(id, true); }
-    bool SetFocus() const { return engine.SetFocusById(id); }
-    bool Pressed() const { return engine.ButtonPressed(id, false); }
-};
-
 }  // namespace
 
 bool CWindow::ContinueButton(int32_t x, int32_t y, const char* text, const ckw& options) {
@@ -125,8 +107,7 @@ bool CWindow::ContinueButton(int32_t x, int32_t y, const char* text, const ckw& 
         ~ForgetButton() { state.systemButton = nullptr; }
     } forgetButton{state};
     const std::shared_ptr<const std::atomic<bool>> buttonAlive = button->GetLiveToken();
-    const ButtonById byId{*m_engine, button->Binding().RecordIdOf()};
-    byId.SetFont(GetCurrentFont());
+    button->SetFont(GetCurrentFont());
     if (s.useStored) s.CopyFrom(state.storedButton);
     state.storedButton.CopyFrom(s);
 
@@ -135,20 +116,23 @@ bool CWindow::ContinueButton(int32_t x, int32_t y, const char* text, const ckw& 
         textColour = GetBkColor().ToColorRef();
         faceColour = GetFgColor().ToColorRef();
     }
-    byId.SetTextColor(textColour);
-    if (!faceGiven) byId.SetBgColor(faceColour);
-    if (s.width > 20) byId.SetSize(s.width, 0);
+    button->SetTextColor(textColour);
+    if (!faceGiven) button->SetBgColor(faceColour);
+    if (s.width > 20) button->SetSize(s.width, 0);
     // Placed before it is shown, so it never appears at the corner first.
-    byId.SetLocation(PlaceContinueButton(byId.GetSize(), x, y, modes.vertical, modes.horizontal, s));
-    byId.Show();
+    const PackedPair size = button->GetSize();
+    const POINT place = PlaceContinueButton(SIZE{PackedLow(size), PackedHigh(size)}, x, y, modes.vertical,
+                                            modes.horizontal, s);
+    button->SetLocation(place.x, place.y);
+    button->Show(true);
     if (s.label[0] != 0) Write(s.label);
     Update();
-    byId.SetFocus();
+    button->SetFocus();
 
     // Until pressed (the press consumed) or the window (or its form's window) closes.
     {
         CWakeOnDestroy wake(*this);
-        while (!wake.Destroyed() && !WindowClosing() && buttonAlive->load() && !byId.Pressed())
+        while (!wake.Destroyed() && !WindowClosing() && buttonAlive->load() && !button->Pressed(false))
             if (!WaitInputEvent(alive) || wake.Destroyed()) break;
         if (wake.Destroyed()) return true;
     }
