@@ -15,6 +15,7 @@
 #include "python/module/DebugOutput.h"
 #include "python/module/InterpreterLock.h"
 #include "python/module/MethodFamilies.h"
+#include "python/module/ModuleState.h"
 #include "python/module/NumpyApi.h"
 #include "python/module/PackageBlock.h"
 #include "python/module/ProgramName.h"
@@ -52,6 +53,8 @@ PyObject* StartModule() {
         hooksInstalled = true;
     }
     CCorvane::Create();
+    // The toolkit's console readers set the module's cancelled flag, which Canceled() reads.
+    CCorvane::BindCanceledFlag(&CanceledFlag);
     AssignProgramName();
     if (CCorvane* corvane = CCorvane::Current()) corvane->EnableControlBreak(true);
     if (!ImportNumpy()) return nullptr;

@@ -62,13 +62,12 @@ PyObject* ConsoleBox(PyObject*, PyObject* args) {
 
 // The body both number readers share: the prompt, the gathered options, and the read itself with
 // the interpreter lock released. An empty prompt makes the option text the prompt, with no
-// keywords. The toolkit stores the cancelled flag (set at the end of the input) in the module's.
+// keywords.
 template <class Reader>
 auto ReadConsoleNumber(PyObject** slots, PyObject* kwargs, Reader read) {
     const OptionalText prompt = GetPyText(slots[0]);
     KeywordArgs keywords;
     ProcessKeywords(slots, keywords, kwargs);
-    CCorvane::BindCanceledFlag(&CanceledFlag);
     const bool prompted = !prompt.text.IsEmpty();
     const char* shown = prompted ? prompt.text.GetText() : keywords.optText.GetText();
     const ckw& options = prompted ? keywords.Chain() : kwNone;
