@@ -40,10 +40,30 @@ __attribute__((target("avx2"))) void WidenAvx2(const uint8_t* in, uint32_t* out,
     WidenScalar(in, out + x, count - x);
 }
 
+// Sixteen pixels per step: a masked load of their 48 bytes (nothing read past them), one byte
+// permute across the whole register spreads each triple over four bytes.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void WidenAvx512(const uint8_t* in, uint32_t* out,
+                                                                        int count) {
+    alignas(64) static constexpr uint8_t kSpread[64] = {
+        0,  1,  2,  0,  3,  4,  5,  0,  6,  7,  8,  0,  9,  10, 11, 0,  12, 13, 14, 0,  15, 16,
+        17, 0,  18, 19, 20, 0,  21, 22, 23, 0,  24, 25, 26, 0,  27, 28, 29, 0,  30, 31, 32, 0,
+        33, 34, 35, 0,  36, 37, 38, 0,  39, 40, 41, 0,  42, 43, 44, 0,  45, 46, 47, 0};
+    const __m512i spread = _mm512_load_si512(kSpread);
+    const __m512i opaque = _mm512_set1_epi32(static_cast<int>(0xFF000000u));
+    constexpr __mmask64 kColourBytes = 0x7777777777777777ull;
+    int x = 0;
+    for (; count - x >= 16; x += 16, in += 48) {
+        const __m512i bytes = _mm512_maskz_loadu_epi8((1ull << 48) - 1, in);
+        _mm512_storeu_si512(out + x, _mm512_mask_permutexvar_epi8(opaque, kColourBytes, spread, bytes));
+    }
+    WidenScalar(in, out + x, count - x);
+}
+
 using WidenFunction = void (*)(const uint8_t*, uint32_t*, int);
 
 WidenFunction ChooseWiden() {
     __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw")) return WidenAvx512;
     return __builtin_cpu_supports("avx2") ? WidenAvx2 : WidenScalar;
 }
 #endif
