@@ -6,6 +6,7 @@
 
 #include "engine/host/WinEngine.h"
 #include "engine/records/ControlIds.h"
+#include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"
 #include "options/StaticObjects.h"
@@ -143,12 +144,17 @@ int32_t CDevControls::ClientWidth() const {
 
 // ---- Updates -----------------------------------------------------------------------------------------
 
+// The outermost hold turns the window's updates off and, when it ends, back to what they were: a
+// program that had turned them off on the panel's window keeps them off (and no update is made).
 CDevControls::UpdateHold::UpdateHold(CDevControls& panel) : m_panel(panel) {
-    if (m_panel.HasWindow() && m_panel.m_updateHolds++ == 0) m_panel.m_window->DontUpdate(true);
+    if (!m_panel.HasWindow() || m_panel.m_updateHolds++ != 0) return;
+    CEngineWindow* data = m_panel.m_window->GetWindowData();
+    m_panel.m_updatesOnBeforeHold = data == nullptr || data->Updates().Enabled();
+    m_panel.m_window->DontUpdate(true);
 }
 
 CDevControls::UpdateHold::~UpdateHold() {
-    if (!m_panel.HasWindow() || --m_panel.m_updateHolds != 0) return;
+    if (!m_panel.HasWindow() || --m_panel.m_updateHolds != 0 || !m_panel.m_updatesOnBeforeHold) return;
     m_panel.m_window->DontUpdate(false);
     m_panel.m_window->Update();
 }

@@ -240,6 +240,7 @@ private:
     bool m_showOnFirstAdd = true;
     CDevWinHandler m_handler;
     std::atomic<int32_t> m_updateHolds{0};
+    bool m_updatesOnBeforeHold = true;  // what the outermost hold gives back
 };
 
 // The static empty panel: built once, never bound to a window.

@@ -5,6 +5,7 @@
 
 #include "DevPanelTestSupport.h"
 #include "core/Bitmap.h"
+#include "engine/windows/EngineWindow.h"
 
 namespace CorvTest {
 namespace {
@@ -62,6 +63,24 @@ TEST_F(DevPanelTest, EachAddEndsWithTheScreenShowingTheCanvas) {
     CTestDriver::WaitIdle();
     const int32_t bottom = panel->Layout().nextY;
     EXPECT_TRUE(SamePixels(Rows(w, 0, bottom, true), Rows(w, 0, bottom, false)));
+}
+
+TEST_F(DevPanelTest, AnAddLeavesUpdatesOffWhenTheProgramTurnedThemOff) {
+    CDevControls* panel = Panel("Held");
+    CWindow* w = panel->GetWindow();
+    panel->AddButton("One");
+    CTestDriver::WaitIdle();
+    const int32_t top = panel->Layout().nextY;
+    ASSERT_TRUE(w->DontUpdate(true));
+    panel->AddButton("Two");
+    CTestDriver::WaitIdle();
+    EXPECT_FALSE(w->GetWindowData()->Updates().Enabled());
+    // The new button is on the canvas but not yet on the screen.
+    EXPECT_FALSE(SamePixels(Rows(w, top, top + 24, true), Rows(w, top, top + 24, false)));
+    ASSERT_TRUE(w->DontUpdate(false));
+    panel->AddButton("Three");
+    CTestDriver::WaitIdle();
+    EXPECT_TRUE(w->GetWindowData()->Updates().Enabled());
 }
 
 }  // namespace
