@@ -1,6 +1,7 @@
 #include "script/ErrorFrame.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -28,7 +29,11 @@ ErrorStack& TraceErrorStack() {
 
 CErrorFrame::CErrorFrame(ErrorStack& owner, const char* frameName)
     : stack(owner), uncaughtAtEntry(std::uncaught_exceptions()) {
-    snprintf(name, sizeof name, "%s", frameName != nullptr ? frameName : "");
+    // A plain bounded copy: frames open on every token of every font description parsed.
+    const char* source = frameName != nullptr ? frameName : "";
+    const size_t length = strnlen(source, sizeof name - 1);
+    std::memcpy(name, source, length);
+    name[length] = 0;
     parent = stack.head;
     stack.head = this;
 }
