@@ -125,8 +125,14 @@ std::string CFontCache::GenerateKey(const char* name, int32_t size) {
 
 bool CFontCache::FaceExists(const char* name) {
     faceFound = 0;
+    if (name == nullptr) name = "";
+    if (m_lastFaceKnown && m_lastFace == name) {
+        faceFound = m_lastFaceFound;
+        if (faceFound != 0) pitchAndFamily = m_lastPitchAndFamily;
+        return faceFound != 0;
+    }
     LOGFONTW lf = {};
-    const std::wstring wide = Platform::Utf8ToWide(name ? name : "");
+    const std::wstring wide = Platform::Utf8ToWide(name);
     wide.copy(lf.lfFaceName, LF_FACESIZE - 1);
     lf.lfCharSet = DEFAULT_CHARSET;
     HWND window = m_faceWindow.load(std::memory_order_relaxed);
@@ -134,6 +140,10 @@ bool CFontCache::FaceExists(const char* name) {
     if (!dc) return false;
     EnumFontFamiliesExW(dc, &lf, FirstFamilyFound, reinterpret_cast<LPARAM>(this), 0);
     ReleaseDC(window, dc);
+    m_lastFace = name;
+    m_lastFaceKnown = true;
+    m_lastFaceFound = faceFound;
+    m_lastPitchAndFamily = pitchAndFamily;
     return faceFound != 0;
 }
 

@@ -63,7 +63,9 @@ public:
 
     // Whether the system knows a face: the name (at most 31 wide characters) is enumerated on a DC
     // of the face window (the engine's status window; the screen when none is set). Sets
-    // faceFound and pitchAndFamily. Call with the font lock held.
+    // faceFound and pitchAndFamily. The installed families stay the same while the process runs,
+    // so the same name asked again takes the answer of the last enumeration. Call with the font
+    // lock held.
     bool FaceExists(const char* name);
     void SetFaceWindow(HWND window) { m_faceWindow.store(window, std::memory_order_relaxed); }
 
@@ -77,6 +79,11 @@ private:
     FontRecord* m_tail = nullptr;
     int m_serial = 0;
     std::atomic<HWND> m_faceWindow{nullptr};
+    // The last name FaceExists enumerated and what it found (font lock).
+    std::string m_lastFace;
+    bool m_lastFaceKnown = false;
+    int32_t m_lastFaceFound = 0;
+    int32_t m_lastPitchAndFamily = 0;
 };
 
 }  // namespace Corv

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cwchar>
+#include <string_view>
+#include <utility>
 
 #include "platform/base/Text.h"
 #include "platform/gdi/DcObject.h"
@@ -53,13 +55,13 @@ double Width(const CGpFont& font, const wchar_t* begin, const wchar_t* end) {
 }
 
 // Splits one paragraph (no line breaks inside) into lines no wider than `available`.
-void WrapParagraph(const CGpFont& font, const std::wstring& paragraph, double available, bool wrap,
+void WrapParagraph(const CGpFont& font, std::wstring_view paragraph, double available, bool wrap,
                    bool countTrailing, std::vector<std::pair<CGpTextLine, size_t>>* out) {
-    auto measured = [&](std::wstring text) {
+    auto measured = [&](std::wstring_view text) {
         CGpTextLine line;
-        if (!countTrailing) TrimTrailingBlanks(&text);
-        line.width = Width(font, text.data(), text.data() + text.size());
-        line.text = std::move(text);
+        line.text.assign(text);
+        if (!countTrailing) TrimTrailingBlanks(&line.text);
+        line.width = Width(font, line.text.data(), line.text.data() + line.text.size());
         return line;
     };
     const size_t n = paragraph.size();
@@ -83,7 +85,7 @@ void WrapParagraph(const CGpFont& font, const std::wstring& paragraph, double av
             end = next = n;
         } else {
             size_t blank = paragraph.find_last_of(L" \t\x3000", end);
-            if (blank != std::wstring::npos && blank > start) {
+            if (blank != std::wstring_view::npos && blank > start) {
                 end = blank;
             } else if (end == start) {
                 end = start + 1;  // a single character wider than the line still takes one
@@ -104,6 +106,40 @@ std::wstring Drawable(const std::wstring& text) {
     return out;
 }
 
+// Places the glyphs of a line of printable ASCII (control characters are not drawn) one advance
+// after the other from (x, y), as Cairo places mapped text; false when the line holds anything
+// else.
+bool AsciiGlyphs(const CGpFont& font, const std::wstring& text, double x, double y,
+                 std::vector<cairo_glyph_t>* glyphs) {
+    glyphs->clear();
+    for (wchar_t c : text) {
+        if (c < 0x20) continue;
+        unsigned long index = 0;
+        if (!font.AsciiGlyph(c, &index)) return false;
+        glyphs->push_back({index, x, y});
+        x += font.Advance(c);
+    }
+    return true;
+}
+
+// Draws one line of text with its baseline starting at (x, y).
+void ShowLine(cairo_t* cr, const CGpFont& font, const std::wstring& text, double x, double y) {
+    thread_local std::vector<cairo_glyph_t> placed;
+    if (AsciiGlyphs(font, text, x, y, &placed)) {
+        if (!placed.empty()) cairo_show_glyphs(cr, placed.data(), static_cast<int>(placed.size()));
+        return;
+    }
+    std::string utf8 = WideToUtf8(Drawable(text));
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    if (!utf8.empty() &&
+        cairo_scaled_font_text_to_glyphs(font.Measuring(), x, y, utf8.data(), int(utf8.size()), &glyphs,
+                                         &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
+        cairo_show_glyphs(cr, glyphs, count);
+        cairo_glyph_free(glyphs);
+    }
+}
+
 // Draws the layout with its top-left corner at (x, y) in world space.
 void DrawLayout(cairo_t* cr, const CGpFont& font, const CGpTextLayout& layout, double x, double y,
                 cairo_antialias_t antialias, const CBrushFill& fill) {
@@ -120,15 +156,7 @@ void DrawLayout(cairo_t* cr, const CGpFont& font, const CGpTextLayout& layout, d
         const CGpTextLine& line = layout.lines[i];
         double left = x + layout.padding;
         double baseline = y + i * font.LineSpacing() + font.Ascent();
-        std::string utf8 = WideToUtf8(Drawable(line.text));
-        cairo_glyph_t* glyphs = nullptr;
-        int count = 0;
-        if (!utf8.empty() && cairo_scaled_font_text_to_glyphs(font.Measuring(), left, baseline, utf8.data(),
-                                                              int(utf8.size()), &glyphs, &count, nullptr,
-                                                              nullptr, nullptr) == CAIRO_STATUS_SUCCESS) {
-            cairo_show_glyphs(cr, glyphs, count);
-            cairo_glyph_free(glyphs);
-        }
+        ShowLine(cr, font, line.text, left, baseline);
         cairo_new_path(cr);
         if (r.underline)
             cairo_rectangle(cr, left, baseline + r.underlineOffset, line.width, r.underlineThickness);
@@ -136,6 +164,18 @@ void DrawLayout(cairo_t* cr, const CGpFont& font, const CGpTextLayout& layout, d
             cairo_rectangle(cr, left, baseline + r.strikeOutOffset, line.width, r.strikeOutThickness);
         cairo_fill(cr);
     }
+}
+
+// Whether the corners of a box (kept in single precision, as a path keeps them) map within the
+// drawable range.
+bool BoxWithinRange(REAL x, REAL y, double width, double height, const cairo_matrix_t& m) {
+    const REAL right = static_cast<REAL>(x + width), bottom = static_cast<REAL>(y + height);
+    for (const auto& [px, py] : {std::pair{x, y}, {right, y}, {right, bottom}, {x, bottom}}) {
+        const double dx = m.xx * px + m.xy * py + m.x0, dy = m.yx * px + m.yy * py + m.y0;
+        // Written so that NaN fails too.
+        if (!(std::fabs(dx) <= kGpDrawableRange && std::fabs(dy) <= kGpDrawableRange)) return false;
+    }
+    return true;
 }
 
 struct StringArgs {
@@ -204,6 +244,36 @@ CGpFontFace::CGpFontFace(const CResolvedFont& resolved) : m_resolved(resolved) {
     cairo_scaled_font_extents(m_measuring, &extents);
     m_ascent = extents.ascent;
     m_lineSpacing = extents.height;
+    MeasureAscii();
+}
+
+// One mapping of all printable ASCII characters, each to one glyph, and each glyph's advance.
+void CGpFontFace::MeasureAscii() {
+    char text[kAsciiCount + 1] = {};
+    for (size_t i = 0; i < kAsciiCount; ++i) text[i] = static_cast<char>(kFirstAscii + i);
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    if (cairo_scaled_font_text_to_glyphs(m_measuring, 0, 0, text, static_cast<int>(kAsciiCount), &glyphs,
+                                         &count, nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
+        return;
+    if (count == static_cast<int>(kAsciiCount)) {
+        for (size_t i = 0; i < kAsciiCount; ++i) {
+            m_asciiGlyphs[i] = glyphs[i].index;
+            // Measured at the origin, where the advance comes out exact.
+            cairo_glyph_t alone{glyphs[i].index, 0, 0};
+            cairo_text_extents_t extents;
+            cairo_scaled_font_glyph_extents(m_measuring, &alone, 1, &extents);
+            m_asciiAdvances[i] = extents.x_advance;
+        }
+        m_asciiReady = true;
+    }
+    cairo_glyph_free(glyphs);
+}
+
+bool CGpFontFace::AsciiGlyph(wchar_t c, unsigned long* index) const {
+    if (!m_asciiReady || c < kFirstAscii || c > kLastAscii) return false;
+    *index = m_asciiGlyphs[static_cast<size_t>(c - kFirstAscii)];
+    return true;
 }
 
 CGpFontFace::~CGpFontFace() {
@@ -212,6 +282,7 @@ CGpFontFace::~CGpFontFace() {
 
 double CGpFontFace::Advance(wchar_t c) const {
     if (c < 0x20) return 0;
+    if (m_asciiReady && c <= kLastAscii) return m_asciiAdvances[static_cast<size_t>(c - kFirstAscii)];
     std::lock_guard guard(m_lock);
     auto found = m_advances.find(c);
     if (found != m_advances.end()) return found->second;
@@ -242,7 +313,8 @@ CGpTextLayout LayoutString(const CGpFont& font, const std::wstring& text, double
         size_t breakAt = text.find(L'\n', start);
         size_t end = breakAt == std::wstring::npos ? text.size() : breakAt;
         size_t contentEnd = (end > start && text[end - 1] == L'\r') ? end - 1 : end;
-        WrapParagraph(font, text.substr(start, contentEnd - start), available, wrap, countTrailing, &lines);
+        WrapParagraph(font, std::wstring_view(text).substr(start, contentEnd - start), available, wrap,
+                      countTrailing, &lines);
         lines.back().second += end - contentEnd + (breakAt == std::wstring::npos ? 0 : 1);
         if (breakAt == std::wstring::npos) break;
         start = breakAt + 1;
@@ -321,11 +393,9 @@ GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* string, INT length, c
     bool clip = (box.Width > 0 || box.Height > 0) && !(args.flags & StringFormatFlagsNoClip);
     return g->Paint([&](cairo_t* cr) {
         // Everything drawn lies within the layout's box from the origin on.
-        CPathData extent;
-        extent.AddRectangle(box.X, box.Y, layout.width, layout.height);
         cairo_matrix_t total;
         cairo_get_matrix(cr, &total);
-        if (!extent.WithinRange(total, kGpDrawableRange)) return ValueOverflow;
+        if (!BoxWithinRange(box.X, box.Y, layout.width, layout.height, total)) return ValueOverflow;
         cairo_save(cr);
         if (clip) {
             // Like a clip rectangle: pixels whose centres lie in the box, none partly.

@@ -7,6 +7,7 @@
 // the face apart. Trailing blanks count only with StringFormatFlagsMeasureTrailingSpaces.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,7 +23,9 @@ namespace Corv::Platform {
 
 // What every GDI+ font of one resolved face shares: the measuring font, the metrics and the
 // advances met so far. Made once per face and kept in a small process-wide cache, so a font made
-// per call (as text drawing does) finds its advances already measured.
+// per call (as text drawing does) finds its advances already measured. The printable ASCII
+// characters are measured when the face is made and read without the lock; their glyphs too, so
+// a line of them is drawn without asking Cairo to map its text again.
 class CGpFontFace {
 public:
     // Null when the font cannot be resolved to a face.
@@ -37,13 +40,22 @@ public:
     double Ascent() const { return m_ascent; }
     double LineSpacing() const { return m_lineSpacing; }
     double Advance(wchar_t c) const;
+    // The glyph of a printable ASCII character; false for any other character.
+    bool AsciiGlyph(wchar_t c, unsigned long* index) const;
 
 private:
+    static constexpr wchar_t kFirstAscii = 0x20, kLastAscii = 0x7E;
+    static constexpr size_t kAsciiCount = kLastAscii - kFirstAscii + 1;
+    void MeasureAscii();
+
     CResolvedFont m_resolved;
     cairo_scaled_font_t* m_measuring = nullptr;
     double m_ascent = 0;
     double m_lineSpacing = 0;
-    mutable std::mutex m_lock;
+    bool m_asciiReady = false;  // set once by the constructor
+    std::array<double, kAsciiCount> m_asciiAdvances{};
+    std::array<unsigned long, kAsciiCount> m_asciiGlyphs{};
+    mutable std::mutex m_lock;  // guards m_advances
     mutable std::unordered_map<wchar_t, double> m_advances;
 };
 
@@ -61,6 +73,7 @@ public:
     double Ascent() const { return m_face->Ascent(); }
     double LineSpacing() const { return m_face->LineSpacing(); }
     double Advance(wchar_t c) const { return m_face->Advance(c); }
+    bool AsciiGlyph(wchar_t c, unsigned long* index) const { return m_face->AsciiGlyph(c, index); }
 
 private:
     std::shared_ptr<const CGpFontFace> m_face;

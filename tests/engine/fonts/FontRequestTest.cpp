@@ -253,6 +253,23 @@ TEST_F(FontRequestTest, UnknownFacesAndUnreadableDescriptions) {
     EXPECT_NE(Request("Arial,99999999"), nullptr);
 }
 
+// Each name gets its own answer, however the names alternate; a face not found leaves the family
+// bits of the last face found.
+TEST_F(FontRequestTest, FaceLookUpsAnswerPerName) {
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(cache.FaceExists("Arial")) << round;
+        EXPECT_EQ(cache.faceFound, 1);
+        const int32_t arialFamily = cache.pitchAndFamily;
+        EXPECT_FALSE(cache.FaceExists("NoSuchFaceAnywhere")) << round;
+        EXPECT_EQ(cache.faceFound, 0);
+        EXPECT_EQ(cache.pitchAndFamily, arialFamily);
+        EXPECT_FALSE(cache.FaceExists("NoSuchFaceAnywhere")) << round;
+        cache.pitchAndFamily = -1;
+        EXPECT_TRUE(cache.FaceExists("Arial")) << round;
+        EXPECT_EQ(cache.pitchAndFamily, arialFamily);
+    }
+}
+
 TEST_F(FontRequestTest, LongNamesGiveLongGeneratedKeys) {
     std::string face;
     for (int i = 0; i < 30; ++i) face += "Word ";

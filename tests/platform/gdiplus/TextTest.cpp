@@ -1,6 +1,7 @@
 // Strings: measuring and drawing agree, wrapping and clipping in a layout box, fonts from a LOGFONT
 // or from a DC.
 #include <cstring>
+#include <string>
 
 #include "GdiPlusTestSupport.h"
 #include "platform/win32.h"
@@ -214,6 +215,28 @@ TEST_F(Text, FontsOfOneFaceMeasureAlikeAndOutliveEachOther) {
     ASSERT_EQ(GdipMeasureString(g, L"Wavy text", -1, large, &at, nullptr, &big, nullptr, nullptr), Ok);
     EXPECT_NEAR(big.Width, 2 * first.Width, first.Width * 0.15);
     GdipDeleteFont(large);
+}
+
+// A line of plain ASCII is placed from the face's own glyph table; a line with any other
+// character is mapped by Cairo. The glyphs they share land on the same pixels, and control
+// characters are left out of both.
+TEST_F(Text, AsciiLinesDrawAsMappedText) {
+    for (const wchar_t* ascii : {L"Wavy AV.", L"Wa\tvy AV."}) {
+        CCanvas plain(260, 40), mapped(260, 40);
+        const GpRectF at{3.5f, 4, 0, 0};
+        ASSERT_EQ(GdipDrawString(GraphicsOn(plain), ascii, -1, font, &at, nullptr, Solid(kBlack)), Ok);
+        const std::wstring withAccent = std::wstring(ascii) + L"\u00e9";
+        ASSERT_EQ(
+            GdipDrawString(GraphicsOn(mapped), withAccent.c_str(), -1, font, &at, nullptr, Solid(kBlack)),
+            Ok);
+        const Box ink = InkBox(plain);
+        ASSERT_FALSE(ink.Empty());
+        int differing = 0;
+        // Up to the last column of the ASCII ink, short of where the accented letter may begin.
+        for (int y = 0; y < plain.Height(); ++y)
+            for (int x = 0; x < ink.right - 1; ++x) differing += !(plain.At(x, y) == mapped.At(x, y));
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST_F(Text, BadArguments) {
