@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
+#include <type_traits>
 
 #include "options/KeywordIds.h"
 #include "options/KeywordNode.h"
@@ -60,11 +62,13 @@ using kwType::kwTable;
 extern const ckw kwNone;
 
 // A fixed-capacity list of nodes that also forms one chain from node 0; passed to a callee as its
-// node 0. Nodes beyond the capacity are dropped. Holds single nodes (not chain heads).
+// node 0 (kwNone while empty). Nodes beyond the capacity are dropped. Holds single nodes (not chain
+// heads). Only nodes 0 .. count-1 are constructed: lists are made on every module call, and most
+// calls add few nodes or none.
 template <int N>
 class ckwList {
 public:
-    ckwList() = default;
+    ckwList() noexcept {}
     ckwList(const ckwList& source) noexcept { CopyFrom(source); }
     ckwList& operator=(const ckwList& source) noexcept {
         if (this != &source) CopyFrom(source);
@@ -73,8 +77,7 @@ public:
 
     ckwList& Add(const ckw& node) noexcept {
         if (count >= N) return *this;
-        ckw& slot = nodes[count];
-        ckw::Copy(slot, node);
+        ckw& slot = *::new (static_cast<void*>(&nodes[count])) ckw(node);
         ckw::Init(slot, node.Id(), [](ckw&) {});  // points the value at the slot's own area
         slot.SetLinks(node.MutableNext(), node.MutableLast());
         if (count > 0) nodes[0] + slot;
@@ -82,19 +85,24 @@ public:
         return *this;
     }
 
-    const ckw& Head() const noexcept { return nodes[0]; }
-    operator const ckw&() const noexcept { return nodes[0]; }
+    const ckw& Head() const noexcept { return count > 0 ? nodes[0] : kwNone; }
+    operator const ckw&() const noexcept { return Head(); }
 
     int32_t count = 0;
-    ckw nodes[N];
+    // Nodes 0 .. count-1 (the others are raw storage; ckw is trivially destructible).
+    union {
+        ckw nodes[N];
+    };
 
 private:
+    static_assert(std::is_trivially_destructible_v<ckw>);
+
     // Links that point into the source list (at or after the node's own position) are re-pointed
     // at the same position in this list; other links are kept.
     void CopyFrom(const ckwList& source) noexcept {
         count = source.count;
         for (int i = 0; i < count; ++i) {
-            ckw::Copy(nodes[i], source.nodes[i]);
+            ::new (static_cast<void*>(&nodes[i])) ckw(source.nodes[i]);
             nodes[i].SetLinks(Repoint(source, i, source.nodes[i].MutableNext()),
                               Repoint(source, i, source.nodes[i].MutableLast()));
         }

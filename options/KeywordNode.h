@@ -102,7 +102,9 @@ private:
 };
 
 // One value pointer per keyword id: null when the chain had no node of that id, else the value
-// of the last such node.
+// of the last such node. Only the slots a chain set are written: a bit per id says which hold a
+// value, so making and filling a table costs a few words however many ids it has (tables are made
+// on every drawing call).
 template <class Node>
 class CKeywordTable {
 public:
@@ -111,21 +113,23 @@ public:
     // Flattens the chain starting at head (which may be null). Nodes without a value or with an
     // id outside the table are skipped; a later node overwrites an earlier one of the same id.
     static void Fill(const Node* head, CKeywordTable& out) noexcept {
-        for (auto& slot : out.m_slots) slot = nullptr;
+        for (auto& word : out.m_present) word = 0;
         for (const Node* node = head; node; node = node->Next()) {
             const int id = node->Id();
-            if (node->Value() && id >= 0 && id < kSlotCount) out.m_slots[id] = node->Value();
+            if (!node->Value() || id < 0 || id >= kSlotCount) continue;
+            out.m_slots[id] = node->Value();
+            out.m_present[id / 64] |= Bit(id);
         }
     }
     static void Fill(const Node& head, CKeywordTable& out) noexcept { Fill(&head, out); }
 
     const void* operator[](int id) const noexcept {
-        return id >= 0 && id < kSlotCount ? m_slots[id] : nullptr;
+        return id >= 0 && id < kSlotCount && (m_present[id / 64] & Bit(id)) != 0 ? m_slots[id] : nullptr;
     }
     bool Has(int id) const noexcept { return (*this)[id] != nullptr; }
     // Forgets the slot's value, as if no node had given it.
     void Remove(int id) noexcept {
-        if (id >= 0 && id < kSlotCount) m_slots[id] = nullptr;
+        if (id >= 0 && id < kSlotCount) m_present[id / 64] &= ~Bit(id);
     }
     // The slot read as its id's value kind; null when absent.
     template <class T>
@@ -134,7 +138,11 @@ public:
     }
 
 private:
-    const void* m_slots[kSlotCount] = {};
+    static constexpr uint64_t Bit(int id) noexcept { return uint64_t{1} << (id % 64); }
+
+    uint64_t m_present[(kSlotCount + 63) / 64] = {};
+    // Slot id holds a value only while its bit is set; the others are never read.
+    const void* m_slots[kSlotCount];
 };
 
 // Copies node into the first free place of a fixed node array and appends it to the chain of

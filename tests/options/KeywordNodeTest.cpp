@@ -36,6 +36,23 @@ TEST(KeywordNode, NullHeadAndEmptyNodeFlattenToAllNulls) {
     EXPECT_EQ(CountSet(table), 0);
 }
 
+TEST(KeywordNode, TableReadsOnlyWhatTheLastFillSetAcrossEveryId) {
+    kwTable fresh;
+    EXPECT_EQ(CountSet(fresh), 0);
+    ckw a = IntNode(0, 1), b = IntNode(63, 2), c = IntNode(64, 3), d = IntNode(kwType::kKeywordSlots - 1, 4);
+    kwTable table;
+    kwTable::Fill(a + b + c + d, table);
+    EXPECT_EQ(CountSet(table), 4);
+    EXPECT_EQ(IntAt(table, 63) * 10 + IntAt(table, 64), 23);
+    table.Remove(64);
+    EXPECT_FALSE(table.Has(64));
+    EXPECT_EQ(IntAt(table, kwType::kKeywordSlots - 1), 4);
+    const ckw again = IntNode(64, 5);
+    kwTable::Fill(again, table);
+    EXPECT_EQ(CountSet(table), 1);
+    EXPECT_EQ(IntAt(table, 64), 5);
+}
+
 TEST(KeywordNode, LastOccurrenceWinsAndFormsKeepOwnSlots) {
     ckw font12 = IntNode(41, 12), text = IntNode(43, 7), font14 = IntNode(41, 14);
     kwTable table;
@@ -101,6 +118,22 @@ TEST(KeywordList, EmptyListFlattensToNothing) {
     kwTable table;
     kwTable::Fill(list, table);
     EXPECT_EQ(CountSet(table), 0);
+}
+
+TEST(KeywordList, EmptyListHeadIsTheEmptyNodeAndAssignmentReplacesALongerList) {
+    ckwList<5> empty;
+    EXPECT_EQ(&empty.Head(), &kwNone);
+    ckwList<5> longer;
+    longer.Add(IntNode(1, 1)).Add(IntNode(2, 2)).Add(IntNode(3, 3));
+    ckwList<5> shorter;
+    shorter.Add(IntNode(7, 70));
+    longer = shorter;
+    kwTable table;
+    kwTable::Fill(longer, table);
+    EXPECT_EQ(CountSet(table), 1);
+    EXPECT_EQ(IntAt(table, 7), 70);
+    longer = empty;
+    EXPECT_EQ(&longer.Head(), &kwNone);
 }
 
 TEST(KeywordList, CopyRelinksIntoTheCopy) {
