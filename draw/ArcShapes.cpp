@@ -86,16 +86,16 @@ void FillArcShape(ShapePainter& painter, const DrawOptions& o, const ArcKind& ki
 
 void OutlineArcShape(ShapePainter& painter, const DrawOptions& o, const ArcKind& kind, float start,
                      float sweep) {
-    GpPen* pen = painter.Pen(kind.roundJoin);
-    if (pen == nullptr) return;
+    GpLineCap startCap = Gdiplus::LineCapFlat, endCap = Gdiplus::LineCapFlat;
     if (kind.capsSet) {
-        GpLineCap startCap = kind.defaultCap, endCap = kind.defaultCap;
+        startCap = endCap = kind.defaultCap;
         if (o.penWidth > 0.5f) {
             LineCapToGdiPlus(o.startCap, &startCap);
             LineCapToGdiPlus(o.endCap, &endCap);
         }
-        painter.Note(GdipSetPenLineCap197819(pen, startCap, endCap, Gdiplus::DashCapFlat));
     }
+    GpPen* pen = painter.Pen(kind.roundJoin, startCap, endCap);
+    if (pen == nullptr) return;
     const float x = o.drawOrigin.x, y = o.drawOrigin.y, w = o.size.x, h = o.size.y;
     GpGraphics* g = painter.Graphics();
     painter.Note(kind.pie ? GdipDrawPie(g, pen, x, y, w, h, start, sweep)

@@ -29,6 +29,8 @@ GraphicsHolder* CreateGraphicsHolder(HDC dc) {
 
 void DeleteGraphicsHolder(GraphicsHolder* holder) {
     if (holder == nullptr || holder == EmptyGraphicsHolder()) return;
+    if (holder->solidPen != nullptr) GdipDeletePen(holder->solidPen);
+    if (holder->solidBrush != nullptr) GdipDeleteBrush(holder->solidBrush);
     if (holder->graphics != nullptr) GdipDeleteGraphics(holder->graphics);
     holder->~GraphicsHolder();
     GdipFree(holder);

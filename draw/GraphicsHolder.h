@@ -15,6 +15,18 @@ namespace Corv {
 
 struct GraphicsHolder {
     GpGraphics* graphics = nullptr;
+    // A solid pen the window's shapes share instead of making one per shape (ShapePainter), with
+    // the colour, width, join and caps it was last given (nothing else changes it). Used only
+    // under the window's drawing lock; deleted with the holder, so it never outlives the window.
+    GpPen* solidPen = nullptr;
+    Gdiplus::ARGB solidPenColor = 0;
+    float solidPenWidth = 0;
+    GpLineJoin solidPenJoin = Gdiplus::LineJoinMiter;
+    GpLineCap solidPenStartCap = Gdiplus::LineCapFlat;
+    GpLineCap solidPenEndCap = Gdiplus::LineCapFlat;
+    // The same for the solid fill brush, remade when a shape asks for another colour.
+    GpSolidFill* solidBrush = nullptr;
+    Gdiplus::ARGB solidBrushColor = 0;
     // Written by whichever thread draws; a status of 0 leaves it as it was.
     std::atomic<int32_t> lastStatus{0};
 

@@ -83,14 +83,15 @@ float ReadTension(const kwTable& table) {
     return given != nullptr && std::isfinite(*given) && *given >= 0 ? *given : -1;
 }
 
-// Both caps start at the kind's default; a pen wider than 0.5 takes the options' caps over it.
-void SetCaps(ShapePainter& painter, GpPen* pen, const DrawOptions& o, GpLineCap defaultCap) {
+// The pen of a shape with caps: both caps start at the kind's default; a pen wider than 0.5 takes
+// the options' caps over it.
+GpPen* PenWithCaps(ShapePainter& painter, bool roundJoin, const DrawOptions& o, GpLineCap defaultCap) {
     GpLineCap start = defaultCap, end = defaultCap;
     if (o.penWidth > 0.5f) {
         LineCapToGdiPlus(o.startCap, &start);
         LineCapToGdiPlus(o.endCap, &end);
     }
-    painter.Note(GdipSetPenLineCap197819(pen, start, end, Gdiplus::DashCapFlat));
+    return painter.Pen(roundJoin, start, end);
 }
 
 // A path of the kind's figure, filled with the even-odd rule.
@@ -130,9 +131,9 @@ void Fill(ShapePainter& painter, const Kind& kind, const GpPointF* p, INT n, flo
 
 void Outline(ShapePainter& painter, const Kind& kind, const DrawOptions& o, const GpPointF* p, INT n,
              float tension) {
-    GpPen* pen = painter.Pen(kind.roundJoin);
+    GpPen* pen =
+        kind.capsSet ? PenWithCaps(painter, kind.roundJoin, o, kind.defaultCap) : painter.Pen(kind.roundJoin);
     if (pen == nullptr) return;
-    if (kind.capsSet) SetCaps(painter, pen, o, kind.defaultCap);
     GpGraphics* g = painter.Graphics();
     switch (kind.outline) {
         case OutlineCall::Polygon:
@@ -207,9 +208,8 @@ bool DrawLineOn(const DrawTarget& target, CfPointf p1, CfPointf p2, bool integer
 
     ShapePainter painter(o, false);
     if (!painter.Ready()) return false;
-    GpPen* pen = painter.Pen(false);
+    GpPen* pen = PenWithCaps(painter, false, o, kRound);
     if (pen != nullptr) {
-        SetCaps(painter, pen, o, kRound);
         GpGraphics* g = painter.Graphics();
         if (integerCoords && !o.rotated)
             painter.Note(GdipDrawLineI(g, pen, TruncToInt(p1.x), TruncToInt(p1.y), TruncToInt(p2.x),

@@ -27,8 +27,8 @@ ShapePainter::ShapePainter(DrawOptions& options, bool turnWorld) : m_options(opt
 }
 
 ShapePainter::~ShapePainter() {
-    if (m_pen != nullptr) Note(GdipDeletePen(m_pen));
-    if (m_brush != nullptr) Note(GdipDeleteBrush(m_brush));
+    if (m_pen != nullptr && !m_penShared) Note(GdipDeletePen(m_pen));
+    if (m_brush != nullptr && !m_brushShared) Note(GdipDeleteBrush(m_brush));
     m_options.EndContainer();
     if (!m_locked) return;
     CEngineWindow* data = m_options.window->data;
@@ -57,9 +57,17 @@ GpBrush* ShapePainter::GradientBrush(bool overWindow, const float (&rect)[4], fl
     return brush;
 }
 
-GpPen* ShapePainter::Pen(bool roundWhenUnset) {
+GpPen* ShapePainter::Pen(bool roundWhenUnset, GpLineCap startCap, GpLineCap endCap) {
     if (m_pen != nullptr || !m_ready) return m_pen;
     const DrawOptions& o = m_options;
+    const bool joinGiven = o.join != kJoinNotSet;
+    const GpLineJoin join = joinGiven        ? LineJoinToGdiPlus(o.join)
+                            : roundWhenUnset ? Gdiplus::LineJoinRound
+                                             : Gdiplus::LineJoinMiter;
+    if (!o.penGradient && (m_pen = SharedSolidPen(join, startCap, endCap)) != nullptr) {
+        m_penShared = true;
+        return m_pen;
+    }
     if (o.penGradient) {
         const GradientLine& line = o.penGradientLine;
         GpBrush* brush = GradientBrush(o.penWindowGradient, o.penWindowRect, o.penWindowGradientAngle,
@@ -70,11 +78,45 @@ GpPen* ShapePainter::Pen(bool roundWhenUnset) {
         Note(GdipCreatePen1(o.penColor1, o.penWidth, Gdiplus::UnitWorld, &m_pen));
     }
     if (m_pen == nullptr) return nullptr;
-    if (o.join != kJoinNotSet)
-        Note(GdipSetPenLineJoin(m_pen, LineJoinToGdiPlus(o.join)));
-    else if (roundWhenUnset)
-        Note(GdipSetPenLineJoin(m_pen, Gdiplus::LineJoinRound));
+    if (joinGiven || roundWhenUnset) Note(GdipSetPenLineJoin(m_pen, join));
+    if (startCap != Gdiplus::LineCapFlat || endCap != Gdiplus::LineCapFlat)
+        Note(GdipSetPenLineCap197819(m_pen, startCap, endCap, Gdiplus::DashCapFlat));
     return m_pen;
+}
+
+GpPen* ShapePainter::SharedSolidPen(GpLineJoin join, GpLineCap startCap, GpLineCap endCap) {
+    if (!CanShare()) return nullptr;
+    GraphicsHolder* holder = m_options.graphics;
+    const DrawOptions& o = m_options;
+    if (holder->solidPen == nullptr) {
+        if (Note(GdipCreatePen1(o.penColor1, o.penWidth, Gdiplus::UnitWorld, &holder->solidPen)) !=
+            Gdiplus::Ok)
+            return holder->solidPen = nullptr;
+        holder->solidPenColor = o.penColor1;
+        holder->solidPenWidth = o.penWidth;
+        holder->solidPenJoin = Gdiplus::LineJoinMiter;
+        holder->solidPenStartCap = holder->solidPenEndCap = Gdiplus::LineCapFlat;
+    }
+    GpPen* pen = holder->solidPen;
+    if (holder->solidPenColor != o.penColor1) {
+        if (Note(GdipSetPenColor(pen, o.penColor1)) != Gdiplus::Ok) return nullptr;
+        holder->solidPenColor = o.penColor1;
+    }
+    if (holder->solidPenWidth != o.penWidth) {
+        if (Note(GdipSetPenWidth(pen, o.penWidth)) != Gdiplus::Ok) return nullptr;
+        holder->solidPenWidth = o.penWidth;
+    }
+    if (holder->solidPenJoin != join) {
+        if (Note(GdipSetPenLineJoin(pen, join)) != Gdiplus::Ok) return nullptr;
+        holder->solidPenJoin = join;
+    }
+    if (holder->solidPenStartCap != startCap || holder->solidPenEndCap != endCap) {
+        if (Note(GdipSetPenLineCap197819(pen, startCap, endCap, Gdiplus::DashCapFlat)) != Gdiplus::Ok)
+            return nullptr;
+        holder->solidPenStartCap = startCap;
+        holder->solidPenEndCap = endCap;
+    }
+    return pen;
 }
 
 GpBrush* ShapePainter::FillBrush() {
@@ -84,12 +126,32 @@ GpBrush* ShapePainter::FillBrush() {
         const GradientLine& line = o.fillGradientLine;
         m_brush = GradientBrush(o.fillWindowGradient, o.fillWindowRect, o.fillWindowGradientAngle, line.x1,
                                 line.y1, line.x2, line.y2, o.fillColor1, o.fillColor2);
+    } else if ((m_brush = SharedSolidBrush()) != nullptr) {
+        m_brushShared = true;
     } else {
         GpSolidFill* solid = nullptr;
         Note(GdipCreateSolidFill(o.fillColor1, &solid));
         m_brush = solid;
     }
     return m_brush;
+}
+
+bool ShapePainter::CanShare() const {
+    const GraphicsHolder* holder = m_options.graphics;
+    return m_locked && holder != nullptr && holder != EmptyGraphicsHolder();
+}
+
+GpBrush* ShapePainter::SharedSolidBrush() {
+    if (!CanShare()) return nullptr;
+    GraphicsHolder* holder = m_options.graphics;
+    const Gdiplus::ARGB colour = m_options.fillColor1;
+    if (holder->solidBrush != nullptr && holder->solidBrushColor == colour) return holder->solidBrush;
+    if (holder->solidBrush != nullptr) Note(GdipDeleteBrush(holder->solidBrush));
+    holder->solidBrush = nullptr;
+    if (Note(GdipCreateSolidFill(colour, &holder->solidBrush)) != Gdiplus::Ok)
+        return holder->solidBrush = nullptr;
+    holder->solidBrushColor = colour;
+    return holder->solidBrush;
 }
 
 }  // namespace Corv

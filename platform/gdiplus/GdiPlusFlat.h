@@ -55,6 +55,9 @@ GpStatus GdipResetClip(GpGraphics* graphics);
 GpStatus GdipCreatePen1(Gdiplus::ARGB color, Gdiplus::REAL width, GpUnit unit, GpPen** pen);
 GpStatus GdipCreatePen2(GpBrush* brush, Gdiplus::REAL width, GpUnit unit, GpPen** pen);
 GpStatus GdipDeletePen(GpPen* pen);
+// A solid colour in place of whatever the pen painted with; a width as GdipCreatePen1 takes it.
+GpStatus GdipSetPenColor(GpPen* pen, Gdiplus::ARGB color);
+GpStatus GdipSetPenWidth(GpPen* pen, Gdiplus::REAL width);
 GpStatus GdipSetPenLineJoin(GpPen* pen, GpLineJoin join);
 GpStatus GdipSetPenMiterLimit(GpPen* pen, Gdiplus::REAL miterLimit);
 GpStatus GdipSetPenLineCap197819(GpPen* pen, GpLineCap startCap, GpLineCap endCap, GpDashCap dashCap);

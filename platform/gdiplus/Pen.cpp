@@ -60,6 +60,16 @@ GpStatus GdipDeletePen(GpPen* pen) {
     return GpDeleteObject(pen, GpObjectType::Pen);
 }
 
+GpStatus GdipSetPenColor(GpPen* pen, ARGB color) {
+    std::shared_ptr<const CBrushFill> fill = MakeSolidFill(color);
+    return ChangePen(pen, [&fill](CPenState& state) { state.fill = std::move(fill); });
+}
+
+GpStatus GdipSetPenWidth(GpPen* pen, REAL width) {
+    if (!ValidWidth(width)) return InvalidParameter;
+    return ChangePen(pen, [width](CPenState& state) { state.width = width; });
+}
+
 GpStatus GdipSetPenLineJoin(GpPen* pen, GpLineJoin join) {
     if (join < LineJoinMiter || join > LineJoinMiterClipped) return InvalidParameter;
     return ChangePen(pen, [join](CPenState& state) { state.join = join; });

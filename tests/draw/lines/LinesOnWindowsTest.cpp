@@ -7,6 +7,7 @@
 
 #include "draw/GraphicsHolder.h"
 #include "options/KeywordConstructors.h"
+#include "platform/gdiplus/GdiPlusFlat.h"
 #include "window/WindowTestSupport.h"
 
 namespace CorvTest {
@@ -234,6 +235,60 @@ TEST_F(LinesOnWindows, GradientBoxFast) {
     EXPECT_TRUE(Near(At(image, 21, 40), RGB(255, 0, 0), 8));
     EXPECT_TRUE(Near(At(image, 218, 40), RGB(0, 0, 255), 8));
     EXPECT_EQ(At(image, 120, 70), kWhite);
+}
+
+// A window's shapes share one solid pen and brush: each shape sets them afresh, so after shapes
+// with other colours, widths, caps and joins it draws the pixels it draws on a window that drew
+// nothing yet.
+TEST_F(LinesOnWindows, ShapesDrawAlikeWhateverPenTheShapesBeforeThemUsed) {
+    using Shape = std::function<void(CWindow*)>;
+    const RgbColor2 red = RgbColor2::Init(200, 30, 30);
+    const Shape before[] = {
+        [&](CWindow* w) {
+            w->DrawLine(10, 10, 60, 40, red, kw::PenSize(9) + kw::LineCaps("flat") + kw::JoinType("round"));
+        },
+        [&](CWindow* w) { w->DrawArc(30.0f, 90.0f, 20.0f, 10.0f, 0.0f, 120.0f, red, kw::PenSize(7)); },
+        [&](CWindow* w) { w->FillCircle(40, 130, 15, red); },
+    };
+    const Shape after[] = {
+        [](CWindow* w) { w->DrawRectangle(120, 40, 80, 50, kInk, kw::PenSize(6)); },  // mitred corners
+        [](CWindow* w) { w->DrawLine(120, 120, 220, 130, kInk); },                    // thin, round caps
+        [](CWindow* w) {
+            const CfPointf p[3] = {{120, 20}, {160, 60}, {200, 20}};
+            w->DrawLines(p, 3, kInk, kw::PenSize(5));
+        },
+        [](CWindow* w) { w->FillCircle(170, 80, 25, kInk); },
+    };
+    for (const Shape& shape : after) {
+        CWindow* used = Open(240, 160);
+        for (const Shape& earlier : before) earlier(used);
+        shape(used);
+        CWindow* fresh = Open(240, 160);
+        shape(fresh);
+        const auto a = Shown(used), b = Shown(fresh);
+        int differing = 0;
+        for (int y = 0; y < 160; ++y)
+            for (int x = 100; x < 240; ++x) differing += At(a, x, y) != At(b, x, y);
+        EXPECT_EQ(differing, 0);
+        EXPECT_FALSE(Empty(InkBoxIn(a, kWhite, RECT{100, 0, 240, 160})));
+    }
+}
+
+TEST_F(LinesOnWindows, SharedPenAndBrushGoWithTheirWindow) {
+    CWindow* w = NewWindow(Host(), 60, 60, 120, 80, "pen owner", kwNone);
+    ASSERT_TRUE(w->DrawLine(10, 10, 100, 10, kInk, kw::PenSize(3)));
+    ASSERT_TRUE(w->FillCircle(60, 50, 10, kInk));
+    GpPen* pen = w->GetGdiPlusGraphics()->solidPen;
+    GpSolidFill* brush = w->GetGdiPlusGraphics()->solidBrush;
+    ASSERT_NE(pen, nullptr);
+    ASSERT_NE(brush, nullptr);
+    ASSERT_TRUE(w->DrawLine(10, 30, 100, 30, RgbColor2::Init(0, 90, 0), kw::PenSize(1)));
+    EXPECT_EQ(w->GetGdiPlusGraphics()->solidPen, pen);  // kept, not remade
+    EXPECT_EQ(GdipSetPenWidth(pen, 2), Gdiplus::Ok);
+    DestroyEngineWindow(w->GetWindowHandle());
+    EXPECT_EQ(GdipSetPenWidth(pen, 2), Gdiplus::InvalidParameter);
+    GpPen* probe = nullptr;
+    EXPECT_EQ(GdipCreatePen2(brush, 1, Gdiplus::UnitWorld, &probe), Gdiplus::InvalidParameter);
 }
 
 TEST_F(LinesOnWindows, UnusableWindowRefusesEverything) {
