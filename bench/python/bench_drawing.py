@@ -1,8 +1,8 @@
 #!/usr/bin/python3.11
 """The same drawing calls through _pycorv and through the libraries Python users would pick instead
 (pycairo, pygame; Debian's python3-cairo and python3-pygame), into an 800 x 600 target, in one run:
-microseconds per call (median of several rounds) and the ratio of _pycorv to each. Then the module's
-call cost and import time (bench_module.py).
+microseconds per call (median of several rounds, the libraries taking turns within each round) and
+the ratio of _pycorv to each. Then the module's call cost and import time (bench_module.py).
 
 Run after a build: /usr/bin/python3.11 bench/python/bench_drawing.py [build-dir]
 (default: $CORV_BUILD_DIR or build). Goals: _pycorv at most 1.5x pycairo for a filled circle of
@@ -26,15 +26,20 @@ TEXT = "Twenty characters ok"  # 20 characters
 CALLS, ROUNDS = 2000, 7
 
 
-def per_call_us(draw):
-    """Median over rounds of the time per call; draw(i) makes call i."""
-    samples = []
+def per_call_us(libraries):
+    """Microseconds per call, {library: {case: median over rounds}}; libraries: [(name, {case: draw})],
+    draw(i) makes call i. Each round times every library's cases in turn, so a change of machine load
+    during the run reaches every library alike."""
+    samples = {name: {case: [] for case in cases} for name, cases in libraries}
     for _ in range(ROUNDS):
-        start = time.perf_counter()
-        for i in range(CALLS):
-            draw(i)
-        samples.append((time.perf_counter() - start) / CALLS * 1e6)
-    return statistics.median(samples)
+        for name, cases in libraries:
+            for case, draw in cases.items():
+                start = time.perf_counter()
+                for i in range(CALLS):
+                    draw(i)
+                samples[name][case].append((time.perf_counter() - start) / CALLS * 1e6)
+    return {name: {case: statistics.median(times) for case, times in cases.items()}
+            for name, cases in samples.items()}
 
 
 def x_of(i):
@@ -138,7 +143,7 @@ def pygame_cases():
 
 def main():
     libraries = [("_pycorv", pycorv_cases()), ("pycairo", pycairo_cases()), ("pygame", pygame_cases())]
-    results = {name: {case: per_call_us(draw) for case, draw in cases.items()} for name, cases in libraries}
+    results = per_call_us(libraries)
     cases = list(pycairo_cases() or pycorv_cases())
     print(f"Drawing into {WIDTH} x {HEIGHT}, us per call (median of {ROUNDS} x {CALLS} calls; "
           "pygame: gfxdraw anti-aliased circle, 2 px line without anti-aliasing; "

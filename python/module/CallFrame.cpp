@@ -24,9 +24,9 @@ CCallFrame::CCallFrame(const char* name)
 
 CCallFrame::~CCallFrame() {
     innermostFrame = m_outer;
-    Py_XDECREF(m_warningType);
-    Py_XDECREF(m_warningValue);
-    Py_XDECREF(m_warningTrace);
+    Py_XDECREF(m_keptType);
+    Py_XDECREF(m_keptValue);
+    Py_XDECREF(m_keptTrace);
 }
 
 PyObject* CCallFrame::ParseFailure(const char* usage) {
@@ -88,10 +88,10 @@ void CCallFrame::CaughtException() {
 }
 
 PyObject* CCallFrame::Finish(PyObject* result) {
-    if (m_warningType != nullptr) {
+    if (m_keptType != nullptr) {
         Py_XDECREF(result);
-        PyErr_Restore(m_warningType, m_warningValue, m_warningTrace);
-        m_warningType = m_warningValue = m_warningTrace = nullptr;
+        PyErr_Restore(m_keptType, m_keptValue, m_keptTrace);
+        m_keptType = m_keptValue = m_keptTrace = nullptr;
         return nullptr;
     }
     if (result == nullptr) {
@@ -108,14 +108,14 @@ PyObject* CCallFrame::Finish(PyObject* result) {
     return result;
 }
 
-void CCallFrame::KeepEscalatedWarning() {
+void CCallFrame::KeepPendingError() {
     CCallFrame* frame = innermostFrame;
     if (frame == nullptr || !PyErr_Occurred()) return;
-    if (frame->m_warningType != nullptr) {
+    if (frame->m_keptType != nullptr) {
         PyErr_Clear();
         return;
     }
-    PyErr_Fetch(&frame->m_warningType, &frame->m_warningValue, &frame->m_warningTrace);
+    PyErr_Fetch(&frame->m_keptType, &frame->m_keptValue, &frame->m_keptTrace);
 }
 
 }  // namespace Corv

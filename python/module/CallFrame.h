@@ -7,8 +7,8 @@
 //   - a NULL result always carries an exception: the stored type (else AttributeError) with the
 //     thrown text, when nothing else was raised;
 //   - a value never leaves an exception pending (a failed conversion's error is cleared);
-//   - a warning that the warning filters turned into an exception during the call is raised when
-//     the call returns, in place of its value.
+//   - an exception kept during the call (a warning the warning filters turned into an exception,
+//     a failed import of numpy's interface) is raised when the call returns, in place of its value.
 //
 // A frame lives on the stack of the thread that holds the interpreter lock. Frames nest (a Python
 // callback run while a call waits may call the module again); each thread knows its innermost one.
@@ -69,10 +69,10 @@ public:
     // The exit rules (above). Takes the reference result holds.
     PyObject* Finish(PyObject* result);
 
-    // FuncWarning's hook: keeps the exception a warning turned into in this thread's innermost
-    // frame (the first one wins), so the rest of the call runs with no exception pending. Without
-    // a frame the exception stays pending.
-    static void KeepEscalatedWarning();
+    // Keeps the pending exception (a warning turned into an exception by FuncWarning, a failed
+    // numpy import) in this thread's innermost frame (the first one wins), so the rest of the call
+    // runs with no exception pending. Without a frame the exception stays pending.
+    static void KeepPendingError();
 
 private:
     void Fail(PyObject* type, const char* text);
@@ -81,10 +81,10 @@ private:
     PyObject* m_exceptionType = nullptr;
     std::string m_errorText;
     bool m_thrown = false;
-    // A warning turned into an exception (owned references), raised by Finish.
-    PyObject* m_warningType = nullptr;
-    PyObject* m_warningValue = nullptr;
-    PyObject* m_warningTrace = nullptr;
+    // The kept exception (owned references), raised by Finish.
+    PyObject* m_keptType = nullptr;
+    PyObject* m_keptValue = nullptr;
+    PyObject* m_keptTrace = nullptr;
     CCallFrame* m_outer;
 };
 

@@ -59,7 +59,7 @@ bool IntOrTruncatedFloat(PyObject* value, int32_t& out) {
 // ---- numpy arrays ----
 
 bool IsArray(PyObject* value) {
-    return value != nullptr && NumpyReady() && PyArray_Check(value);
+    return value != nullptr && NumpyReadyFor(value) && PyArray_Check(value);
 }
 
 // One element of an array along its first axis, as the element type number says.
@@ -248,7 +248,7 @@ PyNumberValue GetPyNumber(PyObject* value) {
     } else if (IsPyInt(value)) {
         number.ok = number.hasInt = true;
         number.ivalue = PyIntValue(value);
-    } else if (NumpyReady() && PyArray_IsScalar(value, Integer)) {
+    } else if (NumpyReadyFor(value) && PyArray_IsScalar(value, Integer)) {
         PyObject* index = PyNumber_Index(value);
         if (index != nullptr) {
             number.ok = number.hasInt = true;

@@ -11,6 +11,8 @@
 //   - a numpy array is classified by its element type number (1 int8 and 2 uint8 read as unsigned
 //     bytes, 3 int16 and 4 uint16 as unsigned 16-bit values, 5..8 as signed ints at their real size,
 //     9 and 10 as 64-bit ints, 11 float32, 12 float64), read along the first axis with its stride;
+//     the first numpy object met imports numpy's C interface, and when that import fails the
+//     call raises its ImportError (NumpyApi.h);
 //   - a colour object is one whose type is named exactly "RgbColor", with attributes red, green
 //     and blue.
 // Python thread only, under the interpreter lock.

@@ -120,7 +120,7 @@ const char* FuncWarning(PyObject* category, const char* format, ...) {
     std::string warning = CurrentFunctionNameText();
     warning += "(): ";
     warning += message;
-    if (PyErr_WarnEx(category, warning.c_str(), 1) < 0) CCallFrame::KeepEscalatedWarning();
+    if (PyErr_WarnEx(category, warning.c_str(), 1) < 0) CCallFrame::KeepPendingError();
     thread_local char result[kResultBuffer];
     return Compose(result, Prefixed(message));
 }

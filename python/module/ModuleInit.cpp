@@ -1,6 +1,6 @@
-// Module start: importing _pycorv starts the toolkit (once per process), imports numpy's C
-// interface, installs the module's shared state, publishes the package block and creates the
-// module with its method table.
+// Module start: importing _pycorv starts the toolkit (once per process), installs the module's
+// shared state, publishes the package block and creates the module with its method table. numpy's
+// C interface is imported later, by the first call that meets a numpy object (NumpyApi.h).
 //
 // The method table joins the rows of every family of entries (MethodFamilies.h).
 #include "python/module/PythonApi.h"
@@ -16,7 +16,6 @@
 #include "python/module/InterpreterLock.h"
 #include "python/module/MethodFamilies.h"
 #include "python/module/ModuleState.h"
-#include "python/module/NumpyApi.h"
 #include "python/module/PackageBlock.h"
 #include "python/module/ProgramName.h"
 #include "toolkit/Corvane.h"
@@ -57,7 +56,6 @@ PyObject* StartModule() {
     CCorvane::BindCanceledFlag(&CanceledFlag);
     AssignProgramName();
     if (CCorvane* corvane = CCorvane::Current()) corvane->EnableControlBreak(true);
-    if (!ImportNumpy()) return nullptr;
     InstallDebugContext();
     SetModuleName("pycorv");
     GetPackageBlock().spTestMem();

@@ -1,5 +1,6 @@
-// The numpy C interface: one function table for the whole module, imported once at module start
-// (ImportNumpy). Files that use numpy include this header; NumpyApi.cpp owns the table.
+// The numpy C interface: one function table for the whole module, imported the first time a call
+// meets a numpy object (NumpyReadyFor), so a program that never uses numpy never loads it. Files
+// that use numpy include this header; NumpyApi.cpp owns the table.
 #pragma once
 
 #include "python/module/PythonApi.h"
@@ -20,5 +21,13 @@ namespace Corv {
 bool ImportNumpy();
 // Whether the table was imported (converters treat arrays as unknown objects before that).
 bool NumpyReady();
+// Whether value's type, or one of its bases, is one of numpy's own types (arrays, scalars). Told
+// from the type names alone, without numpy: numpy's types are static types named "numpy.<name>".
+bool IsNumpyObject(PyObject* value);
+// Readies the table for a value a converter is about to classify: true when the table is there,
+// importing it first when value is a numpy object. False when value cannot be a numpy object while
+// the table is absent, or when the import failed: the ImportError then goes to the current call's
+// frame, which raises it when the call returns (without a frame it stays pending).
+bool NumpyReadyFor(PyObject* value);
 
 }  // namespace Corv

@@ -1,4 +1,4 @@
-"""Importing _pycorv: the toolkit starts once, numpy's interface is required, the banner shows only
+"""Importing _pycorv: the toolkit starts once, numpy loads only when a call needs it, the banner shows only
 on a terminal, the package block is published safely, and the module exports its sequence
 generator."""
 
@@ -80,16 +80,38 @@ def test_banner_is_printed_on_a_terminal_only():
     assert text.index(BANNER) < text.index("ready")
 
 
-def test_import_fails_without_numpy():
+def test_numpy_loads_only_when_a_call_meets_a_numpy_value():
+    result = run_python("""
+        import sys, _pycorv, _corvtest
+        w = _pycorv.NewWindow("plain", width=60, height=40)
+        _pycorv.WindowDrawCircle(w, 20, 20, 5, "red", False)
+        _pycorv.WindowDrawLine(w, 1, 1, 30, 30, (1, 2, 3), pensize=2)
+        print("numpy" in sys.modules, _corvtest.ConvertNumber(None)[0])
+        import numpy as np
+        print(_corvtest.ConvertNumber(np.int16(7)), _corvtest.ConvertRgbColor((1, 2, 3), np.array([9, 8, 7])))
+    """)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.splitlines() == ["False False", "(True, 0.0, False, 7, True) (9, 8, 7)"]
+
+
+def test_a_numpy_value_raises_import_error_where_numpy_cannot_load():
+    # A stand-in whose type carries a numpy type name reaches the import as a real one would.
     result = run_python("""
         import sys
         sys.modules["numpy"] = None
-        try:
-            import _pycorv
-        except ImportError as error:
-            print("ImportError:", error)
+        import _pycorv
+        w = _pycorv.NewWindow("no numpy", width=60, height=40)
+        fake = type("numpy.int64", (), {})()
+        for attempt in range(2):
+            try:
+                _pycorv.WindowDrawCircle(w, fake, 20, 5, "red", False)
+            except ImportError as error:
+                print("ImportError:", error)
+        print(_pycorv.WindowDrawCircle(w, 20, 20, 5, "red", False))
     """)
-    assert "ImportError: numpy.core.multiarray failed to import" in result.stdout
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.splitlines() == ["ImportError: numpy.core.multiarray failed to import"] * 2 + ["False"]
+    assert "No module named 'numpy.core'" in result.stderr  # the underlying failure, printed first
 
 
 def test_module_object_and_its_method_table(pycorv):
