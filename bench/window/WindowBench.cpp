@@ -4,6 +4,7 @@
 // returning on a waiting thread. Waits are wall time (manual time).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -121,13 +122,23 @@ void EventToWait(benchmark::State& state, bool visible, MakeEvent makeEvent) {
     });
     int expected = 0;
     int step = 0;
+    std::vector<double> latencies;
+    latencies.reserve(static_cast<size_t>(state.max_iterations));
     for (auto _ : state) {
         Sleep(1);  // let the waiter reach its suspension
         const int64_t made = std::chrono::steady_clock::now().time_since_epoch().count();
         makeEvent(window, step++);
         ++expected;
         while (woken.load() < expected) std::this_thread::yield();
-        state.SetIterationTime(static_cast<double>(wokeAt.load() - made) * 1e-9);
+        const double seconds = static_cast<double>(wokeAt.load() - made) * 1e-9;
+        state.SetIterationTime(seconds);
+        latencies.push_back(seconds * 1e6);
+    }
+    // The time reported above is each repetition's mean, which a few stalls of a busy machine
+    // (milliseconds each) can move; the median of the single events is the figure to read.
+    if (!latencies.empty()) {
+        std::nth_element(latencies.begin(), latencies.begin() + latencies.size() / 2, latencies.end());
+        state.counters["event_median_us"] = latencies[latencies.size() / 2];
     }
     stop = true;
     engine->RaiseEvent(0, window->GetWindowHandle(), nullptr);

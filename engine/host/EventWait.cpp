@@ -9,7 +9,7 @@ void CEventWait::AddWaiter(HANDLE thread) {
     m_waiters.push_back(thread);
 }
 
-void CEventWait::ResumeWaiters() {
+size_t CEventWait::ResumeWaiters() {
     std::vector<HANDLE> woken;
     {
         std::lock_guard<std::mutex> lock(m_waitMutex);
@@ -20,6 +20,12 @@ void CEventWait::ResumeWaiters() {
         ResumeThread(thread);
         CloseHandle(thread);
     }
+    return woken.size();
+}
+
+size_t CEventWait::WaiterCount() {
+    std::lock_guard<std::mutex> lock(m_waitMutex);
+    return m_waiters.size();
 }
 
 void CEventWait::AddListener(const EventListener& listener) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -42,7 +43,10 @@ public:
 
     void AddWaiter(HANDLE thread);
     // Resumes every waiting thread (and closes its handle); the waiters consume the pending event.
-    void ResumeWaiters();
+    // Returns how many were resumed.
+    size_t ResumeWaiters();
+    // How many threads wait now.
+    size_t WaiterCount();
 
     void AddListener(const EventListener& listener);
     // Calls every enabled listener with the window, each outside the lock.

@@ -72,6 +72,38 @@ TEST(EngineEvents, AnEventOfAnotherWindowWakesTheWaiter) {
     DestroyEngineWindow(b);
 }
 
+TEST(EngineEvents, OneRaiseWakesEveryWaiter) {
+    CWinEngine* engine = Engine();
+    int32_t number = NewWindow("hidden");
+    engine->RaiseEvent(0, HandleOf(number), nullptr);
+    engine->WaitForWindowEvent(number);  // nothing pending from here on
+    std::atomic<int> first{0}, second{0};
+    std::thread a([&] {
+        engine->WaitForWindowEvent(number);
+        first = 1;
+    });
+    std::thread b([&] {
+        engine->WaitForWindowEvent(number);
+        second = 1;
+    });
+    // Both registered (a raise before that would find only one) and neither returned.
+    for (int32_t start = Platform::ClockMs();
+         engine->Events().WaiterCount() < 2 && Platform::ClockMs() - start < 2000;)
+        Sleep(1);
+    EXPECT_EQ(engine->Events().WaiterCount(), 2u);
+    EXPECT_FALSE(WaitReturns(first, 50));
+    EXPECT_FALSE(second.load());
+    engine->RaiseEvent(0, HandleOf(number), nullptr);
+    EXPECT_TRUE(WaitReturns(first, 2000));
+    EXPECT_TRUE(WaitReturns(second, 2000));
+    for (int32_t start = Platform::ClockMs();
+         !(first.load() && second.load()) && Platform::ClockMs() - start < 2000;)
+        engine->RaiseEvent(0, HandleOf(number), nullptr);  // after a failure: let both go
+    a.join();
+    b.join();
+    DestroyEngineWindow(number);
+}
+
 TEST(EngineEvents, BadIdsGiveFourWithoutBlocking) {
     CWinEngine* engine = Engine();
     int32_t gone = NewWindow("hidden");
