@@ -58,13 +58,22 @@ TextTools::TextTools(HDC dc, HFONT hfont, Gdiplus::ARGB colour) {
     if (Ready()) GdipSetTextRenderingHint(graphics.get(), Gdiplus::TextRenderingHintAntiAlias);
 }
 
-SIZE MeasureBox(GpGraphics* graphics, const std::wstring& text, GpFont* font) {
+GpRectF MeasureFree(GpGraphics* graphics, const std::wstring& text, GpFont* font) {
     const GpRectF layout{0, 0, 0, 0};
     GpRectF box{};
     if (GdipMeasureString(graphics, text.c_str(), static_cast<INT>(text.size()), font, &layout, nullptr, &box,
                           nullptr, nullptr) != Gdiplus::Ok)
-        return SIZE{0, 0};
-    return SIZE{static_cast<LONG>(std::ceil(box.Width)), static_cast<LONG>(std::ceil(box.Height))};
+        return GpRectF{0, 0, -1, -1};
+    return box;
+}
+
+SIZE BoxSize(const GpRectF& free) {
+    if (free.Width < 0) return SIZE{0, 0};
+    return SIZE{static_cast<LONG>(std::ceil(free.Width)), static_cast<LONG>(std::ceil(free.Height))};
+}
+
+SIZE MeasureBox(GpGraphics* graphics, const std::wstring& text, GpFont* font) {
+    return BoxSize(MeasureFree(graphics, text, font));
 }
 
 PackedPair MeasureInArea(GpGraphics* graphics, const std::wstring& text, GpFont* font, int32_t width,
@@ -77,13 +86,18 @@ PackedPair MeasureInArea(GpGraphics* graphics, const std::wstring& text, GpFont*
     return PackPair(static_cast<int32_t>(box.Width), static_cast<int32_t>(box.Height));
 }
 
+PackedPair InAreaFromFree(GpGraphics* graphics, const std::wstring& text, GpFont* font, const GpRectF& free,
+                          int32_t width, int32_t height) {
+    // Text narrower and lower than the area is neither wrapped nor cut by it: the same box.
+    if (free.Width >= 0 && free.Width < static_cast<float>(width) && free.Height < static_cast<float>(height))
+        return PackPair(static_cast<int32_t>(free.Width), static_cast<int32_t>(free.Height));
+    return MeasureInArea(graphics, text, font, width, height);
+}
+
 void DrawTurned(GpGraphics* graphics, const std::wstring& text, GpFont* font, GpBrush* brush, POINT position,
                 double degrees, POINT anchor) {
-    Gdiplus::GraphicsContainer container = 0;
     GpRectF where{static_cast<float>(position.x), static_cast<float>(position.y), 0, 0};
-    const bool rotated = degrees != 0;
-    if (rotated) {
-        GdipBeginContainer2(graphics, &container);
+    if (degrees != 0) {
         GdipTranslateWorldTransform(graphics, static_cast<float>(position.x) + static_cast<float>(anchor.x),
                                     static_cast<float>(position.y) + static_cast<float>(anchor.y),
                                     Gdiplus::MatrixOrderPrepend);
@@ -92,10 +106,6 @@ void DrawTurned(GpGraphics* graphics, const std::wstring& text, GpFont* font, Gp
         where.Y = -static_cast<float>(anchor.y);
     }
     GdipDrawString(graphics, text.c_str(), static_cast<INT>(text.size()), font, &where, nullptr, brush);
-    if (rotated) {
-        GdipResetWorldTransform(graphics);
-        GdipEndContainer(graphics, container);
-    }
 }
 
 }  // namespace Corv::WindowTextAA

@@ -46,17 +46,26 @@ struct TextTools {
     bool Ready() const { return graphics && font && brush; }
 };
 
-// Whole-number size of the layout box of the text with no layout size (each dimension raised to
-// the next whole number), as the text is drawn; (0, 0) when it cannot be measured.
+// The layout box of the text with no layout size, as the text is drawn; a negative width when it
+// cannot be measured.
+GpRectF MeasureFree(GpGraphics* graphics, const std::wstring& text, GpFont* font);
+// Whole-number size of a box from MeasureFree (each dimension raised to the next whole number);
+// (0, 0) when it could not be measured.
+SIZE BoxSize(const GpRectF& free);
 SIZE MeasureBox(GpGraphics* graphics, const std::wstring& text, GpFont* font);
 
 // The text's size in a layout box of the client area (each dimension cut to a whole number), as
 // CWindow::GetTextSizeGdiPlus reports it; (0, 0) when it cannot be measured.
 PackedPair MeasureInArea(GpGraphics* graphics, const std::wstring& text, GpFont* font, int32_t width,
                          int32_t height);
+// The same from the free box when the text fits the area (it is then laid out alike), measuring
+// again only when it does not.
+PackedPair InAreaFromFree(GpGraphics* graphics, const std::wstring& text, GpFont* font, const GpRectF& free,
+                          int32_t width, int32_t height);
 
 // Draws the text with its box's top-left corner at `position`, turned by `degrees` about `anchor`
-// (a point of the box) when the angle is not 0.
+// (a point of the box) when the angle is not 0. The graphics is left turned: pass the one made
+// for this call (TextTools).
 void DrawTurned(GpGraphics* graphics, const std::wstring& text, GpFont* font, GpBrush* brush, POINT position,
                 double degrees, POINT anchor);
 

@@ -49,12 +49,13 @@ bool WriteAAPlaced(CWindow& window, const char* text, const ckw& options, const 
         if (!lock || dc == nullptr) return true;
         TextTools tools(dc, font, MakeArgb(opacity, colour.r, colour.g, colour.b));
         if (tools.Ready()) {
-            const PackedPair size =
-                MeasureInArea(tools.graphics.get(), wide, tools.font.get(), client.right, client.bottom);
+            const GpRectF free = MeasureFree(tools.graphics.get(), wide, tools.font.get());
+            const PackedPair size = InAreaFromFree(tools.graphics.get(), wide, tools.font.get(), free,
+                                                   client.right, client.bottom);
             const AATextPlace where = place(PackedLow(size), PackedHigh(size));
             const double degrees = RadiansToKeywordDegrees(where.angle);
             // Turned about the centre of the box it is drawn in (no layout size).
-            const SIZE box = MeasureBox(tools.graphics.get(), wide, tools.font.get());
+            const SIZE box = BoxSize(free);
             DrawTurned(tools.graphics.get(), wide, tools.font.get(), tools.brush.get(),
                        POINT{where.x, where.y}, degrees, POINT{box.cx / 2, box.cy / 2});
         }
