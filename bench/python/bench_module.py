@@ -53,7 +53,7 @@ def main():
         print(f"  {name:48s} {ns:7.1f} ns")
 
     print("Import to ready (median of 15 fresh interpreters; goal < 100 ms):")
-    for label, pre in [("numpy already imported", "import numpy"), ("including numpy's import", "pass")]:
+    for label, pre in [("numpy already imported", "import numpy"), ("fresh interpreter (numpy loads only when used)", "pass")]:
         median, low, high = import_time_ms(pre)
         print(f"  {label:48s} {median:7.1f} ms  (min {low:.1f}, max {high:.1f})")
 
