@@ -59,24 +59,31 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void WidenAvx512(const ui
     WidenScalar(in, out + x, count - x);
 }
 
-using WidenFunction = void (*)(const uint8_t*, uint32_t*, int);
-
-WidenFunction ChooseWiden() {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw")) return WidenAvx512;
-    return __builtin_cpu_supports("avx2") ? WidenAvx2 : WidenScalar;
-}
 #endif
+
+// The paths this processor can run, fastest first; the scalar one always.
+std::vector<RowWidenPath> SupportedPaths() {
+    std::vector<RowWidenPath> paths;
+#if CORV_WIDEN_AVX2
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512bw"))
+        paths.push_back({"avx512vbmi", WidenAvx512});
+    if (__builtin_cpu_supports("avx2")) paths.push_back({"avx2", WidenAvx2});
+#endif
+    paths.push_back({"scalar", WidenScalar});
+    return paths;
+}
 
 }  // namespace
 
+const std::vector<RowWidenPath>& RowWidenPaths() {
+    static const std::vector<RowWidenPath> paths = SupportedPaths();
+    return paths;
+}
+
 void WidenRow24(const uint8_t* in, uint32_t* out, int count) {
-#if CORV_WIDEN_AVX2
-    static const WidenFunction widen = ChooseWiden();
+    static const RowWidenPath::Function widen = RowWidenPaths().front().widen;
     widen(in, out, count);
-#else
-    WidenScalar(in, out, count);
-#endif
 }
 
 }  // namespace Corv::Platform

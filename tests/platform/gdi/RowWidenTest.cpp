@@ -1,5 +1,6 @@
-// Widening 24-bit rows: every row length against a plain per-pixel reference, with the row's last
-// byte at the end of a readable page, so a vector step that read past the row would fault.
+// Widening 24-bit rows: every path this processor runs, at every row length, against a plain
+// per-pixel reference, with the row's last byte at the end of a readable page, so a vector step
+// that read past the row would fault.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -39,18 +40,31 @@ TEST(RowWiden, EveryLengthMatchesThePerPixelResultWithoutReadingPastTheRow) {
     std::vector<int> counts;
     for (int count = 0; count <= 100; ++count) counts.push_back(count);
     counts.insert(counts.end(), {800, 1023, longest});
-    for (int count : counts) {
-        uint8_t* in = page.RowEndingAtGuard(static_cast<size_t>(count) * 3);
-        for (int i = 0; i < count * 3; ++i) in[i] = static_cast<uint8_t>(i * 29 + count);
-        std::vector<uint32_t> out(static_cast<size_t>(count) + 1, 0x12345678u);
-        WidenRow24(in, out.data(), count);
-        for (int x = 0; x < count; ++x) {
-            const uint32_t expected =
-                0xFF000000u | uint32_t{in[3 * x + 2]} << 16 | uint32_t{in[3 * x + 1]} << 8 | in[3 * x];
-            ASSERT_EQ(out[static_cast<size_t>(x)], expected) << "count " << count << ", pixel " << x;
+    for (const RowWidenPath& path : RowWidenPaths()) {
+        SCOPED_TRACE(path.name);
+        for (int count : counts) {
+            uint8_t* in = page.RowEndingAtGuard(static_cast<size_t>(count) * 3);
+            for (int i = 0; i < count * 3; ++i) in[i] = static_cast<uint8_t>(i * 29 + count);
+            std::vector<uint32_t> out(static_cast<size_t>(count) + 1, 0x12345678u);
+            path.widen(in, out.data(), count);
+            for (int x = 0; x < count; ++x) {
+                const uint32_t expected =
+                    0xFF000000u | uint32_t{in[3 * x + 2]} << 16 | uint32_t{in[3 * x + 1]} << 8 | in[3 * x];
+                ASSERT_EQ(out[static_cast<size_t>(x)], expected) << "count " << count << ", pixel " << x;
+            }
+            EXPECT_EQ(out.back(), 0x12345678u) << "wrote past the row at count " << count;
         }
-        EXPECT_EQ(out.back(), 0x12345678u) << "wrote past the row at count " << count;
     }
+}
+
+TEST(RowWiden, TheChosenPathIsTheFastestListed) {
+    ASSERT_FALSE(RowWidenPaths().empty());
+    EXPECT_STREQ(RowWidenPaths().back().name, "scalar");
+    const uint8_t in[6] = {1, 2, 3, 4, 5, 6};
+    uint32_t out[2] = {};
+    WidenRow24(in, out, 2);
+    EXPECT_EQ(out[0], 0xFF030201u);
+    EXPECT_EQ(out[1], 0xFF060504u);
 }
 
 }  // namespace
