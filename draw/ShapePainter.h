@@ -45,13 +45,13 @@ public:
     GpStatus Note(GpStatus status);
 
 private:
-    // A line-gradient brush over the window rectangle, or along the gradient line.
     // The holder's shared pen set to the options' colour and width, the join and the caps; null
     // when there is none to share (no drawing lock held, or no holder of the window's own).
     GpPen* SharedSolidPen(GpLineJoin join, GpLineCap startCap, GpLineCap endCap);
     // The holder's shared solid brush of the fill colour; null as for the pen.
     GpBrush* SharedSolidBrush();
     bool CanShare() const;
+    // A line-gradient brush over the window rectangle, or along the gradient line.
     GpBrush* GradientBrush(bool overWindow, const float (&rect)[4], float windowAngle, float x1, float y1,
                            float x2, float y2, Gdiplus::ARGB color1, Gdiplus::ARGB color2);
 
