@@ -249,8 +249,10 @@ bool CWindow::RegisterCleanup(void* object, void (*callback)(void*)) {
     return true;
 }
 
+// Works on a window being destroyed too: its clean-ups may be running, and the caller must not free
+// the object before its function has returned.
 bool CWindow::UnregisterCleanup(void* object) {
-    if (!Usable() || m_host == nullptr) return false;
+    if (m_host == nullptr) return false;
     m_host->RemoveCleanup(object);
     return true;
 }

@@ -117,18 +117,29 @@ void CWinEngineHost::AddCleanup(CWindow* window, void* object, void (*function)(
 }
 
 void CWinEngineHost::RemoveCleanup(void* object) {
-    std::lock_guard<std::mutex> lock(m_cleanupMutex);
+    std::unique_lock<std::mutex> lock(m_cleanupMutex);
     for (size_t i = 0; i < m_cleanups.size(); ++i) {
         if (m_cleanups[i].object == object) {
             m_cleanups.erase(m_cleanups.begin() + static_cast<ptrdiff_t>(i));
-            return;
+            break;
         }
     }
+    // Its function may have been taken off the list and be running on the GUI thread right now: the
+    // caller frees the object next, so wait for it to return. The running thread itself (a function
+    // removing its own object) goes on at once.
+    const std::thread::id self = std::this_thread::get_id();
+    m_cleanupFinished.wait(lock, [&] {
+        for (const RunningCleanup& running : m_runningCleanups)
+            if (running.object == object && running.thread != self) return false;
+        return true;
+    });
 }
 
-// Scans from the last entry for one of the window, runs it without the lock held (the function may
-// unregister other objects or itself) and removes it, until a scan finds none.
+// Takes the last entry of the window off the list, runs it without the lock held (the function may
+// unregister other objects or itself, or destroy another window whose clean-ups then run inside it),
+// and goes on until none of the window is left.
 void CWinEngineHost::RunCleanups(CWindow* window) {
+    const std::thread::id self = std::this_thread::get_id();
     for (;;) {
         CleanupEntry found{};
         {
@@ -136,13 +147,24 @@ void CWinEngineHost::RunCleanups(CWindow* window) {
             for (size_t i = m_cleanups.size(); i-- > 0;) {
                 if (m_cleanups[i].object != nullptr && m_cleanups[i].window == window) {
                     found = m_cleanups[i];
+                    m_cleanups.erase(m_cleanups.begin() + static_cast<ptrdiff_t>(i));
+                    m_runningCleanups.push_back({found.object, self});
                     break;
                 }
             }
         }
         if (found.object == nullptr) return;
         if (found.function != nullptr) found.function(found.object);
-        RemoveCleanup(found.object);
+        {
+            std::lock_guard<std::mutex> lock(m_cleanupMutex);
+            for (size_t i = m_runningCleanups.size(); i-- > 0;) {
+                if (m_runningCleanups[i].object == found.object && m_runningCleanups[i].thread == self) {
+                    m_runningCleanups.erase(m_runningCleanups.begin() + static_cast<ptrdiff_t>(i));
+                    break;
+                }
+            }
+        }
+        m_cleanupFinished.notify_all();
     }
 }
 

@@ -6,11 +6,15 @@
 // clean-ups, the default-identifier registry and named button styles. It is never destroyed.
 //
 // The clean-up list is used from the threads that create and destroy toolkit windows; a mutex
-// guards it (clean-up functions are called without it held).
+// guards it (clean-up functions are called without it held). An entry leaves the list when its
+// function starts; removing an object whose function is running on another thread waits for it to
+// return, so the object may be freed as soon as RemoveCleanup returns.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "core/TextBuffer.h"
@@ -100,10 +104,16 @@ private:
         void (*function)(void*);
         CWindow* window;
     };
+    struct RunningCleanup {
+        void* object;
+        std::thread::id thread;
+    };
 
     std::vector<IdEntry> m_idRegistry;
     std::mutex m_cleanupMutex;
+    std::condition_variable m_cleanupFinished;
     std::vector<CleanupEntry> m_cleanups;
+    std::vector<RunningCleanup> m_runningCleanups;  // functions called and not yet returned
     DialogLook m_dialogLook;
     CEngineWindow* m_statusWindow = nullptr;
     const char* m_statusTitle = kStatusTitle;

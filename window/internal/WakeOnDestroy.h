@@ -4,7 +4,6 @@
 #pragma once
 
 #include <atomic>
-#include <memory>
 
 #include "engine/host/WinEngine.h"
 #include "window/Window.h"
@@ -13,13 +12,14 @@ namespace Corv {
 
 class CWakeOnDestroy {
 public:
-    explicit CWakeOnDestroy(CWindow& window) : m_window(window), m_alive(window.GetLiveToken()) {
+    explicit CWakeOnDestroy(CWindow& window) : m_window(window) {
         m_engine = window.GetEngine();
         m_registered = window.RegisterCleanup(this, &CWakeOnDestroy::Wake);
     }
+    // Always unregisters: the window may be mid-destruction with Wake about to run on the GUI thread,
+    // and unregistering waits for a running Wake to return before this guard's stack goes.
     ~CWakeOnDestroy() {
-        if (m_registered && !m_destroyed.load() && m_alive && m_alive->load())
-            m_window.UnregisterCleanup(this);
+        if (m_registered) m_window.UnregisterCleanup(this);
     }
     CWakeOnDestroy(const CWakeOnDestroy&) = delete;
     CWakeOnDestroy& operator=(const CWakeOnDestroy&) = delete;
@@ -35,7 +35,6 @@ private:
     }
 
     CWindow& m_window;
-    std::shared_ptr<const std::atomic<bool>> m_alive;
     CWinEngine* m_engine = nullptr;
     bool m_registered = false;
     std::atomic<bool> m_destroyed{false};

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,6 +146,48 @@ TEST(CorvaneStartup, HostKeepsIdentifiersAndCleanups) {
     EXPECT_EQ(value, 431);
     EXPECT_FALSE(CWinEngineHost::ParseHex("g1", &value));
     EXPECT_EQ(value, 431);
+}
+
+// A clean-up running on one thread while its owner, on another, unregisters it and frees the
+// object: the unregister must not return before the function has.
+TEST(CorvaneStartup, RemovingACleanupWaitsForItsRunningFunction) {
+    CCorvane::Create();
+    CWinEngineHost* host = GetEngineGlobals().host.load();
+    struct Guard {
+        std::atomic<bool> entered{false}, release{false}, finished{false};
+    };
+    Guard guard;
+    auto window = reinterpret_cast<CWindow*>(0x40);
+    host->AddCleanup(window, &guard, [](void* object) {
+        auto* g = static_cast<Guard*>(object);
+        g->entered = true;
+        while (!g->release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        g->finished = true;
+    });
+    std::thread gui([&] { host->RunCleanups(window); });
+    while (!guard.entered.load()) std::this_thread::yield();
+    std::atomic<bool> removed{false};
+    std::thread owner([&] {
+        host->RemoveCleanup(&guard);
+        EXPECT_TRUE(guard.finished.load());  // returned only after the function did
+        removed = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    EXPECT_FALSE(removed.load());
+    guard.release = true;
+    owner.join();
+    gui.join();
+    EXPECT_TRUE(removed.load());
+
+    // A function that removes its own object does not wait for itself.
+    static int selfRuns = 0;
+    host->AddCleanup(window, &selfRuns, [](void* object) {
+        GetEngineGlobals().host.load()->RemoveCleanup(object);
+        ++*static_cast<int*>(object);
+    });
+    host->RunCleanups(window);
+    EXPECT_EQ(selfRuns, 1);
 }
 
 TEST(CorvaneStartup, HostServesHoverTextsStylesFontsAndErrorReports) {
