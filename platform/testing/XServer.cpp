@@ -71,6 +71,19 @@ int CountError(Display*, XErrorEvent*) {
     ++g_errors;
     return 0;
 }
+
+// Makes the requests and waits for the server's answer: false when one failed (a window already
+// gone), instead of Xlib's default handler ending the test program.
+template <typename Requests>
+bool Checked(Display* d, Requests requests) {
+    XSync(d, False);
+    g_errors = 0;
+    auto previous = XSetErrorHandler(CountError);
+    requests();
+    XSync(d, False);
+    XSetErrorHandler(previous);
+    return g_errors == 0;
+}
 #endif
 
 }  // namespace
@@ -200,14 +213,10 @@ uint32_t CXServer::ScreenPixel(int x, int y) {
 bool CXServer::WindowState(uint64_t window, SIZE* size, bool* mapped) {
     if (!m_display || !window) return false;
     Display* d = X(m_display);
-    XSync(d, False);
-    g_errors = 0;
-    auto previous = XSetErrorHandler(CountError);
     XWindowAttributes attributes{};
-    Status ok = XGetWindowAttributes(d, static_cast<Window>(window), &attributes);
-    XSync(d, False);
-    XSetErrorHandler(previous);
-    if (!ok || g_errors) return false;
+    Status ok = 0;
+    if (!Checked(d, [&] { ok = XGetWindowAttributes(d, static_cast<Window>(window), &attributes); }) || !ok)
+        return false;
     if (size) *size = SIZE{attributes.width, attributes.height};
     if (mapped) *mapped = attributes.map_state == IsViewable;
     return true;
@@ -271,17 +280,16 @@ bool CXServer::CloseWindow(uint64_t window) {
     event.xclient.format = 32;
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(d, static_cast<Window>(window), False, NoEventMask, &event);
-    XSync(d, False);
-    return true;
+    return Checked(d, [&] { XSendEvent(d, static_cast<Window>(window), False, NoEventMask, &event); });
 }
 
 bool CXServer::MoveResizeWindow(uint64_t window, int x, int y, int width, int height) {
     if (!m_display || !window || width <= 0 || height <= 0) return false;
-    XMoveResizeWindow(X(m_display), static_cast<Window>(window), x, y, static_cast<unsigned>(width),
-                      static_cast<unsigned>(height));
-    XSync(X(m_display), False);
-    return true;
+    Display* d = X(m_display);
+    return Checked(d, [&] {
+        XMoveResizeWindow(d, static_cast<Window>(window), x, y, static_cast<unsigned>(width),
+                          static_cast<unsigned>(height));
+    });
 }
 
 #else

@@ -42,6 +42,12 @@ bool CMenuPopups::Owns(uint32_t windowId) const {
     return std::any_of(m_levels.begin(), m_levels.end(), [&](const CLevel& l) { return l.id == windowId; });
 }
 
+uint32_t CMenuPopups::IdOfNative(uint64_t native) const {
+    for (const CLevel& level : m_levels)
+        if (XDisplay::WindowOf(level.window) == native) return level.id;
+    return 0;
+}
+
 POINT CMenuPopups::ScreenPoint(uint32_t windowId, int x, int y) const {
     for (const CLevel& level : m_levels) {
         if (level.id == windowId) return POINT{level.origin.x + x, level.origin.y + y};

@@ -23,6 +23,8 @@ public:
 
     bool Open() const { return !m_levels.empty(); }
     bool Owns(uint32_t windowId) const;
+    // The SDL id of the menu window shown in the X window `native`; 0 when none is.
+    uint32_t IdOfNative(uint64_t native) const;
     // The screen position of a point of one of the menus' windows.
     POINT ScreenPoint(uint32_t windowId, int x, int y) const;
 

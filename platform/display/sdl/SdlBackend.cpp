@@ -87,6 +87,7 @@ bool CSdlBackend::Open(std::string* why) {
     clock.SetPeriodMicroseconds(m_periodUs);
     clock.SetExternalSource(true);
     SDL_StartTextInput();
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // the raw button events: see HandleRawButton
     return true;
 }
 

@@ -70,6 +70,7 @@ private:
     void HandleKey(const SDL_KeyboardEvent& event);
     void HandleText(const char* text);
     void HandleButton(const SDL_MouseButtonEvent& event);
+    void HandleRawButton(const SDL_SysWMmsg& message);
     void FollowKeyboardFocus();
     void Reconcile();
     void Create(const CWantedWindow& wanted);

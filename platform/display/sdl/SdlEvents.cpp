@@ -4,6 +4,7 @@
 
 #include "platform/base/Text.h"
 #include "platform/display/sdl/SdlKeys.h"
+#include "platform/display/sdl/XDisplay.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputInjection.h"
 #include "platform/shared/UserState.h"
@@ -94,6 +95,9 @@ void CSdlBackend::Handle(const SDL_Event& event) {
         case SDL_MOUSEBUTTONUP:
             HandleButton(event.button);
             break;
+        case SDL_SYSWMEVENT:
+            if (event.syswm.msg) HandleRawButton(*event.syswm.msg);
+            break;
         case SDL_MOUSEWHEEL: {
             CShownWindow* shown = ShownById(event.wheel.windowID);
             if (!shown || m_popups.Open()) break;
@@ -172,6 +176,34 @@ void CSdlBackend::HandleButton(const SDL_MouseButtonEvent& event) {
         if (now.x != pt.x || now.y != pt.y) InjectMouseMove(pt);
         InjectMouseButton(button, down);
     });
+}
+
+// SDL keeps its own record of the buttons held and drops a press or release that doesn't change
+// it. A window destroyed while a button is down on it (a double click that closes a dialog) never
+// gets its release, so SDL holds that button down for good and drops the next press, wherever it
+// comes. Every X button event comes first as a raw event and then, unless dropped, as SDL's own,
+// queued right behind it: a raw event with no SDL event of its kind before the next raw event is
+// handled here instead.
+void CSdlBackend::HandleRawButton(const SDL_SysWMmsg& message) {
+    XDisplay::RawButton raw;
+    if (!XDisplay::ButtonOf(message, &raw) || raw.button < 1 || raw.button > 3) return;
+    static constexpr Uint8 kButtons[] = {0, SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT};
+    SDL_MouseButtonEvent made{};
+    made.type = raw.down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    made.button = kButtons[raw.button];
+    SDL_Event queued[16];
+    int count = SDL_PeepEvents(queued, 16, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < count && queued[i].type != SDL_SYSWMEVENT; ++i)
+        if (queued[i].type == made.type && queued[i].button.button == made.button) return;
+    made.windowID = m_popups.IdOfNative(raw.window);
+    for (const auto& [hwnd, shown] : m_shown)
+        if (!made.windowID && shown.native == raw.window) made.windowID = shown.id;
+    if (!made.windowID) return;
+    made.state = raw.down ? SDL_PRESSED : SDL_RELEASED;
+    made.clicks = 1;
+    made.x = raw.x;
+    made.y = raw.y;
+    HandleButton(made);
 }
 
 void CSdlBackend::HandleKey(const SDL_KeyboardEvent& event) {

@@ -18,6 +18,7 @@ struct CWatch {
     pthread_t thread{};
     void (*lost)() = nullptr;
     XIOErrorHandler previous = nullptr;
+    XErrorHandler previousError = nullptr;
 };
 
 CWatch& Watch() {
@@ -41,7 +42,29 @@ int OnConnectionBroken(Display* display) {
     return watch.previous ? watch.previous(display) : 0;
 }
 
+// A request naming a window the server has already destroyed (a menu popup or box closed while a
+// request about it was still on its way) fails with BadWindow or BadDrawable. Nothing is left to
+// do for that window, and Xlib's default handler would end the program: these are dropped. Every
+// other error keeps the handling installed before.
+int OnProtocolError(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) return 0;
+    XErrorHandler previous = Watch().previousError;
+    return previous ? previous(display, error) : 0;
+}
+
 }  // namespace
+
+bool ButtonOf(const SDL_SysWMmsg& message, RawButton* button) {
+    if (message.subsystem != SDL_SYSWM_X11) return false;
+    const XEvent& event = message.msg.x11.event;
+    if (event.type != ButtonPress && event.type != ButtonRelease) return false;
+    button->window = static_cast<uint64_t>(event.xbutton.window);
+    button->x = event.xbutton.x;
+    button->y = event.xbutton.y;
+    button->button = static_cast<int>(event.xbutton.button);
+    button->down = event.type == ButtonPress;
+    return true;
+}
 
 uint64_t WindowOf(SDL_Window* window) {
     SDL_SysWMinfo info;
@@ -74,6 +97,7 @@ void WatchConnection(void (*lost)()) {
     watch.thread = pthread_self();
     watch.lost = lost;
     watch.previous = XSetIOErrorHandler(OnConnectionBroken);
+    watch.previousError = XSetErrorHandler(OnProtocolError);
     watch.on.store(true, std::memory_order_release);
 }
 

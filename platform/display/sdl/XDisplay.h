@@ -5,8 +5,19 @@
 #include <cstdint>
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace Corv::Platform::XDisplay {
+
+// A pointer button pressed or released, as the X server reported it to one of our windows.
+struct RawButton {
+    uint64_t window = 0;  // the X window
+    int x = 0, y = 0;     // in that window
+    int button = 0;       // 1 left, 2 middle, 3 right (4 and up: the wheel and side buttons)
+    bool down = false;
+};
+// The button event among the raw events SDL hands on (SDL_SYSWMEVENT); false for any other event.
+bool ButtonOf(const SDL_SysWMmsg& message, RawButton* button);
 
 // The X window showing an SDL window; 0 when it is not an X11 window.
 uint64_t WindowOf(SDL_Window* window);
@@ -18,7 +29,8 @@ void Sync(SDL_Window* window);
 bool HasCompositor(SDL_Window* window);
 // Watches the connection for its end (the X server went away): `lost` is then called on the
 // calling thread, the display thread, which never comes back from it. A broken connection of
-// any other thread keeps Xlib's usual handling.
+// any other thread keeps Xlib's usual handling. Errors about a window already gone from the
+// server are dropped instead of ending the program.
 void WatchConnection(void (*lost)());
 
 }  // namespace Corv::Platform::XDisplay

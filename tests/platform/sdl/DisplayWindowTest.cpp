@@ -1,5 +1,7 @@
 // Windows on a real X display (Xvfb started by this executable): what the X server shows, and
 // input sent through the X server reaching the windows' procedures.
+#include <algorithm>
+
 #include "platform/display/Desktop.h"
 #include "platform/dwm/FrameClock.h"
 #include "platform/sdl/SdlTestSupport.h"
@@ -99,6 +101,31 @@ TEST_F(SdlDisplay, AClickAndTypingThroughTheXServerReachTheWindow) {
     auto keys = Logs(hwnd, WM_KEYDOWN);
     EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](auto& e) { return e.wParam == 'H'; }));
     EXPECT_TRUE(std::any_of(keys.begin(), keys.end(), [](auto& e) { return e.wParam == VK_SHIFT; }));
+}
+
+// A window destroyed while the button is down on it never gets the release (a double click that
+// closes a dialog): the next click, on another window, still arrives whole.
+TEST_F(SdlDisplay, AClickAfterAWindowWentWithTheButtonDownStillArrives) {
+    HWND closing = Scene(WS_POPUP | WS_VISIBLE, 100, 100, 200, 150);
+    HWND other = Scene(WS_POPUP | WS_VISIBLE, 500, 100, 200, 150);
+    ASSERT_TRUE(ShowAndFlush(closing));
+    ASSERT_TRUE(ShowAndFlush(other));
+    ASSERT_TRUE(Server().MovePointer(150, 150));
+    ASSERT_TRUE(Server().Button(1, true));
+    ASSERT_TRUE(PumpUntil([&] { return !Logs(closing, WM_LBUTTONDOWN).empty(); }));
+    DestroyWindow(closing);
+    m_windows.erase(std::find(m_windows.begin(), m_windows.end(), closing));
+    CTestDriver::FlushDisplay();
+    ASSERT_TRUE(Server().Button(1, false));  // over the bare screen: no window of ours sees it
+    CTestDriver::FlushDisplay();
+
+    POINT at = ClientOnScreen(other, 40, 40);
+    ASSERT_TRUE(Server().Click(at.x, at.y));
+    EXPECT_TRUE(PumpUntil([&] { return !Logs(other, WM_LBUTTONUP).empty(); }));
+    auto downs = Logs(other, WM_LBUTTONDOWN);
+    ASSERT_EQ(downs.size(), 1u) << "the press of the second click";
+    EXPECT_EQ(GET_X_LPARAM(downs[0].lParam), 40);
+    EXPECT_EQ(GET_Y_LPARAM(downs[0].lParam), 40);
 }
 
 TEST_F(SdlDisplay, TheWindowManagersCloseArrivesAsWmClose) {
