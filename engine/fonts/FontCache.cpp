@@ -147,4 +147,22 @@ bool CFontCache::FaceExists(const char* name) {
     return faceFound != 0;
 }
 
+bool CFontCache::Describe(const char* text, FontDescription& out) {
+    if (text == nullptr) text = "";
+    if (m_lastDescriptionKnown && m_lastDescriptionText == text) {
+        out = m_lastDescription;
+        return true;
+    }
+    if (!ParseFontDescription(text, out)) return false;
+    m_lastDescriptionKnown = false;
+    try {
+        m_lastDescriptionText = text;
+    } catch (const std::bad_alloc&) {
+        return true;  // read, but not remembered
+    }
+    m_lastDescription = out;
+    m_lastDescriptionKnown = true;
+    return true;
+}
+
 }  // namespace Corv

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "engine/fonts/FontDescription.h"
 #include "engine/fonts/FontRecord.h"
 #include "platform/base/Types.h"
 
@@ -67,6 +68,12 @@ public:
     // so the same name asked again takes the answer of the last enumeration. Call with the font
     // lock held.
     bool FaceExists(const char* name);
+
+    // The description `text` reads as (ParseFontDescription); false when it can't be used. Reading
+    // is a pure function of the text, so the last text read is remembered with its description: a
+    // font asked again by the same text (a label drawn every frame) is not read again. Call with
+    // the font lock held.
+    bool Describe(const char* text, FontDescription& out);
     void SetFaceWindow(HWND window) { m_faceWindow.store(window, std::memory_order_relaxed); }
 
     // Engine fields of the font operations, written under the font lock.
@@ -84,6 +91,10 @@ private:
     bool m_lastFaceKnown = false;
     int32_t m_lastFaceFound = 0;
     int32_t m_lastPitchAndFamily = 0;
+    // The last description read and its text (font lock).
+    std::string m_lastDescriptionText;
+    bool m_lastDescriptionKnown = false;
+    FontDescription m_lastDescription;
 };
 
 }  // namespace Corv

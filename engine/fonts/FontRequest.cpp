@@ -119,7 +119,7 @@ HFONT RequestFont(CFontCache& cache, IFontWindow& window, const char* descriptio
     DrawingHold drawing(window);
     cache.faceFound = 0;
     FontDescription d;
-    if (!ParseFontDescription(description, d))
+    if (!cache.Describe(description, d))
         return mode == kFontRegisteredOnly ? nullptr : window.CurrentFont();
 
     FontRecord* registered = nullptr;

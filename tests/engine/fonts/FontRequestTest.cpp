@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/fonts/FontCache.h"
+#include "engine/fonts/FontDescription.h"
 #include "engine/fonts/FontRequest.h"
 #include "platform/win32.h"
 
@@ -267,6 +268,27 @@ TEST_F(FontRequestTest, FaceLookUpsAnswerPerName) {
         cache.pitchAndFamily = -1;
         EXPECT_TRUE(cache.FaceExists("Arial")) << round;
         EXPECT_EQ(cache.pitchAndFamily, arialFamily);
+    }
+}
+
+// The remembered description answers only for its own text: alternating texts, an unreadable
+// one between them and a repeat each read as a fresh parse does.
+TEST_F(FontRequestTest, DescriptionsReadAgainMatchAFreshRead) {
+    const std::string overLong = std::string(260, 'x') + ",12";
+    const char* texts[] = {"Arial,17", "Arial,17", "Courier New,9,bold", overLong.c_str(), "Arial,17",
+                           "", "arial,13,+bold,+italic,name=Heading", "Arial,17"};
+    for (const char* text : texts) {
+        FontDescription fresh, remembered;
+        const bool read = ParseFontDescription(text, fresh);
+        ASSERT_EQ(cache.Describe(text, remembered), read) << text;
+        if (!read) continue;
+        EXPECT_STREQ(remembered.name, fresh.name) << text;
+        EXPECT_EQ(remembered.nameGiven, fresh.nameGiven) << text;
+        EXPECT_EQ(remembered.size, fresh.size) << text;
+        EXPECT_EQ(remembered.bold, fresh.bold) << text;
+        EXPECT_EQ(remembered.boldVariant, fresh.boldVariant) << text;
+        EXPECT_EQ(remembered.italicVariant, fresh.italicVariant) << text;
+        EXPECT_STREQ(remembered.key, fresh.key) << text;
     }
 }
 
