@@ -1,6 +1,7 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 #include <string_view>
 #include <utility>
@@ -212,25 +213,42 @@ GpStatus RegisterFont(const LOGFONTW& logFont, GpFont** font) {
 }  // namespace
 
 std::shared_ptr<const CGpFontFace> CGpFontFace::ForLogFont(const LOGFONTW& logFont) {
+    static std::mutex cacheLock;
+    static auto* cache = new std::unordered_map<const void*, std::shared_ptr<const CGpFontFace>>;
+    // The last logical font asked for and its face: text drawn again and again in one font (a
+    // label every frame) skips resolving. A logical font always resolves to the same instance,
+    // so equal bytes give the same face.
+    static LOGFONTW lastLogFont{};
+    static auto* lastFace = new std::shared_ptr<const CGpFontFace>;
+    {
+        std::lock_guard guard(cacheLock);
+        if (*lastFace && std::memcmp(&lastLogFont, &logFont, sizeof logFont) == 0) return *lastFace;
+    }
     CResolvedFont resolved;
     if (!ResolveFont(logFont, &resolved) || !resolved.face) return nullptr;
     // Keyed by the resolved instance, which stands for every LOGFONT that resolves to it; each
     // entry holds its instance, so the key cannot be reused while the entry lives.
-    static std::mutex cacheLock;
-    static auto* cache = new std::unordered_map<const void*, std::shared_ptr<const CGpFontFace>>;
     const void* key = resolved.hold.get();
+    std::shared_ptr<const CGpFontFace> face;
     {
         std::lock_guard guard(cacheLock);
-        if (auto found = cache->find(key); found != cache->end()) return found->second;
+        if (auto found = cache->find(key); found != cache->end()) face = found->second;
     }
-    auto face = std::make_shared<const CGpFontFace>(resolved);
-    if (cairo_scaled_font_status(face->Measuring()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    if (!face) {
+        face = std::make_shared<const CGpFontFace>(resolved);
+        if (cairo_scaled_font_status(face->Measuring()) != CAIRO_STATUS_SUCCESS) return nullptr;
+    }
     std::lock_guard guard(cacheLock);
-    // Faces no font uses any more go first; a program making ever new sizes does not grow it.
-    if (cache->size() >= 64)
-        std::erase_if(*cache, [](const auto& entry) { return entry.second.use_count() == 1; });
-    if (cache->size() >= 64) cache->clear();
-    return cache->emplace(key, std::move(face)).first->second;
+    if (cache->find(key) == cache->end()) {
+        // Faces no font uses any more go first; a program making ever new sizes does not grow it.
+        if (cache->size() >= 64)
+            std::erase_if(*cache, [](const auto& entry) { return entry.second.use_count() == 1; });
+        if (cache->size() >= 64) cache->clear();
+        face = cache->emplace(key, std::move(face)).first->second;
+    }
+    lastLogFont = logFont;
+    *lastFace = face;
+    return face;
 }
 
 CGpFontFace::CGpFontFace(const CResolvedFont& resolved) : m_resolved(resolved) {

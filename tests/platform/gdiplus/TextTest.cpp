@@ -190,7 +190,8 @@ TEST_F(Text, FontFromADcMatchesItsSelectedFont) {
 }
 
 // Fonts of one face share their measurements: a font made again measures as the first, keeps
-// working once its twin is deleted, and a font of another size measures on its own.
+// working once its twin is deleted, and fonts of another size and then the first size again each
+// measure on their own.
 TEST_F(Text, FontsOfOneFaceMeasureAlikeAndOutliveEachOther) {
     CCanvas canvas;
     GpGraphics* g = GraphicsOn(canvas);
@@ -215,6 +216,15 @@ TEST_F(Text, FontsOfOneFaceMeasureAlikeAndOutliveEachOther) {
     ASSERT_EQ(GdipMeasureString(g, L"Wavy text", -1, large, &at, nullptr, &big, nullptr, nullptr), Ok);
     EXPECT_NEAR(big.Width, 2 * first.Width, first.Width * 0.15);
     GdipDeleteFont(large);
+
+    // Back to the first size after the other: its own measurements again.
+    lf = Arial(-20);
+    GpFont* back = nullptr;
+    ASSERT_EQ(GdipCreateFontFromLogfontW(nullptr, &lf, &back), Ok);
+    GpRectF small{};
+    ASSERT_EQ(GdipMeasureString(g, L"Wavy text", -1, back, &at, nullptr, &small, nullptr, nullptr), Ok);
+    EXPECT_FLOAT_EQ(small.Width, first.Width);
+    GdipDeleteFont(back);
 }
 
 // A line of plain ASCII is placed from the face's own glyph table; a line with any other
