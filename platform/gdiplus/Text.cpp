@@ -213,42 +213,45 @@ GpStatus RegisterFont(const LOGFONTW& logFont, GpFont** font) {
 }  // namespace
 
 std::shared_ptr<const CGpFontFace> CGpFontFace::ForLogFont(const LOGFONTW& logFont) {
+    // Faces keyed by the resolved instance, which stands for every LOGFONT that resolves to it;
+    // each entry holds its instance, so the key cannot be reused while the entry lives. Beside
+    // them, the last logical font asked for and its face: text drawn again and again in one font
+    // (a label every frame) skips resolving. A logical font always resolves to the same instance,
+    // so equal bytes give the same face.
     static std::mutex cacheLock;
     static auto* cache = new std::unordered_map<const void*, std::shared_ptr<const CGpFontFace>>;
-    // The last logical font asked for and its face: text drawn again and again in one font (a
-    // label every frame) skips resolving. A logical font always resolves to the same instance,
-    // so equal bytes give the same face.
     static LOGFONTW lastLogFont{};
     static auto* lastFace = new std::shared_ptr<const CGpFontFace>;
+    // Under the lock.
+    auto remember = [&logFont](const std::shared_ptr<const CGpFontFace>& face) {
+        lastLogFont = logFont;
+        *lastFace = face;
+        return face;
+    };
     {
         std::lock_guard guard(cacheLock);
         if (*lastFace && std::memcmp(&lastLogFont, &logFont, sizeof logFont) == 0) return *lastFace;
     }
     CResolvedFont resolved;
     if (!ResolveFont(logFont, &resolved) || !resolved.face) return nullptr;
-    // Keyed by the resolved instance, which stands for every LOGFONT that resolves to it; each
-    // entry holds its instance, so the key cannot be reused while the entry lives.
     const void* key = resolved.hold.get();
-    std::shared_ptr<const CGpFontFace> face;
     {
         std::lock_guard guard(cacheLock);
-        if (auto found = cache->find(key); found != cache->end()) face = found->second;
+        if (auto found = cache->find(key); found != cache->end()) return remember(found->second);
     }
-    if (!face) {
-        face = std::make_shared<const CGpFontFace>(resolved);
-        if (cairo_scaled_font_status(face->Measuring()) != CAIRO_STATUS_SUCCESS) return nullptr;
-    }
+    // Made outside the lock; an equal face another thread made meanwhile wins.
+    auto made = std::make_shared<const CGpFontFace>(resolved);
+    if (cairo_scaled_font_status(made->Measuring()) != CAIRO_STATUS_SUCCESS) return nullptr;
     std::lock_guard guard(cacheLock);
-    if (cache->find(key) == cache->end()) {
+    auto found = cache->find(key);
+    if (found == cache->end()) {
         // Faces no font uses any more go first; a program making ever new sizes does not grow it.
         if (cache->size() >= 64)
             std::erase_if(*cache, [](const auto& entry) { return entry.second.use_count() == 1; });
         if (cache->size() >= 64) cache->clear();
-        face = cache->emplace(key, std::move(face)).first->second;
+        found = cache->emplace(key, std::move(made)).first;
     }
-    lastLogFont = logFont;
-    *lastFace = face;
-    return face;
+    return remember(found->second);
 }
 
 CGpFontFace::CGpFontFace(const CResolvedFont& resolved) : m_resolved(resolved) {
