@@ -81,6 +81,8 @@ private:
     void PresentOne(CShownWindow& shown, const CWantedWindow& wanted, bool screenChanged);
     void ServeFlushes();
     CShownWindow* ShownById(uint32_t id);
+    // The SDL id of our display window (menus included) shown in the X window `native`; 0 for none.
+    uint32_t IdOfNative(uint64_t native) const;
     POINT ScreenPoint(const CShownWindow& shown, int x, int y) const;
     // The screen point of a point of any display window of ours; false for another window.
     bool ScreenPoint(uint32_t windowId, int x, int y, POINT* screen);

@@ -57,6 +57,12 @@ CShownWindow* CSdlBackend::ShownById(uint32_t id) {
     return shown == m_shown.end() ? nullptr : &shown->second;
 }
 
+uint32_t CSdlBackend::IdOfNative(uint64_t native) const {
+    for (const auto& [hwnd, shown] : m_shown)
+        if (shown.native == native) return shown.id;
+    return m_popups.IdOfNative(native);
+}
+
 POINT CSdlBackend::ScreenPoint(const CShownWindow& shown, int x, int y) const {
     return POINT{shown.origin.x + x, shown.origin.y + y};
 }
@@ -195,9 +201,7 @@ void CSdlBackend::HandleRawButton(const SDL_SysWMmsg& message) {
     int count = SDL_PeepEvents(queued, 16, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
     for (int i = 0; i < count && queued[i].type != SDL_SYSWMEVENT; ++i)
         if (queued[i].type == made.type && queued[i].button.button == made.button) return;
-    made.windowID = m_popups.IdOfNative(raw.window);
-    for (const auto& [hwnd, shown] : m_shown)
-        if (!made.windowID && shown.native == raw.window) made.windowID = shown.id;
+    made.windowID = IdOfNative(raw.window);
     if (!made.windowID) return;
     made.state = raw.down ? SDL_PRESSED : SDL_RELEASED;
     made.clicks = 1;
