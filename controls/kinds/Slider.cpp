@@ -69,6 +69,12 @@ void CSlider::Attach(int32_t id, CWindow* parent, CWinEngine* engine) {
     m_link.AttachSlider(this, GetWindowHandle(), engine, m_binding.RecordIdOf(), GetPos());
 }
 
+bool CSlider::Usable() const {
+    if (!m_binding.HasRecord()) return false;
+    CWindow* parent = m_binding.Parent();
+    return parent == nullptr || parent->GetWindowData() != nullptr;
+}
+
 int32_t CSlider::GetPos() {
     if (!Usable()) return 0;
     const ControlRecord* record = m_binding.Record();
@@ -150,7 +156,7 @@ PackedPair CSlider::GetSize() {
 }
 
 HWND CSlider::GetWindowHandle() {
-    return Live() ? m_binding.Record()->handle : nullptr;
+    return Usable() && Live() ? m_binding.Record()->handle : nullptr;
 }
 
 bool CSlider::Show(bool show) {

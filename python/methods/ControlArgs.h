@@ -28,11 +28,20 @@ inline const char* TextOr(PyObject* value, const char* fallback) {
     return text != nullptr ? text : fallback;
 }
 
+// A closed window (its id then resolves to the shared empty window) takes no new controls: the
+// creators give 0 rather than an id for an object that was never made.
+inline bool TakesControls(CWindow& window) {
+    return window.GetWindowData() != nullptr;
+}
+
 // The id of a created control (registered under the toolkit's main window, with the control's
-// live token so that the id stops resolving once the engine frees it); 0 for none.
+// live token so that the id stops resolving once the engine frees it); 0 for none. A handle the
+// engine did not bind (the shared empty one a window hands out once it has gone) is none too.
 template <class Control>
 int RegisterControl(ObjectKind kind, Control* control) {
     if (control == nullptr) return 0;
+    if constexpr (requires { control->Binding().Attached(); })
+        if (!control->Binding().Attached()) return 0;
     return RegisterScriptControl(static_cast<int>(kind), control, CCorvane::GetMainWindow(), false,
                                  control->GetLiveToken());
 }

@@ -51,7 +51,8 @@ PyObject* SliderSetPos(PyObject*, PyObject* args) {
     if (!IsPyInt(slots[0]) || !IsPyInt(slots[1])) Py_RETURN_FALSE;
     stSliderClass_t* record = FindSlider(slots[0]);
     if (record == nullptr) Py_RETURN_FALSE;
-    if (record->slider != nullptr) record->slider->SetPos(PyIntValue(slots[1]));
+    // A slider that refuses (its window was closed) was not set: False, as for no slider at all.
+    if (record->slider != nullptr && !record->slider->SetPos(PyIntValue(slots[1]))) Py_RETURN_FALSE;
     MarkPending(*record);
     Py_RETURN_TRUE;
 }

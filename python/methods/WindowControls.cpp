@@ -1,6 +1,7 @@
 // Controls created on windows from Python: push buttons, combo boxes, list boxes, input boxes and
 // sliders. Each converts its arguments, builds the keyword chain, asks the window to create the
-// control and hands back the registry id of the new object (0 when the engine refused).
+// control and hands back the registry id of the new object (0 when the engine refused or the
+// window has been closed).
 #include "python/module/PythonApi.h"
 
 #include "controls/kinds/Button.h"
@@ -19,7 +20,7 @@
 namespace Corv {
 
 int RegisterSlider(CSlider* slider) {
-    if (slider == nullptr) return 0;
+    if (slider == nullptr || !slider->IsAttached()) return 0;
     // Never freed: the registry keeps the record for the life of the process.
     auto* record = new CorvPycorv::stSliderClass_t{};
     record->slider = slider;
@@ -82,6 +83,7 @@ PyObject* WindowNewButton(PyObject*, PyObject* args, PyObject* kwargs) {
         Report(kDebugInfo, "Name = %s", title);
         Report(kDebugInfo, "Size = %d,%d", width, height);
         Report(kDebugInfo, "Loc = %d,%d", at.x, at.y);
+        if (!TakesControls(window)) return 0;
         return RegisterControl(ObjectKind::Button,
                                window.NewButton(at.x, at.y, width, height, title, options.keywords.Chain()));
     });
@@ -110,6 +112,7 @@ PyObject* WindowNewCombobox(PyObject*, PyObject* args) {
         Report(kDebugInfo, "Name  = %s", items);
         Report(kDebugInfo, "Width = %d", width);
         Report(kDebugInfo, "Loc   = %d,%d", at.x, at.y);
+        if (!TakesControls(window)) return 0;
         CComboBox* box = window.NewComboBox(at.x, at.y, width, items, options.keywords.Chain());
         if (box != nullptr && *titleCell != 0) box->SetCueBanner(titleCell);
         return RegisterControl(ObjectKind::ComboBox, box);
@@ -136,6 +139,7 @@ PyObject* WindowNewListbox(PyObject*, PyObject* args, PyObject* kwargs) {
         Report(kDebugInfo, "Height = %d", height);
         Report(kDebugInfo, "Loc   = %d,%d", at.x, at.y);
         Report(kDebugInfo, "csOpt   = %s", options.keywords.optText.GetText());
+        if (!TakesControls(window)) return 0;
         return RegisterControl(ObjectKind::ListBox,
                                window.NewListBox(at.x, at.y, width, height, items, options.keywords.Chain()));
     });
@@ -173,6 +177,7 @@ PyObject* WindowNewInputBox(PyObject*, PyObject* args, PyObject* kwargs) {
         if (defaultText != nullptr && *defaultText != 0) creation.Add(kw::Default(defaultText));
         if (options.keywords.list.count > 0) creation.Add(options.keywords.Chain());
         const ckw& chain = creation.count > 0 ? creation.Head() : kwNone;
+        if (!TakesControls(window)) return 0;
         return RegisterControl(ObjectKind::InputBox, window.NewInputBox(at.x, at.y, width, height, chain));
     });
 }
@@ -192,6 +197,7 @@ PyObject* WindowNewSlider(PyObject*, PyObject* args, PyObject* kwargs) {
         const Position at = RequiredPosition(slots[2], slots[3], slot);
         // A slider shows the window's drawing behind it unless the options say otherwise.
         options.keywords.list.Add(kw::Transparent(true));
+        if (!TakesControls(window)) return 0;
         return RegisterSlider(window.NewSlider(at.x, at.y, width, title, options.keywords.Chain()));
     });
 }

@@ -49,6 +49,7 @@ PyObject* WindowTextWidget(PyObject*, PyObject* args, PyObject* kwargs) {
         Report(kDebugTrace, "csOpt = %s", keywords.optText.GetText());
         Report(kDebugTrace, "bgColor = %s", background ? "True" : "False");
         if (!background) keywords.list.Add(kw::Transparent(true));
+        if (!TakesControls(window)) return 0;
         return RegisterControl(ObjectKind::TextWidget,
                                window.TextWidget(x, y, width, height, text, keywords.Chain()));
     });
@@ -82,6 +83,7 @@ PyObject* WindowColorSelector(PyObject*, PyObject* args, PyObject* kwargs) {
         KeywordArgs keywords;
         const bool processed = ProcessKeywords(slots, keywords, kwargs) != nullptr;
         const WidgetPlace place = processed ? ReadWidgetPlace(keywords) : WidgetPlace{};
+        if (!TakesControls(window)) return 0;
         auto* selector = new ColorSelector(&window, place.x, place.y, keywords.Chain());
         // The selector is deleted with its window: the window's token says whether it still exists.
         LiveToken alive = selector->GetWindow() != nullptr ? selector->GetWindow()->GetLiveToken() : nullptr;
@@ -98,6 +100,7 @@ PyObject* WindowColorWheel(PyObject*, PyObject* args, PyObject* kwargs) {
         KeywordArgs keywords;
         const bool processed = ProcessKeywords(slots, keywords, kwargs) != nullptr;
         const WidgetPlace place = processed ? ReadWidgetPlace(keywords) : WidgetPlace{};
+        if (!TakesControls(window)) return 0;
         return RegisterControl(ObjectKind::ColorWheel,
                                new CColorWheelWidget(&window, place.x, place.y, keywords.Chain()));
     });

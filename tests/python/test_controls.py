@@ -176,19 +176,31 @@ def test_button_group_checked_and_texts(window):
     assert _pycorv._ButtonGroupGetCheckedText(button) == "<empty button text>"
 
 
-def test_controls_after_their_window_closed_fail_softly():
+def test_controls_after_their_window_closed_let_go_and_nothing_new_is_made():
     window = new_window("short-lived")
     button = _pycorv.WindowNewButton(window, "b", 10, 10)
     slider = _pycorv.WindowNewSlider(window, "s", 10, 50, 100)
-    _corvtest.DestroyWindow(window)
-    _corvtest.WaitIdle()
-    # The slider may outlive its window (then it still answers) or be gone (then 0 and False).
-    assert _pycorv.SliderSetPos(slider, 5) in (True, False)
-    assert _pycorv.SliderGetPos(slider) in (0, 5)
-    for call in (lambda: _pycorv.ButtonPressed(button), lambda: _pycorv.SliderGetPosf(slider)):
-        try:
-            assert call() in (False, 0.0, 5.0)
-        except (IndexError, MemoryError):
-            pass
-    # Creating on the closed window does not crash.
-    _pycorv.WindowNewButton(window, "b", 10, 10)
+    assert _pycorv.SliderSetPos(slider, 5) is True
+    assert _corvtest.DestroyWindow(window)
+    # The old controls answer as no control: nothing is set, read or pressed.
+    assert _pycorv.SliderSetPos(slider, 7) is False
+    assert (_pycorv.SliderGetPos(slider), _pycorv.SliderGetPosf(slider)) == (0, 0.0)
+    assert _pycorv.SliderMoved(slider) is False
+    assert _pycorv.ButtonPressed(button) is False
+    assert _corvtest.ControlHandle(button) is None and _corvtest.ControlHandle(slider) is None
+    # Every creator gives 0 on the closed window: no id stands for a control that is not there.
+    creators = [
+        lambda: _pycorv.WindowNewButton(window, "b", 10, 10),
+        lambda: _pycorv.WindowNewCombobox(window, 10, 10, "a\nb"),
+        lambda: _pycorv.WindowNewListbox(window, 10, 10, "a\nb"),
+        lambda: _pycorv.WindowNewInputBox(window, 10, 10),
+        lambda: _pycorv.WindowNewSlider(window, "s", 10, 10, 100),
+        lambda: _pycorv.WindowTextWidget(window, 10, 10, "hi", 50, 20),
+        lambda: _pycorv.WindowColorSelector(window, None),
+        lambda: _pycorv.WindowColorWheel(window, None),
+    ]
+    assert [create() for create in creators] == [0] * len(creators)
+    assert _pycorv.SliderSetPos(0, 5) is False
+    # Argument errors still raise on a closed window.
+    with pytest.raises(AttributeError, match="X and or Y values"):
+        _pycorv.WindowNewButton(window, "b", "x", 10)

@@ -110,7 +110,8 @@ def test_win_timer_update_ms():
     assert _pycorv.SetWinTimerUpdateMs(5) is False      # raised to 22
     assert _pycorv.SetWinTimerUpdateMs(100.7) is True
     assert _pycorv.SetWinTimerUpdateMs(20000) is False  # refused
-    assert _pycorv.SetWinTimerUpdateMs("fast") is False  # not a number: no exception
+    with pytest.raises(AttributeError, match=r"^Incoming value was not a number\.$"):
+        _pycorv.SetWinTimerUpdateMs("fast")
     assert _pycorv.SetWinTimerUpdateMs(30) is True
 
 

@@ -217,14 +217,16 @@ PyObject* DisplayDefaultPaths(PyObject*, PyObject* args) {
 
 PyObject* SetWinTimerUpdateMs(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"SetWinTimerUpdateMs", "(update_ms)", 1};
-    return DispatchCall(kSpec, args, [](PyObject** slots) -> bool {
+    // An object result: the text thrown for a non-number is raised (AttributeError), where a
+    // plain bool result would have turned it into a silent False.
+    return DispatchCall(kSpec, args, [](PyObject** slots) -> PyObject* {
         const std::optional<int32_t> ms = WholeNumber(slots[0]);
         if (!ms) {
             static constexpr const char* kText = "Incoming value was not a number.";
             Report(kDebugWarning, "%s", kText);
             throw kText;
         }
-        return CCorvane::SetWinTimerUpdateMs(*ms);
+        return PyBool_FromLong(CCorvane::SetWinTimerUpdateMs(*ms) ? 1 : 0);
     });
 }
 
