@@ -56,6 +56,9 @@ PyObject* StartModule() {
     CCorvane::BindCanceledFlag(&CanceledFlag);
     AssignProgramName();
     if (CCorvane* corvane = CCorvane::Current()) corvane->EnableControlBreak(true);
+    // The process/debug window starts now, hidden on its own thread, so that the first debug line
+    // finds it ready; this also enables the break accelerator again.
+    CCorvane::DebugWindow(0);
     InstallDebugContext();
     SetModuleName("pycorv");
     GetPackageBlock().spTestMem();

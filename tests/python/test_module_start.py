@@ -38,6 +38,16 @@ def test_module_start_sets_the_process_flags_before_the_toolkit_starts(corvtest)
     assert "__" in titles and "Wintrel" in titles
 
 
+def test_import_prepares_the_debug_window_hidden():
+    result = run_python("""
+        import _pycorv, _corvtest
+        window = _corvtest.DebugWindow()
+        print(window["started"], window["visible"])
+    """)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.split() == ["True", "False"]
+
+
 def test_ctrl_c_ends_the_process_through_the_keyboard_hook():
     result = run_python("""
         import os, time, _pycorv, _corvtest
