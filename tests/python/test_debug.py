@@ -47,7 +47,7 @@ def test_set_debug_maps_numbers_to_levels_and_reports(pycorv, corvtest, capfd, d
     capfd.readouterr()
     assert pycorv.SetDebug(2) is True
     out = capfd.readouterr().out
-    assert out.startswith("pycorv debug: pycorv[Info] ") and out.endswith("Debug level set to Error\n\n")
+    assert out == "pycorv debug: pycorv[Info] SetDebug(): Debug level set to Error\n\n"
     assert corvtest.DebugLevel() == 5
     for number, level in [(1, 4), (3, 7), (True, 4), (99, 0), (2, 5), (2**70, 0), (-1, 0)]:
         assert pycorv.SetDebug(number) is True
@@ -77,11 +77,12 @@ def test_set_debug_refuses_what_is_not_an_int(pycorv, corvtest, debug_level, val
                                          ("\tfatal\n", 6), ("Verbose", 2), ("debug", 3), ("info", 1)])
 def test_set_debug_str_accepts_level_names(pycorv, corvtest, capfd, debug_level, name, level):
     debug_level("off")
+    pycorv.GetColor("red")  # the lines name SetDebugStr, not the call before it
     capfd.readouterr()
     assert pycorv.SetDebugStr(name) is True
     assert corvtest.DebugLevel() == level
     cleaned = "".join(c for c in name.lower() if ord(c) > 32)
-    assert capfd.readouterr().out.endswith(f'Set Debug Output to "{cleaned}".\n')
+    assert capfd.readouterr().out == f'pycorv debug: pycorv[*Info] SetDebugStr(): Set Debug Output to "{cleaned}".\n'
     assert pycorv.SetDebugStr(name) is False  # unchanged: nothing printed
     assert capfd.readouterr().out == ""
 
@@ -93,7 +94,8 @@ def test_set_debug_str_refusals(pycorv, corvtest, capfd, debug_level):
         assert pycorv.SetDebugStr(value) is False
     assert capfd.readouterr().out == ""
     pycorv.SetDebugStr("off")
+    pycorv.GetColor("red")
     capfd.readouterr()
-    assert pycorv.SetDebugStr("Lo ud") is False  # printed even at Off
-    assert capfd.readouterr().out.endswith('Could not set debug type: "loud".\n')
+    assert pycorv.SetDebugStr(" Lo ud") is False  # printed even at Off, the name as given
+    assert capfd.readouterr().out == 'pycorv debug: pycorv[*Info] SetDebugStr(): Could not set debug type: " Lo ud".\n'
     assert corvtest.DebugLevel() == 0

@@ -1,5 +1,6 @@
 #include "python/module/functions/DebugFunctions.h"
 
+#include "python/module/CallFrame.h"
 #include "python/module/Convert.h"
 #include "python/module/DebugOutput.h"
 
@@ -13,7 +14,10 @@ const std::map<std::string, int32_t>& DebugLevelNames() {
     return names;
 }
 
+// Both setters name the call, so that their lines carry their own name rather than the name of
+// whatever function ran before them.
 PyObject* SetDebug(PyObject*, PyObject* level) {
+    CCallFrame frame("SetDebug");
     DebugContext* context = GetDebugContext();
     if (context == nullptr || !IsPyInt(level)) Py_RETURN_FALSE;
     int32_t newLevel = kDebugOff;
@@ -43,6 +47,7 @@ PyObject* SetDebug(PyObject*, PyObject* level) {
 }
 
 PyObject* SetDebugStr(PyObject*, PyObject* name) {
+    CCallFrame frame("SetDebugStr");
     DebugContext* context = GetDebugContext();
     const char* text = PyTextUtf8(name);
     if (context == nullptr || text == nullptr) Py_RETURN_FALSE;
@@ -55,7 +60,8 @@ PyObject* SetDebugStr(PyObject*, PyObject* name) {
     if (cleaned.empty()) Py_RETURN_FALSE;
     const auto found = DebugLevelNames().find(cleaned);
     if (found == DebugLevelNames().end()) {
-        Report(kDebugAlways, "Could not set debug type: \"{r}%s{}\".", cleaned.c_str());
+        // The name as the caller wrote it: the cleaned form would hide what was mistyped.
+        Report(kDebugAlways, "Could not set debug type: \"{r}%s{}\".", text);
         Py_RETURN_FALSE;
     }
     if (context->level.exchange(found->second) == found->second) Py_RETURN_FALSE;
