@@ -18,6 +18,7 @@
 #include "python/module/ModuleState.h"
 #include "python/module/PackageBlock.h"
 #include "python/module/ProgramName.h"
+#include "python/module/StalePackageBlocks.h"
 #include "toolkit/Corvane.h"
 
 namespace Corv {
@@ -61,6 +62,7 @@ PyObject* StartModule() {
     CCorvane::DebugWindow(0);
     InstallDebugContext();
     SetModuleName("pycorv");
+    RemoveStalePackageBlocks();
     GetPackageBlock().spTestMem();
     kModule.m_methods = ModuleMethodTable();
     return PyModule_Create(&kModule);

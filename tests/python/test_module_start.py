@@ -7,6 +7,7 @@ import os
 import pty
 import stat
 import struct
+import subprocess
 import sys
 
 import pytest
@@ -210,6 +211,41 @@ def test_package_block_is_removed_when_the_process_ends_and_a_stale_one_is_repla
     pid, size = result.stdout.split()
     assert size == "1384"
     assert not os.path.exists(shared_block_path(pid))
+
+
+def dead_pid():
+    process = subprocess.Popen(["true"])
+    process.wait()
+    return process.pid
+
+
+def test_module_start_removes_blocks_this_user_left_behind_in_processes_that_are_gone():
+    # A process that ends without its exit handlers leaves its block behind.
+    ended = run_python("""
+        import os, _pycorv
+        print(os.getpid(), flush=True)
+        os._exit(0)
+    """)
+    left = shared_block_path(ended.stdout.split()[0])
+    assert os.path.exists(left)
+    # What stays: the block of a process that runs (this one), names that only look like a block,
+    # and, when the test may give files away, a dead process's block of another user.
+    kept = [shared_block_path(os.getpid()), f"/dev/shm/_CorvMap_{dead_pid()}_Map_x", "/dev/shm/_CorvMap_1x_Map_"]
+    for path in kept[1:]:
+        open(path, "wb").close()
+    if os.geteuid() == 0:
+        kept.append(shared_block_path(dead_pid()))
+        open(kept[-1], "wb").close()
+        os.chown(kept[-1], 65534, 65534)
+    try:
+        result = run_python("import _pycorv")
+        assert result.returncode == 0, result.stderr
+        assert not os.path.exists(left)
+        assert [path for path in kept if not os.path.exists(path)] == []
+    finally:
+        for path in kept[1:]:
+            if os.path.exists(path):
+                os.unlink(path)
 
 
 def test_package_block_failure_shows_only_at_the_trace_level():
