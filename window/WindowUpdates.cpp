@@ -124,14 +124,14 @@ bool CWindow::SetBufferMode(bool direct) {
 bool CWindow::SuspendPaint() {
     if (!Usable()) return false;
     if (m_paintSuspended.load()) return true;
-    m_engine->PaintHold(ControlNumber(m_windowNumber), true);
+    m_engine->HoldWindowPaint(ControlNumber(m_windowNumber), true);
     m_paintSuspended = true;
     return true;
 }
 
 bool CWindow::ResumePaint() {
     if (!Usable()) return false;
-    m_engine->PaintHold(ControlNumber(m_windowNumber), false);
+    m_engine->HoldWindowPaint(ControlNumber(m_windowNumber), false);
     m_paintSuspended = false;
     return true;
 }

@@ -258,7 +258,7 @@ int32_t CWinEngine::SliderGetPos(HWND slider) {
     return slider != nullptr ? static_cast<int32_t>(SendMessageW(slider, TBM_GETPOS, 0, 0)) : 0;
 }
 
-bool CWinEngine::SliderFitHeight(ControlRecord* record, bool invalidate) {
+bool CWinEngine::FitSliderHeight(ControlRecord* record, bool invalidate) {
     if (record == nullptr || record->handle == nullptr) return false;
     HWND slider = record->handle;
     const SliderPart& s = record->slider;

@@ -1,5 +1,5 @@
 // Running functions on the GUI thread for a caller that waits, and the paint-hold handshake (the one
-// handshake behind both PaintHold and WindowReleasePaint).
+// handshake behind both HoldWindowPaint and WindowReleasePaint).
 //
 // The caller stages the call on its own stack, duplicates its thread handle into it and sends the
 // request to the status window; the GUI thread suspends the caller (which stops before its send
@@ -100,11 +100,11 @@ LRESULT CWinEngine::RunValueOnGuiThread(int64_t (*function)(void* data), void* d
     return RunFunctionObject(*this, call);
 }
 
-bool CWinEngine::PaintHold(ControlNumber number, bool on) {
+bool CWinEngine::HoldWindowPaint(ControlNumber number, bool hold) {
     CRecordPin record = FindControlOfType(number, kControlWindow);
     if (!record || record->win.engineWindow == nullptr) return false;
     CEngineWindow* w = record->win.engineWindow;
-    if (on) {
+    if (hold) {
         if (w->Updates().PaintHeld()) return true;
         if (OnGuiThread()) {
             w->Updates().SetPaintHeld(true);

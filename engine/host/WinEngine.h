@@ -184,11 +184,11 @@ public:
     int RunOnGuiThread(int32_t windowId, void (*function)(void*, void*), void* object, void* data);
     LRESULT RunFunctionOnGuiThread(void (*function)(void* data), void* data);
     LRESULT RunValueOnGuiThread(int64_t (*function)(void* data), void* data);
-    // The paint hold of a window (host/CrossThread.cpp). On: unless held already, posts sub-code 5
+    // The paint hold of a window (host/CrossThread.cpp). Hold: unless held already, posts sub-code 5
     // and yields until the GUI thread has set the held flag (it then paints nothing of the window);
-    // off: one forced copy of the back buffer, then the flag is cleared. False for a number that
+    // release: one forced copy of the back buffer, then the flag is cleared. False for a number that
     // names no live window.
-    bool PaintHold(ControlNumber number, bool on);
+    bool HoldWindowPaint(ControlNumber number, bool hold);
     int FlushWindowNow(int32_t windowId);
     bool AddAutoUpdate(CEngineWindow* window);
     void RemoveAutoUpdate(CEngineWindow* window);
@@ -338,7 +338,7 @@ public:
     bool SliderMoved(ControlRecord* record, bool peek);
     int32_t SliderGetPos(HWND slider);
     // Fits a horizontal slider's height to its thumb and, when shown, its value or title line.
-    bool SliderFitHeight(ControlRecord* record, bool invalidate);
+    bool FitSliderHeight(ControlRecord* record, bool invalidate);
 
     // Edit boxes: ids 0-based unless the parameter is a number.
     const char* EditBoxGetText(RecordId id, int32_t* length);

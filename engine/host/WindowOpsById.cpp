@@ -232,7 +232,7 @@ int CWinEngine::WindowReleasePaint(ControlNumber number, bool release) {
     CRecordPin record = LiveWindow(*this, number);
     if (!record) return 0;
     if (!release && record->win.engineWindow->Updates().HoldRefused()) return 0;
-    return PaintHold(number, !release) ? 1 : 0;
+    return HoldWindowPaint(number, !release) ? 1 : 0;
 }
 
 bool CWinEngine::WindowMakeSecondary(RecordId id, bool value) {

@@ -150,13 +150,13 @@ TEST(EngineMessage, HoldWindowPaintHandshake) {
     CWinEngine* engine = Engine();
     int32_t number = NewWindow("");
     CEngineWindow* w = WindowOf(number);
-    EXPECT_TRUE(engine->PaintHold(ControlNumber(number), true));
+    EXPECT_TRUE(engine->HoldWindowPaint(ControlNumber(number), true));
     EXPECT_TRUE(w->Updates().PaintHeld());  // set by the GUI thread before the call returned
-    EXPECT_TRUE(engine->PaintHold(ControlNumber(number), true));  // already held: at once
-    EXPECT_TRUE(engine->PaintHold(ControlNumber(number), false));
+    EXPECT_TRUE(engine->HoldWindowPaint(ControlNumber(number), true));  // already held: at once
+    EXPECT_TRUE(engine->HoldWindowPaint(ControlNumber(number), false));
     EXPECT_FALSE(w->Updates().PaintHeld());
-    EXPECT_FALSE(engine->PaintHold(ControlNumber(0), true));
-    EXPECT_FALSE(engine->PaintHold(ControlNumber(1000000), true));
+    EXPECT_FALSE(engine->HoldWindowPaint(ControlNumber(0), true));
+    EXPECT_FALSE(engine->HoldWindowPaint(ControlNumber(1000000), true));
     DestroyEngineWindow(number);
-    EXPECT_FALSE(engine->PaintHold(ControlNumber(number), true));
+    EXPECT_FALSE(engine->HoldWindowPaint(ControlNumber(number), true));
 }

@@ -98,7 +98,7 @@ TEST(WindowOpsById, EveryOperationFailsForIdsOfNoLiveWindow) {
         EXPECT_FALSE(e->WindowDrawBitmap(number, 0, 0, bitmap));
         EXPECT_FALSE(e->WindowFillRectangle(number, 0, 0, 5, 5, kRed, -1, false));
         EXPECT_EQ(e->WindowReleasePaint(number, false), 0);
-        EXPECT_FALSE(e->PaintHold(number, true));
+        EXPECT_FALSE(e->HoldWindowPaint(number, true));
         EXPECT_TRUE(e->WindowMakeSecondary(id, true));  // true also when nothing was found
         if (!menuRecord) {
             // These four take any live record: a menu record is found by them.

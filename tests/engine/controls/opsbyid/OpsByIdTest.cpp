@@ -82,8 +82,8 @@ TEST(ControlOpsById, ASliderShowingItsValueIsFittedTallerThanABareOne) {
                           });
     };
     const int32_t bare = slider(false), valued = slider(true);
-    ASSERT_TRUE(Engine()->SliderFitHeight(Record(bare).get(), true));
-    ASSERT_TRUE(Engine()->SliderFitHeight(Record(valued).get(), false));
+    ASSERT_TRUE(Engine()->FitSliderHeight(Record(bare).get(), true));
+    ASSERT_TRUE(Engine()->FitSliderHeight(Record(valued).get(), false));
     RECT thumb{};
     SendMessageW(HandleOf(bare), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
     EXPECT_GE(Record(bare)->height, thumb.bottom);
