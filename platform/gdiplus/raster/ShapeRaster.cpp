@@ -1,0 +1,126 @@
+#include "platform/gdiplus/raster/ShapeRaster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/gdiplus/raster/SpanBlender.h"
+
+namespace Corv::Platform {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void Order(double& lo, double& hi) {
+    if (hi < lo) std::swap(lo, hi);
+}
+
+}  // namespace
+
+void CShapeRaster::Draw(const CRasterTarget& target, uint32_t color) {
+    CSpanBlender blender(target, color);
+    m_raster.Fill(target.clip, blender);
+}
+
+void CShapeRaster::FillEllipse(const CRasterTarget& target, uint32_t color, double cx, double cy, double a,
+                               double b) {
+    a = std::fabs(a);
+    b = std::fabs(b);
+    if (!(a > 0 && b > 0)) return;
+    AddEllipseChains(m_raster, m_quarter, cx, cy, a, b, 0, false, target.clip);
+    Draw(target, color);
+}
+
+bool CShapeRaster::StrokeEllipse(const CRasterTarget& target, uint32_t color, double cx, double cy, double a,
+                                 double b, double penWidth) {
+    a = std::fabs(a);
+    b = std::fabs(b);
+    if (!(a > 0 && b > 0)) return false;
+    const double half = penWidth / 2, minor = std::min(a, b), major = std::max(a, b);
+    // Inside, the stroke ends on the parallel curve while the pen is narrower than the tightest
+    // bend. A wider pen folds that curve over itself (and the general path's stroker strays from
+    // the exact shape there): an ellipse is left to it, a circle is simply filled.
+    const bool hole = half < minor;
+    if (a != b && half >= minor * minor / major) return false;
+    AddEllipseChains(m_raster, m_quarter, cx, cy, a, b, half, false, target.clip);
+    if (hole) AddEllipseChains(m_raster, m_quarter, cx, cy, a, b, -half, true, target.clip);
+    Draw(target, color);
+    return true;
+}
+
+void CShapeRaster::Box(double x0, double y0, double x1, double y1, bool hole) {
+    m_raster.BeginChain(hole ? -1.0f : 1.0f);
+    m_raster.Add(x0, y0);
+    m_raster.Add(x0, y1);
+    m_raster.BeginChain(hole ? 1.0f : -1.0f);
+    m_raster.Add(x1, y0);
+    m_raster.Add(x1, y1);
+}
+
+void CShapeRaster::FillBox(const CRasterTarget& target, uint32_t color, double x0, double y0, double x1,
+                           double y1) {
+    Order(x0, x1);
+    Order(y0, y1);
+    if (!(x1 > x0 && y1 > y0)) return;
+    Box(x0, y0, x1, y1, false);
+    Draw(target, color);
+}
+
+// The outside of a box's stroke with bevelled or round corners, clockwise on the screen.
+void CShapeRaster::RoundedBox(double x0, double y0, double x1, double y1, double r, Join join) {
+    m_polygon.clear();
+    if (join == Join::Bevel) {
+        m_polygon = {{x0 - r, y0}, {x0, y0 - r}, {x1, y0 - r}, {x1 + r, y0},
+                     {x1 + r, y1}, {x1, y1 + r}, {x0, y1 + r}, {x0 - r, y1}};
+    } else {
+        AppendArc(m_polygon, m_arcs, {x0, y0}, r, {-1, 0}, kPi / 2);
+        AppendArc(m_polygon, m_arcs, {x1, y0}, r, {0, -1}, kPi / 2);
+        AppendArc(m_polygon, m_arcs, {x1, y1}, r, {1, 0}, kPi / 2);
+        AppendArc(m_polygon, m_arcs, {x0, y1}, r, {0, 1}, kPi / 2);
+    }
+    AddConvexChains(m_raster, m_polygon, false);
+}
+
+bool CShapeRaster::StrokeBox(const CRasterTarget& target, uint32_t color, double x0, double y0, double x1,
+                             double y1, double penWidth, Join join) {
+    Order(x0, x1);
+    Order(y0, y1);
+    if (!(x1 > x0 && y1 > y0)) return false;
+    const double half = penWidth / 2;
+    if (join == Join::Miter)
+        Box(x0 - half, y0 - half, x1 + half, y1 + half, false);
+    else
+        RoundedBox(x0, y0, x1, y1, half, join);
+    if (x1 - x0 > penWidth && y1 - y0 > penWidth) Box(x0 + half, y0 + half, x1 - half, y1 - half, true);
+    Draw(target, color);
+    return true;
+}
+
+void CShapeRaster::StrokeLine(const CRasterTarget& target, uint32_t color, CRasterPoint p0, CRasterPoint p1,
+                              double penWidth, Cap cap) {
+    const double half = penWidth / 2;
+    const double dx = p1.x - p0.x, dy = p1.y - p0.y, length = std::hypot(dx, dy);
+    if (length == 0) {
+        // A line without a direction has no sides and no square ends: only round ends show.
+        if (cap == Cap::Round) FillEllipse(target, color, p0.x, p0.y, half, half);
+        return;
+    }
+    const CRasterPoint u{dx / length, dy / length}, n{-u.y, u.x};
+    m_polygon.clear();
+    if (cap == Cap::Round) {
+        AppendArc(m_polygon, m_arcs, p1, half, n, -kPi);
+        AppendArc(m_polygon, m_arcs, p0, half, {-n.x, -n.y}, -kPi);
+    } else {
+        const double e = cap == Cap::Square ? half : 0;
+        const CRasterPoint a{p0.x - e * u.x, p0.y - e * u.y}, b{p1.x + e * u.x, p1.y + e * u.y};
+        m_polygon = {{a.x + half * n.x, a.y + half * n.y},
+                     {b.x + half * n.x, b.y + half * n.y},
+                     {b.x - half * n.x, b.y - half * n.y},
+                     {a.x - half * n.x, a.y - half * n.y}};
+    }
+    AddConvexChains(m_raster, m_polygon, false);
+    Draw(target, color);
+}
+
+}  // namespace Corv::Platform

@@ -1,0 +1,46 @@
+// Source-over of one solid colour through a coverage mask, a row at a time: what every shape of the
+// rasteriser ends with. Coverage is a fraction of the pixel in [0, 1] (values outside are clamped);
+// it is rounded to 1/255 steps and scales the premultiplied colour, which then goes over the pixel:
+// dst = src * m + dst * (1 - alpha * m), each product rounded as 8-bit pixel arithmetic rounds it.
+// A fully covered run of an opaque colour is a plain fill.
+//
+// The caller keeps every x within the target's clip: the blender checks nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gdiplus/raster/RasterTarget.h"
+
+namespace Corv::Platform {
+
+class CSpanBlender {
+public:
+    // color: 0xAARRGGBB, not premultiplied (as GDI+ colours are).
+    CSpanBlender(const CRasterTarget& target, uint32_t color);
+
+    void SetRow(int y) { m_row = m_target.Row(y); }
+    // Pixels [x0, x1) of the current row, each with the same coverage.
+    void Run(int x0, int x1, float coverage);
+    // One pixel of the current row.
+    void Cell(int x, float coverage) {
+        const uint32_t m = Mask(coverage);
+        if (m != 0) m_row[x] = Over(m == 255 ? m_source : Scale(m_source, m), m_row[x]);
+    }
+    bool Opaque() const { return (m_source >> 24) == 0xFF; }
+
+    // 8-bit arithmetic on the four channels of a pixel at once.
+    static uint32_t Scale(uint32_t pixel, uint32_t factor);
+    static uint32_t Over(uint32_t source, uint32_t dest) { return source + Scale(dest, 255 - (source >> 24)); }
+    static uint32_t Mask(float coverage) {
+        if (!(coverage > 0.5f / 255)) return 0;  // also NaN
+        if (coverage >= 254.5f / 255) return 255;
+        return static_cast<uint32_t>(coverage * 255 + 0.5f);
+    }
+
+private:
+    const CRasterTarget& m_target;
+    uint32_t m_source;  // premultiplied
+    uint32_t* m_row = nullptr;
+};
+
+}  // namespace Corv::Platform

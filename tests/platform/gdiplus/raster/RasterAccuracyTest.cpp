@@ -1,0 +1,282 @@
+// The coverage rasteriser against an exact reference (1024 sub-scanlines per pixel) and against
+// Cairo drawing the same geometry, over random shapes of every kind: sizes from half a pixel to
+// 500 pixels, fractional positions, across every side of the canvas and of a clip rectangle,
+// opaque and translucent colours, over opaque and transparent pixels.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "ReferenceCoverage.h"
+#include "platform/gdiplus/raster/ShapeRaster.h"
+#include "platform/gdiplus/raster/SpanBlender.h"
+
+namespace Corv::Platform::Testing {
+namespace {
+
+constexpr int kWidth = 160, kHeight = 120;
+
+enum class Kind { Ellipse, Ring, Box, Frame, Line };
+
+struct Shape {
+    Kind kind;
+    double cx, cy, a, b;  // ellipses and rings: centre and radii; boxes: x0, y0, x1, y1
+    CRasterPoint p0, p1;  // lines
+    double pen;
+    CShapeRaster::Cap cap;
+    CShapeRaster::Join join;
+    uint32_t color;
+    uint32_t background;
+    CRasterClip clip;
+
+    std::string Describe() const {
+        std::ostringstream s;
+        s << "kind " << int(kind) << " (" << cx << ", " << cy << ", " << a << ", " << b << ") line (" << p0.x
+          << ", " << p0.y << ")-(" << p1.x << ", " << p1.y << ") pen " << pen << " cap " << int(cap) << " join "
+          << int(join) << " colour " << std::hex << color << " on " << background << std::dec << " clip "
+          << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom;
+        return s.str();
+    }
+};
+
+// Where the rasteriser leaves the shape to the general path: an ellipse outline with a pen wider
+// than its tightest bend.
+bool Folds(const Shape& s) {
+    const double minor = std::min(s.a, s.b), major = std::max(s.a, s.b), half = s.pen / 2;
+    return s.kind == Kind::Ring && s.a != s.b && half >= minor * minor / major;
+}
+
+// x with lo <= c * x + d <= hi, intersected into [*from, *to].
+void Constrain(double c, double d, double lo, double hi, double* from, double* to) {
+    if (std::fabs(c) < 1e-12) {
+        if (d < lo || d > hi) *from = HUGE_VAL;
+        return;
+    }
+    double x0 = (lo - d) / c, x1 = (hi - d) / c;
+    if (x0 > x1) std::swap(x0, x1);
+    *from = std::max(*from, x0);
+    *to = std::min(*to, x1);
+}
+
+void LineIntervals(const Shape& s, double y, std::vector<Interval>& out) {
+    const double h = s.pen / 2, dx = s.p1.x - s.p0.x, dy = s.p1.y - s.p0.y, len = std::hypot(dx, dy);
+    if (len == 0) {
+        if (s.cap == CShapeRaster::Cap::Round) EllipseInterval(s.p0.x, s.p0.y, h, h, y, out);
+        return;
+    }
+    const double ux = dx / len, uy = dy / len;
+    const double e = s.cap == CShapeRaster::Cap::Square ? h : 0;
+    double from = -HUGE_VAL, to = HUGE_VAL;
+    Constrain(ux, (y - s.p0.y) * uy - s.p0.x * ux, -e, len + e, &from, &to);
+    Constrain(-uy, (y - s.p0.y) * ux + s.p0.x * uy, -h, h, &from, &to);
+    std::vector<Interval> parts;
+    if (from < to) parts.push_back({from, to});
+    if (s.cap == CShapeRaster::Cap::Round) {
+        EllipseInterval(s.p0.x, s.p0.y, h, h, y, parts);
+        EllipseInterval(s.p1.x, s.p1.y, h, h, y, parts);
+    }
+    if (parts.empty()) return;
+    Interval all = parts[0];
+    for (const Interval& p : parts) all = {std::min(all.lo, p.lo), std::max(all.hi, p.hi)};
+    out.push_back(all);
+}
+
+void FrameIntervals(const Shape& s, double y, std::vector<Interval>& out) {
+    const double x0 = s.cx, y0 = s.cy, x1 = s.a, y1 = s.b, h = s.pen / 2;
+    double reach = h;  // how far the outside reaches past the sides at this height
+    const double beyond = y < y0 ? y0 - y : y > y1 ? y - y1 : 0;
+    if (beyond >= h) return;
+    if (s.join == CShapeRaster::Join::Round) reach = std::sqrt(h * h - beyond * beyond);
+    if (s.join == CShapeRaster::Join::Bevel) reach = h - beyond;
+    const Interval outer{x0 - reach, x1 + reach};
+    const bool hasHole = x1 - x0 > s.pen && y1 - y0 > s.pen && y > y0 + h && y < y1 - h;
+    const Interval hole{x0 + h, x1 - h};
+    Subtract(outer, hasHole ? &hole : nullptr, out);
+}
+
+IntervalsAt ReferenceOf(const Shape& s) {
+    switch (s.kind) {
+        case Kind::Ellipse:
+            return [s](double y, std::vector<Interval>& out) { EllipseInterval(s.cx, s.cy, s.a, s.b, y, out); };
+        case Kind::Ring: {
+            const double h = s.pen / 2;
+            auto outer = std::make_shared<CParallelCurve>(s.cx, s.cy, s.a, s.b, h);
+            std::shared_ptr<CParallelCurve> inner;
+            if (h < std::min(s.a, s.b)) inner = std::make_shared<CParallelCurve>(s.cx, s.cy, s.a, s.b, -h);
+            return [s, outer, inner](double y, std::vector<Interval>& out) {
+                const double wo = outer->HalfWidth(y);
+                if (wo < 0) return;
+                const double wi = inner ? inner->HalfWidth(y) : -1;
+                const Interval hole{s.cx - wi, s.cx + wi};
+                Subtract({s.cx - wo, s.cx + wo}, wi > 0 ? &hole : nullptr, out);
+            };
+        }
+        case Kind::Box:
+            return [s](double y, std::vector<Interval>& out) {
+                if (y > s.cy && y < s.b) out.push_back({s.cx, s.a});
+            };
+        case Kind::Frame:
+            return [s](double y, std::vector<Interval>& out) { FrameIntervals(s, y, out); };
+        case Kind::Line:
+            return [s](double y, std::vector<Interval>& out) { LineIntervals(s, y, out); };
+    }
+    return {};
+}
+
+bool Draw(CShapeRaster& raster, const Shape& s, std::vector<uint32_t>& pixels) {
+    CRasterTarget target{reinterpret_cast<uint8_t*>(pixels.data()), kWidth * 4, kWidth, kHeight, s.clip};
+    switch (s.kind) {
+        case Kind::Ellipse:
+            raster.FillEllipse(target, s.color, s.cx, s.cy, s.a, s.b);
+            return true;
+        case Kind::Ring:
+            return raster.StrokeEllipse(target, s.color, s.cx, s.cy, s.a, s.b, s.pen);
+        case Kind::Box:
+            raster.FillBox(target, s.color, s.cx, s.cy, s.a, s.b);
+            return true;
+        case Kind::Frame:
+            return raster.StrokeBox(target, s.color, s.cx, s.cy, s.a, s.b, s.pen, s.join);
+        case Kind::Line:
+            raster.StrokeLine(target, s.color, s.p0, s.p1, s.pen, s.cap);
+            return true;
+    }
+    return false;
+}
+
+// The same geometry drawn by Cairo into a copy of the background, clipped alike.
+std::vector<uint32_t> DrawWithCairo(const Shape& s) {
+    std::vector<uint32_t> pixels(kWidth * kHeight, s.background);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, kWidth, kHeight, kWidth * 4);
+    cairo_t* cr = cairo_create(surface);
+    cairo_rectangle(cr, s.clip.left, s.clip.top, s.clip.right - s.clip.left, s.clip.bottom - s.clip.top);
+    cairo_clip(cr);
+    cairo_set_source_rgba(cr, (s.color >> 16 & 0xFF) / 255.0, (s.color >> 8 & 0xFF) / 255.0,
+                          (s.color & 0xFF) / 255.0, (s.color >> 24) / 255.0);
+    cairo_set_line_width(cr, s.pen);
+    switch (s.kind) {
+        case Kind::Ellipse:
+        case Kind::Ring:
+            cairo_save(cr);
+            cairo_translate(cr, s.cx, s.cy);
+            cairo_scale(cr, s.a, s.b);
+            cairo_arc(cr, 0, 0, 1, 0, 2 * kRefPi);
+            cairo_restore(cr);
+            s.kind == Kind::Ring ? cairo_stroke(cr) : cairo_fill(cr);
+            break;
+        case Kind::Box:
+        case Kind::Frame:
+            cairo_rectangle(cr, s.cx, s.cy, s.a - s.cx, s.b - s.cy);
+            cairo_set_line_join(cr, s.join == CShapeRaster::Join::Round   ? CAIRO_LINE_JOIN_ROUND
+                                    : s.join == CShapeRaster::Join::Bevel ? CAIRO_LINE_JOIN_BEVEL
+                                                                          : CAIRO_LINE_JOIN_MITER);
+            s.kind == Kind::Frame ? cairo_stroke(cr) : cairo_fill(cr);
+            break;
+        case Kind::Line:
+            cairo_move_to(cr, s.p0.x, s.p0.y);
+            cairo_line_to(cr, s.p1.x, s.p1.y);
+            cairo_set_line_cap(cr, s.cap == CShapeRaster::Cap::Round    ? CAIRO_LINE_CAP_ROUND
+                                   : s.cap == CShapeRaster::Cap::Square ? CAIRO_LINE_CAP_SQUARE
+                                                                        : CAIRO_LINE_CAP_BUTT);
+            cairo_stroke(cr);
+            break;
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return pixels;
+}
+
+int ChannelDiff(uint32_t p, uint32_t q) {
+    int worst = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(int(p >> shift & 0xFF) - int(q >> shift & 0xFF)));
+    return worst;
+}
+
+class CShapeMaker {
+public:
+    explicit CShapeMaker(uint32_t seed) : m_random(seed) {}
+
+    Shape Next() {
+        Shape s{};
+        s.kind = static_cast<Kind>(Int(0, 4));
+        const double size = LogUniform(0.5, 500);
+        // Anywhere from well off the canvas to well past it, at fractional positions.
+        s.cx = Real(-40, kWidth + 40);
+        s.cy = Real(-40, kHeight + 40);
+        s.a = size / 2;
+        s.b = Int(0, 2) == 0 ? s.a : LogUniform(0.25, 250);
+        s.pen = LogUniform(0.3, 30);
+        s.cap = static_cast<CShapeRaster::Cap>(Int(0, 2));
+        s.join = static_cast<CShapeRaster::Join>(Int(0, 2));
+        if (s.kind == Kind::Box || s.kind == Kind::Frame) {
+            s.a = s.cx + size * Real(0.1, 1);
+            s.b = s.cy + LogUniform(0.5, 500);
+        }
+        const double angle = Real(0, 2 * kRefPi), length = Int(0, 9) == 0 ? 0 : LogUniform(0.5, 500);
+        s.p0 = {s.cx, s.cy};
+        s.p1 = {s.cx + length * std::cos(angle), s.cy + length * std::sin(angle)};
+        if (Int(0, 5) == 0) s.p1 = {s.cx + Int(-50, 50), s.cy};  // straight across a row
+        const uint32_t alpha = Int(0, 1) ? 0xFF : Int(20, 240);
+        s.color = alpha << 24 | static_cast<uint32_t>(Int(0, 0xFFFFFF));
+        s.background = Int(0, 3) == 0 ? 0 : 0xFF000000u | static_cast<uint32_t>(Int(0, 0xFFFFFF));
+        s.clip = {0, 0, kWidth, kHeight};
+        if (Int(0, 1)) s.clip = {Int(0, kWidth / 2), Int(0, kHeight / 2), Int(kWidth / 2, kWidth), Int(kHeight / 2, kHeight)};
+        return s;
+    }
+
+private:
+    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_random); }
+    double Real(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(m_random); }
+    double LogUniform(double lo, double hi) { return std::exp(Real(std::log(lo), std::log(hi))); }
+
+    std::mt19937 m_random;
+};
+
+TEST(RasterAccuracy, RandomShapesMatchTheExactAreaAndCairo) {
+    CShapeMaker maker(20240611);
+    CShapeRaster raster;
+    int checked = 0, leftToGeneralPath = 0;
+    for (int n = 0; n < 3000; ++n) {
+        const Shape s = maker.Next();
+        std::vector<uint32_t> drawn(kWidth * kHeight, s.background);
+        const bool done = Draw(raster, s, drawn);
+        ASSERT_EQ(done, !Folds(s)) << s.Describe();
+        if (!done) {
+            ++leftToGeneralPath;
+            EXPECT_TRUE(std::all_of(drawn.begin(), drawn.end(), [&](uint32_t p) { return p == s.background; }));
+            continue;
+        }
+        ++checked;
+        const std::vector<double> coverage = ReferenceCoverage(ReferenceOf(s), 0, 0, kWidth, kHeight);
+        const std::vector<uint32_t> cairo = DrawWithCairo(s);
+        const uint32_t source = CSpanBlender::Scale(s.color | 0xFF000000u, s.color >> 24);
+        int worstExact = 0, worstCairo = 0, at = -1;
+        for (int i = 0; i < kWidth * kHeight; ++i) {
+            const int x = i % kWidth, y = i / kWidth;
+            const bool inClip = x >= s.clip.left && x < s.clip.right && y >= s.clip.top && y < s.clip.bottom;
+            const uint32_t m = inClip ? CSpanBlender::Mask(static_cast<float>(coverage[i])) : 0;
+            const uint32_t expected = m == 0 ? s.background : CSpanBlender::Over(CSpanBlender::Scale(source, m), s.background);
+            const int diff = ChannelDiff(drawn[i], expected);
+            if (diff > worstExact) worstExact = diff, at = i;
+            worstCairo = std::max(worstCairo, ChannelDiff(drawn[i], cairo[i]));
+        }
+        ASSERT_LE(worstExact, 8) << s.Describe() << " at " << at % kWidth << "," << at / kWidth << " coverage "
+                                 << coverage[at];
+        // Cairo's stroker draws a circle outline whose pen is wider than the circle as a smaller
+        // ring with a hole; the rasteriser draws the exact region (checked above).
+        const bool cairoStrays = s.kind == Kind::Ring && s.pen / 2 >= std::min(s.a, s.b);
+        if (!cairoStrays) {
+            ASSERT_LE(worstCairo, 40) << s.Describe();
+        }
+    }
+    EXPECT_GT(checked, 2500);
+    EXPECT_GT(leftToGeneralPath, 0);
+}
+
+}  // namespace
+}  // namespace Corv::Platform::Testing
