@@ -60,6 +60,11 @@ public:
     bool PaintClip(RECT* rect) const;
 
     CDcState Snapshot() const;
+    // Whether the DC still draws into `bitmap` through `clip` (compared by address).
+    bool DrawsInto(const CBitmapObject* bitmap, const cairo_region_t* clip) const {
+        std::lock_guard guard(m_lock);
+        return m_state.bitmap.get() == bitmap && m_state.clip.get() == clip;
+    }
     // Runs `change` on the state under the DC's lock.
     template <class F>
     auto Update(F&& change) {

@@ -35,6 +35,10 @@ public:
                               Channel(m_color, 24));
     }
     bool Opaque() const override { return OpaqueColor(m_color); }
+    bool SolidColor(ARGB* color) const override {
+        *color = m_color;
+        return true;
+    }
 
 private:
     ARGB m_color;

@@ -17,24 +17,32 @@ CPathData& Scratch() {
     return path;
 }
 
+// `fast`, when given, is the shape as the coverage rasteriser may draw it instead of the path.
 template <class Build>
-GpStatus StrokeShape(GpGraphics* graphics, GpPen* pen, Build&& build) {
+GpStatus StrokeShape(GpGraphics* graphics, GpPen* pen, const CFastShape* fast, Build&& build) {
     auto g = GpLookup<CGpGraphics>(graphics);
     auto p = GpLookup<CGpPen>(pen);
     if (!g || !p) return InvalidParameter;
+    CFastPaint paint;
+    GpStatus status = Ok;
+    if (fast && p->Solid(&paint) && g->DrawFast(*fast, paint, &status)) return status;
     CPathData& path = Scratch();
     build(path);
     return g->Stroke(path, p->State());
 }
 
 template <class Build>
-GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, FillMode mode, Build&& build) {
+GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, FillMode mode, const CFastShape* fast, Build&& build) {
     auto g = GpLookup<CGpGraphics>(graphics);
     auto b = GpLookup<CGpBrush>(brush);
     if (!g || !b) return InvalidParameter;
+    const std::shared_ptr<const CBrushFill> fill = b->Fill();
+    CFastPaint paint;
+    GpStatus status = Ok;
+    if (fast && fill->SolidColor(&paint.color) && g->DrawFast(*fast, paint, &status)) return status;
     CPathData& path = Scratch();
     build(path);
-    return g->Fill(path, mode, *b->Fill());
+    return g->Fill(path, mode, *fill);
 }
 
 bool ValidFillMode(GpFillMode mode) {
@@ -51,7 +59,8 @@ GpStatus CheckBeziers(const GpPointF* points, INT count) {
 GpStatus GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
     if (!Finite({x1, y1, x2, y2})) return InvalidParameter;
     GpPointF points[2] = {{x1, y1}, {x2, y2}};
-    return StrokeShape(graphics, pen, [&](CPathData& path) { path.AddLines(points, 2); });
+    const CFastShape fast{CFastShape::Kind::Line, x1, y1, x2, y2};
+    return StrokeShape(graphics, pen, &fast, [&](CPathData& path) { path.AddLines(points, 2); });
 }
 
 GpStatus GdipDrawLineI(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2) {
@@ -61,12 +70,13 @@ GpStatus GdipDrawLineI(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2,
 
 GpStatus GdipDrawLines(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count) {
     if (GpStatus status = CheckPoints(points, count, 2)) return status;
-    return StrokeShape(graphics, pen, [&](CPathData& path) { path.AddLines(points, count); });
+    return StrokeShape(graphics, pen, nullptr, [&](CPathData& path) { path.AddLines(points, count); });
 }
 
 GpStatus GdipDrawRectangle(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height) {
     if (!Finite({x, y, width, height})) return InvalidParameter;
-    return StrokeShape(graphics, pen, [&](CPathData& path) { path.AddRectangle(x, y, width, height); });
+    const CFastShape fast{CFastShape::Kind::Box, x, y, double(x) + width, double(y) + height};
+    return StrokeShape(graphics, pen, &fast, [&](CPathData& path) { path.AddRectangle(x, y, width, height); });
 }
 
 GpStatus GdipDrawRectangleI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height) {
@@ -76,63 +86,66 @@ GpStatus GdipDrawRectangleI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT 
 
 GpStatus GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
     if (!Finite({x, y, width, height})) return InvalidParameter;
-    return FillShape(graphics, brush, FillModeAlternate,
+    const CFastShape fast{CFastShape::Kind::Box, x, y, double(x) + width, double(y) + height};
+    return FillShape(graphics, brush, FillModeAlternate, &fast,
                      [&](CPathData& path) { path.AddRectangle(x, y, width, height); });
 }
 
 GpStatus GdipDrawPolygon(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count) {
     if (GpStatus status = CheckPoints(points, count, 3)) return status;
-    return StrokeShape(graphics, pen, [&](CPathData& path) { path.AddPolygon(points, count); });
+    return StrokeShape(graphics, pen, nullptr, [&](CPathData& path) { path.AddPolygon(points, count); });
 }
 
 GpStatus GdipFillPolygon(GpGraphics* graphics, GpBrush* brush, const GpPointF* points, INT count,
                          GpFillMode fillMode) {
     if (GpStatus status = CheckPoints(points, count, 3)) return status;
     if (!ValidFillMode(fillMode)) return InvalidParameter;
-    return FillShape(graphics, brush, fillMode, [&](CPathData& path) { path.AddPolygon(points, count); });
+    return FillShape(graphics, brush, fillMode, nullptr, [&](CPathData& path) { path.AddPolygon(points, count); });
 }
 
 GpStatus GdipDrawEllipse(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height) {
     if (!Finite({x, y, width, height})) return InvalidParameter;
-    return StrokeShape(graphics, pen, [&](CPathData& path) { path.AddEllipse(x, y, width, height); });
+    const CFastShape fast{CFastShape::Kind::Ellipse, x, y, double(x) + width, double(y) + height};
+    return StrokeShape(graphics, pen, &fast, [&](CPathData& path) { path.AddEllipse(x, y, width, height); });
 }
 
 GpStatus GdipFillEllipse(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height) {
     if (!Finite({x, y, width, height})) return InvalidParameter;
-    return FillShape(graphics, brush, FillModeAlternate,
+    const CFastShape fast{CFastShape::Kind::Ellipse, x, y, double(x) + width, double(y) + height};
+    return FillShape(graphics, brush, FillModeAlternate, &fast,
                      [&](CPathData& path) { path.AddEllipse(x, y, width, height); });
 }
 
 GpStatus GdipDrawArc(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height,
                      REAL startAngle, REAL sweepAngle) {
     if (!Finite({x, y, width, height, startAngle, sweepAngle})) return InvalidParameter;
-    return StrokeShape(graphics, pen,
+    return StrokeShape(graphics, pen, nullptr,
                        [&](CPathData& path) { path.AddArc(x, y, width, height, startAngle, sweepAngle); });
 }
 
 GpStatus GdipDrawPie(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height,
                      REAL startAngle, REAL sweepAngle) {
     if (!Finite({x, y, width, height, startAngle, sweepAngle})) return InvalidParameter;
-    return StrokeShape(graphics, pen,
+    return StrokeShape(graphics, pen, nullptr,
                        [&](CPathData& path) { path.AddPie(x, y, width, height, startAngle, sweepAngle); });
 }
 
 GpStatus GdipFillPie(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width, REAL height,
                      REAL startAngle, REAL sweepAngle) {
     if (!Finite({x, y, width, height, startAngle, sweepAngle})) return InvalidParameter;
-    return FillShape(graphics, brush, FillModeAlternate,
+    return FillShape(graphics, brush, FillModeAlternate, nullptr,
                      [&](CPathData& path) { path.AddPie(x, y, width, height, startAngle, sweepAngle); });
 }
 
 GpStatus GdipDrawBeziers(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count) {
     if (GpStatus status = CheckBeziers(points, count)) return status;
-    return StrokeShape(graphics, pen, [&](CPathData& path) { path.AddBeziers(points, count); });
+    return StrokeShape(graphics, pen, nullptr, [&](CPathData& path) { path.AddBeziers(points, count); });
 }
 
 GpStatus GdipDrawCurve2(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count, REAL tension) {
     if (GpStatus status = CheckPoints(points, count, 2)) return status;
     if (!std::isfinite(tension)) return InvalidParameter;
-    return StrokeShape(graphics, pen, [&](CPathData& path) { path.AddCurve(points, count, tension); });
+    return StrokeShape(graphics, pen, nullptr, [&](CPathData& path) { path.AddCurve(points, count, tension); });
 }
 
 GpStatus GdipDrawCurve(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count) {
@@ -143,7 +156,7 @@ GpStatus GdipDrawClosedCurve2(GpGraphics* graphics, GpPen* pen, const GpPointF* 
                               REAL tension) {
     if (GpStatus status = CheckPoints(points, count, 3)) return status;
     if (!std::isfinite(tension)) return InvalidParameter;
-    return StrokeShape(graphics, pen, [&](CPathData& path) { path.AddClosedCurve(points, count, tension); });
+    return StrokeShape(graphics, pen, nullptr, [&](CPathData& path) { path.AddClosedCurve(points, count, tension); });
 }
 
 GpStatus GdipDrawClosedCurve(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count) {
@@ -154,7 +167,7 @@ GpStatus GdipFillClosedCurve2(GpGraphics* graphics, GpBrush* brush, const GpPoin
                               REAL tension, GpFillMode fillMode) {
     if (GpStatus status = CheckPoints(points, count, 3)) return status;
     if (!std::isfinite(tension) || !ValidFillMode(fillMode)) return InvalidParameter;
-    return FillShape(graphics, brush, fillMode,
+    return FillShape(graphics, brush, fillMode, nullptr,
                      [&](CPathData& path) { path.AddClosedCurve(points, count, tension); });
 }
 
@@ -166,12 +179,12 @@ GpStatus GdipDrawPath(GpGraphics* graphics, GpPen* pen, GpPath* path) {
     auto p = GpLookup<CGpPath>(path);
     if (!p) return InvalidParameter;
     CPathData data = p->Copy();
-    return StrokeShape(graphics, pen, [&](CPathData& scratch) { scratch = std::move(data); });
+    return StrokeShape(graphics, pen, nullptr, [&](CPathData& scratch) { scratch = std::move(data); });
 }
 
 GpStatus GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
     auto p = GpLookup<CGpPath>(path);
     if (!p) return InvalidParameter;
     CPathData data = p->Copy();
-    return FillShape(graphics, brush, p->Mode(), [&](CPathData& scratch) { scratch = std::move(data); });
+    return FillShape(graphics, brush, p->Mode(), nullptr, [&](CPathData& scratch) { scratch = std::move(data); });
 }

@@ -7,6 +7,7 @@
 #include "platform/gdiplus/internal/GpPen.h"
 #include "platform/gdiplus/internal/PathData.h"
 #include "platform/gdiplus/internal/Stroker.h"
+#include "platform/gdiplus/raster/ShapeRaster.h"
 
 namespace Corv::Platform {
 namespace {
@@ -21,11 +22,6 @@ bool MatrixUsable(const cairo_matrix_t& m) {
            std::isfinite(m.x0) && std::isfinite(m.y0) && std::isfinite(det) && det != 0;
 }
 
-bool AntiAliased(SmoothingMode mode) {
-    return mode == SmoothingModeHighQuality || mode == SmoothingModeAntiAlias ||
-           mode == SmoothingModeAntiAlias8x8;
-}
-
 class CSurfaceTarget : public CGpTarget {
 public:
     explicit CSurfaceTarget(cairo_surface_t* surface) : m_surface(cairo_surface_reference(surface)) {}
@@ -35,6 +31,20 @@ public:
         return true;
     }
     void Release(CDcTarget*) override {}
+    bool LockPixels(CGpPixels* pixels) override {
+        const cairo_format_t format = cairo_image_surface_get_format(m_surface);
+        if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24) return false;
+        cairo_surface_flush(m_surface);
+        pixels->firstRow = cairo_image_surface_get_data(m_surface);
+        pixels->rowStep = cairo_image_surface_get_stride(m_surface);
+        pixels->width = cairo_image_surface_get_width(m_surface);
+        pixels->height = cairo_image_surface_get_height(m_surface);
+        pixels->clip = RECT{0, 0, pixels->width, pixels->height};
+        return pixels->firstRow != nullptr;
+    }
+    void UnlockPixels(bool drawn) override {
+        if (drawn) cairo_surface_mark_dirty(m_surface);
+    }
 
 private:
     cairo_surface_t* m_surface;
@@ -218,8 +228,7 @@ cairo_t* CGpGraphics::BeginDraw() {
     cairo_matrix_t total = Total();
     cairo_matrix_multiply(&m_total, &total, &m_device);
     cairo_set_matrix(m_cr, &m_total);
-    cairo_set_antialias(m_cr,
-                        AntiAliased(m_state.smoothing) ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    cairo_set_antialias(m_cr, AntiAliased() ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
     cairo_set_operator(m_cr, CAIRO_OPERATOR_OVER);
     return m_cr;
 }

@@ -21,6 +21,8 @@ public:
     // True when every painted pixel is fully opaque (strokes with extra cap shapes then need no
     // group to avoid blending overlaps twice).
     virtual bool Opaque() const = 0;
+    // True, with the colour, when the fill is one solid colour.
+    virtual bool SolidColor(Gdiplus::ARGB*) const { return false; }
 };
 
 std::shared_ptr<const CBrushFill> MakeSolidFill(Gdiplus::ARGB color);

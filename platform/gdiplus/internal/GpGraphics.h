@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gdi/DcTarget.h"
+#include "platform/gdiplus/internal/FastShape.h"
 #include "platform/gdiplus/internal/GpObject.h"
 #include "platform/gdiplus/internal/PathData.h"
 
@@ -20,7 +21,17 @@ namespace Corv::Platform {
 
 class CPathData;
 class CBrushFill;
+class CShapeRaster;
 struct CPenState;
+
+// A target's pixels, locked for drawing on them directly: 32-bit premultiplied, seen top-down.
+struct CGpPixels {
+    uint8_t* firstRow = nullptr;
+    ptrdiff_t rowStep = 0;
+    int width = 0, height = 0;
+    int originX = 0, originY = 0;  // where the DC's (0, 0) lies
+    RECT clip{};                   // the target's own clip, one rectangle within the pixels
+};
 
 // What a graphics draws into: pinned for the length of one drawing call.
 class CGpTarget {
@@ -28,6 +39,10 @@ public:
     virtual ~CGpTarget() = default;
     virtual bool Acquire(CDcTarget* target) = 0;
     virtual void Release(CDcTarget* target) = 0;
+    // The pixels for direct drawing; false (nothing held) when they cannot be had that way (a
+    // clip of several rectangles, another pixel format): the caller draws through Cairo.
+    virtual bool LockPixels(CGpPixels*) { return false; }
+    virtual void UnlockPixels(bool /*drawn*/) {}
 };
 
 // A DC's target, acquired through GDI for every call (follows bitmap changes of the DC).
@@ -52,6 +67,11 @@ public:
 
     GpStatus Fill(const CPathData& path, Gdiplus::FillMode mode, const CBrushFill& fill);
     GpStatus Stroke(const CPathData& path, const CPenState& pen);
+    // Draws the shape with the coverage rasteriser when the graphics allows it (anti-aliased, a
+    // world that is only moved, clips that are one rectangle, pixels it can reach) and the shape
+    // is one it draws exactly as Cairo would; *status is then the call's result. False, with
+    // nothing drawn, when the shape must go through Fill or Stroke instead.
+    bool DrawFast(const CFastShape& shape, const CFastPaint& paint, GpStatus* status);
 
     // Runs `paint` with a Cairo context whose user space is world space (for text). `paint`
     // returns a status; the range of what it draws is its own concern.
@@ -89,12 +109,21 @@ private:
     // draw on); EndDraw releases the target.
     cairo_t* BeginDraw();
     void EndDraw();
+    bool AntiAliased() const {
+        return m_state.smoothing == Gdiplus::SmoothingModeHighQuality ||
+               m_state.smoothing == Gdiplus::SmoothingModeAntiAlias ||
+               m_state.smoothing == Gdiplus::SmoothingModeAntiAlias8x8;
+    }
+    // Under m_lock: whether transform and clips let the rasteriser draw, with the device offset.
+    bool FastState(double* dx, double* dy) const;
+    bool FastClip(const CGpPixels& pixels, RECT* clip) const;
     void ApplyClip();
     GpStatus SetWorld(const cairo_matrix_t& world);
     cairo_matrix_t Total() const;
 
     std::mutex m_lock;
     std::unique_ptr<CGpTarget> m_target;
+    std::unique_ptr<CShapeRaster> m_raster;  // made by the first call that draws fast
     State m_state;
     std::vector<Container> m_containers;
     Gdiplus::GraphicsContainer m_nextContainer = 1;

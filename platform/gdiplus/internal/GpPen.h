@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/gdiplus/internal/FastShape.h"
 #include "platform/gdiplus/internal/GpBrush.h"
 #include "platform/gdiplus/internal/PathData.h"
 
@@ -63,6 +64,22 @@ public:
     void Change(F&& change) {
         std::lock_guard guard(m_lock);
         change(m_state);
+    }
+    // The pen as a standard solid pen (no state copied); false when it is not one.
+    bool Solid(CFastPaint* paint) const {
+        std::lock_guard guard(m_lock);
+        const CPenState& s = m_state;
+        if (s.startCap != s.endCap || !s.fill || !s.fill->SolidColor(&paint->color)) return false;
+        if (s.startCap != Gdiplus::LineCapFlat && s.startCap != Gdiplus::LineCapSquare &&
+            s.startCap != Gdiplus::LineCapRound)
+            return false;
+        paint->stroke = true;
+        paint->width = s.width;
+        paint->unit = s.unit;
+        paint->cap = s.startCap;
+        paint->join = s.join;
+        paint->miterLimit = s.miterLimit;
+        return true;
     }
 
 private:

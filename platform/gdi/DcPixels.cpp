@@ -1,0 +1,127 @@
+#include "platform/gdi/DcPixels.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+#include "platform/display/WindowSurface.h"
+#include "platform/gdi/BitmapObject.h"
+#include "platform/gdi/DcObject.h"
+
+namespace Corv::Platform {
+
+CDcPixels::~CDcPixels() {
+    if (m_locked) Unlock(false);
+}
+
+bool CDcPixels::Current(const CDcObject& dc) const {
+    return dc.HandleValue() == reinterpret_cast<uintptr_t>(m_handle) &&
+           dc.DrawsInto(m_bitmap.get(), m_clipRegion.get());
+}
+
+// Looks the DC up again and keeps what it draws into now.
+bool CDcPixels::Refresh() {
+    m_dc = CDcObject::Find(m_handle);
+    m_bitmap.reset();
+    m_window.reset();
+    m_clipRegion.reset();
+    m_mutex = nullptr;
+    if (!m_dc) return false;
+    const CDcState state = m_dc->Snapshot();
+    if (m_dc->Type() == DcType::Memory) {
+        m_bitmap = state.bitmap;
+        if (m_bitmap) m_mutex = &m_bitmap->Lock();
+    } else if (m_dc->Type() == DcType::Window) {
+        m_window = m_dc->Surface();
+        if (m_window) m_mutex = &m_window->Lock();
+    }
+    m_clipRegion = state.clip;
+    m_clip.clear();
+    RECT paint;
+    const bool hasPaint = m_dc->PaintClip(&paint);
+    m_clipAll = !hasPaint && !m_clipRegion;
+    if (m_clipRegion) {
+        const int count = cairo_region_num_rectangles(m_clipRegion.get());
+        for (int i = 0; i < count; ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(m_clipRegion.get(), i, &r);
+            m_clip.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
+        }
+    } else if (hasPaint) {
+        m_clip.push_back(paint);
+    }
+    if (hasPaint && m_clipRegion) {
+        for (RECT& r : m_clip)
+            r = {std::max(r.left, paint.left), std::max(r.top, paint.top), std::min(r.right, paint.right),
+                 std::min(r.bottom, paint.bottom)};
+        m_clip.erase(std::remove_if(m_clip.begin(), m_clip.end(),
+                                    [](const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }),
+                     m_clip.end());
+    }
+    return m_mutex != nullptr;
+}
+
+void CDcPixels::View() {
+    int stride = 0;
+    uint8_t* bits = nullptr;
+    bool bottomUp = false;
+    if (m_bitmap) {
+        m_surface = m_bitmap->Surface();
+        bits = m_bitmap->Bits();
+        m_width = m_bitmap->Width();
+        m_height = m_bitmap->Height();
+        stride = m_bitmap->Stride();
+        bottomUp = m_bitmap->BottomUp();
+    } else {
+        m_surface = m_window->Surface();
+        bits = m_window->Bits();
+        m_width = m_window->Width();
+        m_height = m_window->Height();
+        stride = m_window->Stride();
+    }
+    // Drawing done through Cairo must have reached the memory before it is drawn over directly.
+    if (m_surface) cairo_surface_flush(m_surface);
+    m_rowStep = bottomUp ? -ptrdiff_t{stride} : ptrdiff_t{stride};
+    m_firstRow = bits + (bottomUp ? ptrdiff_t{stride} * (m_height - 1) : 0);
+}
+
+bool CDcPixels::Lock() {
+    if (m_locked) return true;
+    if (!m_dc || !m_mutex || !Current(*m_dc)) {
+        if (!Refresh()) return false;
+    }
+    m_mutex->lock();
+    m_locked = true;
+    View();
+    if (!m_firstRow || m_width <= 0 || m_height <= 0) {
+        Unlock(false);
+        return false;
+    }
+    return true;
+}
+
+void CDcPixels::Unlock(bool drawn) {
+    if (!m_locked) return;
+    if (drawn && m_surface) cairo_surface_mark_dirty(m_surface);
+    m_mutex->unlock();
+    m_locked = false;
+    if (drawn && m_window) m_window->MarkDirty();
+}
+
+bool CDcPixels::ClipRect(RECT* rect) const {
+    RECT r{0, 0, m_width, m_height};
+    if (!m_clipAll) {
+        if (m_clip.size() > 1) return false;
+        if (m_clip.empty()) {
+            *rect = RECT{0, 0, 0, 0};
+            return true;
+        }
+        const RECT& c = m_clip[0];
+        r = {std::max(r.left, c.left), std::max(r.top, c.top), std::min(r.right, c.right),
+             std::min(r.bottom, c.bottom)};
+    }
+    *rect = r;
+    return true;
+}
+
+}  // namespace Corv::Platform

@@ -1,0 +1,71 @@
+// Direct access to the pixels a DC draws into, for a drawer that draws through the same DC again
+// and again (a GDI+ graphics). What the DC draws into (its selected bitmap or its window's surface)
+// and its clip are looked up once and kept while the DC keeps them, so that a call only checks the
+// DC still has them and takes the pixels' lock: no handle look-up, no copy of the DC's state, no
+// allocation. Internal to the platform layer.
+//
+// Threads: one CDcPixels belongs to one drawer, used by one thread at a time. Between Lock and
+// Unlock the pixels' lock is held (as a CCanvas holds it): no sends, no waits, no other DC locked.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/base/Types.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+typedef struct _cairo_region cairo_region_t;
+
+namespace Corv::Platform {
+
+class CBitmapObject;
+class CDcObject;
+class CWindowSurface;
+
+class CDcPixels {
+public:
+    explicit CDcPixels(HDC dc) : m_handle(dc) {}
+    ~CDcPixels();
+    CDcPixels(const CDcPixels&) = delete;
+    CDcPixels& operator=(const CDcPixels&) = delete;
+
+    // Locks the pixels; false (nothing held) when the DC is gone or draws on nothing it can show.
+    bool Lock();
+    // Marks the pixels changed when `drawn`, and unlocks.
+    void Unlock(bool drawn);
+
+    // Under Lock: the picture top-down (FirstRow is its top row wherever that lies in memory).
+    uint8_t* FirstRow() const { return m_firstRow; }
+    ptrdiff_t RowStep() const { return m_rowStep; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    // The DC's clip as one rectangle within the picture; false when it is several.
+    bool ClipRect(RECT* rect) const;
+
+private:
+    bool Current(const CDcObject& dc) const;
+    bool Refresh();
+    void View();
+
+    HDC m_handle;
+    // What the DC drew into when last looked at; kept alive here so that a pointer compared with
+    // the DC's own can never be a new object at an old address.
+    std::shared_ptr<CDcObject> m_dc;
+    std::shared_ptr<CBitmapObject> m_bitmap;
+    std::shared_ptr<CWindowSurface> m_window;
+    std::shared_ptr<const cairo_region_t> m_clipRegion;
+    std::vector<RECT> m_clip;  // the DC's clip and paint clip, unlimited by the picture's size
+    bool m_clipAll = true;     // no clip at all
+
+    std::mutex* m_mutex = nullptr;
+    bool m_locked = false;
+    cairo_surface_t* m_surface = nullptr;
+    uint8_t* m_firstRow = nullptr;
+    ptrdiff_t m_rowStep = 0;
+    int m_width = 0, m_height = 0;
+};
+
+}  // namespace Corv::Platform
