@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/gdiplus/raster/DiscRaster.h"
 #include "platform/gdiplus/raster/SpanBlender.h"
 
 namespace Corv::Platform {
@@ -28,6 +29,10 @@ void CShapeRaster::FillEllipse(const CRasterTarget& target, uint32_t color, doub
     a = std::fabs(a);
     b = std::fabs(b);
     if (!(a > 0 && b > 0)) return;
+    if (a == b && a >= kMinDiscRadius) {
+        CSpanBlender blender(target, color);
+        return FillDisc(target, blender, cx, cy, a, 0);
+    }
     AddEllipseChains(m_raster, m_quarter, cx, cy, a, b, 0, false, target.clip);
     Draw(target, color);
 }
@@ -43,6 +48,16 @@ bool CShapeRaster::StrokeEllipse(const CRasterTarget& target, uint32_t color, do
     // the exact shape there): an ellipse is left to it, a circle is simply filled.
     const bool hole = half < minor;
     if (a != b && half >= minor * minor / major) return false;
+    if (a == b && a - half >= kMinDiscRadius) {
+        CSpanBlender blender(target, color);
+        FillDisc(target, blender, cx, cy, a + half, a - half);
+        return true;
+    }
+    if (a == b && !hole && a + half >= kMinDiscRadius) {
+        CSpanBlender blender(target, color);
+        FillDisc(target, blender, cx, cy, a + half, 0);
+        return true;
+    }
     AddEllipseChains(m_raster, m_quarter, cx, cy, a, b, half, false, target.clip);
     if (hole) AddEllipseChains(m_raster, m_quarter, cx, cy, a, b, -half, true, target.clip);
     Draw(target, color);

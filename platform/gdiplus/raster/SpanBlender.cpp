@@ -1,42 +1,48 @@
 #include "platform/gdiplus/raster/SpanBlender.h"
 
+#include <cwchar>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Corv::Platform {
 
 namespace {
 
-// x * f / 255 rounded, for two 8-bit channels held in the low bytes of each 16-bit half.
-inline uint32_t ScalePair(uint32_t pair, uint32_t factor) {
-    uint32_t t = pair * factor + 0x00800080u;
-    return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-}
-
-// Every channel (alpha too, taken as 255) times alpha / 255.
-uint32_t Premultiply(uint32_t color) {
-    return CSpanBlender::Scale(color | 0xFF000000u, color >> 24);
+// dst = source + dst * keep / 255 over n pixels.
+void BlendConstant(uint32_t* p, int n, uint32_t source, uint32_t keep) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(keep));
+    const __m128i half = _mm_set1_epi16(0x80);
+    const __m128i add = _mm_set1_epi32(static_cast<int>(source));
+    for (; i + 4 <= n; i += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), factor), half);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), factor), half);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), _mm_add_epi32(_mm_packus_epi16(lo, hi), add));
+    }
+#endif
+    for (; i < n; ++i) p[i] = source + CSpanBlender::Scale(p[i], keep);
 }
 
 }  // namespace
-
-uint32_t CSpanBlender::Scale(uint32_t pixel, uint32_t factor) {
-    return ScalePair(pixel & 0x00FF00FFu, factor) | (ScalePair((pixel >> 8) & 0x00FF00FFu, factor) << 8);
-}
-
-CSpanBlender::CSpanBlender(const CRasterTarget& target, uint32_t color)
-    : m_target(target), m_source(Premultiply(color)) {}
 
 void CSpanBlender::Run(int x0, int x1, float coverage) {
     const uint32_t m = Mask(coverage);
     if (m == 0 || x0 >= x1) return;
     const uint32_t source = m == 255 ? m_source : Scale(m_source, m);
-    uint32_t* p = m_row + x0;
-    const int n = x1 - x0;
     if ((source >> 24) == 0xFF) {
-        for (int i = 0; i < n; ++i) p[i] = source;
+        // wchar_t is 32 bits here: the C library's widest fill.
+        static_assert(sizeof(wchar_t) == sizeof(uint32_t));
+        std::wmemset(reinterpret_cast<wchar_t*>(m_row + x0), static_cast<wchar_t>(source), x1 - x0);
         return;
     }
-    // A constant source: the same two multiplications on every pixel, which the compiler widens.
-    const uint32_t keep = 255 - (source >> 24);
-    for (int i = 0; i < n; ++i) p[i] = source + Scale(p[i], keep);
+    BlendConstant(m_row + x0, x1 - x0, source, 255 - (source >> 24));
 }
 
 }  // namespace Corv::Platform

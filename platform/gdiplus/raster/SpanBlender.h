@@ -16,7 +16,8 @@ namespace Corv::Platform {
 class CSpanBlender {
 public:
     // color: 0xAARRGGBB, not premultiplied (as GDI+ colours are).
-    CSpanBlender(const CRasterTarget& target, uint32_t color);
+    CSpanBlender(const CRasterTarget& target, uint32_t color)
+        : m_target(target), m_source(Scale(color | 0xFF000000u, color >> 24)) {}
 
     void SetRow(int y) { m_row = m_target.Row(y); }
     // Pixels [x0, x1) of the current row, each with the same coverage.
@@ -26,10 +27,11 @@ public:
         const uint32_t m = Mask(coverage);
         if (m != 0) m_row[x] = Over(m == 255 ? m_source : Scale(m_source, m), m_row[x]);
     }
-    bool Opaque() const { return (m_source >> 24) == 0xFF; }
 
-    // 8-bit arithmetic on the four channels of a pixel at once.
-    static uint32_t Scale(uint32_t pixel, uint32_t factor);
+    // x * f / 255 rounded, on the four 8-bit channels of a pixel at once.
+    static uint32_t Scale(uint32_t pixel, uint32_t factor) {
+        return ScalePair(pixel & 0x00FF00FFu, factor) | (ScalePair((pixel >> 8) & 0x00FF00FFu, factor) << 8);
+    }
     static uint32_t Over(uint32_t source, uint32_t dest) { return source + Scale(dest, 255 - (source >> 24)); }
     static uint32_t Mask(float coverage) {
         if (!(coverage > 0.5f / 255)) return 0;  // also NaN
@@ -38,6 +40,12 @@ public:
     }
 
 private:
+    // Two channels held in the low bytes of each 16-bit half.
+    static uint32_t ScalePair(uint32_t pair, uint32_t factor) {
+        const uint32_t t = pair * factor + 0x00800080u;
+        return ((t + ((t >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    }
+
     const CRasterTarget& m_target;
     uint32_t m_source;  // premultiplied
     uint32_t* m_row = nullptr;
