@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/fonts/FontDescription.h"
-#include "script/ErrorFrame.h"
+#include "script/diagnostics/ErrorFrame.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "script/CorvScript.h"
-#include "script/ErrorFrame.h"
-#include "script/Token.h"
-#include "script/TokenReader.h"
+#include "script/diagnostics/ErrorFrame.h"
+#include "script/tokens/Token.h"
+#include "script/tokens/TokenReader.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include "core/TextHelpers.h"
 #include "platform/base/Text.h"
-#include "script/ErrorFrame.h"
-#include "script/TokenReader.h"
+#include "script/diagnostics/ErrorFrame.h"
+#include "script/tokens/TokenReader.h"
 
 namespace Corv {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "script/CorvScript.h"
-#include "script/ErrorFrame.h"
-#include "script/ScriptErrors.h"
+#include "script/diagnostics/ErrorFrame.h"
+#include "script/diagnostics/ScriptErrors.h"
 
 namespace Corv {
 namespace {

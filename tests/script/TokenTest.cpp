@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "script/CorvScript.h"
-#include "script/ErrorFrame.h"
-#include "script/ScriptSymbols.h"
-#include "script/Token.h"
+#include "script/diagnostics/ErrorFrame.h"
+#include "script/tokens/ScriptSymbols.h"
+#include "script/tokens/Token.h"
 
 namespace Corv {
 namespace {

@@ -118,6 +118,9 @@ inline void PopErrorContext(CErrorFrame& frame) {
     frame.Pop();
 }
 
+// Raises code -2 with `text` as the current custom message.
+void RaiseScriptText(CErrorFrame& frame, const char* text);
+
 // Opens a frame "PassedDelete" and raises 4124 on it, so that a declaration whose error was stopped
 // still fails.
 void PassedDelete();

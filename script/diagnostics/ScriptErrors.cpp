@@ -1,4 +1,4 @@
-#include "script/ScriptErrors.h"
+#include "script/diagnostics/ScriptErrors.h"
 
 #include <cstdio>
 #include <cstring>

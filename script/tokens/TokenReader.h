@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <memory>
 
-#include "script/TokenScanner.h"
+#include "script/tokens/TokenScanner.h"
 
 namespace Corv {
 

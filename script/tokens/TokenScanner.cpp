@@ -1,12 +1,12 @@
-#include "script/TokenScanner.h"
+#include "script/tokens/TokenScanner.h"
 
 #include <array>
 #include <charconv>
 #include <cstring>
 
 #include "script/CorvScript.h"
-#include "script/ErrorFrame.h"
-#include "script/ScriptSymbols.h"
+#include "script/diagnostics/ErrorFrame.h"
+#include "script/tokens/ScriptSymbols.h"
 
 namespace Corv {
 namespace {
@@ -105,6 +105,10 @@ bool IsLetterOrUnderscore(char c) {
 }
 
 }  // namespace
+
+bool IsOperatorChar(unsigned char c) {
+    return kCharClass[c] == kOperatorChar;
+}
 
 CTokenScanner::CTokenScanner(Build kind, TokenCounters* shared)
     : build(kind), counters(shared != nullptr ? *shared : ownCounters) {

@@ -1,4 +1,4 @@
-#include "script/ErrorFrame.h"
+#include "script/diagnostics/ErrorFrame.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,10 +7,9 @@
 
 #include "core/FixedText.h"
 #include "script/CorvScript.h"
-#include "script/ScriptErrors.h"
+#include "script/diagnostics/ScriptErrors.h"
 
 namespace Corv {
-namespace {}  // namespace
 
 CFixedText& ScriptMessage() {
     static CFixedText text;
@@ -111,6 +110,11 @@ void CErrorFrame::Pop() {
         parent->overrideCode = 0;
         parent->clearOverrideOnPop = 0;
     }
+}
+
+void RaiseScriptText(CErrorFrame& frame, const char* text) {
+    SetCustomMessage(text);
+    frame.Raise(kErrCustom);
 }
 
 void PassedDelete() {

@@ -1,11 +1,11 @@
-#include "script/Token.h"
+#include "script/tokens/Token.h"
 
 #include <cstdio>
 #include <new>
 #include <string>
 
 #include "script/CorvScript.h"
-#include "script/ErrorFrame.h"
+#include "script/diagnostics/ErrorFrame.h"
 
 namespace Corv {
 

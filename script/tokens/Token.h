@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "script/TokenScanner.h"
+#include "script/tokens/TokenScanner.h"
 
 namespace Corv {
 
@@ -24,6 +24,9 @@ public:
     // Installs a custom keyword table (ended by a null name) and operator table with its row count;
     // null tables select the defaults.
     void SetTables(const KeywordRow* keywordTable, const OperatorRow* operatorTable, int rowCount);
+
+    // The scope that names are resolved in from the next token on (null: none).
+    void SetScope(IScriptScope* scopeToUse) { scope = scopeToUse; }
 
     // While set, a string literal comes back as text (tRawString) instead of being declared.
     void SetRawString(bool on) { rawString = on; }

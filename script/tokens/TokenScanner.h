@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "script/ScriptErrors.h"
-#include "script/TokenKind.h"
-#include "script/TokenRecord.h"
+#include "script/diagnostics/ScriptErrors.h"
+#include "script/tokens/TokenKind.h"
+#include "script/tokens/TokenRecord.h"
 
 namespace Corv {
 
@@ -20,6 +20,9 @@ class CErrorFrame;
 struct ErrorStack;
 class IScriptScope;
 class IScriptCompiler;
+
+// True for the characters that form operator tokens (the double quote, #, $, %, &, ... ~).
+bool IsOperatorChar(unsigned char c);
 
 // One open include file: the included text and where the including text goes on.
 struct TokenInsert_t {

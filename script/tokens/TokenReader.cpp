@@ -1,4 +1,4 @@
-#include "script/TokenReader.h"
+#include "script/tokens/TokenReader.h"
 
 #include <new>
 #include <string>
