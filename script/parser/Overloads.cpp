@@ -152,6 +152,9 @@ CTree* CCorvScript::CFloatOverloads::OverloadFunction(CTree* node, int id) {
     if (id < 2 || id > 7) return node;
     node->token->nodeType = kNodeTypes[id - 2];
     if (node->left != nullptr) node->token->typeId = node->left->token->typeId;
+    // A comparison yields a truth value (1 or 0), not a Float: typed as one, it would be converted
+    // when assigned to an integer.
+    if (node->token->nodeType == nFGreaterThan) node->token->typeId = kTypeInt;
     return node;
 }
 

@@ -1,5 +1,7 @@
 #include "script/tokens/Token.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <new>
 #include <string>
@@ -59,11 +61,33 @@ int CToken::InsertFile(const char* fileName) {
             frame.Raise(kErrCustom);
             return 0;
         }
+        struct stat identity {};
+        // Only a regular file of bounded size is read: a device or pipe could give text forever.
+        if (fstat(fileno(file), &identity) != 0 || !S_ISREG(identity.st_mode) || identity.st_size > kMaxIncludeSize) {
+            fclose(file);
+            SetCustomMessage("Could not open include file.");
+            frame.Raise(kErrCustom);
+            return 0;
+        }
+        if (IncludeIsOpen(static_cast<uint64_t>(identity.st_dev), static_cast<uint64_t>(identity.st_ino))) {
+            fclose(file);
+            SetCustomMessage("Include file includes itself.");
+            frame.Raise(kErrCustom);
+            return 0;
+        }
+        if (IncludeDepth() >= kMaxIncludeDepth) {
+            fclose(file);
+            SetCustomMessage("Include files nested too deeply.");
+            frame.Raise(kErrCustom);
+            return 0;
+        }
         std::string contents;
         char chunk[4096];
         size_t n = 0;
         try {
-            while ((n = fread(chunk, 1, sizeof chunk, file)) > 0) contents.append(chunk, n);
+            while ((n = fread(chunk, 1, sizeof chunk, file)) > 0 && contents.size() <= kMaxIncludeSize) {
+                contents.append(chunk, n);
+            }
         } catch (const std::bad_alloc&) {
             fclose(file);
             SetCustomMessage("Could not allocate memory to read file");
@@ -71,7 +95,8 @@ int CToken::InsertFile(const char* fileName) {
             return 0;
         }
         fclose(file);
-        PushInclude(std::move(contents));
+        PushInclude(std::move(contents), static_cast<uint64_t>(identity.st_dev),
+                    static_cast<uint64_t>(identity.st_ino));
         return 1;
     } catch (const CCorvScript::ErrType&) {
         frame.PassUp();

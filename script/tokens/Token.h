@@ -15,6 +15,9 @@ namespace Corv {
 
 class CToken : public CTokenScanner {
 public:
+    static constexpr int kMaxIncludeDepth = 64;
+    static constexpr long kMaxIncludeSize = 16L << 20;  // bytes; a larger file is not opened
+
     CToken();
 
     // Sets the source (not copied), the scope and the compiler (either may be null), clears the
@@ -37,7 +40,10 @@ public:
     std::unique_ptr<TokenRecord> GetNewToken();
 
     // Makes the named file's text the current input until its end (line 1, column 0); returns 1.
-    // A file that cannot be read raises -2 "Could not open include file.".
+    // A file that cannot be read raises -2 "Could not open include file."; a file that is open
+    // already (a file that includes itself, directly or through others) raises -2 "Include file
+    // includes itself.", and more than kMaxIncludeDepth open files -2 "Include files nested too
+    // deeply.".
     int InsertFile(const char* fileName);
 };
 

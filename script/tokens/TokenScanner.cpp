@@ -313,8 +313,17 @@ int CTokenScanner::GetNumber(int32_t& value) {
     return 0;
 }
 
-void CTokenScanner::PushInclude(std::string source) {
+bool CTokenScanner::IncludeIsOpen(uint64_t device, uint64_t inode) const {
+    for (const TokenInsert_t* open = includes.get(); open != nullptr; open = open->next.get()) {
+        if (open->device == device && open->inode == inode) return true;
+    }
+    return false;
+}
+
+void CTokenScanner::PushInclude(std::string source, uint64_t device, uint64_t inode) {
     auto insert = std::make_unique<TokenInsert_t>();
+    insert->device = device;
+    insert->inode = inode;
     insert->savedLine = counters.line;
     insert->savedColumn = counters.column;
     insert->savedPosition = position;

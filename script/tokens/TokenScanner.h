@@ -33,6 +33,9 @@ struct TokenInsert_t {
     int flag = 1;
     const char* savedPosition = nullptr;
     const char* savedEnd = nullptr;
+    // The file's identity (device and inode), so that a file cannot include itself again.
+    uint64_t device = 0;
+    uint64_t inode = 0;
 };
 
 class CTokenScanner {
@@ -81,7 +84,9 @@ protected:
     void SetText(const char* text, size_t size);
     void ClearIncludes();
     void ReadToken(TokenRecord& result);  // GetToken into a given record
-    void PushInclude(std::string text);
+    void PushInclude(std::string text, uint64_t device = 0, uint64_t inode = 0);
+    // True when the file of that identity is one of the open include files.
+    bool IncludeIsOpen(uint64_t device, uint64_t inode) const;
 
     ErrorStack& Errors() const;
     // The lenient build's error log: the last code raised inside it, and whether a token was too
