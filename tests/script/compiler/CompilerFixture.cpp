@@ -127,7 +127,8 @@ std::string CompileResult::Listing() const {
 }
 
 int CompileResult::ErrorCode() const {
-    if (message.empty()) return kErrCustom;
+    // Code -2 writes no report (one error, a missing operand, writes its text in both places).
+    if (message.empty() || message == custom) return kErrCustom;
     for (int code = 1; code < 4200; ++code) {
         const char* text = ScriptErrorTableText(code);
         const char* close = text != nullptr ? strchr(text, ']') : nullptr;
