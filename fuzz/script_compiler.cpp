@@ -36,7 +36,8 @@ void CheckTree(const CTree& node, int depth) {
         auto* variable = static_cast<const VariableRecord*>(node.token->value.record);
         Check(variable != nullptr && variable->phantom == 0);
     }
-    for (const ExpressionHolder* argument = node.token->arguments; argument != nullptr; argument = argument->next) {
+    for (const ExpressionHolder* argument = node.token->arguments; argument != nullptr;
+         argument = argument->next) {
         Check(argument->root != nullptr && argument->root->parent == nullptr);
         CheckTree(*argument->root, depth + 1);
     }

@@ -39,7 +39,8 @@ std::string GenerateProgram(int lines) {
     text += "Begin\n";
     int calls = lines - 5 - routines * 11;
     for (int c = 0; c < calls; ++c) {
-        text += "  total = total + F" + std::to_string(c % std::max(routines, 1)) + "(count, " + std::to_string(c) + ");\n";
+        text += "  total = total + F" + std::to_string(c % std::max(routines, 1)) + "(count, " +
+                std::to_string(c) + ");\n";
     }
     text += "End;\n";
     return text;

@@ -233,7 +233,7 @@ const PrototypeRow kBuiltinPrototypes[] = {
 
 const int kBuiltinPrototypeCount = static_cast<int>(std::size(kBuiltinPrototypes));
 
-const char* const kBuiltinClassNames[] = {"Web",       "Console", "Thread", "Draw", "Mouse",  "Dialog",
+const char* const kBuiltinClassNames[] = {"Web",      "Console",   "Thread", "Draw", "Mouse",  "Dialog",
                                           "ViewPort", "ScrollBar", "Button", "Menu", "Window", "Bitmap"};
 
 const int kBuiltinClassNameCount = static_cast<int>(std::size(kBuiltinClassNames));

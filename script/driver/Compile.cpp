@@ -44,8 +44,8 @@ void ResetCounters() {
 
 }  // namespace
 
-std::unique_ptr<CompileContext> Compile(CCorvScript& engine, int mode, std::unique_ptr<CompileContext> program,
-                                        const char* text) {
+std::unique_ptr<CompileContext> Compile(CCorvScript& engine, int mode,
+                                        std::unique_ptr<CompileContext> program, const char* text) {
     cError frame("Compile");
     try {
         try {
@@ -53,7 +53,8 @@ std::unique_ptr<CompileContext> Compile(CCorvScript& engine, int mode, std::uniq
             size_t length = text != nullptr ? strnlen(text, kMaxSourceSize + 1) : 0;
             if (length > kMaxSourceSize) RaiseScriptText(frame, "Source text is too long.");
             std::string source = PrepareSource(text != nullptr ? text : "", length);
-            if (source.empty() && mode != 0) source = PrepareSource(engine.DefaultSource().c_str(), engine.DefaultSource().size());
+            if (source.empty() && mode != 0)
+                source = PrepareSource(engine.DefaultSource().c_str(), engine.DefaultSource().size());
             CToken tokens;
             ResetCounters();
             tokens.Init(source.c_str(), program->currentScope, program.get());

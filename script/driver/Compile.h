@@ -14,8 +14,8 @@ class CompileContext;
 // empty or missing text then compiles to an empty program (no main block). A non-zero mode
 // continues `program` (its scopes, types and code are reused) and compiles the engine's default
 // source in place of an empty text. Never throws.
-std::unique_ptr<CompileContext> Compile(CCorvScript& engine, int mode, std::unique_ptr<CompileContext> program,
-                                        const char* text);
+std::unique_ptr<CompileContext> Compile(CCorvScript& engine, int mode,
+                                        std::unique_ptr<CompileContext> program, const char* text);
 
 // The longest source text accepted (bytes); a longer one is refused, not cut.
 constexpr size_t kMaxSourceSize = 16u << 20;

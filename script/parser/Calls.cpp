@@ -78,11 +78,13 @@ void ParseArguments(CompilerState& state, ArgumentList& arguments, cError& frame
     tokens.PushBack();
 }
 
-bool ArgumentsFit(const CompileContext& program, const FunctionRecord& function, const ArgumentList& arguments) {
+bool ArgumentsFit(const CompileContext& program, const FunctionRecord& function,
+                  const ArgumentList& arguments) {
     for (int i = 0; i < arguments.Count(); ++i) {
         const VariableRecord* param = function.Param(i);
         if (param == nullptr) return false;
-        if (!MatchType(program.types, param->typeIndex, param->pointerLevel, *arguments.At(i).root->token).Fits()) {
+        if (!MatchType(program.types, param->typeIndex, param->pointerLevel, *arguments.At(i).root->token)
+                 .Fits()) {
             return false;
         }
     }
@@ -96,9 +98,11 @@ FunctionRecord* ChooseOverload(CompilerState& state, FunctionRecord* called, con
     const auto& records = state.program->functions.Overloads(called->upperName);
     std::vector<FunctionRecord*> candidates;
     for (FunctionRecord* record : records) {
-        if (record->order >= called->order && record->paramCount == arguments.Count()) candidates.push_back(record);
+        if (record->order >= called->order && record->paramCount == arguments.Count())
+            candidates.push_back(record);
     }
-    if (candidates.empty()) RaiseScriptText(frame, "Function takes different number of parameters than given.");
+    if (candidates.empty())
+        RaiseScriptText(frame, "Function takes different number of parameters than given.");
     for (FunctionRecord* candidate : candidates) {
         if (ArgumentsFit(*state.program, *candidate, arguments)) return candidate;
     }

@@ -18,7 +18,7 @@ class ICodeGenerator;
 class Scope;
 
 struct CompilerState {
-    static constexpr int kMaxNesting = 256;          // nested routines of the parser at once
+    static constexpr int kMaxNesting = 256;           // nested routines of the parser at once
     static constexpr int kMaxExpressionNodes = 1000;  // nodes of one statement's expression
 
     CToken* tokenizer = nullptr;

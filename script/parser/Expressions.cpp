@@ -134,7 +134,8 @@ HolderPtr ParseExpression(CompilerState& state, const ParserContext& context) {
     });
 }
 
-HolderPtr ParseExpressionFrom(CompilerState& state, const ParserContext& context, std::unique_ptr<CTree> left) {
+HolderPtr ParseExpressionFrom(CompilerState& state, const ParserContext& context,
+                              std::unique_ptr<CTree> left) {
     ExpressionScope scope(state);
     return Guarded<HolderPtr>("ParseExpression", nullptr, [&](cError& frame) {
         return FinishExpression(state, ParseExpression2(state, context, std::move(left), -1), frame);
@@ -169,8 +170,8 @@ HolderPtr ParseExpression2(CompilerState& state, const ParserContext& context, s
             if (NodeInfo(nodeType)->operation == kOpAssignment) {
                 HolderPtr right = ParseExpression2(state, context, nullptr, -1);
                 if (right == nullptr) RaiseScriptText(frame, kExpectedValue);
-                std::unique_ptr<CTree> assign =
-                    MakeBinary(std::move(opNode), std::move(root), std::unique_ptr<CTree>(right->ReleaseRoot()));
+                std::unique_ptr<CTree> assign = MakeBinary(std::move(opNode), std::move(root),
+                                                           std::unique_ptr<CTree>(right->ReleaseRoot()));
                 assign->ended = 1;
                 return Hold(std::move(assign));
             }

@@ -139,7 +139,8 @@ void TypeNodeIn(CompilerState& state, CTree& node, cError& frame) {
                 return;
             case nTakeAddr:
                 if (operand.pointerAdjust != 0) RaiseScriptText(frame, "Can't Take Address of reference");
-                if (node.left->NodeType() != nVar) RaiseScriptText(frame, "Can't take address of non-variable");
+                if (node.left->NodeType() != nVar)
+                    RaiseScriptText(frame, "Can't take address of non-variable");
                 self.typeId = operand.typeId;
                 self.pointerLevel = operand.pointerLevel + 1;
                 operand.pointerLevel = -1;
@@ -183,7 +184,8 @@ void DeclarePhantom(CompilerState& state, CTree& target, const TokenRecord& valu
     // A routine's frame size is fixed when its body starts; a variable added during the body would
     // lie outside the frame.
     if (scope.GrowsDown()) {
-        RaiseScriptText(frame, "Can't automatically declare a variable inside a function; declare it with Var.");
+        RaiseScriptText(frame,
+                        "Can't automatically declare a variable inside a function; declare it with Var.");
     }
     VariableRecord& variable = scope.AddVar(phantom->name, phantom->displayName);
     int type = value.typeId >= 0 ? value.typeId : kTypeInt;
@@ -232,7 +234,8 @@ void FixupPhantoms(CompilerState& state, CTree& node) {
         if (node.left != nullptr && IsPhantom(*node.left)) {
             if (node.NodeType() != nAssign) RaiseScriptText(frame, "Unrecognized Variable or Function");
             if (node.right == nullptr) {
-                RaiseScriptText(frame, "Can't automatically assign variable that is not directly assigned to a value.");
+                RaiseScriptText(
+                    frame, "Can't automatically assign variable that is not directly assigned to a value.");
             }
             if (IsPhantom(*node.right)) RaiseScriptText(frame, "Can't assign two undeclared variables.");
             DeclarePhantom(state, *node.left, *node.right->token, frame);

@@ -115,9 +115,9 @@ CTree* CCorvScript::COverload::OverloadNode(CTree* node, const char* rewrite, bo
 
 CTree* CCorvScript::CStringOverload::OverloadFunction(CTree* node, int id) {
     static constexpr const char* kRewrites[] = {
-        "AddStringandChar(x,y)",       "AddStringandInt(x,y)",       "AddStringtoString(x,y",
-        "ConvertChartoString(x,y)",    "ReturnCharasString(x,y)",    "ReturnIntasString(x,y)",
-        "ReturnlitCharasString(x,y)",  "AddStringandFloat(x,y)",
+        "AddStringandChar(x,y)",      "AddStringandInt(x,y)",    "AddStringtoString(x,y",
+        "ConvertChartoString(x,y)",   "ReturnCharasString(x,y)", "ReturnIntasString(x,y)",
+        "ReturnlitCharasString(x,y)", "AddStringandFloat(x,y)",
     };
     if (id < 0 || id >= 8) {
         cError frame("CStringOverload");

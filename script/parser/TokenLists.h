@@ -25,12 +25,12 @@ extern const int kValueStartList[];
 extern const int kOperatorList[];
 
 // Terminator lists.
-extern const int kStatementEnd[];     // ;
-extern const int kThenEnd[];          // THEN
-extern const int kToEnd[];            // TO
-extern const int kStepOrDoEnd[];      // STEP DO
-extern const int kDoEnd[];            // DO
-extern const int kParameterEnd[];     // ) ,
-extern const int kParenthesisEnd[];   // )
+extern const int kStatementEnd[];    // ;
+extern const int kThenEnd[];         // THEN
+extern const int kToEnd[];           // TO
+extern const int kStepOrDoEnd[];     // STEP DO
+extern const int kDoEnd[];           // DO
+extern const int kParameterEnd[];    // ) ,
+extern const int kParenthesisEnd[];  // )
 
 }  // namespace Corv

@@ -20,8 +20,9 @@ TypeMatch MatchType(const TypeList& types, int targetType, int targetLevel, cons
     int valueLevel = value.pointerLevel;
     if (const TypeRecord* type = types.Get(targetType)) {
         for (const OverloadRecord& record : type->overloads) {
-            if (record.operation == 0 && record.leftPointerLevel == targetLevel && record.rightType == valueType &&
-                record.rightPointerLevel == valueLevel && record.handler != nullptr && *record.handler != nullptr) {
+            if (record.operation == 0 && record.leftPointerLevel == targetLevel &&
+                record.rightType == valueType && record.rightPointerLevel == valueLevel &&
+                record.handler != nullptr && *record.handler != nullptr) {
                 match.conversion = &record;
                 return match;
             }
@@ -45,7 +46,8 @@ bool CheckTypes(CompileContext& program, int targetType, int targetLevel, Expres
             return false;
         }
         if (match.conversion != nullptr) {
-            CTree* converted = (*match.conversion->handler)->OverloadFunction(holder.root, match.conversion->id);
+            CTree* converted =
+                (*match.conversion->handler)->OverloadFunction(holder.root, match.conversion->id);
             holder.root = holder.current = converted;
             return true;
         }
@@ -55,7 +57,8 @@ bool CheckTypes(CompileContext& program, int targetType, int targetLevel, Expres
             const char* builtin = nullptr;
             if (targetType == kTypeFloat && IsIntegerType(value.typeId)) builtin = "Real";
             if (IsIntegerType(targetType) && value.typeId == kTypeFloat) builtin = "Trunc";
-            if (builtin != nullptr) holder.root = holder.current = WrapInBuiltinCall(program, holder.root, builtin);
+            if (builtin != nullptr)
+                holder.root = holder.current = WrapInBuiltinCall(program, holder.root, builtin);
         }
         return true;
     });

@@ -20,8 +20,8 @@ struct TypeMatch {
 TypeMatch MatchType(const TypeList& types, int targetType, int targetLevel, const TokenRecord& value);
 
 // Checks the holder's value against the target; a conversion replaces the holder's root by its
-// call, and a Float meeting an integer target (or the reverse) is converted by Trunc (or Real). A value that does not fit raises its -2 text; true when it fits (false only when the
-// error stopped here).
+// call, and a Float meeting an integer target (or the reverse) is converted by Trunc (or Real). A value that
+// does not fit raises its -2 text; true when it fits (false only when the error stopped here).
 bool CheckTypes(CompileContext& program, int targetType, int targetLevel, ExpressionHolder& holder);
 
 }  // namespace Corv

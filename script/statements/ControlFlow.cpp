@@ -74,14 +74,16 @@ std::unique_ptr<CTree> ConstantOne(CompilerState& state) {
 // The loop variable of For: a variable of at most 4 bytes that is neither a pointer nor a reference.
 const CTree& LoopVariable(const CTree& start, cError& frame) {
     if (start.NodeType() != nAssign) {
-        RaiseScriptText(frame,
-                        "FOR..TO must assign an int, long, short, etc. as firt parameter.  Otherwise use FOR..UNTIL.");
+        RaiseScriptText(
+            frame,
+            "FOR..TO must assign an int, long, short, etc. as firt parameter.  Otherwise use FOR..UNTIL.");
     }
     const CTree* target = start.left;
-    const auto* variable =
-        target != nullptr && target->NodeType() == nVar ? static_cast<VariableRecord*>(target->token->value.record)
-                                                         : nullptr;
-    if (variable == nullptr || variable->pointerLevel != 0 || variable->reference != 0 || variable->size > 4) {
+    const auto* variable = target != nullptr && target->NodeType() == nVar
+                               ? static_cast<VariableRecord*>(target->token->value.record)
+                               : nullptr;
+    if (variable == nullptr || variable->pointerLevel != 0 || variable->reference != 0 ||
+        variable->size > 4) {
         RaiseScriptText(frame, "FOR..TO must assign an int, long, short variable as first parameter.");
     }
     return *target;
@@ -116,8 +118,9 @@ void HandleIf(CompilerState& state) {
 void HandleFor(CompilerState& state) {
     Guarded<int>("HandleFor", 0, [&](cError& frame) {
         NestingGuard nesting(state, frame);
-        HolderPtr start = ParseTentatively(state, kToEnd, frame, "Expected TO",
-                                           "For loop needs start expression - Expected for <exp> to <exp> do ...");
+        HolderPtr start =
+            ParseTentatively(state, kToEnd, frame, "Expected TO",
+                             "For loop needs start expression - Expected for <exp> to <exp> do ...");
         const CTree& variable = LoopVariable(*start->root, frame);
         HolderPtr end = ParseUpTo(state, kStepOrDoEnd);
         if (end == nullptr) RaiseScriptText(frame, "For loop needs start expression");

@@ -19,14 +19,16 @@ void ReadParameters(CompilerState& state, Scope& scope, cError& frame) {
     tokens.PushBack();
     for (;;) {
         // The declaration ends at its ',' or ')', which is the token read last.
-        if (HandleVarDecl(state, scope, kParameterEnd, false) == 0) RaiseScriptText(frame, "Expected comma or ')'");
+        if (HandleVarDecl(state, scope, kParameterEnd, false) == 0)
+            RaiseScriptText(frame, "Expected comma or ')'");
         int kind = tokens.LastToken().kind;
         if (kind == tRParen) return;
         if (kind != tComma) RaiseScriptText(frame, "Expected comma or ')'");
     }
 }
 
-void CompleteRecord(CompilerState& state, FunctionRecord& function, Scope& scope, int resultType, int resultLevel) {
+void CompleteRecord(CompilerState& state, FunctionRecord& function, Scope& scope, int resultType,
+                    int resultLevel) {
     function.paramCount = scope.VarCount();
     function.returnType = resultType;
     function.returnPointerLevel = resultLevel;
@@ -39,7 +41,6 @@ void CompleteRecord(CompilerState& state, FunctionRecord& function, Scope& scope
         scope.SetVarType(result, resultType, resultLevel, 0);
         function.returnVar = &result;
     }
-    (void)state;
 }
 
 }  // namespace
@@ -57,7 +58,8 @@ void HandleNewFunctionDecl(CompilerState& state) {
         bool thread = tokens.GetToken().kind == tThread;
         tokens.GetToken();
         std::string name = tokens.Text();
-        if (program.currentScope->Lookup(name) != nullptr) RaiseScriptText(frame, "Function Name is already var");
+        if (program.currentScope->Lookup(name) != nullptr)
+            RaiseScriptText(frame, "Function Name is already var");
         FunctionRecord& function = program.functions.AddPartialFunc(name, program.code.Size());
         function.thread = thread ? 1 : 0;
         function.params = Scope::MakeFrame(*program.currentScope);
@@ -73,7 +75,7 @@ void HandleNewFunctionDecl(CompilerState& state) {
         }
         // The ';' that ends the header; anything else is left for what follows.
         if (next.kind != tSemicolon) tokens.PushBack();
-        CompleteRecord(state, function, scope, resultType, resultLevel);
+        CompleteRecord(function, scope, resultType, resultLevel);
         program.currentFunction = &function;
         return 0;
     });

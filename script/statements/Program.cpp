@@ -16,7 +16,8 @@ namespace {
 
 const int kTopLevelItems[] = {tVar, tBegin, 44, tFunction, tInclude, tThread, tOverload, 0};
 
-std::unique_ptr<CTree> Assignment(CompilerState& state, VariableRecord& variable, std::unique_ptr<CTree> value) {
+std::unique_ptr<CTree> Assignment(CompilerState& state, VariableRecord& variable,
+                                  std::unique_ptr<CTree> value) {
     auto target = std::make_unique<TokenRecord>();
     target->kind = tVarName;
     target->value.record = &variable;
@@ -53,7 +54,8 @@ void AutomaticGlobal(CompilerState& state, const TokenRecord& token, cError& fra
     if (value == nullptr) RaiseScriptText(frame, "Expected value");
     if (!declared) {
         const TokenRecord& typed = *value->root->token;
-        scope.SetVarType(*variable, typed.typeId >= 0 ? typed.typeId : kTypeInt, typed.pointerLevel & 0xFF, line);
+        scope.SetVarType(*variable, typed.typeId >= 0 ? typed.typeId : kTypeInt, typed.pointerLevel & 0xFF,
+                         line);
     }
     auto& queue = scope.GrowsDown() ? program.localInitializers : program.globalInitializers;
     queue.push_back(Assignment(state, *variable, std::unique_ptr<CTree>(value->ReleaseRoot())));
@@ -78,7 +80,8 @@ void RoutineBody(CompilerState& state) {
     // The frame holds every variable declared after the parameters, the result included.
     Scope& scope = *function.params;
     function.localsSize = 0;
-    for (int i = function.paramCount; i < scope.VarCount(); ++i) function.localsSize += (scope.Var(i).size + 3) / 4 * 4;
+    for (int i = function.paramCount; i < scope.VarCount(); ++i)
+        function.localsSize += (scope.Var(i).size + 3) / 4 * 4;
     HandleNewFunctionBlock(state, false, false);
     program.currentScope = program.globalScope.get();
     state.tokenizer->SetScope(program.currentScope);
@@ -89,7 +92,8 @@ void RoutineBody(CompilerState& state) {
 void MainBlock(CompilerState& state, cError& frame) {
     CompileContext& program = *state.program;
     program.entryOffset = program.code.Size();
-    for (auto& initializer : program.globalInitializers) GenerateTree(state, *initializer, frame, "ERR_TEMP4");
+    for (auto& initializer : program.globalInitializers)
+        GenerateTree(state, *initializer, frame, "ERR_TEMP4");
     HandleNewFunctionBlock(state, false, false);
 }
 
@@ -102,7 +106,8 @@ void Include(CompilerState& state, cError& frame) {
         RaiseScriptText(frame, "include filenames need to be surrounded by quotes, e.g. \"file.inc\"");
     }
     std::string file = tokens.Text();
-    if (tokens.GetToken().kind != tSemicolon) RaiseScriptText(frame, "Expected ';' after the include file name.");
+    if (tokens.GetToken().kind != tSemicolon)
+        RaiseScriptText(frame, "Expected ';' after the include file name.");
     tokens.InsertFile(file.c_str());
 }
 
@@ -131,8 +136,9 @@ void RunProgram(CompilerState& state, cError& frame) {
                 break;
             case tOverload:
                 if (tokens.GetToken().kind != tFunction) {
-                    RaiseScriptText(frame,
-                                    "\"Overload\" can only be used in the context \"Overload Function <funcname>\".");
+                    RaiseScriptText(
+                        frame,
+                        "\"Overload\" can only be used in the context \"Overload Function <funcname>\".");
                 }
                 StartRoutine(state, frame);
                 break;

@@ -66,7 +66,8 @@ int ReadVarType(const TypeList& types, CToken& tokens, int& level, cError& frame
     level = CountPointerMarks(tokens);
     if (tokens.GetToken().kind != tUnsigned) {
         tokens.PushBack();
-        return ReadTypeName(types, tokens, frame, "@ Looking for user-type, i.e. String.. Not implemented... bailing...");
+        return ReadTypeName(types, tokens, frame,
+                            "@ Looking for user-type, i.e. String.. Not implemented... bailing...");
     }
     int kind = tokens.GetToken().kind;
     if (kind == tSemicolon || kind == tAssign) {
@@ -149,7 +150,8 @@ int Declare(CompilerState& state, Scope& scope, const int* terminators, bool ini
     std::unique_ptr<ExpressionHolder> value;
     if (next.kind == tAssign) {
         if (!initializersAllowed) {
-            RaiseScriptText(frame, "Cannot initalize this variables in function/procedure initalizers or prototypes");
+            RaiseScriptText(
+                frame, "Cannot initalize this variables in function/procedure initalizers or prototypes");
         }
         ParserContext context;
         context.terminators = terminators;

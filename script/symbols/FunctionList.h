@@ -34,7 +34,8 @@ struct FunctionRecord {
 
     // The i-th parameter (0-based), or null.
     VariableRecord* Param(int i) const {
-        return params != nullptr && i >= 0 && i < paramCount && i < params->VarCount() ? &params->Var(i) : nullptr;
+        return params != nullptr && i >= 0 && i < paramCount && i < params->VarCount() ? &params->Var(i)
+                                                                                       : nullptr;
     }
 };
 

@@ -100,7 +100,8 @@ void Scope::SetVarType(VariableRecord& variable, int typeIndex, int flags, int s
         if (!storage.empty() && static_cast<long long>(nextOffset) + rounded > storageSize) {
             frame.Raise(kErrVarAlloc);
         }
-        if (direction != 0 && static_cast<long long>(nextOffset) - rounded < -kMaxFrame) frame.Raise(kErrVarAlloc);
+        if (direction != 0 && static_cast<long long>(nextOffset) - rounded < -kMaxFrame)
+            frame.Raise(kErrVarAlloc);
         variable.offset = direction != 0 ? nextOffset - size + 4 : nextOffset;
         nextOffset += direction != 0 ? -rounded : rounded;
         variable.size = size;

@@ -37,11 +37,11 @@ void AddBuiltinTypes(TypeList& types) {
         int dimension;  // 0: none
     };
     static constexpr Row kRows[] = {
-        {"char", 8, true, 0},         {"uchar", 8, false, 0},        {"short", 16, true, 0},
-        {"ushort", 16, false, 0},     {"int", 32, true, 0},          {"uint", 32, false, 0},
-        {"long", 32, true, 0},        {"ulong", 32, false, 0},       {"String", 8, true, 256},
-        {"Float", 32, true, 0},       {"WebDefaults", 32, true, 0},  {"Color", 32, true, 0},
-        {"RgbColor", 32, true, 0},    {"WindowHandle", 32, true, 0}, {"WinSettings", 32, true, 0},
+        {"char", 8, true, 0},      {"uchar", 8, false, 0},        {"short", 16, true, 0},
+        {"ushort", 16, false, 0},  {"int", 32, true, 0},          {"uint", 32, false, 0},
+        {"long", 32, true, 0},     {"ulong", 32, false, 0},       {"String", 8, true, 256},
+        {"Float", 32, true, 0},    {"WebDefaults", 32, true, 0},  {"Color", 32, true, 0},
+        {"RgbColor", 32, true, 0}, {"WindowHandle", 32, true, 0}, {"WinSettings", 32, true, 0},
     };
     for (const Row& row : kRows) {
         std::vector<int> dimensions;

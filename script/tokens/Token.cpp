@@ -63,7 +63,8 @@ int CToken::InsertFile(const char* fileName) {
         }
         struct stat identity {};
         // Only a regular file of bounded size is read: a device or pipe could give text forever.
-        if (fstat(fileno(file), &identity) != 0 || !S_ISREG(identity.st_mode) || identity.st_size > kMaxIncludeSize) {
+        if (fstat(fileno(file), &identity) != 0 || !S_ISREG(identity.st_mode) ||
+            identity.st_size > kMaxIncludeSize) {
             fclose(file);
             SetCustomMessage("Could not open include file.");
             frame.Raise(kErrCustom);

@@ -51,7 +51,7 @@ struct NodeTypeInfo {
     const char* name;
     int32_t nodeClass;
     int32_t operation;
-    int32_t third;  // 2 in every row
+    int32_t third;       // 2 in every row
     int32_t precedence;  // higher binds tighter
 };
 

@@ -41,7 +41,8 @@ std::string Leaf(const CompileContext& program, const CTree& node) {
             std::string text = function->name;
             if (function->code < 0) text += "@" + std::to_string(function->code);
             text += "(";
-            for (const ExpressionHolder* argument = token.arguments; argument != nullptr; argument = argument->next) {
+            for (const ExpressionHolder* argument = token.arguments; argument != nullptr;
+                 argument = argument->next) {
                 if (argument != token.arguments) text += ",";
                 text += PrintTree(program, *argument->root);
             }

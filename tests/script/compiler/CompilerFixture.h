@@ -55,6 +55,7 @@ struct CompileResult {
 
 // One engine for every test (the engine is process-wide state); `mode` and `program` as Compile.
 CCorvScript& TestEngine();
-CompileResult CompileScript(const std::string& text, int mode = 0, std::unique_ptr<CompileContext> program = nullptr);
+CompileResult CompileScript(const std::string& text, int mode = 0,
+                            std::unique_ptr<CompileContext> program = nullptr);
 
 }  // namespace Corv

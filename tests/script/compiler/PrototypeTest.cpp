@@ -83,9 +83,9 @@ TEST(Prototypes, RecordDetails) {
 // A value of each parameter type the prototypes use.
 std::string ArgumentFor(std::string type) {
     static const std::map<std::string, std::string> kValues = {
-        {"Integer", "vi"},  {"int", "vi"},        {"String", "vs"},         {"Float", "vf"},
-        {"RgbColor", "vc"}, {"RGBColor", "vc"},   {"Color", "vk"},          {"WindowHandle", "vw"},
-        {"WinSettings", "vset"}, {"char*", "\"t\""}, {"int*", "@vi"},       {"char", "vch"},
+        {"Integer", "vi"},       {"int", "vi"},      {"String", "vs"}, {"Float", "vf"},
+        {"RgbColor", "vc"},      {"RGBColor", "vc"}, {"Color", "vk"},  {"WindowHandle", "vw"},
+        {"WinSettings", "vset"}, {"char*", "\"t\""}, {"int*", "@vi"},  {"char", "vch"},
     };
     if (!type.empty() && type[0] == '@') type = type.substr(1);
     auto it = kValues.find(type);
@@ -106,14 +106,17 @@ TEST(Prototypes, EachBuiltinIsCalledByItsArguments) {
     ASSERT_TRUE(result.ok()) << result.message << result.custom << " at line " << result.line;
     ASSERT_EQ(result.trees.size(), 220u);
     for (int i = 0; i < kBuiltinPrototypeCount; ++i) {
-        std::string head = Split(kBuiltinPrototypes[i].text).name + "@" + std::to_string(kBuiltinPrototypes[i].code) + "(";
-        EXPECT_EQ(result.trees[i].rfind(head, 0), 0u) << result.trees[i] << " for " << kBuiltinPrototypes[i].text;
+        std::string head =
+            Split(kBuiltinPrototypes[i].text).name + "@" + std::to_string(kBuiltinPrototypes[i].code) + "(";
+        EXPECT_EQ(result.trees[i].rfind(head, 0), 0u)
+            << result.trees[i] << " for " << kBuiltinPrototypes[i].text;
     }
 }
 
 TEST(Prototypes, MixedCallsTakeTheFirstRegisteredFit) {
     CompileResult result = CompileScript(
-        "Var vc : RgbColor;\nBegin Cls(5); Line(1, 2, 3, 4, 5); Draw.SetBgColor(7); Cls(vc, 3); Random(); Random(9); End;");
+        "Var vc : RgbColor;\nBegin Cls(5); Line(1, 2, 3, 4, 5); Draw.SetBgColor(7); Cls(vc, 3); Random(); "
+        "Random(9); End;");
     ASSERT_TRUE(result.ok()) << result.custom;
     std::vector<std::string> expected = {
         "Cls@-3037(5:int)",

@@ -33,8 +33,10 @@ const LayoutCase kLayouts[] = {
      "0:T0; 4:cmpbool d0; 12:jz @32; 20:T1; 24:jmp @36; 32:T2; 36:END",
      "GreaterThan(a:int,1:int):int | Assign(a:int,1:int):int | Assign(a:int,2:int):int"},
     {"IfWithoutElse", "Var a : Integer;\nBegin If a Then a = 1; a = 2; End;",
-     "0:T0; 4:cmpbool d0; 12:jz @24; 20:T1; 24:T2; 28:END", "a:int | Assign(a:int,1:int):int | Assign(a:int,2:int):int"},
-    {"IfBlockThenElseBlock", "Var a : Integer;\nBegin If a Then Begin a = 1; a = 2; End Else Begin a = 3; End; End;",
+     "0:T0; 4:cmpbool d0; 12:jz @24; 20:T1; 24:T2; 28:END",
+     "a:int | Assign(a:int,1:int):int | Assign(a:int,2:int):int"},
+    {"IfBlockThenElseBlock",
+     "Var a : Integer;\nBegin If a Then Begin a = 1; a = 2; End Else Begin a = 3; End; End;",
      "0:T0; 4:cmpbool d0; 12:jz @36; 20:T1; 24:T2; 28:jmp @40; 36:T3; 40:END", nullptr},
     {"IfAssignsAndTests", "Var a : Integer;\nBegin If a = 5 Then a = 1; End;", nullptr,
      "Assign(a:int,5:int):int | Assign(a:int,1:int):int"},
@@ -43,7 +45,8 @@ const LayoutCase kLayouts[] = {
      "Assign(i:int,1:int):int | Assign(a:int,add(a:int,i:int):int):int | PlusEqual(i:int,1:int):int | "
      "GreaterThan(i:int,3:int):int"},
     {"ForWithStep", "Var i : Integer;\nBegin For i = 3 To 1 Step -1 Do Writeln(); End;", nullptr,
-     "Assign(i:int,3:int):int | Writeln@-14() | PlusEqual(i:int,neg(1:int):int):int | GreaterThan(i:int,1:int):int"},
+     "Assign(i:int,3:int):int | Writeln@-14() | PlusEqual(i:int,neg(1:int):int):int | "
+     "GreaterThan(i:int,1:int):int"},
     {"ForDeclaresItsVariable", "Begin For k = 1 To 2 Do Writeln(); End;", nullptr,
      "Assign(k:int,1:int):int | Writeln@-14() | PlusEqual(k:int,1:int):int | GreaterThan(k:int,2:int):int"},
     {"RepeatUntil", "Var a : Integer;\nBegin Repeat a = a + 1; Until a > 10; End;",
@@ -61,7 +64,8 @@ const LayoutCase kLayouts[] = {
     {"GlobalInitializersRunFirst",
      "Total = 5;\nVar k : Integer = 2;\nFunction F;\nBegin End;\nBegin Total = Total + k; End;",
      "0:ENTER F; 4:END; 8:T0; 12:T1; 16:T2; 20:END",
-     "Assign(Total:int,5:int):int | Assign(k:int,2:int):int | Assign(Total:int,add(Total:int,k:int):int):int"},
+     "Assign(Total:int,5:int):int | Assign(k:int,2:int):int | "
+     "Assign(Total:int,add(Total:int,k:int):int):int"},
     {"LocalInitializersRunInTheFrame",
      "Function F;\nVar m : Integer = 3;\nBegin m = m + 1; End;\nBegin F(); End;",
      "0:ENTER F; 4:T0; 8:T1; 12:END; 16:T2; 20:END", nullptr},
@@ -70,10 +74,11 @@ const LayoutCase kLayouts[] = {
     {"AutomaticGlobalAssignedAgain", "n = 1;\nn = 2;\nBegin End;", nullptr,
      "Assign(n:int,1:int):int | Assign(n:int,2:int):int"},
     {"OverloadedScriptRoutine",
-     "Procedure F(n : Integer);\nBegin End;\nOverload Function F(s : String);\nBegin End;\nBegin F(1); F(\"x\"); End;",
+     "Procedure F(n : Integer);\nBegin End;\nOverload Function F(s : String);\nBegin End;\nBegin F(1); "
+     "F(\"x\"); End;",
      nullptr, "F(1:int) | F(ReturnCharasString@-6(\"x\":char*):String)"},
-    {"CommentsAndCase",
-     "// first line\nbEgIn /* a block\n comment */ a = 1; // to the end\nEND;\n", nullptr, "Assign(a:int,1:int):int"},
+    {"CommentsAndCase", "// first line\nbEgIn /* a block\n comment */ a = 1; // to the end\nEND;\n", nullptr,
+     "Assign(a:int,1:int):int"},
     {"TextAfterMainIsNotRead", "Begin End; this is never read", "0:END", ""},
 };
 
@@ -148,7 +153,8 @@ TEST(Program, ReferenceParametersPassAddresses) {
 }
 
 TEST(Program, StringConstantsLiveInTheDataArea) {
-    CompileResult result = CompileScript("Begin Writeln(\"one\"); Writeln(\"two\"); Writeln(\"a\\nb\"); End;");
+    CompileResult result =
+        CompileScript("Begin Writeln(\"one\"); Writeln(\"two\"); Writeln(\"a\\nb\"); End;");
     ASSERT_TRUE(result.ok());
     Scope& global = *result.program->globalScope;
     VariableRecord* third = global.Lookup("__$$global_charstring_0002");
@@ -179,7 +185,8 @@ protected:
 };
 
 TEST_F(IncludeFiles, AreReadWhereTheyStand) {
-    std::string lib = Write("lib.inc", "Function Twice(n : Integer) : Integer;\nBegin Twice = n * 2; End;\n// last line\n");
+    std::string lib =
+        Write("lib.inc", "Function Twice(n : Integer) : Integer;\nBegin Twice = n * 2; End;\n// last line\n");
     CompileResult result = CompileScript("Include \"" + lib + "\";\nBegin a = Twice(2); End;");
     ASSERT_TRUE(result.ok()) << result.custom;
     EXPECT_EQ(result.Tree(-1), "Assign(a:int,Twice(2:int):int):int");
