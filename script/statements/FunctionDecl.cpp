@@ -27,8 +27,7 @@ void ReadParameters(CompilerState& state, Scope& scope, cError& frame) {
     }
 }
 
-void CompleteRecord(CompilerState& state, FunctionRecord& function, Scope& scope, int resultType,
-                    int resultLevel) {
+void CompleteRecord(FunctionRecord& function, Scope& scope, int resultType, int resultLevel) {
     function.paramCount = scope.VarCount();
     function.returnType = resultType;
     function.returnPointerLevel = resultLevel;
