@@ -22,7 +22,6 @@ struct CompilerState {
     static constexpr int kMaxExpressionNodes = 1000;  // nodes of one statement's expression
 
     CToken* tokenizer = nullptr;
-    int flags = 0;
     CCorvScript* engine = nullptr;
     CompileContext* program = nullptr;
     ICodeGenerator* generator = nullptr;  // null: trees are checked, no code is generated

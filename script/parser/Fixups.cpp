@@ -11,18 +11,14 @@
 namespace Corv {
 namespace {
 
-VariableRecord* VariableOf(const CTree& node) {
-    return static_cast<VariableRecord*>(node.token->value.record);
-}
-
 bool IsPhantom(const CTree& node) {
     if (node.NodeType() != nVar || !node.IsLeaf()) return false;
-    const VariableRecord* variable = VariableOf(node);
+    const VariableRecord* variable = VariableOf(*node.token);
     return variable != nullptr && variable->phantom != 0;
 }
 
 void TakeVariableType(CTree& leaf) {
-    const VariableRecord* variable = VariableOf(leaf);
+    const VariableRecord* variable = VariableOf(*leaf.token);
     if (variable == nullptr) return;
     leaf.token->typeId = variable->typeIndex;
     leaf.token->pointerLevel = variable->pointerLevel;
@@ -179,7 +175,7 @@ void WalkLValues(CTree& node, cError& frame) {
 
 // Declares the phantom `target` in the scope it was met in, typed like `value`.
 void DeclarePhantom(CompilerState& state, CTree& target, const TokenRecord& value, cError& frame) {
-    VariableRecord* phantom = VariableOf(target);
+    VariableRecord* phantom = VariableOf(*target.token);
     Scope& scope = *phantom->phantomScope;
     // A routine's frame size is fixed when its body starts; a variable added during the body would
     // lie outside the frame.

@@ -13,6 +13,18 @@
 
 namespace Corv {
 
+struct FunctionRecord;
+struct VariableRecord;
+
+// The symbol record a token is bound to: the variable of a tVarName token (string constants and
+// declared variables alike), the function of a tFuncName token (a call).
+inline VariableRecord* VariableOf(const TokenRecord& token) {
+    return static_cast<VariableRecord*>(token.value.record);
+}
+inline FunctionRecord* FunctionOf(const TokenRecord& token) {
+    return static_cast<FunctionRecord*>(token.value.record);
+}
+
 struct CTree {
     CTree* left = nullptr;   // the operand of a unary node, the left operand of a binary one
     CTree* right = nullptr;  // the right operand of a binary node

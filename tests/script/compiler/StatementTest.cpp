@@ -77,6 +77,13 @@ const LayoutCase kLayouts[] = {
      "Procedure F(n : Integer);\nBegin End;\nOverload Function F(s : String);\nBegin End;\nBegin F(1); "
      "F(\"x\"); End;",
      nullptr, "F(1:int) | F(ReturnCharasString@-6(\"x\":char*):String)"},
+    {"SameNameIsANewOverload",
+     "Function G(n : Integer) : Integer;\nBegin G = n; End;\nFunction G(s : String) : Integer;\nBegin G = 1; "
+     "End;\n"
+     "Begin a = G(\"x\"); End;",
+     nullptr,
+     "Assign(G:int,n:int):int | Assign(G:int,1:int):int | "
+     "Assign(a:int,G(ReturnCharasString@-6(\"x\":char*):String):int):int"},
     {"CommentsAndCase", "// first line\nbEgIn /* a block\n comment */ a = 1; // to the end\nEND;\n", nullptr,
      "Assign(a:int,1:int):int"},
     {"TextAfterMainIsNotRead", "Begin End; this is never read", "0:END", ""},
