@@ -71,6 +71,9 @@ const LayoutCase kLayouts[] = {
      "0:ENTER F; 4:T0; 8:T1; 12:END; 16:T2; 20:END", nullptr},
     {"OneValueForSeveralNames", "Var a, b : Integer = 5;\nBegin End;", nullptr,
      "Assign(a:int,Assign(b:int,5:int):int):int"},
+    // The literal is declared while the value is read; the new global still gets the value's type.
+    {"AutomaticGlobalOfLiteral", "greeting = \"hi\";\nBegin Writeln(greeting); End;", nullptr,
+     "Assign(greeting:char*,\"hi\":char*):char* | Writeln@-13(ReturnCharasString@-6(greeting:char*):String)"},
     {"AutomaticGlobalAssignedAgain", "n = 1;\nn = 2;\nBegin End;", nullptr,
      "Assign(n:int,1:int):int | Assign(n:int,2:int):int"},
     {"OverloadedScriptRoutine",
