@@ -7,7 +7,9 @@
 
 #include <cxxabi.h>
 
+#include <memory>
 #include <new>
+#include <string>
 
 #include "core/TextHelpers.h"
 #include "engine/host/EngineGlobals.h"
@@ -19,6 +21,8 @@
 #include "python/module/PackageBlock.h"
 #include "python/module/ProgramName.h"
 #include "python/module/StalePackageBlocks.h"
+#include "script/host/ScriptRunner.h"
+#include "script/host/WebDriver.h"
 #include "toolkit/Corvane.h"
 
 namespace Corv {
@@ -36,6 +40,30 @@ PyModuleDef kModule = {
     nullptr,
     nullptr,
 };
+
+// The script engine: built when the module is loaded (the holder builds the host, the runner and
+// the engine, which compiles and runs "Begin;End;"), torn down at process exit.
+struct ScriptEngineAtLoad {
+    ScriptEngineAtLoad() {
+        try {
+            holder = std::make_unique<CScriptHolder>();
+        } catch (...) {
+            holder.reset();
+        }
+    }
+    std::unique_ptr<CScriptHolder> holder;
+};
+ScriptEngineAtLoad scriptEngine;
+
+// The fixed program's status on the debug output: at Verbose when it ran, always when it did not.
+void ReportScriptEngine() {
+    if (scriptEngine.holder == nullptr) {
+        Report(kDebugAlways, "Script engine: not built.");
+        return;
+    }
+    const std::string& status = scriptEngine.holder->Host().Runner().Engine().StatusText();
+    Report(status == "Ok." ? kDebugVerbose : kDebugAlways, "Script engine: %s", status.c_str());
+}
 
 // The process flags the toolkit reads while it starts: Python mode, the Ctrl+C keyboard hook
 // (read by the GUI thread when it creates its hidden window) and "none" as an absent option value.
@@ -61,6 +89,7 @@ PyObject* StartModule() {
     // finds it ready; this also enables the break accelerator again.
     CCorvane::DebugWindow(0);
     InstallDebugContext();
+    ReportScriptEngine();
     SetModuleName("pycorv");
     RemoveStalePackageBlocks();
     GetPackageBlock().spTestMem();

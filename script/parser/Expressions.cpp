@@ -6,6 +6,7 @@
 #include "script/diagnostics/ScriptErrors.h"
 #include "script/parser/CompilerState.h"
 #include "script/parser/Fixups.h"
+#include "script/symbols/CompileContext.h"
 #include "script/symbols/Scope.h"
 #include "script/tokens/Token.h"
 #include "script/tree/NodeTypes.h"
@@ -64,6 +65,19 @@ std::unique_ptr<CTree> MakePhantom(CompilerState& state, std::unique_ptr<TokenRe
     token->value.record = phantom.get();
     state.phantoms.push_back(std::move(phantom));
     return MakeNode(state, std::move(token), nVar);
+}
+
+// Inside a routine with a result, the routine's name is its result variable; followed by '(' it is
+// a call of the routine itself (recursion).
+bool CallsItself(CompilerState& state, const TokenRecord& token) {
+    const CompileContext& program = *state.program;
+    if (!program.inFunction || program.currentFunction == nullptr) return false;
+    const VariableRecord* result = program.currentFunction->returnVar;
+    if (result == nullptr || VariableOf(token) != result) return false;
+    CToken& tokens = *state.tokenizer;
+    bool parenthesis = tokens.GetToken().kind == tLParen;
+    tokens.PushBack();
+    return parenthesis;
 }
 
 std::unique_ptr<CTree> GetUnary(CompilerState& state, const ParserContext& context,
@@ -210,6 +224,14 @@ std::unique_ptr<CTree> GetValue(CompilerState& state, const ParserContext& conte
                 return GetUnary(state, context, std::move(token), frame);
             case tFuncName:
                 return ParseCall(state, std::move(token));
+            case tVarName:
+                if (CallsItself(state, *token)) {
+                    token->kind = tFuncName;
+                    token->value.record =
+                        state.program->functions.Find(state.program->currentFunction->upperName);
+                    return ParseCall(state, std::move(token));
+                }
+                return MakeNode(state, std::move(token), nVar);
             default: {
                 int nodeType = NodeTypeOfKind(token->kind);
                 return MakeNode(state, std::move(token), nodeType);

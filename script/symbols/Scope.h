@@ -63,6 +63,8 @@ public:
     void SetNextOffset(int offset) { nextOffset = offset; }
     // The global data area (empty in every other scope).
     const std::vector<uint8_t>& Storage() const { return storage; }
+    // The same area as the machine writes it while the program runs.
+    std::vector<uint8_t>& Storage() { return storage; }
     int StringCounter() const { return stringCounter; }
 
 private:

@@ -1,0 +1,84 @@
+// The state of one run of the machine and the steps of its main loop; shared by the instruction
+// loop (Loop.cpp) and the thread steps (Threads.cpp).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "script/code/Opcode.h"
+#include "script/machine/ScriptMachine.h"
+
+namespace Corv {
+
+class CScriptMachine::Loop {
+public:
+    Loop(CScriptMachine& machine, CErrorFrame& frame, uint64_t budget);
+
+    int Run(int entry);
+    // What ended the run when it did not end by returning from Run.
+    int Result() const { return result; }
+
+private:
+    // Registers of the current slot.
+    uint32_t& Reg(uint32_t word) {
+        if (word < kAddressRegisterBase) return D[word];
+        if (word < kRegisterBP) return A[word - kAddressRegisterBase];
+        return word == kRegisterSP ? slot->SP : slot->BP;
+    }
+    // Step 3 of the loop: the first operand of an instruction whose first operand is a register.
+    void Track(uint32_t word) {
+        if (word < kAddressRegisterBase) {
+            slot->lastData = slot->lastIndex = slot->dataBase + static_cast<int>(word);
+            slot->lastKind = 1;
+        } else if (word < kRegisterBP) {
+            slot->lastAddress = slot->lastIndex =
+                slot->addressBase + static_cast<int>(word - kAddressRegisterBase);
+            slot->lastKind = 2;
+        } else {
+            slot->lastKind = 0;
+            if (word == kRegisterSP) CheckStack();
+        }
+    }
+    void Retrack() {
+        if (slot->lastKind == 1) slot->lastData = slot->lastIndex;
+        if (slot->lastKind == 2) slot->lastAddress = slot->lastIndex;
+    }
+    uint8_t* Mem(uint32_t address, uint32_t bytes) {
+        uint8_t* at = machine.memory.At(address, bytes);
+        if (at == nullptr) Fault("Address outside the machine's memory.");
+        return at;
+    }
+    void Windows() {
+        D = slot->data.data() + slot->dataBase;
+        A = slot->address.data() + slot->addressBase;
+    }
+    void CheckStack();
+    void Jump(uint32_t target);
+    void Push(uint32_t value);
+    [[noreturn]] void Fault(const char* text);
+
+    // Steps with more to them than one line (Threads.cpp and Calls.cpp).
+    void Call(uint32_t target);
+    // False when the run ends: `result` holds why.
+    bool Return();
+    bool Builtin(int32_t code);
+    void CallThread(uint32_t target, uint32_t bytes, uint32_t at);
+    void Switch();
+
+    CScriptMachine& machine;
+    CErrorFrame& frame;
+    uint64_t budget;
+    std::vector<uint32_t> code;  // the program's words and a tail of invalid opcodes
+    uint32_t codeBytes = 0;
+    ThreadSlot* slot = nullptr;
+    int current = 0;
+    uint32_t* D = nullptr;
+    uint32_t* A = nullptr;
+    int running = 0;  // script threads running (main not counted)
+    int ended = 0;    // threads ended since the last switch
+    int counter = 0;  // instructions of the current time slice
+    bool sliceOver = false;
+    int result = kRunOk;
+};
+
+}  // namespace Corv

@@ -1,0 +1,63 @@
+#include "MachineFixture.h"
+
+#include <cstring>
+
+#include "script/diagnostics/ErrorFrame.h"
+#include "script/symbols/CompileContext.h"
+
+namespace Corv {
+namespace {
+
+const uint8_t* Cell(ScriptRun& run, const char* name) {
+    CompileContext* program = run.Engine().Program();
+    if (program == nullptr) return nullptr;
+    VariableRecord* variable = program->globalScope->Lookup(name);
+    if (variable == nullptr) return nullptr;
+    return program->globalScope->Storage().data() + variable->offset;
+}
+
+}  // namespace
+
+int32_t ScriptRun::Int(const char* name) {
+    const uint8_t* at = Cell(*this, name);
+    if (at == nullptr) return INT32_MIN;
+    int32_t value;
+    std::memcpy(&value, at, 4);
+    return value;
+}
+
+float ScriptRun::Float(const char* name) {
+    const uint8_t* at = Cell(*this, name);
+    float value = -1e30f;
+    if (at != nullptr) std::memcpy(&value, at, 4);
+    return value;
+}
+
+std::string ScriptRun::Text(const char* name) {
+    const uint8_t* at = Cell(*this, name);
+    if (at == nullptr) return "<none>";
+    return std::string(reinterpret_cast<const char*>(at + 1), at[0]);
+}
+
+std::string ScriptRun::Params() const {
+    std::string text;
+    for (const ScriptParam& param : runner->Params()) {
+        if (!text.empty()) text += ";";
+        text += std::string(param.name.GetText()) + "=" + param.value.GetText();
+    }
+    return text;
+}
+
+ScriptRun RunScript(const std::string& text, uint64_t budget) {
+    ScriptRun run;
+    run.runner = std::make_unique<CScriptRunner>();
+    CWebDriver& engine = run.Engine();
+    engine.CaptureConsole(&run.console);
+    engine.SetInstructionBudget(budget);
+    run.compiled = engine.CompileText(1, text.c_str()) != 0;
+    run.status = engine.StatusText();
+    run.message = ScriptMessageText();
+    return run;
+}
+
+}  // namespace Corv

@@ -1,0 +1,160 @@
+// The machine on hand-written code: single instructions, results stored into global cells.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "script/code/Opcode.h"
+#include "script/diagnostics/ErrorFrame.h"
+#include "script/diagnostics/ScriptErrors.h"
+#include "script/machine/ScriptMachine.h"
+#include "script/symbols/CompileContext.h"
+
+namespace Corv {
+namespace {
+
+class NoBuiltins : public IBuiltinExecutor {
+public:
+    uint32_t ExecBuiltin(BuiltinCall& call) override {
+        codes.push_back(call.code);
+        call.result = kBuiltinRangeError;
+        return 0;
+    }
+    std::vector<int> codes;
+};
+
+struct Machine {
+    CompileContext program;
+    std::vector<uint8_t> stack = std::vector<uint8_t>(ThreadSlot::kMainStackSize);
+    NoBuiltins builtins;
+
+    void Code(std::initializer_list<uint32_t> words) {
+        for (uint32_t word : words) program.code.Emit(word);
+    }
+    // d0 = a, d1 = b, op d0, d1, then the global cell 0 = d0.
+    void Binary(Opcode op, uint32_t a, uint32_t b) {
+        Code(
+            {kOpMovr, DataRegister(0), a, kOpMovr, DataRegister(1), b, op, DataRegister(0), DataRegister(1)});
+        StoreD0();
+    }
+    void StoreD0(uint32_t offset = 0) {
+        Code({kOpGMovr, AddressRegister(0), offset, kOpMovRir, AddressRegister(0), DataRegister(0)});
+    }
+    int Run() {
+        CScriptMachine machine(program, stack, builtins);
+        return machine.Run(0, 100000);
+    }
+    uint32_t Global(int offset = 0) {
+        uint32_t value;
+        std::memcpy(&value, program.globalScope->Storage().data() + offset, 4);
+        return value;
+    }
+};
+
+struct BinaryCase {
+    const char* name;
+    Opcode op;
+    uint32_t a;
+    uint32_t b;
+    uint32_t result;
+};
+
+const BinaryCase kBinaries[] = {
+    {"ModUnsigned", kOpMod, 7, 2, 1},
+    {"ModOfMinusOneIsUnsigned", kOpMod, 0xFFFFFFFF, 2, 1},
+    {"CmpLtIsUnsigned", kOpCmpLt, 0xFFFFFFFF, 0, 0},
+    {"CmpGtIsUnsigned", kOpCmpGt, 0xFFFFFFFF, 0, 1},
+    {"DivIsSigned", kOpDiv, static_cast<uint32_t>(-7), 2, static_cast<uint32_t>(-3)},
+    {"MulWraps", kOpMul, 0x10000, 0x10000, 0},
+    {"SubWraps", kOpSub, 0, 1, 0xFFFFFFFF},
+    {"FloatCompare", kOpFCmpGt, 0xBF800000 /* -1.0f */, 0, 0},
+    {"FloatAdd", kOpFAdd, 0x3FC00000 /* 1.5f */, 0x40000000 /* 2.0f */, 0x40600000 /* 3.5f */},
+    {"OrLogical", kOpOrl, 0, 5, 1},
+};
+
+class Binaries : public testing::TestWithParam<BinaryCase> {};
+
+TEST_P(Binaries, StoreTheirResult) {
+    const BinaryCase& c = GetParam();
+    Machine m;
+    m.Binary(c.op, c.a, c.b);
+    m.Code({kOpRet});
+    EXPECT_EQ(m.Run(), kRunOk);
+    EXPECT_EQ(m.Global(), c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machine, Binaries, testing::ValuesIn(kBinaries),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Machine, NotExecutedOpcodeHalts) {
+    for (uint32_t op : {uint32_t{kOpXor}, uint32_t{kOpCmpLe}, uint32_t{9}, uint32_t{70}, uint32_t{0xFFFF}}) {
+        Machine m;
+        m.Code({kOpMovr, DataRegister(0), 1, op, DataRegister(0), DataRegister(0), kOpRet});
+        ClearScriptMessage();
+        EXPECT_EQ(m.Run(), kRunHalted) << op;
+        EXPECT_STREQ(ScriptMessageText(), "SoftExit: Unknown Opcode");
+    }
+}
+
+TEST(Machine, ControlLeavingTheCodeIsAnError) {
+    struct {
+        const char* name;
+        std::initializer_list<uint32_t> code;
+    } cases[] = {
+        {"jump past the end", {kOpJmp, 400}},
+        {"jump into a word", {kOpJmp, 2}},
+        {"running off the end", {kOpMovr, DataRegister(0), 1}},
+        {"truncated instruction", {kOpMovr, DataRegister(0)}},
+        {"return with nothing pushed in a call",
+         {kOpCall, 8, kOpPopReg, kRegisterBP, kOpPopReg, kRegisterBP, kOpRet}},
+    };
+    for (const auto& c : cases) {
+        Machine m;
+        m.Code(c.code);
+        int result = m.Run();
+        EXPECT_TRUE(result == kRunError || result == kRunHalted) << c.name << " " << result;
+    }
+}
+
+TEST(Machine, UnknownBuiltinEndsTheRunWithRangeError) {
+    Machine m;
+    m.Code({kOpCall, static_cast<uint32_t>(-99999), kOpRet});
+    EXPECT_EQ(m.Run(), kRunRangeError);
+    EXPECT_STREQ(CustomMessage(), "Range Error on User Function");
+    EXPECT_EQ(m.builtins.codes, std::vector<int>{-99999});
+}
+
+TEST(Machine, NarrowStoresWriteOnlyTheirBytes) {
+    Machine m;
+    m.Code({kOpMovr, DataRegister(0), 0xFFFFFFFF});
+    m.StoreD0(0);
+    m.StoreD0(4);
+    m.Code({kOpMovr, DataRegister(1), 0x1234, kOpGMovr, AddressRegister(0), 0, kOpMovRirW, AddressRegister(0),
+            DataRegister(1), kOpGMovr, AddressRegister(0), 4, kOpMovRirB, AddressRegister(0), DataRegister(1),
+            kOpRet});
+    EXPECT_EQ(m.Run(), kRunOk);
+    EXPECT_EQ(m.Global(0), 0xFFFF1234u);
+    EXPECT_EQ(m.Global(4), 0xFFFFFF34u);
+}
+
+TEST(Machine, RegisterWindowsMoveWithCalls) {
+    // main: d3 = 5; call f; d4 = RS; the globals 0 and 4 = d3, d4. f: d0 = 9 in its own window.
+    Machine m;
+    m.Code({kOpMovr, DataRegister(3), 5, kOpCall, 0});
+    int target = m.program.code.Size() - 4;
+    m.Code({kOpMovRRs, DataRegister(4), kOpMovRR, DataRegister(0), DataRegister(3)});
+    m.StoreD0(0);
+    m.Code({kOpMovRR, DataRegister(0), DataRegister(4)});
+    m.StoreD0(4);
+    m.Code({kOpRet});
+    m.program.code.Patch(target, static_cast<uint32_t>(m.program.code.Size()));
+    m.Code({kOpMovr, DataRegister(0), 9, kOpMovRsR, DataRegister(0), kOpRet});
+    EXPECT_EQ(m.Run(), kRunOk);
+    EXPECT_EQ(m.Global(0), 5u);  // the callee's d0 lies above the caller's d3
+    EXPECT_EQ(m.Global(4), 9u);
+}
+
+}  // namespace
+}  // namespace Corv
