@@ -13,15 +13,6 @@ namespace {
 
 using namespace Gdiplus;
 
-// Larger shapes still go through Cairo: on them the rasteriser does not yet beat it (its per-row
-// work on long edges costs more than Cairo's; measured in bench/platform/gdiplus).
-constexpr double kLargestFastExtent = 24;
-
-double Extent(const CFastShape& s, double width) {
-    const double w = std::fabs(s.x2 - s.x1), h = std::fabs(s.y2 - s.y1);
-    return (s.kind == CFastShape::Kind::Line ? std::hypot(w, h) : std::max(w, h)) + width;
-}
-
 LONG Pixel(double v) {
     return static_cast<LONG>(std::clamp(v, -1e9, 1e9));
 }
@@ -103,7 +94,6 @@ bool CGpGraphics::DrawFast(const CFastShape& shape, const CFastPaint& paint, GpS
         if (!(std::fabs(v) <= range)) return false;
     const double width = std::max(1.0, static_cast<double>(paint.width));
     if (paint.stroke && !(width <= range)) return false;
-    if (!(Extent(shape, paint.stroke ? width : 0) <= kLargestFastExtent)) return false;
     CGpPixels pixels;
     if (!m_target->LockPixels(&pixels)) return false;
     RECT clip;
@@ -113,8 +103,8 @@ bool CGpGraphics::DrawFast(const CFastShape& shape, const CFastPaint& paint, GpS
                                            static_cast<int>(clip.right), static_cast<int>(clip.bottom)}};
     if (!m_raster) m_raster = std::make_unique<CShapeRaster>();
     // Device pixel centres lie on integers, the target's on halves.
-    const bool drawn = DrawOn(*m_raster, target, shape, paint, width, dx + pixels.originX + 0.5,
-                              dy + pixels.originY + 0.5);
+    const bool drawn =
+        DrawOn(*m_raster, target, shape, paint, width, dx + pixels.originX + 0.5, dy + pixels.originY + 0.5);
     m_target->UnlockPixels(drawn);
     if (drawn) *status = Ok;
     return drawn;

@@ -143,6 +143,59 @@ void FillEllipse(benchmark::State& state) {
 }
 BENCHMARK(FillEllipse)->Arg(3)->Arg(50);
 
+// A circle outline of radius 50 drawn with a 3-px pen.
+void Ring(benchmark::State& state) {
+    GdiPlusScene g;
+    CairoScene c;
+    GpPen* pen = nullptr;
+    GdipCreatePen1(0xFF3060C0, 3, UnitWorld, &pen);
+    Paired(
+        state, [&] { GdipDrawEllipse(g.graphics, pen, 270, 190, 100, 100); },
+        [&] {
+            cairo_set_source_rgb(c.cr, 0.19, 0.38, 0.75);
+            cairo_set_line_width(c.cr, 3);
+            cairo_arc(c.cr, 320, 240, 50, 0, 2 * kPi);
+            cairo_stroke(c.cr);
+        });
+    GdipDeletePen(pen);
+}
+BENCHMARK(Ring);
+
+// A 100 x 60 box at a fractional position.
+void FillRectangle(benchmark::State& state) {
+    GdiPlusScene g;
+    CairoScene c;
+    Paired(
+        state, [&] { GdipFillRectangle(g.graphics, g.brush, 270.3f, 210.6f, 100, 60); },
+        [&] {
+            cairo_set_source_rgb(c.cr, 0.19, 0.38, 0.75);
+            cairo_rectangle(c.cr, 270.3, 210.6, 100, 60);
+            cairo_fill(c.cr);
+        });
+}
+BENCHMARK(FillRectangle);
+
+// A 100-px line 2 px wide with round caps, as windows draw their lines.
+void RoundLine(benchmark::State& state) {
+    GdiPlusScene g;
+    CairoScene c;
+    GpPen* pen = nullptr;
+    GdipCreatePen1(0xFF202020, 2, UnitWorld, &pen);
+    GdipSetPenLineCap197819(pen, LineCapRound, LineCapRound, DashCapRound);
+    Paired(
+        state, [&] { GdipDrawLine(g.graphics, pen, 270, 240, 370, 240); },
+        [&] {
+            cairo_set_source_rgb(c.cr, 0.125, 0.125, 0.125);
+            cairo_set_line_width(c.cr, 2);
+            cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+            cairo_move_to(c.cr, 270, 240);
+            cairo_line_to(c.cr, 370, 240);
+            cairo_stroke(c.cr);
+        });
+    GdipDeletePen(pen);
+}
+BENCHMARK(RoundLine);
+
 void Line(benchmark::State& state) {
     GdiPlusScene g;
     CairoScene c;

@@ -94,8 +94,8 @@ int FirstAtLeast(const CQuarter& q, double limit) {
 
 }  // namespace
 
-void AddEllipseChains(CChainRaster& raster, std::vector<CRasterPoint>& scratch, double cx, double cy, double a,
-                      double b, double offset, bool hole, const CRasterClip& clip) {
+void AddEllipseChains(CChainRaster& raster, std::vector<CRasterPoint>& scratch, double cx, double cy,
+                      double a, double b, double offset, bool hole, const CRasterClip& clip) {
     const CQuarter quarter(a, b, offset);
     // Upper half (y = cy - Y, drawn from the top down) and lower half (y = cy + Y): only the steps
     // from just outside the clip's rows on one side to just outside on the other.

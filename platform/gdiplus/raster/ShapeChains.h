@@ -22,8 +22,8 @@ constexpr double kFlatness = 0.004;
 // offset moves inwards and must stay below the smallest radius of curvature, b^2/a). `hole` turns
 // the signs, for the inside of a ring. Only the part of the curve near the clip's rows is made.
 // `scratch` holds the points of a quarter of the curve meanwhile.
-void AddEllipseChains(CChainRaster& raster, std::vector<CRasterPoint>& scratch, double cx, double cy, double a,
-                      double b, double offset, bool hole, const CRasterClip& clip);
+void AddEllipseChains(CChainRaster& raster, std::vector<CRasterPoint>& scratch, double cx, double cy,
+                      double a, double b, double offset, bool hole, const CRasterClip& clip);
 
 // A convex polygon, in either direction; `hole` as above.
 void AddConvexChains(CChainRaster& raster, const std::vector<CRasterPoint>& polygon, bool hole);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/gdiplus/raster/BoxRaster.h"
 #include "platform/gdiplus/raster/DiscRaster.h"
 #include "platform/gdiplus/raster/SpanBlender.h"
 
@@ -78,8 +79,8 @@ void CShapeRaster::FillBox(const CRasterTarget& target, uint32_t color, double x
     Order(x0, x1);
     Order(y0, y1);
     if (!(x1 > x0 && y1 > y0)) return;
-    Box(x0, y0, x1, y1, false);
-    Draw(target, color);
+    CSpanBlender blender(target, color);
+    FillBoxes(target, blender, {x0, y0, x1, y1}, nullptr);
 }
 
 // The outside of a box's stroke with bevelled or round corners, clockwise on the screen.
@@ -103,11 +104,15 @@ bool CShapeRaster::StrokeBox(const CRasterTarget& target, uint32_t color, double
     Order(y0, y1);
     if (!(x1 > x0 && y1 > y0)) return false;
     const double half = penWidth / 2;
-    if (join == Join::Miter)
-        Box(x0 - half, y0 - half, x1 + half, y1 + half, false);
-    else
-        RoundedBox(x0, y0, x1, y1, half, join);
-    if (x1 - x0 > penWidth && y1 - y0 > penWidth) Box(x0 + half, y0 + half, x1 - half, y1 - half, true);
+    const bool hasHole = x1 - x0 > penWidth && y1 - y0 > penWidth;
+    if (join == Join::Miter) {
+        const CRasterBox hole{x0 + half, y0 + half, x1 - half, y1 - half};
+        CSpanBlender blender(target, color);
+        FillBoxes(target, blender, {x0 - half, y0 - half, x1 + half, y1 + half}, hasHole ? &hole : nullptr);
+        return true;
+    }
+    RoundedBox(x0, y0, x1, y1, half, join);
+    if (hasHole) Box(x0 + half, y0 + half, x1 - half, y1 - half, true);
     Draw(target, color);
     return true;
 }

@@ -22,17 +22,24 @@ public:
     void SetRow(int y) { m_row = m_target.Row(y); }
     // Pixels [x0, x1) of the current row, each with the same coverage.
     void Run(int x0, int x1, float coverage);
+    // Pixels [x0, x0 + n) of the current row, each with its own coverage.
+    void Cells(int x0, int n, const float* coverage);
+    // Pixels anywhere in the target, each with its own coverage.
+    void Scattered(uint32_t* const* pixels, const float* coverage, int n);
     // One pixel of the current row.
-    void Cell(int x, float coverage) {
+    void Cell(int x, float coverage) { CellAt(m_row + x, coverage); }
+    void CellAt(uint32_t* pixel, float coverage) {
         const uint32_t m = Mask(coverage);
-        if (m != 0) m_row[x] = Over(m == 255 ? m_source : Scale(m_source, m), m_row[x]);
+        if (m != 0) *pixel = Over(m == 255 ? m_source : Scale(m_source, m), *pixel);
     }
 
     // x * f / 255 rounded, on the four 8-bit channels of a pixel at once.
     static uint32_t Scale(uint32_t pixel, uint32_t factor) {
         return ScalePair(pixel & 0x00FF00FFu, factor) | (ScalePair((pixel >> 8) & 0x00FF00FFu, factor) << 8);
     }
-    static uint32_t Over(uint32_t source, uint32_t dest) { return source + Scale(dest, 255 - (source >> 24)); }
+    static uint32_t Over(uint32_t source, uint32_t dest) {
+        return source + Scale(dest, 255 - (source >> 24));
+    }
     static uint32_t Mask(float coverage) {
         if (!(coverage > 0.5f / 255)) return 0;  // also NaN
         if (coverage >= 254.5f / 255) return 255;
