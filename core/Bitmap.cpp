@@ -1,9 +1,11 @@
 #include "core/Bitmap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "platform/gdi/Bitmap.h"
 
@@ -32,7 +34,35 @@ bool RectInside(const CBitmap& b, int x, int y, int w, int h) {
            int64_t{y} + h <= b.height;
 }
 
+// Pixel memory is one heap block with a reference count in the 16 bytes before the pixels (16, so
+// the pixels keep malloc's alignment). The bitmap that allocates it holds the first reference;
+// RetainPixels lets a reader (an array handed to Python) keep the memory past the bitmap's Free.
+constexpr size_t kBlockHeader = 16;
+using BlockCount = std::atomic<int32_t>;
+static_assert(sizeof(BlockCount) <= kBlockHeader);
+
+uint8_t* NewPixelBlock(size_t bytes, bool clear) {
+    void* raw = clear ? std::calloc(bytes + kBlockHeader, 1) : std::malloc(bytes + kBlockHeader);
+    if (!raw) return nullptr;
+    new (raw) BlockCount(1);
+    return static_cast<uint8_t*>(raw) + kBlockHeader;
+}
+
+BlockCount& CountOf(uint8_t* pixels) {
+    return *std::launder(reinterpret_cast<BlockCount*>(pixels - kBlockHeader));
+}
+
 }  // namespace
+
+uint8_t* CBitmap::RetainPixels(uint8_t* pixels) {
+    if (pixels) CountOf(pixels).fetch_add(1, std::memory_order_relaxed);
+    return pixels;
+}
+
+void CBitmap::ReleasePixels(uint8_t* pixels) {
+    if (pixels && CountOf(pixels).fetch_sub(1, std::memory_order_acq_rel) == 1)
+        std::free(pixels - kBlockHeader);
+}
 
 CBitmap::CBitmap(CBitmap&& source) noexcept {
     TakeRecord(source);
@@ -70,8 +100,7 @@ bool AllocPixels(int width, int height, CBitmap& target, bool clear) {
     target.Free();
     const int64_t bytes = PixelBytes(width, height);
     if (bytes < 0) return false;
-    auto* memory = static_cast<uint8_t*>(clear ? std::calloc(static_cast<size_t>(bytes), 1)
-                                               : std::malloc(static_cast<size_t>(bytes)));
+    uint8_t* memory = NewPixelBlock(static_cast<size_t>(bytes), clear);
     if (!memory) return false;
     target.width = width;
     target.height = height;
@@ -115,7 +144,7 @@ CBitmap CBitmap::CreateSameSize(const CBitmap& source, bool* ok) {
 void CBitmap::Free() {
     if (!m_view) {
         std::free(mask);
-        std::free(pixels);
+        ReleasePixels(pixels);
     }
     Clear();
 }
@@ -282,7 +311,7 @@ bool CBitmap::FillRect(uint32_t packed, int x, int y, int w, int h) {
 
 bool CBitmap::FlipVertical() {
     if (isInvalid()) return false;
-    auto* flipped = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(size)));
+    uint8_t* flipped = NewPixelBlock(static_cast<size_t>(size), false);
     if (!flipped) return false;
     for (int row = 0; row < height; ++row) {
         std::memcpy(flipped + int64_t{height - 1 - row} * stride, pixels + int64_t{row} * stride,
@@ -299,7 +328,7 @@ bool CBitmap::FlipVertical() {
         }
     }
     if (!m_view) {
-        std::free(pixels);
+        ReleasePixels(pixels);
         std::free(mask);
     }
     m_view = false;  // the new memory is this bitmap's own

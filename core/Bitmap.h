@@ -4,9 +4,10 @@
 // exactly `width` bytes in the same order; 255 opaque).
 //
 // A bitmap owns its pixel and mask memory (C heap) and releases it in Free, MoveAssign or its
-// destructor. It is moved, never copied; FlipCopy makes a non-owning view whose Free only forgets.
-// Sizes are computed in 64 bits: a picture whose pixel memory would exceed INT32_MAX bytes, or whose
-// width or height is below 1, stays empty.
+// destructor. Pixel memory is reference-counted: RetainPixels keeps it alive for another holder
+// (which ends with ReleasePixels) after the bitmap lets go of it. It is moved, never copied; FlipCopy makes a
+// non-owning view whose Free only forgets. Sizes are computed in 64 bits: a picture whose pixel memory would
+// exceed INT32_MAX bytes, or whose width or height is below 1, stays empty.
 //
 // States: empty (every field zero), usable (width and height > 0, size >= 0, pixels present and
 // stride == (width * 3 + 3) & ~3), anything else is broken. Positions of CopyRect, FillRect and the
@@ -57,6 +58,11 @@ public:
     bool isInvalid() const;
     bool isValid() const { return !isEmpty(); }  // not empty; says nothing about usability
     bool isView() const { return m_view; }
+
+    // One more reference to the pixel memory a bitmap allocated (null stays null); any thread.
+    static uint8_t* RetainPixels(uint8_t* pixels);
+    // Drops a reference; the last one frees the memory.
+    static void ReleasePixels(uint8_t* pixels);
 
     // Copies; each returns false without touching anything when a precondition fails.
     bool CopyTo(CBitmap& target) const;

@@ -8,10 +8,12 @@ PyMethodDef* ModuleMethodTable() {
     static std::vector<PyMethodDef> table = [] {
         std::vector<PyMethodDef> rows;
         for (std::span<const PyMethodDef> family :
-             {ModuleFunctionRows(), WindowFunctionRows(), WindowTextRows(), WindowShapeRows(),
-              WindowLineRows(), WindowControlRows(), WindowWidgetRows(), ButtonRows(), SliderRows(),
-              ConsoleFunctionRows(), DialogFunctionRows(), PleaseWaitRows(), EntryDialogRows(),
-              ToolFunctionRows(), EventFunctionRows(), CallbackFunctionRows(), WindowMouseRows()})
+             {ModuleFunctionRows(), WindowFunctionRows(),  WindowTextRows(),     WindowShapeRows(),
+              WindowLineRows(),     WindowControlRows(),   WindowWidgetRows(),   ButtonRows(),
+              SliderRows(),         ConsoleFunctionRows(), DialogFunctionRows(), PleaseWaitRows(),
+              EntryDialogRows(),    ToolFunctionRows(),    EventFunctionRows(),  CallbackFunctionRows(),
+              WindowMouseRows(),    BitmapMethodRows(),    BitmapDisplayRows(),  PolygonRows(),
+              FastDrawingRows()})
             rows.insert(rows.end(), family.begin(), family.end());
         rows.push_back({nullptr, nullptr, 0, nullptr});
         return rows;

@@ -37,6 +37,13 @@ std::span<const PyMethodDef> DialogFunctionRows();
 std::span<const PyMethodDef> PleaseWaitRows();
 std::span<const PyMethodDef> EntryDialogRows();
 
+// methods/pictures/: bitmaps and arrays (BitmapMethods.cpp), bitmap display (BitmapDisplay.cpp),
+// point arrays and polygons (PolygonMethods.cpp), fast drawing (FastDrawing.cpp).
+std::span<const PyMethodDef> BitmapMethodRows();
+std::span<const PyMethodDef> BitmapDisplayRows();
+std::span<const PyMethodDef> PolygonRows();
+std::span<const PyMethodDef> FastDrawingRows();
+
 // module/: the quick form, the colour selector and the image-view help window (ToolFunctions.cpp).
 std::span<const PyMethodDef> ToolFunctionRows();
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "python/module/BitmapSource.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/ModuleState.h"
 #include "python/module/ObjectRegistry.h"
@@ -78,6 +79,7 @@ bool PackageBlockHolder::spTestMem() {
     m_block.lookup = reinterpret_cast<void*>(&Utils::GetScriptControl);
     m_block.registerObject = reinterpret_cast<void*>(&RegisterScriptControl);
     m_block.registerControlType = reinterpret_cast<void*>(&RegisterControlType);
+    m_block.bitmapSource = reinterpret_cast<void*>(&GetBitmapSource);
     m_block.debugContext = GetDebugContext();
     m_block.currentFunctionName = &CurrentFunctionName;
     Report(kDebugTrace, "Set Package");

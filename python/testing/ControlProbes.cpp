@@ -21,6 +21,7 @@
 #include "python/testing/CorvTest.h"
 #include "toolkit/Corvane.h"
 #include "window/GroupFacet.h"
+#include "window/TextWidget.h"
 #include "window/Window.h"
 
 namespace Corv::Testing {
@@ -105,11 +106,13 @@ PyObject* RadioGroup(PyObject*, PyObject* args) {
                                                  CCorvane::GetMainWindow(), false));
 }
 
-// ControlText(id): the caption of a button id or the text of an input box id, or None.
+// ControlText(id): the caption of a button id, the text of an input box id or the stored text of a
+// text widget id, or None.
 PyObject* ControlText(PyObject*, PyObject* id) {
     const char* text = nullptr;
     if (auto* button = Find<CButton>(id, ObjectKind::Button)) text = button->GetText();
     if (auto* box = Find<CEditBox>(id, ObjectKind::InputBox)) text = box->GetText();
+    if (auto* widget = Find<CTextWidget>(id, ObjectKind::TextWidget)) text = widget->GetStoredText();
     if (text == nullptr) Py_RETURN_NONE;
     return PyUnicode_DecodeUTF8(text, static_cast<Py_ssize_t>(std::strlen(text)), "replace");
 }

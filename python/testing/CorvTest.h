@@ -11,5 +11,6 @@ PyMethodDef* ProbeMethods();
 PyMethodDef* WindowProbeMethods();
 PyMethodDef* ControlProbeMethods();
 PyMethodDef* DialogProbeMethods();
+PyMethodDef* PictureProbeMethods();
 
 }  // namespace Corv::Testing

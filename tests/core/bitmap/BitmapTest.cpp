@@ -94,6 +94,22 @@ TEST(Bitmap, MovesTransferOwnershipAndViewsDoNotOwn) {
     EXPECT_TRUE(b.isEmpty());
 }
 
+// A retained block outlives its bitmap's Free and a resize; the last release frees it (ASan sees a
+// use after free or a leak otherwise).
+TEST(Bitmap, RetainedPixelsOutliveTheBitmap) {
+    CBitmap b = Solid(4, 3, {10, 20, 30});
+    uint8_t* kept = CBitmap::RetainPixels(b.pixels);
+    ASSERT_NE(kept, nullptr);
+    b.Resize(8, 8);
+    EXPECT_NE(b.pixels, kept);
+    b.Free();
+    EXPECT_EQ(kept[0], 30);
+    kept[1] = 99;
+    CBitmap::ReleasePixels(kept);
+    EXPECT_EQ(CBitmap::RetainPixels(nullptr), nullptr);
+    CBitmap::ReleasePixels(nullptr);
+}
+
 TEST(Bitmap, FillAndFillRect) {
     CBitmap b = Solid(4, 3, {10, 20, 30});
     EXPECT_EQ(b.pixels[0], 30);  // blue first in memory

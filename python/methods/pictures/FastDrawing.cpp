@@ -1,0 +1,275 @@
+// Fast drawing on windows: lines, circles, rectangles, triangles, quadrangles and ellipses drawn
+// with integer coordinates and without anti-aliasing, a pen size argument in place of keyword
+// options, and for the filled forms a second colour for the outline. Every function returns True
+// after drawing; a bad value raises AttributeError and draws nothing.
+//
+// Nine functions perform the call steps themselves, each checking its values in its own order
+// (some before the window is looked up) and recording no function name of their own; the
+// quadrangle and the ellipse go through DispatchCall.
+#include "python/module/PythonApi.h"
+
+#include <optional>
+
+#include "python/methods/ShapeArgs.h"
+#include "python/module/MethodFamilies.h"
+
+namespace Corv {
+
+namespace {
+
+using namespace ShapeArgs;
+
+struct FastSpec {
+    int minimum;
+    const char* parseText;
+    const char* notEnoughText;
+};
+
+// The direct steps; body(slots, slot, window) where window() looks the id up when the body asks.
+template <class Body>
+PyObject* RunFast(const FastSpec& spec, PyObject* args, Body&& body) {
+    CCallFrame frame(nullptr);
+    PyObject* slots[kArgumentSlots] = {};
+    const int count = UnpackArgs(args, slots);
+    if (count < 0) return frame.ParseFailureText(spec.parseText);
+    if (count < spec.minimum) return frame.TooFewArgumentsText(spec.notEnoughText);
+    return DispatchDetail::Run(frame, [&](PyObject*& slot) {
+        auto window = [&]() -> CWindow& {
+            return DispatchDetail::LookUp<CWindow>(slots[0], kWindowLookup, slot);
+        };
+        body(slots, slot, window);
+        return true;
+    });
+}
+
+// A float truncated toward zero or an int; nothing for anything else (a numpy integer included).
+std::optional<int32_t> Coordinate(PyObject* value) {
+    if (value != nullptr && IsPyFloat(value)) return TruncateToInt(PyFloat_AsDouble(value));
+    if (value != nullptr && IsPyInt(value)) return PyIntValue(value);
+    return std::nullopt;
+}
+
+bool AllIntegers(PyObject** s, int first, int count) {
+    for (int i = first; i < first + count; ++i)
+        if (s[i] == nullptr || !IsPyInt(s[i])) return false;
+    return true;
+}
+
+// A list or tuple of two or more items whose first two are numbers (floats truncated).
+std::optional<POINT> Vertex(PyObject* value) {
+    if (value == nullptr || (!PyList_Check(value) && !PyTuple_Check(value)) ||
+        PySequence_Fast_GET_SIZE(value) < 2)
+        return std::nullopt;
+    PyObject** items = PySequence_Fast_ITEMS(value);
+    int32_t xy[2];
+    for (int i = 0; i < 2; ++i) {
+        if (IsPyInt(items[i])) {
+            xy[i] = PyIntValue(items[i]);
+        } else if (IsPyFloat(items[i])) {
+            xy[i] = TruncateToInt(PyFloat_AsDouble(items[i]));
+        } else if (PyIndex_Check(items[i])) {
+            PyObject* index = PyNumber_Index(items[i]);
+            if (index == nullptr) {
+                PyErr_Clear();
+                return std::nullopt;
+            }
+            xy[i] = PyIntValue(index);
+            Py_DECREF(index);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return POINT{xy[0], xy[1]};
+}
+
+RgbColor2 Colour1(PyObject* value) {
+    return GetPyDrawColor(value, White(), nullptr);
+}
+RgbColor2 Colour2(PyObject* value) {
+    return GetPyDrawColor(value, NoColour(), nullptr);
+}
+
+constexpr const char* kBadFormatText = "<bad format.  See function description>";
+
+PyObject* WindowDrawLineFast(PyObject*, PyObject* args) {
+    static constexpr FastSpec kSpec{
+        7, "WindowDrawCircle() - Parse returned fail. --> Need WindowDrawLine(id,x1,y1,x2,y2,color,PenSize).",
+        "Not Enough Parameters. Need WindowDrawLine(id,x1,y1,x2,y2,color,PenSize)."};
+    return RunFast(kSpec, args, [](PyObject** s, PyObject*& slot, auto window) {
+        const RgbColor2 colour = Colour1(s[5]);
+        CWindow& target = window();
+        const auto x1 = Coordinate(s[1]), y1 = Coordinate(s[2]), x2 = Coordinate(s[3]), y2 = Coordinate(s[4]);
+        const int32_t pen = GetPyInt(s[6], 0);
+        if (!x1 || !y1 || !x2 || !y2) BadValue(slot, "x1,y2, x2, and y2 must be integer or float values.");
+        target.DrawLineFast(POINT{*x1, *y1}, POINT{*x2, *y2}, colour, pen);
+    });
+}
+
+PyObject* WindowDrawLine2(PyObject*, PyObject* args) {
+    static constexpr FastSpec kSpec{
+        6, "WindowDrawCircle() - Parse returned fail. --> Need WindowDrawLine(id,x1,y1,x2,y2,color).",
+        "Not Enough Parameters. Need WindowDrawLine(id,x1,y1,x2,y2,color)."};
+    return RunFast(kSpec, args, [](PyObject** s, PyObject*& slot, auto window) {
+        const RgbColor2 colour = Colour1(s[5]);
+        if (!AllIntegers(s, 1, 4)) BadValue(slot, kBadFormatText);
+        window().DrawLine2(POINT{PyIntValue(s[1]), PyIntValue(s[2])},
+                           POINT{PyIntValue(s[3]), PyIntValue(s[4])}, colour);
+    });
+}
+
+PyObject* WindowDrawLineToFast(PyObject*, PyObject* args) {
+    static constexpr FastSpec kSpec{
+        5, "WindowDrawCircle() - Parse returned fail. --> Need WindowDrawLineto(id,x1,y1,color,PenSize).",
+        "Not Enough Parameters. Need WindowDrawLineto(id,x1,y1,color,PenSize)."};
+    return RunFast(kSpec, args, [](PyObject** s, PyObject*& slot, auto window) {
+        const RgbColor2 colour = Colour1(s[3]);
+        if (!AllIntegers(s, 1, 2)) BadValue(slot, kBadFormatText);
+        CWindow& target = window();
+        target.DrawLineToFast(POINT{PyIntValue(s[1]), PyIntValue(s[2])}, colour, GetPyInt(s[4], 0));
+    });
+}
+
+PyObject* CircleFast(PyObject* args, bool filled) {
+    static constexpr FastSpec kSpec{
+        5, "WindowDrawCircle() - Parse returned fail. --> Need WindowDrawCircle(id,x,y,radius,color).",
+        "Not Enough Parameters. Need WindowDrawCircle(id,x,y,radius,color)."};
+    return RunFast(kSpec, args, [filled](PyObject** s, PyObject*& slot, auto window) {
+        CWindow& target = window();
+        const RgbColor2 colour1 = Colour1(s[4]), colour2 = Colour2(s[5]);
+        const int32_t pen = GetPyInt(s[6], 0);
+        Report(kDebugTrace, "rgbColor2 = %d,%d,%d", colour2.colour1.r, colour2.colour1.g, colour2.colour1.b);
+        const auto x = Coordinate(s[1]);
+        if (!x) BadValue(slot, "<bad format. X value is not int or float. See function description>");
+        const auto y = Coordinate(s[2]);
+        if (!y) BadValue(slot, "<bad format. Y value is not int or float. See function description>");
+        const auto radius = Coordinate(s[3]);
+        if (!radius)
+            BadValue(slot, "<bad format. Radius value is not int or float. See function description>");
+        if (filled)
+            target.FillCircleFast(*x, *y, *radius, colour1, colour2, pen);
+        else
+            target.DrawCircleFast(*x, *y, *radius, colour1, pen);
+    });
+}
+
+PyObject* WindowDrawCircleFast(PyObject*, PyObject* args) {
+    return CircleFast(args, false);
+}
+PyObject* WindowDrawFilledCircleFast(PyObject*, PyObject* args) {
+    return CircleFast(args, true);
+}
+
+PyObject* RectangleFast(PyObject* args, bool filled) {
+    static constexpr FastSpec kSpec{
+        8,
+        "WindowDrawRectangle() - Parse returned fail. --> Need "
+        "WindowDrawRectangle(id,x,y,width,height,color).",
+        "Not Enough Parameters. Need WindowDrawRectangle(id,x,y,width,height,color)."};
+    return RunFast(kSpec, args, [filled](PyObject** s, PyObject*& slot, auto window) {
+        const RgbColor2 colour1 = Colour1(s[5]), colour2 = Colour2(s[6]);
+        CWindow& target = window();
+        const auto x = Coordinate(s[1]), y = Coordinate(s[2]), w = Coordinate(s[3]), h = Coordinate(s[4]);
+        const int32_t pen = GetPyInt(s[7], 0);
+        if (!x || !y || !w || !h) BadValue(slot, "x,y, width and height must be integer or float values.");
+        if (filled)
+            target.FillRectangleFast(*x, *y, *w, *h, colour1, colour2, pen);
+        else
+            target.DrawRectangleFast(*x, *y, *w, *h, colour1, pen);
+    });
+}
+
+PyObject* WindowDrawRectangleFast(PyObject*, PyObject* args) {
+    return RectangleFast(args, false);
+}
+PyObject* WindowDrawFilledRectangleFast(PyObject*, PyObject* args) {
+    return RectangleFast(args, true);
+}
+
+PyObject* TriangleFast(PyObject* args, bool filled) {
+    static constexpr FastSpec kSpec{
+        7,
+        "WindowDrawTriangle() - Parse returned fail. --> Need "
+        "WindowDrawRectangle(id,[list],[list],[list],color,"
+        "Pensize).",
+        "Not Enough Parameters. Need WindowDrawRectangle(id,p1,p2,p3,color1,color2,Pensize)."};
+    return RunFast(kSpec, args, [filled](PyObject** s, PyObject*& slot, auto window) {
+        const auto p1 = Vertex(s[1]), p2 = Vertex(s[2]), p3 = Vertex(s[3]);
+        const int32_t pen = GetPyInt(s[6], 0);
+        const RgbColor2 colour1 = Colour1(s[4]), colour2 = Colour2(s[5]);
+        if (!p1 || !p2 || !p3)
+            BadValue(slot, "Bad Format. p1,p2,p3 must be (x,y) list or tuple vertex values.");
+        CWindow& target = window();
+        if (filled)
+            target.FillTriangleFast(*p1, *p2, *p3, colour1, colour2, pen);
+        else
+            target.DrawTriangleFast(*p1, *p2, *p3, colour1, pen);
+    });
+}
+
+PyObject* WindowDrawTriangleFast(PyObject*, PyObject* args) {
+    return TriangleFast(args, false);
+}
+PyObject* WindowDrawFilledTriangleFast(PyObject*, PyObject* args) {
+    return TriangleFast(args, true);
+}
+
+PyObject* WindowDrawQuadrangleFast(PyObject*, PyObject* args) {
+    static constexpr CallSpec kSpec{"DrawQuadrangleFast", "(id,p1,p2,p3,p4,color1,color2,Pensize,bOpen)", 9};
+    return DispatchCall<CWindow>(
+        kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s, PyObject*& slot) {
+            PyPointValue p[4];
+            for (int i = 0; i < 4; ++i) p[i] = GetPyPoint(s[1 + i]);
+            const int32_t pen = GetPyInt(s[7], 0);
+            const bool outline = Outline(s[8]);
+            const RgbColor2 colour1 = Colour1(s[5]), colour2 = Colour2(s[6]);
+            if (!p[0].valid || !p[1].valid || !p[2].valid)
+                BadValue(slot,
+                         "p1,p2,p3 need to be (x,y) list or tuple values (may be float or int vlaues).");
+            POINT q[4];
+            for (int i = 0; i < 4; ++i) q[i] = POINT{p[i].x, p[i].y};  // an invalid p4 is (0, 0)
+            if (outline)
+                window.DrawQuadrangleFast(q[0], q[1], q[2], q[3], colour1, pen);
+            else
+                window.FillQuadrangleFast(q[0], q[1], q[2], q[3], colour1, colour2, pen);
+            return true;
+        });
+}
+
+// Only the red, green and blue of the colours count; the outline form draws in the inside colour.
+PyObject* WindowDrawEllipseFast(PyObject*, PyObject* args) {
+    static constexpr CallSpec kSpec{"DrawEllipseFast",
+                                    "(id,x,y,radiusx,radiusy,InsideColor,OutsideColor,PenSize,bOpen)", 9};
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
+        const int32_t x = GetPyInt(s[1], 0), y = GetPyInt(s[2], 0), rx = GetPyInt(s[3], 0),
+                      ry = GetPyInt(s[4], 0);
+        const RgbColor2 inside = RgbColor2::FromRgb(Colour1(s[5]).colour1);
+        const RgbColor2 outside = RgbColor2::FromRgb(Colour2(s[6]).colour1);
+        const int32_t pen = GetPyInt(s[7], 0);
+        if (Outline(s[8]))
+            window.DrawEllipseFast(x, y, rx, ry, inside, pen);
+        else
+            window.FillEllipseFast(x, y, rx, ry, inside, outside, pen);
+        return true;
+    });
+}
+
+}  // namespace
+
+std::span<const PyMethodDef> FastDrawingRows() {
+    static const PyMethodDef rows[] = {
+        {"WindowDrawLineFast", WindowDrawLineFast, METH_VARARGS, nullptr},
+        {"WindowDrawLine2", WindowDrawLine2, METH_VARARGS, nullptr},
+        {"WindowDrawLineToFast", WindowDrawLineToFast, METH_VARARGS, nullptr},
+        {"WindowDrawCircleFast", WindowDrawCircleFast, METH_VARARGS, nullptr},
+        {"WindowDrawFilledCircleFast", WindowDrawFilledCircleFast, METH_VARARGS, nullptr},
+        {"WindowDrawRectangleFast", WindowDrawRectangleFast, METH_VARARGS, nullptr},
+        {"WindowDrawFilledRectangleFast", WindowDrawFilledRectangleFast, METH_VARARGS, nullptr},
+        {"WindowDrawTriangleFast", WindowDrawTriangleFast, METH_VARARGS, nullptr},
+        {"WindowDrawFilledTriangleFast", WindowDrawFilledTriangleFast, METH_VARARGS, nullptr},
+        {"WindowDrawQuadrangleFast", WindowDrawQuadrangleFast, METH_VARARGS, nullptr},
+        {"WindowDrawEllipseFast", WindowDrawEllipseFast, METH_VARARGS, nullptr},
+    };
+    return rows;
+}
+
+}  // namespace Corv

@@ -1,0 +1,225 @@
+// Figures of many points on windows: the twelve point-list figures of WindowDrawPolygon (polygons,
+// cubic and quadratic Bézier chains, open and closed curves, connected lines; outlined or filled)
+// from a list of points or a numpy array, and WindowDrawLineSegments, a polyline from a numpy array
+// of locations with one colour per segment from a second array.
+//
+// The message of a call (a reader's refusal, the point-count warnings) is kept in the call's own
+// frame, so a call that waits in the toolkit never sees another call's text.
+#include "python/module/NumpyApi.h"
+
+#include <algorithm>
+#include <string>
+
+#include "options/KeywordConstructors.h"
+#include "python/methods/ShapeArgs.h"
+#include "python/methods/pictures/ArrayElements.h"
+#include "python/methods/pictures/PointArrays.h"
+#include "python/module/KeywordArgs.h"
+#include "python/module/MethodFamilies.h"
+
+namespace Corv {
+
+namespace {
+
+using namespace ShapeArgs;
+
+using PointCall = bool (CWindow::*)(const CfPointf*, int32_t, const RgbColor2&, const ckw&);
+
+struct Figure {
+    const char* name;
+    PointCall draw;
+};
+
+constexpr Figure kFigures[12] = {
+    {"Polygon", &CWindow::DrawPolygon},
+    {"Polygon", &CWindow::FillPolygon},
+    {"Beziers", &CWindow::DrawBeziers},
+    {"Beziers", &CWindow::FillBeziers},
+    {"Quad Beziers", &CWindow::DrawQuadBeziers},
+    {"Quad Beziers", &CWindow::FillQuadBeziers},
+    {"Curve", &CWindow::DrawCurve},
+    {"Curve", &CWindow::FillCurve},
+    {"Closed Curve", &CWindow::DrawClosedCurve},
+    {"Closed Curve", &CWindow::FillClosedCurve},
+    {"Draw Lines", &CWindow::DrawLines},
+    {"Fill Lines", &CWindow::FillLines},
+};
+
+// The figure's point-count rule; the warnings joined, empty when the count is right.
+std::string CountWarnings(int type, int count) {
+    const std::string given = std::to_string(count) + " points were given.";
+    std::string text;
+    switch (type / 2) {
+        case 0:
+            if (count < 3) text += "Polygons require at least 3 points. " + given;
+            break;
+        case 1:
+            if (count < 4) text += "Beziers require at least 4 points. " + given;
+            if ((count - 1) % 3 != 0)
+                text +=
+                    "Beziers require two control points for each point that is not the last point. " + given;
+            break;
+        case 2:
+            if (count < 3) text += "Quadratic Beziers require at least 3 points. " + given;
+            if (count % 2 == 0)
+                text +=
+                    "Beziers require one control point for each point that is not the last point. " + given;
+            break;
+        case 3:
+            if (count == 0) text = "No Points were given for Curve function";
+            break;
+        case 4:
+            if (count == 0) text = "No Points were given for Closed Curve function";
+            break;
+        default:
+            if (count == 0) text = "No Points were given for Draw Lines or Fill Lines) function";
+            break;
+    }
+    return text;
+}
+
+PyObject* WindowDrawPolygon(PyObject*, PyObject* args, PyObject* kwargs) {
+    static constexpr CallSpec kSpec{"DrawPolygon", "(id,Array,color,filled)", 4};
+    return DispatchCall<CWindow>(
+        kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
+            KeywordArgs keywords;
+            ProcessKeywords(s, keywords, kwargs);
+            PyPointBuffer buffer;
+            const int type = std::clamp(GetPyInt(s[3], 0), 0, 11);
+            const Figure& figure = kFigures[type];
+            int count = 0;
+            const CTextString workerMessage = ReadPointArray(buffer, s[1], figure.name, count);
+            if (!workerMessage.IsEmpty()) {
+                // Raised here: the text lives in this frame, which ends before a thrown text is read.
+                Report(kDebugFatal, "%s", workerMessage.GetText());
+                PyErr_SetString(PyExc_AttributeError, workerMessage.GetText());
+                slot = PyExc_AttributeError;
+                return true;
+            }
+            const std::string warnings = CountWarnings(type, count);
+            if (!warnings.empty()) {
+                Report(kDebugWarning, "%s", warnings.c_str());
+                FuncWarning(PyExc_AttributeError, "%s", warnings.c_str());
+                return true;
+            }
+            const RgbColor2 colour = GetPyDrawColor(s[2], White(), nullptr);
+            (window.*figure.draw)(buffer.data, count, colour, keywords.Chain());
+            return true;
+        });
+}
+
+// ---- Line segments ----
+
+[[noreturn]] void Refuse(PyObject*& slot, const char* text) {
+    BadValue(slot, text);
+}
+
+void CheckLocations(PyArrayObject* array, PyObject*& slot) {
+    if (PyArray_NDIM(array) < 2 || PyArray_DIM(array, 1) < 2)
+        Refuse(slot, "Location array must have at least two entries (X and Y values) for each member.");
+    if (PyArray_DATA(array) == nullptr) Refuse(slot, "Input Locaiton array was empty.");
+}
+
+void CheckLocationKind(PyArrayObject* array, PyObject*& slot) {
+    if (!ArrayReadable(array))
+        Refuse(slot,
+               "Non-Standard Type: Location Array must be ganeral C-type array of float or integer values.");
+    if (!IsLocationType(PyArray_TYPE(array)))
+        Refuse(slot,
+               "Location array must be of type integer or float (specifically one of "
+               "float32,float64,int,unsigned "
+               "int, long, or unsigned long).");
+}
+
+void CheckColors(PyArrayObject* array, PyObject*& slot) {
+    if (PyArray_NDIM(array) < 2 || PyArray_DIM(array, 1) < 3)
+        Refuse(slot, "Location array must have at least 3 entries (Red,Green, and Blue) for each member.");
+    if (PyArray_DATA(array) == nullptr) Refuse(slot, "Input Location array was empty.");
+    if (!ArrayReadable(array))
+        Refuse(slot,
+               "Non-Standard Type: Location Array must be ganeral C-type array of float or integer values.");
+    if (!IsColorType(PyArray_TYPE(array)))
+        Refuse(slot,
+               "Color array must be of type byte, integer or float (specifically one of float32,float64,int,"
+               "unsigned int, long, or unsigned long,byte, or unsigned byte).");
+}
+
+// The number of end points to draw (negative: none) from the array size and the row counts.
+int64_t EndPoints(int32_t arraySize, npy_intp locations, PyArrayObject* colors, PyObject*& slot) {
+    if (arraySize > 0) {
+        if (colors != nullptr && PyArray_DIM(colors, 0) < arraySize)
+            Refuse(slot, "Color Array is smaller than the specified array size ('ArraySize').");
+        if (locations < arraySize)
+            Refuse(slot, "Location Array is smaller than the specified array size ('ArraySize').");
+        return arraySize;
+    }
+    if (arraySize == 0) {
+        if (colors != nullptr && PyArray_DIM(colors, 0) != locations)
+            Refuse(
+                slot,
+                "When the Array Size is not specified, the Location and Color data must be the same size.");
+        return locations;
+    }
+    return arraySize;
+}
+
+// A colour component: truncated toward zero, its low 8 bits kept.
+uint8_t Component(double value) {
+    if (!(value == value)) return 0;
+    if (value >= 9.2e18) return 0xFF;
+    if (value <= -9.2e18) return 0;
+    return static_cast<uint8_t>(static_cast<int64_t>(value));
+}
+
+PyObject* WindowDrawLineSegments(PyObject*, PyObject* args) {
+    static constexpr CallSpec kSpec{"DrawLineSegments", "(id)", 5};
+    return DispatchCall<CWindow>(
+        kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s, PyObject*& slot) {
+            if (s[1] == nullptr || !NumpyReadyFor(s[1]) || !PyArray_Check(s[1]))
+                Refuse(slot, "Location value must be an array of (x,y) values (float or integer).");
+            auto* locations = reinterpret_cast<PyArrayObject*>(s[1]);
+            PyArrayObject* colors =
+                s[2] != nullptr && PyArray_Check(s[2]) ? reinterpret_cast<PyArrayObject*>(s[2]) : nullptr;
+            const int32_t arraySize = s[3] != nullptr && IsPyInt(s[3]) ? PyIntValue(s[3])
+                                      : s[3] != nullptr && IsPyFloat(s[3])
+                                          ? TruncateToInt(PyFloat_AsDouble(s[3]))
+                                          : 0;
+            const int32_t penSize = GetPyInt(s[4], 0);
+            const RgbColor2 base = GetPyDrawColor(s[5], White(), nullptr);
+            CheckLocations(locations, slot);
+            if (PyArray_DIM(locations, 0) < 2) return true;
+            CheckLocationKind(locations, slot);
+            if (colors != nullptr) CheckColors(colors, slot);
+            const int64_t n = EndPoints(arraySize, PyArray_DIM(locations, 0), colors, slot);
+            const ArrayColumns points(locations);
+            const bool floats = IsFloatType(PyArray_TYPE(locations));
+            ckwList<1> options;
+            options.Add(kw::PenSize(penSize));
+            for (int64_t i = 0; i < n; ++i) {
+                RgbColor2 colour = base;
+                if (colors != nullptr) {
+                    const ArrayColumns rgb(colors);
+                    colour = RgbColor2::FromRgb(
+                        RgbColor{Component(rgb.At(i, 0)), Component(rgb.At(i, 1)), Component(rgb.At(i, 2))});
+                }
+                const double x = points.At(i, 0), y = points.At(i, 1);
+                if (floats)
+                    window.DrawLineToEx(i == 0, NarrowToFloat(x), NarrowToFloat(y), colour, options.Head());
+                else
+                    window.DrawLineToEx(i == 0, TruncateToInt(x), TruncateToInt(y), colour, options.Head());
+            }
+            return false;
+        });
+}
+
+}  // namespace
+
+std::span<const PyMethodDef> PolygonRows() {
+    static const PyMethodDef rows[] = {
+        {"WindowDrawPolygon", KeywordEntry(WindowDrawPolygon), METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"WindowDrawLineSegments", WindowDrawLineSegments, METH_VARARGS, nullptr},
+    };
+    return rows;
+}
+
+}  // namespace Corv

@@ -1,0 +1,173 @@
+// Filling a bitmap from an array's pixels, per layout (BitmapSource.h).
+#include "python/module/internal/PixelRows.h"
+
+#include <immintrin.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "core/Bitmap.h"
+#include "python/module/BitmapSource.h"
+#include "python/module/DebugOutput.h"
+
+namespace Corv {
+
+namespace {
+
+using L = BitmapLayout;
+
+template <class T>
+T Load(const uint8_t* at) {
+    T value;
+    std::memcpy(&value, at, sizeof value);  // arrays need not be aligned
+    return value;
+}
+
+// A sample truncated toward zero with its low 8 bits kept (NaN 0, beyond int64: saturated first).
+uint8_t LowByte(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 9.2e18) return 0xFF;
+    if (value <= -9.2e18) return 0;
+    return static_cast<uint8_t>(static_cast<int64_t>(value));
+}
+
+// IEEE 754 binary16 to float, without relying on the processor's conversion.
+float HalfToFloat(uint16_t half) {
+    const uint32_t sign = uint32_t{half & 0x8000u} << 16;
+    const uint32_t exponent = (half >> 10) & 0x1F;
+    uint32_t mantissa = half & 0x3FF;
+    uint32_t bits;
+    if (exponent == 0x1F) {
+        bits = sign | 0x7F800000u | (mantissa << 13);
+    } else if (exponent != 0) {
+        bits = sign | ((exponent + 112) << 23) | (mantissa << 13);
+    } else if (mantissa == 0) {
+        bits = sign;
+    } else {  // subnormal: normalise
+        int shift = 0;
+        while ((mantissa & 0x400) == 0) {
+            mantissa <<= 1;
+            ++shift;
+        }
+        bits = sign | ((113 - shift) << 23) | ((mantissa & 0x3FF) << 13);
+    }
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+void Put(uint8_t* d, uint8_t blue, uint8_t green, uint8_t red) {
+    d[0] = blue;
+    d[1] = green;
+    d[2] = red;
+}
+
+// Red and blue swapped in whole pixels; five pixels per step from a 16-byte load, while 16 bytes
+// remain in the row (so neither the load nor the store passes it), then one by one.
+__attribute__((target("ssse3"))) void SwapRowSsse3(const uint8_t* s, uint8_t* d, int width) {
+    const __m128i order = _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+    int x = 0;
+    for (; (x + 6) * 3 <= width * 3; x += 5) {
+        const __m128i in = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x * 3));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x * 3), _mm_shuffle_epi8(in, order));
+    }
+    for (; x < width; ++x) Put(d + x * 3, s[x * 3 + 2], s[x * 3 + 1], s[x * 3]);
+}
+
+void SwapRowPlain(const uint8_t* s, uint8_t* d, int width) {
+    for (int x = 0; x < width; ++x) Put(d + x * 3, s[x * 3 + 2], s[x * 3 + 1], s[x * 3]);
+}
+
+// Walks the rows: row(sourceRow, bitmapRow) for each y.
+template <class Row>
+void EachRow(const BitmapSource& source, CBitmap& out, Row&& row) {
+    const auto* base = static_cast<const uint8_t*>(source.data);
+    for (int y = 0; y < source.height; ++y)
+        row(base + y * source.stride, out.pixels + int64_t{y} * out.stride);
+}
+
+void ReportCreating(const char* what, const BitmapSource& source) {
+    if (!WouldReport(kDebugTrace)) return;
+    ReportLine(
+        kDebugTrace,
+        FuncSubMessage("CopyCreateBitmap", "Creating %s Bitmap -- width - %d,height = %d,widthbytes = %d\n",
+                       what, source.width, source.height, static_cast<int>(source.stride)));
+}
+
+}  // namespace
+
+void FillFromSource(const BitmapSource& source, CBitmap& out, double scale) {
+    const int w = source.width;
+    const int64_t item = source.itemSize;
+    switch (source.layout) {
+        case L::Rgb24: {
+            const auto swap = __builtin_cpu_supports("ssse3") ? SwapRowSsse3 : SwapRowPlain;
+            EachRow(source, out, [&](const uint8_t* s, uint8_t* d) { swap(s, d, w); });
+            break;
+        }
+        case L::Mono8:
+            ReportCreating("Mono 8-bit (UCHAR)", source);
+            EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
+                for (int x = 0; x < w; ++x) Put(d + x * 3, s[x], s[x], s[x]);
+            });
+            break;
+        case L::MonoInt32:  // the low byte comes first in memory at either element size
+            ReportCreating("Mono 32-bit (int32)", source);
+            EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
+                for (int x = 0; x < w; ++x) Put(d + x * 3, s[x * item], s[x * item], s[x * item]);
+            });
+            break;
+        case L::RgbInt32:
+            ReportCreating("RGB", source);
+            EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
+                for (int x = 0; x < w; ++x, s += 3 * item) Put(d + x * 3, s[2 * item], s[item], s[0]);
+            });
+            break;
+        case L::MonoFloat64:
+            EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
+                for (int x = 0; x < w; ++x) {
+                    const uint8_t v = LowByte(scale * Load<double>(s + x * 8));
+                    Put(d + x * 3, v, v, v);
+                }
+            });
+            break;
+        case L::MonoHalf:
+            ReportCreating("half-mono", source);
+            EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
+                for (int x = 0; x < w; ++x) {
+                    const uint8_t v = LowByte(scale * HalfToFloat(Load<uint16_t>(s + x * 2)));
+                    Put(d + x * 3, v, v, v);
+                }
+            });
+            break;
+        case L::RgbFloat64:
+            EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
+                for (int x = 0; x < w; ++x, s += 24)
+                    Put(d + x * 3, LowByte(scale * Load<double>(s + 16)),
+                        LowByte(scale * Load<double>(s + 8)), LowByte(scale * Load<double>(s)));
+            });
+            break;
+        case L::RgbFloat32:
+            EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
+                for (int x = 0; x < w; ++x, s += 12)
+                    Put(d + x * 3, LowByte(scale * Load<float>(s + 8)), LowByte(scale * Load<float>(s + 4)),
+                        LowByte(scale * Load<float>(s)));
+            });
+            break;
+        case L::PlanarFloat64: {
+            const int64_t plane = source.planeStride;
+            EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
+                for (int x = 0; x < w; ++x)
+                    Put(d + x * 3, LowByte(scale * Load<double>(s + 2 * plane + x * 8)),
+                        LowByte(scale * Load<double>(s + plane + x * 8)),
+                        LowByte(scale * Load<double>(s + x * 8)));
+            });
+            break;
+        }
+        case L::None:
+            break;
+    }
+}
+
+}  // namespace Corv
