@@ -189,7 +189,9 @@ const CBitmap* CopyCreateBitmap(const BitmapSource& source, CBitmap& out, bool n
     static const CBitmap empty;
     if (!source.valid) return &empty;
     if (source.bitmap != nullptr) return source.bitmap;
-    out.Resize(source.width, source.height);
+    // Every pixel is written below: a bitmap of the size is kept, another gets uncleared memory.
+    if (out.pixels == nullptr || out.isInvalid() || out.width != source.width || out.height != source.height)
+        CBitmap::AllocForWriting(source.width, source.height, out);
     if (WouldReport(kDebugTrace))
         ReportLine(kDebugTrace,
                    FuncSubMessage("CopyCreateBitmap", "Created %dx%d bitmap\n", source.width, source.height));

@@ -27,10 +27,35 @@ bool Usable(const CBitmap& bitmap) {
     return bitmap.pixels != nullptr && !bitmap.isInvalid();
 }
 
-// The bitmap of a bitmap argument: the registered one, or the array's pixels converted into owned;
-// null when neither is usable.
-const CBitmap* BitmapArgument(PyObject* value, CBitmap& owned) {
-    const CBitmap* bitmap = CopyCreateBitmap(GetBitmapSource(value, true), owned, false);
+// The bitmap an array is converted into. Each thread keeps the last one: a program showing frame
+// after frame of one size converts into the same memory every time, with no allocation and no
+// first touch of fresh pages per frame. A call made while the thread's bitmap is taken (a nested
+// call) converts into one of its own, freed when it ends.
+class CConversionBitmap {
+public:
+    CConversionBitmap() : m_bitmap(t_taken ? &m_own : &t_kept) { t_taken = true; }
+    ~CConversionBitmap() {
+        if (m_bitmap == &t_kept) t_taken = false;
+    }
+    CConversionBitmap(const CConversionBitmap&) = delete;
+    CConversionBitmap& operator=(const CConversionBitmap&) = delete;
+
+    CBitmap& Get() { return *m_bitmap; }
+
+private:
+    static thread_local CBitmap t_kept;
+    static thread_local bool t_taken;
+    CBitmap m_own;
+    CBitmap* m_bitmap;
+};
+
+thread_local CBitmap CConversionBitmap::t_kept;
+thread_local bool CConversionBitmap::t_taken = false;
+
+// The bitmap of a bitmap argument: the registered one, or the array's pixels converted into
+// owned; null when neither is usable.
+const CBitmap* BitmapArgument(PyObject* value, CConversionBitmap& owned) {
+    const CBitmap* bitmap = CopyCreateBitmap(GetBitmapSource(value, true), owned.Get(), false);
     return Usable(*bitmap) ? bitmap : nullptr;
 }
 
@@ -95,7 +120,7 @@ PyObject* DisplayBitmapWorker(PyObject* args, PyObject* kwargs, bool reversed) {
         "Error: need WindowDisplayBitmap(id,Bitmap,[optional] Size, [optional] At, [optional] pycorv "
         "options)."};
     return RunWindowDirect(kSpec, args, [&](CWindow& window, PyObject** slots, PyObject*& slot) -> bool {
-        CBitmap owned;
+        CConversionBitmap owned;
         const CBitmap* bitmap = BitmapArgument(slots[1], owned);
         if (bitmap == nullptr)
             FailCall(
@@ -135,7 +160,7 @@ PyObject* WindowTransformBitmap(PyObject*, PyObject* args) {
             const int32_t x = GetPyInt(s[1], 0), y = GetPyInt(s[2], 0);
             const double angle = GetPyDouble(s[4], 0), zoom = GetPyDouble(s[5], 1);
             const int32_t mode = s[6] == Py_True ? 2 : 0;
-            CBitmap owned;
+            CConversionBitmap owned;
             const CBitmap* bitmap = BitmapArgument(s[3], owned);
             if (bitmap == nullptr)
                 FailCall(slot, PyExc_AttributeError, kDebugFatal,
@@ -154,7 +179,7 @@ PyObject* WindowSetClsBitmap(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"SetClsBitmap", "(id,bitmap,bClsNow)", 3};
     return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
         const bool clearNow = s[2] == Py_True;
-        CBitmap owned;
+        CConversionBitmap owned;
         const CBitmap* bitmap = nullptr;
         if (s[1] != nullptr && PyUnicode_Check(s[1])) {
             const OptionalText path = GetPyText(s[1]);
@@ -162,9 +187,9 @@ PyObject* WindowSetClsBitmap(PyObject*, PyObject* args) {
                 ClsWarning("Bitmap path was an empty string.");
             } else {
                 int error = 0;
-                owned = CCorvane::ReadImageFile(path.text.GetText(), &error);
-                if (Usable(owned))
-                    bitmap = &owned;
+                owned.Get() = CCorvane::ReadImageFile(path.text.GetText(), &error);
+                if (Usable(owned.Get()))
+                    bitmap = &owned.Get();
                 else
                     ReportLine(kDebugError, FuncWarning(PyExc_AttributeError,
                                                         "Bitmap \"%s\" was not found or could not be loaded.",
