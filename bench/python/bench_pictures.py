@@ -19,6 +19,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(HERE)), "tests", "python"))
 import bench_module  # noqa: E402,F401  (puts the build's module folder on sys.path, headless display)
 
 import numpy as np  # noqa: E402
@@ -46,8 +47,12 @@ def median_us(cases, calls):
 def picture_cases(array):
     window = corv.NewWindow("bench", width=WIDTH, height=HEIGHT)
     corv.WindowSetAutoUpdate(window, "off")
+    # The same pixels as a registered bitmap: the blit alone, without the array's conversion.
+    from pycorv_standin import Bitmap
+    bitmap = Bitmap(_corvtest.NewBitmap(WIDTH, HEIGHT))
     cases = {"numpy arr.copy()": array.copy,
-             "_pycorv WindowDisplayBitmap": lambda: corv.WindowDisplayBitmap(window, array)}
+             "_pycorv WindowDisplayBitmap": lambda: corv.WindowDisplayBitmap(window, array),
+             "  (of a registered bitmap: blit only)": lambda: corv.WindowDisplayBitmap(window, bitmap)}
     try:
         os.environ.setdefault("PYGAME_HIDE_SUPPORT_PROMPT", "1")
         import pygame

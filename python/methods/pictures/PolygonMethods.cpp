@@ -110,52 +110,51 @@ PyObject* WindowDrawPolygon(PyObject*, PyObject* args, PyObject* kwargs) {
 
 // ---- Line segments ----
 
-[[noreturn]] void Refuse(PyObject*& slot, const char* text) {
-    BadValue(slot, text);
-}
-
 void CheckLocations(PyArrayObject* array, PyObject*& slot) {
     if (PyArray_NDIM(array) < 2 || PyArray_DIM(array, 1) < 2)
-        Refuse(slot, "Location array must have at least two entries (X and Y values) for each member.");
-    if (PyArray_DATA(array) == nullptr) Refuse(slot, "Input Locaiton array was empty.");
+        BadValue(slot, "Location array must have at least two entries (X and Y values) for each member.");
+    if (PyArray_DATA(array) == nullptr) BadValue(slot, "Input Locaiton array was empty.");
 }
 
 void CheckLocationKind(PyArrayObject* array, PyObject*& slot) {
     if (!ArrayReadable(array))
-        Refuse(slot,
-               "Non-Standard Type: Location Array must be ganeral C-type array of float or integer values.");
+        BadValue(
+            slot,
+            "Non-Standard Type: Location Array must be ganeral C-type array of float or integer values.");
     if (!IsLocationType(PyArray_TYPE(array)))
-        Refuse(slot,
-               "Location array must be of type integer or float (specifically one of "
-               "float32,float64,int,unsigned "
-               "int, long, or unsigned long).");
+        BadValue(slot,
+                 "Location array must be of type integer or float (specifically one of "
+                 "float32,float64,int,unsigned "
+                 "int, long, or unsigned long).");
 }
 
 void CheckColors(PyArrayObject* array, PyObject*& slot) {
     if (PyArray_NDIM(array) < 2 || PyArray_DIM(array, 1) < 3)
-        Refuse(slot, "Location array must have at least 3 entries (Red,Green, and Blue) for each member.");
-    if (PyArray_DATA(array) == nullptr) Refuse(slot, "Input Location array was empty.");
+        BadValue(slot, "Location array must have at least 3 entries (Red,Green, and Blue) for each member.");
+    if (PyArray_DATA(array) == nullptr) BadValue(slot, "Input Location array was empty.");
     if (!ArrayReadable(array))
-        Refuse(slot,
-               "Non-Standard Type: Location Array must be ganeral C-type array of float or integer values.");
+        BadValue(
+            slot,
+            "Non-Standard Type: Location Array must be ganeral C-type array of float or integer values.");
     if (!IsColorType(PyArray_TYPE(array)))
-        Refuse(slot,
-               "Color array must be of type byte, integer or float (specifically one of float32,float64,int,"
-               "unsigned int, long, or unsigned long,byte, or unsigned byte).");
+        BadValue(
+            slot,
+            "Color array must be of type byte, integer or float (specifically one of float32,float64,int,"
+            "unsigned int, long, or unsigned long,byte, or unsigned byte).");
 }
 
 // The number of end points to draw (negative: none) from the array size and the row counts.
 int64_t EndPoints(int32_t arraySize, npy_intp locations, PyArrayObject* colors, PyObject*& slot) {
     if (arraySize > 0) {
         if (colors != nullptr && PyArray_DIM(colors, 0) < arraySize)
-            Refuse(slot, "Color Array is smaller than the specified array size ('ArraySize').");
+            BadValue(slot, "Color Array is smaller than the specified array size ('ArraySize').");
         if (locations < arraySize)
-            Refuse(slot, "Location Array is smaller than the specified array size ('ArraySize').");
+            BadValue(slot, "Location Array is smaller than the specified array size ('ArraySize').");
         return arraySize;
     }
     if (arraySize == 0) {
         if (colors != nullptr && PyArray_DIM(colors, 0) != locations)
-            Refuse(
+            BadValue(
                 slot,
                 "When the Array Size is not specified, the Location and Color data must be the same size.");
         return locations;
@@ -176,7 +175,7 @@ PyObject* WindowDrawLineSegments(PyObject*, PyObject* args) {
     return DispatchCall<CWindow>(
         kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s, PyObject*& slot) {
             if (s[1] == nullptr || !NumpyReadyFor(s[1]) || !PyArray_Check(s[1]))
-                Refuse(slot, "Location value must be an array of (x,y) values (float or integer).");
+                BadValue(slot, "Location value must be an array of (x,y) values (float or integer).");
             auto* locations = reinterpret_cast<PyArrayObject*>(s[1]);
             PyArrayObject* colors =
                 s[2] != nullptr && PyArray_Check(s[2]) ? reinterpret_cast<PyArrayObject*>(s[2]) : nullptr;
