@@ -1,4 +1,5 @@
 // The instruction loop: one opcode dispatch per instruction, operands resolved by range.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -58,278 +59,389 @@ void CScriptMachine::Loop::Push(uint32_t value) {
     StoreCell(Mem(slot->SP, 4), value);
 }
 
+// Scheduling and the instruction budget share one countdown: `tick` instructions until the next
+// time slice ends or the budget runs out.
+uint32_t CScriptMachine::Loop::NextWindow() {
+    uint64_t next = running > 0 ? static_cast<uint64_t>(kTimeSlice - std::min(counter, kTimeSlice - 1))
+                                : uint64_t{1} << 30;
+    if (budget != 0) next = std::min(next, budget > executed ? budget - executed : uint64_t{1});
+    window = static_cast<uint32_t>(std::max<uint64_t>(next, 1));
+    return window;
+}
+
+// After a step that may start or end a thread or yield: counts what ran of the window so far and
+// opens a new one that includes the current instruction (one instruction long when the slice is
+// over, so that the switch comes right after it).
+uint32_t CScriptMachine::Loop::Settle(uint32_t tick) {
+    uint32_t ran = window - tick;
+    executed += ran;
+    if (running > 0) counter += static_cast<int>(ran);
+    if (sliceOver && running > 0) {
+        window = 1;
+        return 1;
+    }
+    return NextWindow();
+}
+
+// The countdown reached 0: the budget check and, while threads run, the switch at the slice's end.
+uint32_t CScriptMachine::Loop::Tick() {
+    executed += window;
+    if (budget != 0 && executed >= budget) Fault("Instruction budget used up.");
+    if (running > 0) {
+        counter += static_cast<int>(window);
+        if (counter >= kTimeSlice || sliceOver) Switch();
+    } else {
+        sliceOver = false;
+    }
+    return NextWindow();
+}
+
+// The hot state of the current slot (its instruction position, register windows and last
+// registers) lives in locals here; it goes back to the slot before any step that reads or changes
+// it there (calls, returns, built-ins, thread starts and switches) and is read again afterwards.
+// The steps are macros over the locals, so that no local's address is taken.
 int CScriptMachine::Loop::Run(int entry) {
     slot = machine.slots[0].get();
     Jump(static_cast<uint32_t>(entry));
     Windows();
-    uint64_t executed = 0;
+    const uint32_t* const words = code.data();
+    const MachineMemory& memory = machine.memory;
+    ThreadSlot* s = slot;
+    uint32_t pc = s->pc;
+    uint32_t* d = D;
+    uint32_t* a = A;
+    // The last registers relative to the current windows, and the bank of the last one tracked.
+    int lastData = s->lastData - s->dataBase;
+    int lastAddress = s->lastAddress - s->addressBase;
+    int lastKind = s->lastKind;
+    uint32_t tick = NextWindow();
+
+#define REG(word)                                                        \
+    (*((word) < kAddressRegisterBase ? d + (word)                        \
+       : (word) < kRegisterBP        ? a + ((word)-kAddressRegisterBase) \
+       : (word) == kRegisterSP       ? &s->SP                            \
+                                     : &s->BP))
+    // Step 3 of the loop: the first operand of an instruction whose first operand is a register.
+#define TRACK(word)                                                      \
+    do {                                                                 \
+        if ((word) < kAddressRegisterBase) {                             \
+            lastData = static_cast<int>(word);                           \
+            lastKind = 1;                                                \
+        } else if ((word) < kRegisterBP) {                               \
+            lastAddress = static_cast<int>((word)-kAddressRegisterBase); \
+            lastKind = 2;                                                \
+        } else {                                                         \
+            lastKind = 0;                                                \
+            if ((word) == kRegisterSP) CheckStack();                     \
+        }                                                                \
+    } while (0)
+#define MEM(address, bytes)                                                 \
+    ({                                                                      \
+        uint8_t* at_ = memory.At((address), (bytes));                       \
+        if (at_ == nullptr) Fault("Address outside the machine's memory."); \
+        at_;                                                                \
+    })
+#define JUMP(target)                                                           \
+    do {                                                                       \
+        uint32_t to_ = (target);                                               \
+        if (to_ >= codeBytes || to_ % 4 != 0) Fault("Jump outside the code."); \
+        pc = to_ / 4;                                                          \
+    } while (0)
+#define SAVE()                                         \
+    do {                                               \
+        s->pc = pc;                                    \
+        s->lastData = s->dataBase + lastData;          \
+        s->lastAddress = s->addressBase + lastAddress; \
+        s->lastKind = lastKind;                        \
+    } while (0)
+#define LOAD()                                         \
+    do {                                               \
+        s = slot;                                      \
+        pc = s->pc;                                    \
+        d = D;                                         \
+        a = A;                                         \
+        lastData = s->lastData - s->dataBase;          \
+        lastAddress = s->lastAddress - s->addressBase; \
+        lastKind = s->lastKind;                        \
+    } while (0)
+#define GLOBAL(offset) \
+    ((offset) <= MachineMemory::kOffsetMask ? MachineMemory::Address(MachineMemory::kGlobals, (offset)) : 0)
+
     for (;;) {
-        if (budget != 0 && ++executed > budget) Fault("Instruction budget used up.");
-        const uint32_t* at = code.data() + slot->pc;
+        const uint32_t* at = words + pc;
         uint32_t op = at[0];
         uint32_t x = at[1];
         uint32_t y = at[2];
         switch (op) {
             case kOpQuickCopy: {
-                slot->pc += 4;
+                pc += 4;
                 uint32_t bytes = at[3];
-                uint8_t* to = Mem(Reg(x), bytes);
-                const uint8_t* from = Mem(Reg(y), bytes);
+                uint8_t* to = MEM(REG(x), bytes);
+                const uint8_t* from = MEM(REG(y), bytes);
                 std::memmove(to, from, bytes);
-                Track(x);
+                TRACK(x);
                 break;
             }
             case kOpPlusEqual: {
-                slot->pc += 3;
-                uint8_t* cell = Mem(Reg(x), 4);
-                StoreCell(cell, LoadCell(cell) + Reg(y));
-                Track(x);
+                pc += 3;
+                uint8_t* cell = MEM(REG(x), 4);
+                StoreCell(cell, LoadCell(cell) + REG(y));
+                TRACK(x);
                 break;
             }
             case kOpJmp:
-                Jump(x);
+                JUMP(x);
                 break;
             case kOpJz:
-                slot->pc += 2;
-                if (slot->flag == 0) Jump(x);
+                pc += 2;
+                if (s->flag == 0) JUMP(x);
                 break;
             case kOpJnz:
-                slot->pc += 2;
-                if (slot->flag != 0) Jump(x);
+                pc += 2;
+                if (s->flag != 0) JUMP(x);
                 break;
             case kOpOrl:
-                slot->pc += 3;
-                slot->flag = Reg(x) = Truth(Reg(x) != 0 || Reg(y) != 0);
-                Track(x);
+                pc += 3;
+                s->flag = REG(x) = Truth(REG(x) != 0 || REG(y) != 0);
+                TRACK(x);
                 break;
             case kOpCmpBool:
-                slot->pc += 2;
-                slot->flag = Reg(x) = Truth(Reg(x) != 0);
-                Track(x);
+                pc += 2;
+                s->flag = REG(x) = Truth(REG(x) != 0);
+                TRACK(x);
                 break;
             case kOpMovr:
-                slot->pc += 3;
-                Reg(x) = y;
-                Track(x);
+                pc += 3;
+                REG(x) = y;
+                TRACK(x);
                 break;
             case kOpGMovr:
-                slot->pc += 3;
-                Reg(x) =
-                    y <= MachineMemory::kOffsetMask ? MachineMemory::Address(MachineMemory::kGlobals, y) : 0;
-                Track(x);
+                pc += 3;
+                REG(x) = GLOBAL(y);
+                TRACK(x);
                 break;
             case kOpFAdd:
             case kOpFSub:
             case kOpFMul:
             case kOpFDiv: {
-                slot->pc += 3;
-                float a = AsFloat(Reg(x));
-                float b = AsFloat(Reg(y));
-                float r = op == kOpFAdd ? a + b : op == kOpFSub ? a - b : op == kOpFMul ? a * b : a / b;
-                Reg(x) = Bits(r);
-                Track(x);
+                pc += 3;
+                float l = AsFloat(REG(x));
+                float r = AsFloat(REG(y));
+                float value = op == kOpFAdd ? l + r : op == kOpFSub ? l - r : op == kOpFMul ? l * r : l / r;
+                REG(x) = Bits(value);
+                TRACK(x);
                 break;
             }
             case kOpFNeg:
-                slot->pc += 2;
-                Reg(x) ^= 0x80000000u;
-                Track(x);
+                pc += 2;
+                REG(x) ^= 0x80000000u;
+                TRACK(x);
                 break;
             case kOpSub:
-                slot->pc += 3;
-                Reg(x) -= Reg(y);
-                Track(x);
+                pc += 3;
+                REG(x) -= REG(y);
+                TRACK(x);
                 break;
             case kOpAdd:
-                slot->pc += 3;
-                Reg(x) += Reg(y);
-                Track(x);
+                pc += 3;
+                REG(x) += REG(y);
+                TRACK(x);
                 break;
             case kOpMul:
-                slot->pc += 3;
-                Reg(x) *= Reg(y);
-                Track(x);
+                pc += 3;
+                REG(x) *= REG(y);
+                TRACK(x);
                 break;
             case kOpDiv: {
-                slot->pc += 3;
-                int32_t a = static_cast<int32_t>(Reg(x));
-                int32_t b = static_cast<int32_t>(Reg(y));
-                if (b == 0) Fault("Error -> Cannot Divide by 0.");
-                if (a == INT32_MIN && b == -1) Fault("Error -> Division overflow.");
-                Reg(x) = static_cast<uint32_t>(a / b);
-                Track(x);
+                pc += 3;
+                int32_t l = static_cast<int32_t>(REG(x));
+                int32_t r = static_cast<int32_t>(REG(y));
+                if (r == 0) Fault("Error -> Cannot Divide by 0.");
+                if (l == INT32_MIN && r == -1) Fault("Error -> Division overflow.");
+                REG(x) = static_cast<uint32_t>(l / r);
+                TRACK(x);
                 break;
             }
             case kOpNeg:
-                slot->pc += 2;
-                Reg(x) = 0u - Reg(x);
-                Track(x);
+                pc += 2;
+                REG(x) = 0u - REG(x);
+                TRACK(x);
                 break;
             case kOpMod: {
-                slot->pc += 3;
-                uint32_t b = Reg(y);
-                if (b == 0) Fault("Error -> Cannot Mod 0.");
-                Reg(x) %= b;
-                Track(x);
+                pc += 3;
+                uint32_t r = REG(y);
+                if (r == 0) Fault("Error -> Cannot Mod 0.");
+                REG(x) %= r;
+                TRACK(x);
                 break;
             }
             case kOpNot:
-                slot->pc += 2;
-                slot->flag = Reg(x) = Truth(Reg(x) == 0);
-                Track(x);
+                pc += 2;
+                s->flag = REG(x) = Truth(REG(x) == 0);
+                TRACK(x);
                 break;
             case kOpCmpEq:
-                slot->pc += 3;
-                slot->flag = Reg(x) = Truth(Reg(x) == Reg(y));
-                Track(x);
+                pc += 3;
+                s->flag = REG(x) = Truth(REG(x) == REG(y));
+                TRACK(x);
                 break;
             case kOpCmpNeq:
-                slot->pc += 3;
-                slot->flag = Reg(x) = Truth(Reg(x) != Reg(y));
-                Track(x);
+                pc += 3;
+                s->flag = REG(x) = Truth(REG(x) != REG(y));
+                TRACK(x);
                 break;
             case kOpCmpLt:
-                slot->pc += 3;
-                slot->flag = Reg(x) = Truth(Reg(x) < Reg(y));
-                Track(x);
+                pc += 3;
+                s->flag = REG(x) = Truth(REG(x) < REG(y));
+                TRACK(x);
                 break;
             case kOpCmpGt:
-                slot->pc += 3;
-                slot->flag = Reg(x) = Truth(Reg(x) > Reg(y));
-                Track(x);
+                pc += 3;
+                s->flag = REG(x) = Truth(REG(x) > REG(y));
+                TRACK(x);
                 break;
             case kOpFCmpGt:
-                slot->pc += 3;
-                slot->flag = Reg(x) = Truth(AsFloat(Reg(x)) > AsFloat(Reg(y)));
-                Track(x);
+                pc += 3;
+                s->flag = REG(x) = Truth(AsFloat(REG(x)) > AsFloat(REG(y)));
+                TRACK(x);
                 break;
             case kOpSubr:
-                slot->pc += 3;
-                Reg(x) -= y;
-                Track(x);
+                pc += 3;
+                REG(x) -= y;
+                TRACK(x);
                 break;
             case kOpAddr:
-                slot->pc += 3;
-                Reg(x) += y;
-                Track(x);
+                pc += 3;
+                REG(x) += y;
+                TRACK(x);
                 break;
-            case kOpPushr:
-                slot->pc += 2;
-                Push(Reg(x));
-                Track(x);
+            case kOpPushr: {
+                pc += 2;
+                uint32_t value = REG(x);
+                if (s->SP - s->stackLow < 4 || s->SP > s->stackHigh) Fault("Stack overflow.");
+                s->SP -= 4;
+                StoreCell(MEM(s->SP, 4), value);
+                TRACK(x);
                 break;
+            }
             case kOpPopReg: {
-                slot->pc += 2;
-                if (slot->SP + 4 > slot->stackHigh) Fault("Stack overflow.");
-                uint32_t value = LoadCell(Mem(slot->SP, 4));
-                slot->SP += 4;
-                Reg(x) = value;
-                Track(x);
+                pc += 2;
+                if (s->SP + 4 > s->stackHigh) Fault("Stack overflow.");
+                uint32_t value = LoadCell(MEM(s->SP, 4));
+                s->SP += 4;
+                REG(x) = value;
+                TRACK(x);
                 break;
             }
             case kOpCall:
-                slot->pc += 2;
+                pc += 2;
+                SAVE();
                 if (static_cast<int32_t>(x) < 0) {
                     if (!Builtin(static_cast<int32_t>(x))) return result;
+                    tick = Settle(tick);
                 } else {
                     Call(x);
                 }
-                Retrack();
+                LOAD();
                 break;
             case kOpCallThr:
-                CallThread(x, y, slot->pc);
+                SAVE();
+                CallThread(x, y, pc);
+                tick = Settle(tick);
+                LOAD();
                 break;
             case kOpRet:
+                SAVE();
                 if (!Return()) return result;
-                Retrack();
+                if (sliceOver) tick = Settle(tick);
+                LOAD();
                 break;
             case kOpMovRsR:
-                slot->pc += 2;
-                slot->RS = Reg(x);
-                Track(x);
+                pc += 2;
+                s->RS = REG(x);
+                TRACK(x);
                 break;
             case kOpMovRRs:
-                slot->pc += 2;
-                Reg(x) = slot->RS;
-                Track(x);
+                pc += 2;
+                REG(x) = s->RS;
+                TRACK(x);
                 break;
             case kOpMovRR:
-                slot->pc += 3;
-                Reg(x) = Reg(y);
-                Track(x);
+                pc += 3;
+                REG(x) = REG(y);
+                TRACK(x);
                 break;
             case kOpMovRmi:
-                slot->pc += 3;
-                Reg(x) = LoadCell(Mem(y, 4));
-                Track(x);
+                pc += 3;
+                REG(x) = LoadCell(MEM(y, 4));
+                TRACK(x);
                 break;
             case kOpGMovRmi:
             case kOpGMovRmiW:
             case kOpGMovRmiW2: {
-                slot->pc += 3;
-                uint32_t address =
-                    y <= MachineMemory::kOffsetMask ? MachineMemory::Address(MachineMemory::kGlobals, y) : 0;
+                pc += 3;
+                uint32_t address = GLOBAL(y);
                 if (op == kOpGMovRmi) {
-                    Reg(x) = LoadCell(Mem(address, 4));
+                    REG(x) = LoadCell(MEM(address, 4));
                 } else if (op == kOpGMovRmiW) {
                     int16_t half;
-                    std::memcpy(&half, Mem(address, 2), 2);
-                    Reg(x) = static_cast<uint32_t>(static_cast<int32_t>(half));
+                    std::memcpy(&half, MEM(address, 2), 2);
+                    REG(x) = static_cast<uint32_t>(static_cast<int32_t>(half));
                 } else {
-                    Reg(x) = *Mem(address, 1);
+                    REG(x) = *MEM(address, 1);
                 }
-                Track(x);
+                TRACK(x);
                 break;
             }
             case kOpMovRri:
-                slot->pc += 3;
-                Reg(x) = LoadCell(Mem(Reg(y), 4));
-                Track(x);
+                pc += 3;
+                REG(x) = LoadCell(MEM(REG(y), 4));
+                TRACK(x);
                 break;
             case kOpMovRir:
-                slot->pc += 3;
-                StoreCell(Mem(Reg(x), 4), Reg(y));
-                Track(x);
+                pc += 3;
+                StoreCell(MEM(REG(x), 4), REG(y));
+                TRACK(x);
                 break;
             case kOpMovRirW: {
-                slot->pc += 3;
-                uint16_t half = static_cast<uint16_t>(Reg(y));
-                std::memcpy(Mem(Reg(x), 2), &half, 2);
-                Track(x);
+                pc += 3;
+                uint16_t half = static_cast<uint16_t>(REG(y));
+                std::memcpy(MEM(REG(x), 2), &half, 2);
+                TRACK(x);
                 break;
             }
             case kOpMovRirB:
-                slot->pc += 3;
-                *Mem(Reg(x), 1) = static_cast<uint8_t>(Reg(y));
-                Track(x);
+                pc += 3;
+                *MEM(REG(x), 1) = static_cast<uint8_t>(REG(y));
+                TRACK(x);
                 break;
             case kOpLeaBp:
-                slot->pc += 3;
-                Reg(x) = slot->BP + y;
-                Track(x);
+                pc += 3;
+                REG(x) = s->BP + y;
+                TRACK(x);
                 break;
             case kOpAddSp:
-                slot->pc += 2;
-                slot->SP += x;
+                pc += 2;
+                s->SP += x;
                 CheckStack();
                 break;
             case kOpMovRbpi:
-                slot->pc += 3;
-                Reg(x) = LoadCell(Mem(slot->BP + y, 4));
-                Track(x);
+                pc += 3;
+                REG(x) = LoadCell(MEM(s->BP + y, 4));
+                TRACK(x);
                 break;
             case kOpMovRbpiW: {
-                slot->pc += 3;
+                pc += 3;
                 int16_t half;
-                std::memcpy(&half, Mem(slot->BP + y, 2), 2);
-                Reg(x) = static_cast<uint32_t>(static_cast<int32_t>(half));
-                Track(x);
+                std::memcpy(&half, MEM(s->BP + y, 2), 2);
+                REG(x) = static_cast<uint32_t>(static_cast<int32_t>(half));
+                TRACK(x);
                 break;
             }
             case kOpMovRbpiB:
-                slot->pc += 3;
-                Reg(x) = *Mem(slot->BP + y, 1);
-                Track(x);
+                pc += 3;
+                REG(x) = *MEM(s->BP + y, 1);
+                TRACK(x);
                 break;
             default:
                 // Every opcode the machine does not execute, and every word above 69.
@@ -337,8 +449,19 @@ int CScriptMachine::Loop::Run(int entry) {
                 AppendScriptMessage("Unknown Opcode");
                 return kRunHalted;
         }
-        if (running > 0 && (++counter >= kTimeSlice || sliceOver)) Switch();
+        if (--tick == 0) {
+            SAVE();
+            tick = Tick();
+            LOAD();
+        }
     }
+#undef REG
+#undef TRACK
+#undef MEM
+#undef JUMP
+#undef SAVE
+#undef LOAD
+#undef GLOBAL
 }
 
 }  // namespace Corv

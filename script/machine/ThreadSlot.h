@@ -37,10 +37,9 @@ struct ThreadSlot {
     int addressBase = 0;
     int lastData = -1;
     int lastAddress = -1;
-    // The bank (1 data, 2 address, 0 none) and index of the register named first by the most
-    // recent instruction whose first operand was a register.
+    // The bank (1 data, 2 address, 0 none) of the register named first by the most recent
+    // instruction whose first operand was a register.
     int lastKind = 0;
-    int lastIndex = 0;
     int depth = 0;
     bool inUse = false;
     uint32_t stackLow = 0;   // the lowest address SP may take

@@ -28,7 +28,10 @@ void CScriptMachine::Loop::Call(uint32_t target) {
     ++slot->depth;
     slot->dataBase = dataBase;
     slot->addressBase = addressBase;
-    slot->lastData = slot->lastAddress = -1;
+    // The last registers start again at -1, except that the register named by the instruction
+    // before the call (usually its last argument's) stays its bank's last.
+    if (slot->lastKind != 1) slot->lastData = -1;
+    if (slot->lastKind != 2) slot->lastAddress = -1;
     Windows();
     Jump(target);
 }

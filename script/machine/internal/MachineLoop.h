@@ -19,30 +19,6 @@ public:
     int Result() const { return result; }
 
 private:
-    // Registers of the current slot.
-    uint32_t& Reg(uint32_t word) {
-        if (word < kAddressRegisterBase) return D[word];
-        if (word < kRegisterBP) return A[word - kAddressRegisterBase];
-        return word == kRegisterSP ? slot->SP : slot->BP;
-    }
-    // Step 3 of the loop: the first operand of an instruction whose first operand is a register.
-    void Track(uint32_t word) {
-        if (word < kAddressRegisterBase) {
-            slot->lastData = slot->lastIndex = slot->dataBase + static_cast<int>(word);
-            slot->lastKind = 1;
-        } else if (word < kRegisterBP) {
-            slot->lastAddress = slot->lastIndex =
-                slot->addressBase + static_cast<int>(word - kAddressRegisterBase);
-            slot->lastKind = 2;
-        } else {
-            slot->lastKind = 0;
-            if (word == kRegisterSP) CheckStack();
-        }
-    }
-    void Retrack() {
-        if (slot->lastKind == 1) slot->lastData = slot->lastIndex;
-        if (slot->lastKind == 2) slot->lastAddress = slot->lastIndex;
-    }
     uint8_t* Mem(uint32_t address, uint32_t bytes) {
         uint8_t* at = machine.memory.At(address, bytes);
         if (at == nullptr) Fault("Address outside the machine's memory.");
@@ -64,6 +40,9 @@ private:
     bool Builtin(int32_t code);
     void CallThread(uint32_t target, uint32_t bytes, uint32_t at);
     void Switch();
+    uint32_t NextWindow();
+    uint32_t Settle(uint32_t tick);
+    uint32_t Tick();
 
     CScriptMachine& machine;
     CErrorFrame& frame;
@@ -74,9 +53,11 @@ private:
     int current = 0;
     uint32_t* D = nullptr;
     uint32_t* A = nullptr;
-    int running = 0;  // script threads running (main not counted)
-    int ended = 0;    // threads ended since the last switch
-    int counter = 0;  // instructions of the current time slice
+    int running = 0;        // script threads running (main not counted)
+    int ended = 0;          // threads ended since the last switch
+    int counter = 0;        // instructions of the current time slice
+    uint64_t executed = 0;  // instructions of the windows counted so far
+    uint32_t window = 1;    // the length of the current countdown
     bool sliceOver = false;
     int result = kRunOk;
 };
