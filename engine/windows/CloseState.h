@@ -43,9 +43,10 @@ public:
     ControlRecord* Control() const { return m_control.load(); }
     void SetControl(ControlRecord* control) { m_control = control; }
 
-    // Set by every close the program or the user asks for (SetCloseRequested).
-    bool Marked() const { return m_marked.load() != 0; }
-    void SetMarked() { m_marked = 1; }
+    // Set while a close of the window presses its close control: a close that the press itself
+    // asks for (a button that closes its window) is then an ordinary close, not a second press.
+    bool PressingControl() const { return m_pressingControl.load() != 0; }
+    void SetPressingControl(bool pressing) { m_pressingControl = pressing ? 1 : 0; }
 
     bool CountsAsPrimary() const { return m_countsAsPrimary.load() != 0; }
     void SetCountsAsPrimary(bool counts) { m_countsAsPrimary = counts ? 1 : 0; }
@@ -66,7 +67,7 @@ private:
     std::atomic<uint8_t*> m_externalFlag{nullptr};
     std::atomic<int32_t> m_menuItem{0};
     std::atomic<ControlRecord*> m_control{nullptr};
-    std::atomic<uint8_t> m_marked{0};
+    std::atomic<uint8_t> m_pressingControl{0};
     std::atomic<uint8_t> m_countsAsPrimary{0};
     std::atomic<uint8_t> m_countsAsSecondary{0};
     std::atomic<uint8_t> m_tallied{0};

@@ -13,6 +13,7 @@
 namespace Corv {
 
 class CWinEngine;
+class CCloseState;
 class CEngineWindow;
 struct ControlRecord;
 
@@ -39,6 +40,7 @@ private:
     bool Handle();
     bool OnDestroy();
     bool OnClose();
+    bool PressCloseControl(CCloseState& close);
     bool OnCommand();
     bool OnSysCommand();
     bool OnSize();

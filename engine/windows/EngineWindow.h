@@ -216,7 +216,7 @@ public:
     // ---- Queries and the close state (windows/WindowCloseAndEvents.cpp) ----
     SIZE GetBackBufferSize() const { return SIZE{m_size.BackWidth(), m_size.BackHeight()}; }
     bool GetClientSize(SIZE* size) const;
-    // What a user close does to the flags: marks the window, raises the program's external flag and,
+    // What a user close does to the flags: the close-button press, the program's external flag and,
     // unless the window is keep-open, the close request.
     void SetCloseRequested();
     void SetClosePending() { m_close.SetRequested(true); }

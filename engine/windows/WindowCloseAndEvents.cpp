@@ -17,13 +17,13 @@ namespace Corv {
 // ---- Close flags and tallies -------------------------------------------------------------------
 
 void CEngineWindow::SetCloseRequested() {
-    m_close.SetMarked();
+    m_close.SetButtonPressed(true);
     m_close.RaiseExternalFlag();
     if (!m_close.KeepOpen()) m_close.SetRequested(true);
 }
 
 void CEngineWindow::RequestClose() {
-    m_close.SetMarked();
+    m_close.SetButtonPressed(true);
     m_close.RaiseExternalFlag();
     m_close.SetRequested(true);
 }

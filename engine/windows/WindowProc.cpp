@@ -383,14 +383,31 @@ bool DispatchContext::OnDestroy() {
     return true;
 }
 
+// A window with a close control (its default button) answers a close by pressing that button, as
+// a left button down and up through the button's own path, instead of closing: the close flags,
+// the tallies and the close event stay untouched, so the program sees only the press. False when
+// there is no control to press (none set, its record gone), or when the press itself asks to close
+// the window (a button that closes its window): that close is an ordinary one.
+bool DispatchContext::PressCloseControl(CCloseState& close) {
+    if (close.Control() == nullptr || close.PressingControl()) return false;
+    CRecordPin control = engine->PinRecord(close.Control());
+    if (!control || control->handle == nullptr || control->IsDeleted()) return false;
+    close.SetPressingControl(true);
+    SendMessageW(control->handle, WM_LBUTTONDOWN, 0, 0);
+    SendMessageW(control->handle, WM_LBUTTONUP, 0, 0);
+    close.SetPressingControl(false);
+    return true;
+}
+
 bool DispatchContext::OnClose() {
     CEngineWindow* w = window;
     int answer = Deliver(4);
     if (answer == kHandlerSkip) return false;  // DefWindowProcW destroys the window
     CCloseState& close = w->CloseState();
+    result = 0;
+    if (answer != kHandlerHandled && PressCloseControl(close)) return true;
     bool counts = close.Counted();
     close.RaiseExternalFlag();
-    result = 0;
     if (answer == kHandlerHandled) return true;
     if (!close.KeepOpen()) {
         close.SetRequested(true);
@@ -405,14 +422,6 @@ bool DispatchContext::OnClose() {
     if (close.AutoHide() && (!close.KeepOpen() || close.CountsAsSecondary()))
         CEngineWindow::ShowWindowZ(w, false);
     engine->CountVisibleWindows(true);
-    if (close.Control() != nullptr) {
-        CRecordPin control = engine->PinRecord(close.Control());
-        if (control && control->handle != nullptr) {
-            SendMessageW(control->handle, WM_LBUTTONDOWN, 0, 0);
-            SendMessageW(control->handle, WM_LBUTTONUP, 0, 0);
-        }
-        return true;
-    }
     if (CRecordPin own = engine->FindControlByHwnd(hwnd, false)) {
         engine->RaiseEvent(14, hwnd, own.get());
     } else if (CRecordPin first = engine->FindControl(0); first && first->type == kControlWindow) {

@@ -320,9 +320,9 @@ TEST(WindowOpsById, AttachNotificationsRaiseEventFifteenAndACloseRequestMarksThe
     win.w->CloseState().SetExternalFlag(&external);
     win.w->CloseState().SetKeepOpen(true);
     win.w->SetCloseRequested();
-    EXPECT_TRUE(win.w->CloseState().Marked());
+    EXPECT_TRUE(CEngineWindow::CloseButtonPressed(win.w, false));
     EXPECT_EQ(external, 1);
-    EXPECT_FALSE(CEngineWindow::IsClosing(win.w));  // keep-open: only marked
+    EXPECT_FALSE(CEngineWindow::IsClosing(win.w));  // keep-open: only the press
     win.w->CloseState().SetKeepOpen(false);
     win.w->SetCloseRequested();
     EXPECT_TRUE(CEngineWindow::IsClosing(win.w));

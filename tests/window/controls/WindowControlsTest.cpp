@@ -196,14 +196,35 @@ TEST_F(WindowControlOptions, AHiddenComboBoxKeepsItsItemsAndSelection) {
     EXPECT_EQ(SendMessageW(list->GetWindowHandle(), LB_GETCURSEL, 0, 0), 1);
 }
 
-TEST_F(WindowControlOptions, TheDefaultButtonAnswersACloseRequest) {
+// The press replaces the close: the program sees the button, not a closing window.
+TEST_F(WindowControlOptions, TheDefaultButtonAnswersACloseRequestInsteadOfTheClose) {
     CButton* ok = window->NewButton(20, 20, 80, 30, "OK");
     ASSERT_TRUE(window->SetDefaultButton(*ok));
+    window->SetAutoHide(true);
     PostMessageW(window->GetWindowHandle(), WM_CLOSE, 0, 0);
     CTestDriver::WaitIdle();
     EXPECT_TRUE(ok->Pressed());
     EXPECT_TRUE(IsWindowVisible(window->GetWindowHandle()));
+    EXPECT_FALSE(window->WindowClosing());
+    EXPECT_FALSE(window->CloseButtonPressed(true));
     EXPECT_FALSE(EmptyWindow().SetDefaultButton(*ok));
+
+    // A default button that closes its window when pressed: that close is an ordinary one, once.
+    ok->GetRecord()->button.closeOnPress = window->GetWindowHandle();
+    PostMessageW(window->GetWindowHandle(), WM_CLOSE, 0, 0);
+    CTestDriver::WaitIdle();
+    EXPECT_TRUE(ok->Pressed());
+    EXPECT_TRUE(window->WindowClosing());
+    EXPECT_FALSE(ok->Pressed());
+    EXPECT_TRUE(window->CloseRequested());
+    ok->GetRecord()->button.closeOnPress = nullptr;
+
+    // A default button that was removed presses nothing: the window closes as usual.
+    ASSERT_TRUE(ok->DeleteControl());
+    PostMessageW(window->GetWindowHandle(), WM_CLOSE, 0, 0);
+    CTestDriver::WaitIdle();
+    EXPECT_TRUE(window->WindowClosing());
+    EXPECT_TRUE(window->CloseButtonPressed(false));
 }
 
 }  // namespace

@@ -187,11 +187,24 @@ TEST_F(Events, CloseSwitches) {
     EXPECT_TRUE(w->CloseRequested());
     EXPECT_FALSE(w->CloseRequested());
 
-    // The program's own switch.
-    EXPECT_TRUE(w->SetCloseRequest(true));
-    EXPECT_TRUE(w->WindowClosing());
-    EXPECT_TRUE(w->ClearCloseRequest());
-    EXPECT_FALSE(w->WindowClosing());
+    // The program's own switch acts as a user close: the window closes and the close button reads
+    // as pressed (with keep-open too, which only a user close respects; the switch closes anyway).
+    uint8_t external = 0;
+    w->GetWindowData()->CloseState().SetExternalFlag(&external);
+    w->CloseButtonPressed(false);  // the close above pressed it
+    for (bool keepOpen : {false, true}) {
+        SCOPED_TRACE(keepOpen);
+        external = 0;
+        EXPECT_TRUE(w->KeepOpenOnClose(keepOpen));
+        EXPECT_FALSE(w->CloseButtonPressed(true));
+        EXPECT_TRUE(w->SetCloseRequest(true));
+        EXPECT_TRUE(w->WindowClosing());
+        EXPECT_TRUE(w->CloseButtonPressed(false));
+        EXPECT_EQ(external, 1);
+        EXPECT_TRUE(w->ClearCloseRequest());
+        EXPECT_FALSE(w->WindowClosing());
+    }
+    w->GetWindowData()->CloseState().SetExternalFlag(nullptr);
 }
 
 // CloseRequested reads and clears in one step: with two threads asking, each request is reported
