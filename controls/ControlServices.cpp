@@ -46,7 +46,7 @@ bool RenderComposite(const StyledButtonRequest& request, const CSkinGraphics& st
     if (style.kind == CSkinGraphics::kButton) {
         made = composer.RenderCompButton(request.window, style, *record, set, background, request.noCapture,
                                          caption, request.font, request.useFont, colours, request.padX,
-                                         request.x, request.y, request.width);
+                                         request.x, request.y, request.width, request.height);
     } else {
         composer.checkboxCaption =
             SkinComposer::CaptionInks{RgbColor::FromColorRef(request.captionColours[0]),

@@ -50,23 +50,35 @@ bool CopyPixels(const CBitmap& from, int32_t fx, int32_t fTop, CBitmap& to, int3
     return true;
 }
 
-// Fills columns [tx, tx + w) of every row of `to` with the pixel of column fx of the same row of
-// `from` (both of one height).
-bool RepeatColumn(const CBitmap& from, int32_t fx, CBitmap& to, int32_t tx, int32_t w) {
+// Fills columns [tx, tx + w) of row tTop of `to` with the pixel at (fx, fTop) of `from` (rows
+// counted from the top).
+bool RepeatPixel(const CBitmap& from, int32_t fx, int32_t fTop, CBitmap& to, int32_t tx, int32_t tTop,
+                 int32_t w) {
     if (w == 0) return true;
-    if (!Usable(from) || !Usable(to) || from.height != to.height || !Inside(from, fx, 0, 1, from.height) ||
-        !Inside(to, tx, 0, w, to.height))
+    if (!Usable(from) || !Usable(to) || !Inside(from, fx, fTop, 1, 1) || !Inside(to, tx, tTop, w, 1))
         return false;
-    // Per row: one pixel, then the filled part copied onto what follows it, doubling each time.
+    // One pixel, then the filled part copied onto what follows it, doubling each time.
     const size_t total = static_cast<size_t>(w) * 3;
-    for (int32_t row = 0; row < from.height; ++row) {
-        const uint8_t* in = from.pixels + int64_t{row} * from.stride + int64_t{fx} * 3;
-        uint8_t* out = to.pixels + int64_t{row} * to.stride + int64_t{tx} * 3;
-        std::memcpy(out, in, 3);
-        for (size_t filled = 3; filled < total; filled *= 2)
-            std::memcpy(out + filled, out, std::min(filled, total - filled));
-    }
+    const uint8_t* in = from.pixels + int64_t{from.height - 1 - fTop} * from.stride + int64_t{fx} * 3;
+    uint8_t* out = to.pixels + int64_t{to.height - 1 - tTop} * to.stride + int64_t{tx} * 3;
+    std::memcpy(out, in, 3);
+    for (size_t filled = 3; filled < total; filled *= 2)
+        std::memcpy(out + filled, out, std::min(filled, total - filled));
     return true;
+}
+
+// The style's row that row `row` of a button `height` rows high shows (rows from the top). The rows
+// above the style's middle row and those below it keep their places at the top and the bottom, and
+// the middle row fills what lies between, as the middle column does across; a button lower than
+// the style loses rows from its middle instead.
+int32_t StyleRowOf(int32_t row, int32_t height, int32_t styleHeight) {
+    const int32_t middle = styleHeight / 2;
+    const bool taller = height >= styleHeight;
+    const int32_t top = taller ? middle : height / 2;
+    const int32_t bottom = taller ? styleHeight - middle - 1 : height - top;
+    if (row < top) return row;
+    if (row >= height - bottom) return styleHeight - (height - row);
+    return middle;
 }
 
 // Tint through a coverage mask of the same size (a missing or mismatched mask leaves d alone).
@@ -137,7 +149,7 @@ bool SkinComposer::RenderCompButton(CEngineWindow* window, const CSkinGraphics& 
                                     CBitmapSet& set, const RgbColor& background, bool noCapture,
                                     const wchar_t* caption, HFONT font, bool useFont,
                                     const SkinColorStyle* colorStyle, int32_t pad, int32_t x, int32_t y,
-                                    int32_t width) {
+                                    int32_t width, int32_t height) {
     if (out.layerSets[CBitmapSet::kNormal].HasButton()) return false;
     set.Free();
     if (style.kind != CSkinGraphics::kButton) return false;
@@ -156,17 +168,23 @@ bool SkinComposer::RenderCompButton(CEngineWindow* window, const CSkinGraphics& 
         rendered =
             int64_t{style.fixedWidth} + extent.width + 2 * (int64_t{std::max(pad, 0)} + style.defaultPad);
     const int64_t middle = rendered - style.fixedWidth;
-    if (rendered < 1 || rendered > kMaxSide || middle < 0 || style.height < 1 || style.height > kMaxSide)
+    const int32_t renderedHeight = height > 0 ? height : style.height;
+    if (rendered < 1 || rendered > kMaxSide || middle < 0 || style.height < 1 || style.height > kMaxSide ||
+        renderedHeight > kMaxSide)
         return Fail();
 
     out.kind = style.kind;
     out.width = static_cast<int32_t>(rendered);
-    out.height = style.height;
+    out.height = renderedHeight;
     out.colors = ColorsFor(style, colorStyle);
     if (!SizeLayers(out.width, out.height) || !StretchButtonLayers(static_cast<int32_t>(middle)))
         return Fail();
-    m_captionZone = {style.textZoneTopLeft.x, style.textZoneTopLeft.y,
-                     style.textZoneSize.x + (out.width - style.width), style.textZoneSize.y};
+    // The caption zone grows (or shrinks) with the button as its middle does, and stays inside it.
+    const int32_t zoneTop = std::min(style.textZoneTopLeft.y, out.height - 1);
+    const int32_t zoneHeight =
+        std::clamp(style.textZoneSize.y + (out.height - style.height), 1, out.height - zoneTop);
+    m_captionZone = {style.textZoneTopLeft.x, zoneTop, style.textZoneSize.x + (out.width - style.width),
+                     zoneHeight};
     return FinishComposite(surface, background, noCapture, x, y);
 }
 
@@ -245,10 +263,13 @@ bool SkinComposer::StretchButtonLayers(int32_t middleWidth) {
             const CBitmap& from = m_style->layerSets[s].layers[i];
             if (from.isEmpty()) continue;
             CBitmap& to = m_out->layerSets[s].layers[i];
-            if (!CopyPixels(from, 0, 0, to, 0, 0, left, from.height) ||
-                !CopyPixels(from, from.width - right, 0, to, to.width - right, 0, right, from.height) ||
-                !RepeatColumn(from, left, to, left, middleWidth))
-                return false;
+            for (int32_t row = 0; row < to.height; ++row) {
+                const int32_t styleRow = StyleRowOf(row, to.height, from.height);
+                if (!CopyPixels(from, 0, styleRow, to, 0, row, left, 1) ||
+                    !CopyPixels(from, from.width - right, styleRow, to, to.width - right, row, right, 1) ||
+                    !RepeatPixel(from, left, styleRow, to, left, row, middleWidth))
+                    return false;
+            }
         }
     }
     return true;

@@ -43,12 +43,13 @@ public:
     explicit SkinComposer(CWinEngine* engine) : m_engine(engine) {}
 
     // Four states into `set` and the stretched layers into `out`; true when they were made. width:
-    // the requested width (0 or less: sized to the caption); pad: added on both sides of the
-    // caption (negative: none). colorStyle: the style's colour style the control named, or null.
+    // the requested width (0 or less: sized to the caption); height: the requested height (0 or
+    // less: the style's); pad: added on both sides of the caption (negative: none). colorStyle: the
+    // style's colour style the control named, or null.
     bool RenderCompButton(CEngineWindow* window, const CSkinGraphics& style, CSkinGraphics& out,
                           CBitmapSet& set, const RgbColor& background, bool noCapture, const wchar_t* caption,
                           HFONT font, bool useFont, const SkinColorStyle* colorStyle, int32_t pad, int32_t x,
-                          int32_t y, int32_t width);
+                          int32_t y, int32_t width, int32_t height);
     // Six states; the size follows the caption and the pads unless width or height (above 0) is
     // requested, never below the style's box.
     bool RenderCompCheckbox(CEngineWindow* window, const CSkinGraphics& style, CSkinGraphics& out,

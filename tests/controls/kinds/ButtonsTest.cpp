@@ -117,6 +117,24 @@ TEST_F(Buttons, GroupValuesAnswerCheckedAndSetChecked) {
     EXPECT_EQ(window->Groups().GetButtonByName("", 0), &EmptyButton());
 }
 
+// Whatever the look (a stretched composite, a plain one), the height asked for is the button's.
+TEST_F(Buttons, SetSizeGivesEveryStyleTheHeightAskedFor) {
+    for (const char* style : {"Default", "DefaultMedium", "Windows"}) {
+        SCOPED_TRACE(style);
+        CButton* button = window->NewButton(20, 60, 0, 0, "Tall", kw::Style(style));
+        ASSERT_TRUE(button->IsAttached());
+        const int32_t width = PackedLow(button->GetSize());
+        for (int32_t height : {44, 18}) {
+            EXPECT_TRUE(button->SetSize(0, height));
+            EXPECT_EQ(button->GetSize(), PackPair(width, height));
+            RECT r{};
+            GetClientRect(button->GetWindowHandle(), &r);
+            EXPECT_EQ(r.bottom, height);
+        }
+        button->DeleteControl();
+    }
+}
+
 TEST_F(Buttons, SizeTextFontAndWidgetFaceOperations) {
     CButton* button = window->NewButton(20, 20, 0, 0, "Sized", kw::Style("Windows"));
     ASSERT_NE(button, nullptr);

@@ -59,10 +59,11 @@ int MaskAt(const CBitmap& layer, int x, int y) {
 class CompositeRender : public SkinTest::SkinWindow {
 protected:
     bool RenderButton(Rendered& r, const CSkinGraphics& style, const wchar_t* caption, int32_t pad = -1,
-                      int32_t width = 0, const SkinColorStyle* colours = nullptr, bool noCapture = false) {
+                      int32_t width = 0, const SkinColorStyle* colours = nullptr, bool noCapture = false,
+                      int32_t height = 0) {
         SkinComposer composer(Engine());
         const bool made = composer.RenderCompButton(window, style, r.out, r.set, kGiven, noCapture, caption,
-                                                    nullptr, false, colours, pad, 10, 10, width);
+                                                    nullptr, false, colours, pad, 10, 10, width, height);
         captionWidth = composer.CaptionWidth();
         zone = composer.Caption();
         return made;
@@ -117,6 +118,33 @@ TEST_F(CompositeRender, AButtonIsItsFixedPartsPlusTheCaptionAndPadsWithTheMiddle
             }
         }
     StyleTest::Preview("button-med-blue", {&r.set[0], &r.set[1], &r.set[2], &r.set[3]});
+}
+
+// A height asked for: the rows above and below the style's middle row keep their places at the top
+// and the bottom, the middle row fills between them (taller) or middle rows go (lower); the caption
+// zone follows.
+TEST_F(CompositeRender, AButtonOfARequestedHeightRepeatsOrDropsTheMiddleRow) {
+    const CSkinGraphics& style = Composite("CorvDefaultButtonMed");
+    const int sh = style.height, middle = sh / 2;
+    for (int height : {sh + 19, sh - 6}) {
+        SCOPED_TRACE(height);
+        Rendered r;
+        ASSERT_TRUE(RenderButton(r, style, L"Tall", -1, 0, nullptr, false, height));
+        EXPECT_EQ(r.out.height, height);
+        for (int s = 0; s < 4; ++s) EXPECT_EQ(r.set[s].height, height) << s;
+        EXPECT_EQ(zone.height, style.textZoneSize.y + height - sh);
+        const CBitmap& from = style.layerSets[0].layers[SkinLayerSet::kButton];
+        const CBitmap& to = r.out.layerSets[0].layers[SkinLayerSet::kButton];
+        const int top = height > sh ? middle : height / 2;
+        const int x = style.leftWidth / 2;
+        for (int y = 0; y < top; ++y) ASSERT_EQ(PixelAt(to, x, y), PixelAt(from, x, y)) << y;
+        for (int k = 1; k <= (height > sh ? sh - middle - 1 : height - top); ++k)
+            ASSERT_EQ(PixelAt(to, x, height - k), PixelAt(from, x, sh - k)) << k;
+        if (height > sh) {
+            for (int y = middle; y < height - (sh - middle - 1); ++y)
+                ASSERT_EQ(PixelAt(to, x, y), PixelAt(from, x, middle)) << y;
+        }
+    }
 }
 
 TEST_F(CompositeRender, TheFaceIsTintedAndTheCaptionCentredInEachStatesColour) {
@@ -307,7 +335,7 @@ TEST_F(CompositeRender, RefusalsLeaveTheOutputAlone) {
     EXPECT_FALSE(RenderButton(noCaption, button, nullptr));
     SkinComposer composer(Engine());
     EXPECT_FALSE(composer.RenderCompButton(nullptr, button, noWindow.out, noWindow.set, kGiven, false, L"x",
-                                           nullptr, false, nullptr, 0, 0, 0, 0));
+                                           nullptr, false, nullptr, 0, 0, 0, 0, 0));
     for (const Rendered* r : {&wrongKind, &noCaption, &noWindow}) EXPECT_FALSE(r->set.HasNormal());
 }
 
