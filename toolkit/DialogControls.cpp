@@ -79,6 +79,7 @@ bool CDialogButton::Create(CWindow& dialog, int32_t width, const char* label, HF
                            const char* validateGroup, CButtonHandler* keys) {
     Delete();
     m_button = std::make_unique<CKeyedButton>(keys);
+    m_button->Binding().keptByCaller = true;  // freed by this object, even after its dialog went
     ckwList<3> options;
     options.Add(kw::Hidden(true));
     if (validateGroup != nullptr && *validateGroup != 0) options.Add(kw::ValidateGroup(validateGroup));
@@ -175,6 +176,7 @@ bool CDialogEditBox::Create(CWindow& dialog, int32_t width, HFONT font, const ch
                             const DialogEditRules& rules, CEditBoxHandler* keys) {
     Delete();
     m_box = std::make_unique<CKeyedEditBox>(keys);
+    m_box->Binding().keptByCaller = true;  // freed by this object, even after its dialog went
     ckwList<12> options;
     options.Add(kw::Hidden(true)).Add(kw::fgColor("black")).Add(kw::bgColor("White")).Add(kw::Border(true));
     // An empty entry is the dialog's to judge: the box accepts it and says nothing.

@@ -134,6 +134,7 @@ CTextString CWindow::ConsoleInput(const ckw& options, const char* startText) {
     // does not free it with the window), so a window destroyed meanwhile leaves a handle whose
     // operations answer "not usable" instead of a freed one.
     std::unique_ptr<CEditBox> owned = std::make_unique<CEditBox>();
+    owned->Binding().keptByCaller = true;
     CEditBox* box = NewInputBox(owned.get(), 0, 0, kCreateWidth, 0, nullptr, BoxOptions(table, kind));
     if (box != owned.get() || !box->IsAttached()) return result;
     state.editBox = box;

@@ -97,6 +97,7 @@ bool CWindow::ContinueButton(int32_t x, int32_t y, const char* text, const ckw& 
     // This call owns the handle (the engine does not free it with the window): a window destroyed
     // meanwhile leaves a handle that answers "not usable" instead of a freed one.
     std::unique_ptr<CButton> owned = std::make_unique<CButton>();
+    owned->Binding().keptByCaller = true;
     const std::wstring wide = Platform::Utf8ToWide(text);
     CButton* button =
         NewButton(owned.get(), kCreatePushButton, 0, 0, 0, GetFontHeight() + 4, wide.c_str(), buttonOptions);

@@ -49,9 +49,9 @@ bool DefaultIndex(const kwTable& table, int32_t* index) {
     return false;
 }
 
-// Binds a handle of the kind to a new control: the caller's object, or a new one that the engine
-// frees with the control's window. Null when the engine refused, or when binding failed for a new
-// object (which is then freed).
+// Binds a handle of the kind to a new control: the caller's object, or a new one; either way the
+// engine frees it with the control's window. Null when the engine refused, or when binding failed
+// for a new object (which is then freed).
 template <typename Handle>
 Handle* Bind(Handle* existing, int32_t id, CWindow* window, CWinEngine* engine) {
     if (id == 0) return nullptr;
@@ -59,7 +59,6 @@ Handle* Bind(Handle* existing, int32_t id, CWindow* window, CWinEngine* engine) 
     Handle* handle = existing;
     if (handle == nullptr) {
         made = std::make_unique<Handle>();
-        made->Binding().ownedByEngine = true;
         handle = made.get();
     }
     handle->Attach(id, window, engine);
@@ -192,7 +191,6 @@ CEditBox* CWindow::NewInputBox(CEditBox* existing, int32_t x, int32_t y, int32_t
     CEditBox* box = existing;
     if (box == nullptr) {
         made = std::make_unique<CEditBox>();
-        made->Binding().ownedByEngine = true;
         box = made.get();
     }
     if (!Usable()) return existing != nullptr ? existing : &EmptyEditBox();
@@ -261,7 +259,6 @@ CSlider* CWindow::NewSlider(CSlider* existing, int32_t x, int32_t y, int32_t wid
     CSlider* slider = existing;
     if (slider == nullptr) {
         made = std::make_unique<CSlider>();
-        made->Binding().ownedByEngine = true;
         slider = made.get();
     }
     const int32_t id =

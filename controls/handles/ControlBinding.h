@@ -6,10 +6,11 @@
 // Lifetime. A handle is unattached after construction, attached after a successful Attach, and
 // stays attached until it is destroyed; removing its control (DeleteControl) leaves it attached to
 // a deleted record, whose by-id operations then find nothing. When the control's window is
-// destroyed (with its parent, say) the engine calls the handle's delete callback on the GUI thread:
-// a handle a window-side creator made (ownedByEngine) is deleted there, any other handle only
-// forgets its engine and record, so a holder that kept it gets "not usable" answers instead of a
-// dangling object. Holders that may outlive a created handle watch its live token.
+// destroyed (with its parent, say) the engine calls the handle's delete callback on the GUI thread,
+// which deletes the handle, whoever made it: a handle passed to a window-side creator belongs to the
+// engine from then on just as one the creator made, so it must live on the heap. Holders that may
+// outlive a handle watch its live token. Only a handle marked keptByCaller stays: it forgets its
+// engine and record and answers "not usable" until its maker frees it.
 //
 // Threads: the handle's operations run on the caller's thread; the delete callback on the GUI
 // thread. The engine pointer is atomic for that reason, and the record stays allocated (pinned)
@@ -66,8 +67,9 @@ public:
     bool HasRecord() const { return !Forgotten() && Engine() != nullptr && m_record != nullptr; }
     bool Attached() const { return !Forgotten() && Engine() != nullptr && m_id > 0; }
 
-    // A handle made by a window-side creator belongs to the engine's delete callback.
-    bool ownedByEngine = false;
+    // Set by a maker that frees the handle itself, even after its control went with its window
+    // (set before attaching); every other attached handle is freed by the engine's delete callback.
+    bool keptByCaller = false;
     // Cleared when the handle is destroyed or forgets its control.
     std::shared_ptr<std::atomic<bool>> alive = std::make_shared<std::atomic<bool>>(true);
 

@@ -48,7 +48,7 @@ CButton::~CButton() {
 void CButton::DeleteCallback(void* handle) {
     auto* button = static_cast<CButton*>(handle);
     if (button == nullptr) return;
-    if (button->m_binding.ownedByEngine) {
+    if (!button->m_binding.keptByCaller) {
         delete button;
         return;
     }

@@ -78,7 +78,7 @@ CEditBox::~CEditBox() {
 void CEditBox::DeleteCallback(void* handle) {
     auto* box = static_cast<CEditBox*>(handle);
     if (box == nullptr) return;
-    if (box->m_binding.ownedByEngine) {
+    if (!box->m_binding.keptByCaller) {
         delete box;
         return;
     }

@@ -80,7 +80,7 @@ CListBox::~CListBox() {
 void CListBox::DeleteCallback(void* handle) {
     auto* box = static_cast<CListBox*>(handle);
     if (box == nullptr) return;
-    if (box->m_binding.ownedByEngine) {
+    if (!box->m_binding.keptByCaller) {
         delete box;
         return;
     }
@@ -163,7 +163,7 @@ CComboBox::~CComboBox() {
 void CComboBox::DeleteCallback(void* handle) {
     auto* box = static_cast<CComboBox*>(handle);
     if (box == nullptr) return;
-    if (box->m_binding.ownedByEngine) {
+    if (!box->m_binding.keptByCaller) {
         delete box;
         return;
     }

@@ -51,7 +51,7 @@ CSlider::~CSlider() {
 void CSlider::DeleteCallback(void* handle) {
     auto* slider = static_cast<CSlider*>(handle);
     if (slider == nullptr) return;
-    if (slider->m_binding.ownedByEngine) {
+    if (!slider->m_binding.keptByCaller) {
         delete slider;
         return;
     }

@@ -88,35 +88,51 @@ TEST_F(Lifetime, DestroyingAHandleRemovesItsControlAndItsHandler) {
     CTestDriver::WaitIdle();
 }
 
-TEST_F(Lifetime, ControlsDestroyedWithTheirWindowLeaveHandlesThatFailCleanly) {
+// A handle that counts its own deletion.
+template <typename Handle>
+class Watched : public Handle {
+public:
+    explicit Watched(std::atomic<int>& deleted) : m_deleted(deleted) {}
+    ~Watched() override { ++m_deleted; }
+
+private:
+    std::atomic<int>& m_deleted;
+};
+
+TEST_F(Lifetime, ControlsDestroyedWithTheirWindowTakeTheirHandlesAlong) {
     CWindow* doomed = NewWindow(Host(), 80, 80, 300, 200, "doomed");
     ASSERT_TRUE(doomed->isValid());
-    // Handles the window made belong to the engine: they go with their controls (their tokens say so).
+    // Handles the window made and handles the program made and passed in alike belong to the engine
+    // once attached: they are deleted with their controls.
     CButton* made = doomed->NewButton(10, 10, "Made");
     CSlider* madeSlider = doomed->NewSlider(10, 60, 120, kwNone);
     auto madeToken = made->GetLiveToken();
     auto sliderToken = madeSlider->GetLiveToken();
-    // Handles the program owns stay, unattached.
-    CButton held;
-    CEditBox heldBox;
-    CComboBox heldCombo;
-    ASSERT_EQ(doomed->NewButton(&held, kCreatePushButton, 10, 100, 0, 0, L"Held"), &held);
-    ASSERT_EQ(doomed->NewInputBox(&heldBox, 10, 140, 100, 0, "12", kwNone), &heldBox);
-    ASSERT_EQ(doomed->NewComboBox(&heldCombo, 150, 10, 100, kwNone), &heldCombo);
-    ASSERT_TRUE(held.IsAttached());
-    ASSERT_TRUE(heldBox.IsAttached());
+    std::atomic<int> deleted{0};
+    auto* passed = new Watched<CButton>(deleted);
+    auto* passedBox = new Watched<CEditBox>(deleted);
+    auto* passedCombo = new Watched<CComboBox>(deleted);
+    auto* passedList = new Watched<CListBox>(deleted);
+    ASSERT_EQ(doomed->NewButton(passed, kCreatePushButton, 10, 100, 0, 0, L"Passed"), passed);
+    ASSERT_EQ(doomed->NewInputBox(passedBox, 10, 140, 100, 0, "12", kwNone), passedBox);
+    ASSERT_EQ(doomed->NewComboBox(passedCombo, 150, 10, 100, kwNone), passedCombo);
+    ASSERT_EQ(doomed->NewListBox(passedList, 150, 60, 100, 60, kwNone), passedList);
+    ASSERT_TRUE(passed->IsAttached());
+    ASSERT_TRUE(passedBox->IsAttached());
+    // A handle its maker keeps stays, unattached: it answers "not usable" until its maker frees it.
+    CButton kept;
+    kept.Binding().keptByCaller = true;
+    ASSERT_EQ(doomed->NewButton(&kept, kCreatePushButton, 150, 100, 0, 0, L"Kept"), &kept);
+    ASSERT_TRUE(kept.IsAttached());
     DestroyEngineWindow(doomed->GetWindowHandle());
     CTestDriver::WaitIdle();
     EXPECT_FALSE(madeToken->load());
     EXPECT_FALSE(sliderToken->load());
-    EXPECT_FALSE(held.IsAttached());
-    EXPECT_FALSE(held.Pressed());
-    EXPECT_FALSE(held.SetText("after"));
-    EXPECT_EQ(held.GetSize(), 0u);
-    EXPECT_STREQ(heldBox.GetText(), "");
-    EXPECT_FALSE(heldBox.SetText("after"));
-    EXPECT_FALSE(heldCombo.AddString("after"));
-    EXPECT_EQ(heldCombo.GetNumItems(), 0);
+    EXPECT_EQ(deleted.load(), 4);
+    EXPECT_FALSE(kept.IsAttached());
+    EXPECT_FALSE(kept.Pressed());
+    EXPECT_FALSE(kept.SetText("after"));
+    EXPECT_EQ(kept.GetSize(), 0u);
 }
 
 // A button whose press slot takes its time on the GUI thread. Its flags live outside it: the base
