@@ -35,6 +35,10 @@ Cover CoverOf(int j, double scale, int sourceSize) {
     return cover;
 }
 
+// How far below a whole number a mean may fall and still count as it: well above the rounding of
+// the weighted sums, well below anything a picture shows.
+constexpr double kMeanTolerance = 1e-7;
+
 int RowBytes(int width) {
     return (width * 3 + 3) & ~3;
 }
@@ -89,7 +93,11 @@ bool ResamplePixels(int sourceWidth, int sourceHeight, int width, int height, co
                     total += w;
                 }
             }
-            for (int ch = 0; ch < 3; ++ch) out[ch] = static_cast<uint8_t>(sum[ch] / total);
+            // The mean is truncated, but the weights are sums of fractions that are rarely exact in
+            // floating point: an area of one colour c must average to c, not to c - 1 for being a
+            // hair below it. Means this close to the next whole number count as that number.
+            for (int ch = 0; ch < 3; ++ch)
+                out[ch] = static_cast<uint8_t>(std::min(255.0, sum[ch] / total + kMeanTolerance));
         }
     }
     return true;

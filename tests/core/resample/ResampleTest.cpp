@@ -102,3 +102,24 @@ TEST(Resample, BadSizesAndSourcesGiveAnEmptyBitmap) {
     EXPECT_TRUE(ResampleBitmap(CBitmap{}, 3, 3, &ok).isEmpty());
     EXPECT_FALSE(ok);
 }
+
+// The weights of a reduction are fractions that floating point rarely holds exactly; the mean of one
+// colour must still be that colour, in every pixel and for any pair of sizes.
+TEST(Resample, AnAreaOfOneColourAveragesToThatColour) {
+    const RgbColor colour{10, 120, 230};
+    struct Sizes {
+        int fromWidth, fromHeight, toWidth, toHeight;
+    } cases[] = {
+        {100, 80, 60, 30}, {100, 80, 33, 44}, {97, 61, 13, 7}, {640, 480, 333, 211}, {50, 50, 49, 3}};
+    for (const Sizes& c : cases) {
+        CBitmap source = CBitmap::Create(c.fromWidth, c.fromHeight);
+        for (int y = 0; y < c.fromHeight; ++y)
+            for (int x = 0; x < c.fromWidth; ++x) Set(source, x, y, colour);
+        const CBitmap resized = ResampleBitmap(source, c.toWidth, c.toHeight);
+        ASSERT_EQ(resized.width, c.toWidth);
+        int wrong = 0;
+        for (int y = 0; y < c.toHeight; ++y)
+            for (int x = 0; x < c.toWidth; ++x) wrong += At(resized, x, y) == colour ? 0 : 1;
+        EXPECT_EQ(wrong, 0) << c.fromWidth << "x" << c.fromHeight << " to " << c.toWidth << "x" << c.toHeight;
+    }
+}
