@@ -277,11 +277,18 @@ bool CCorvane::EnsureDevWindow() {
     return corvane->devControls != nullptr;
 }
 
+// Filled once, by the first caller: other threads read the record while later callers ask for it,
+// so it is never written again. The singleton's construction starts the engine and its host, so
+// both are in place (or for good absent, when the start failed) once it is there.
 ToolkitPackage* CCorvane::GetPackage() {
-    package.version = 1;
-    package.singleton = GetStaticCorvane();
-    package.engine = GetEngineGlobals().engine.load();
-    package.host = GetEngineGlobals().host.load();
+    CCorvane* singleton = GetStaticCorvane();
+    static std::once_flag filled;
+    std::call_once(filled, [singleton] {
+        package.version = 1;
+        package.singleton = singleton;
+        package.engine = GetEngineGlobals().engine.load();
+        package.host = GetEngineGlobals().host.load();
+    });
     return &package;
 }
 

@@ -86,6 +86,27 @@ TEST(CorvaneStartup, StartsOnceAndBecomesReady) {
     EXPECT_EQ(package->host, host);
 }
 
+// Threads ask for the package while others read it: the record is filled once and never written
+// again.
+TEST(CorvanePackage, ThreadsAskingTogetherShareOneRecordThatStaysAsFilled) {
+    CCorvane::Create();
+    CCorvane* corvane = CCorvane::Current();
+    ASSERT_NE(corvane, nullptr);
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 500; ++i) {
+                const ToolkitPackage* package = corvane->GetPackage();
+                if (package->version != 1 || package->singleton != corvane ||
+                    package->engine != corvane->engine)
+                    ++wrong;
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
 TEST(CorvaneStartup, EngineColoursKeepTheirFirstValue) {
     CCorvane::Create();
     CWinEngine* engine = CCorvane::Current()->engine;
@@ -364,7 +385,8 @@ CorvTest::ChildResult RunChildOnTerminal(const std::string& filter, const std::s
     }
     char buffer[4096];
     ssize_t n;
-    while ((n = read(master, buffer, sizeof buffer)) > 0) result.output.append(buffer, static_cast<size_t>(n));
+    while ((n = read(master, buffer, sizeof buffer)) > 0)
+        result.output.append(buffer, static_cast<size_t>(n));
     close(master);
     int status = 0;
     if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
