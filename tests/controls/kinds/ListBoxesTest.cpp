@@ -1,7 +1,10 @@
 // List boxes and combo boxes filled from item texts and chosen from by the user.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "controls/ControlsTestSupport.h"
@@ -80,6 +83,36 @@ TEST_F(ListBoxes, ADoubleClickChoosesAnItemOnceASingleClickOnlySelects) {
     EXPECT_TRUE(list->SetSelection(0));
     EXPECT_EQ(list->GetSelection(), 2);  // the chosen item, not the selected one
     EXPECT_EQ(SendMessageW(list->GetWindowHandle(), LB_GETCURSEL, 0, 0), 0);
+}
+
+// The two presses of a double click are paired by the times they were made, not by when a busy GUI
+// thread gets to them: a second press that waits behind 700 ms of other work still completes the
+// double click (on a loaded machine the choice was otherwise lost).
+TEST_F(ListBoxes, ADoubleClickCountsEvenWhenTheGuiThreadIsBusyBetweenItsPresses) {
+    CListBox* list = window->NewListBox(20, 20, 150, 120, "Alpha\nBeta\nGamma", kwNone);
+    ASSERT_NE(list, nullptr);
+    HWND hwnd = list->GetWindowHandle();
+    const POINT beta = ItemPoint(hwnd, 1);
+    CTestDriver::Click(hwnd, beta.x, beta.y);
+    CTestDriver::WaitIdle();
+    EXPECT_FALSE(list->ItemSelected());
+    std::atomic<bool> busy{false};
+    std::thread blocker([&] {
+        std::function<void()> work = [&] {
+            busy = true;
+            Sleep(700);
+        };
+        window->GetEngine()->RunFunctionOnGuiThread(
+            [](void* p) { (*static_cast<std::function<void()>*>(p))(); }, &work);
+    });
+    while (!busy.load()) Sleep(1);
+    CTestDriver::MouseDown();
+    CTestDriver::MouseUp();
+    blocker.join();
+    CTestDriver::WaitIdle();
+    EXPECT_TRUE(list->ItemSelected());
+    EXPECT_FALSE(list->ItemSelected());
+    EXPECT_EQ(list->GetSelection(), 1);
 }
 
 TEST_F(ListBoxes, ComboSelectionFollowsTheCueBannerAndIsClampedToTheCount) {
