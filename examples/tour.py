@@ -40,7 +40,7 @@ def text_window():
                        font="Arial,15")
     lines = [
         ("Arial,22", "Markup picks {251,113,133}colours{}, {250,204,21}word by word{} and {74,222,128}back{}."),
-        ("Times New Roman,22", "{196,181,253}Serif faces{} sit beside {Arial,22}{125,211,252}sans-serif{} ones."),
+        ("Times New Roman,22", "{196,181,253}Serif{} from font=, and {125,211,252}{28}Arial 28{}{} from a size in the markup."),
         ("Courier New,18", "{134,239,172}mono>{} print('fixed width')"),
         ("DejaVu Sans,18", "{251,146,60}UTF-8 text{} as it stands: café, naïve, {56,189,248}Ωμέγα{}, ±½ °C"),
     ]
