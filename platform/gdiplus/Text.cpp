@@ -85,9 +85,11 @@ void WrapParagraph(const CGpFont& font, std::wstring_view paragraph, double avai
         if (end >= n) {
             end = next = n;
         } else {
-            size_t blank = paragraph.find_last_of(L" \t\x3000", end);
-            if (blank != std::wstring_view::npos && blank > start) {
-                end = blank;
+            // Only this line's characters are searched: a search back to the paragraph's start
+            // would make a long text without blanks cost its length squared.
+            size_t blank = paragraph.substr(start, end - start + 1).find_last_of(L" \t\x3000");
+            if (blank != std::wstring_view::npos && blank > 0) {
+                end = start + blank;
             } else if (end == start) {
                 end = start + 1;  // a single character wider than the line still takes one
             }

@@ -3,6 +3,7 @@ its colour given in each form, with keyword options; bad values raise their exac
 nothing."""
 
 import math
+import time
 
 import numpy as np
 import pytest
@@ -205,6 +206,15 @@ def test_vector_and_grid(w):
     _pycorv.WindowCls(w, "black")
     assert _pycorv.WindowDrawGrid(w, 20) is True
     assert Image(w).ink_box(BLACK) is not None
+
+
+@pytest.mark.parametrize("pensize", [100, 1e300])
+def test_a_long_label_costs_what_it_shows(w, pensize):
+    # A label of 100,000 characters without a blank, in a font as large as the pen makes it, is
+    # broken into lines of a character or two: each break once searched back over the whole text.
+    started = time.monotonic()
+    assert _pycorv.WindowDrawVector(w, 0, 0, 100, 100, pensize, "red", title="x" * 100000) is False
+    assert time.monotonic() - started < 3
 
 
 @pytest.mark.parametrize("call, text", [
