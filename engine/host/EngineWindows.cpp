@@ -1,11 +1,13 @@
 // The engine's operations over all its windows: the sizing frame, the broadcast of an event value
 // and the count of visible windows.
+#include <mutex>
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
+#include "platform/display/Compositor.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -78,6 +80,22 @@ int CWinEngine::CountVisibleWindows(bool markAllClosed) {
     }
     m_closeTallies.SetVisible(primary, secondary, markAllClosed);
     return primary;
+}
+
+// The snapshot preparer: every window shows what was drawn into its back buffer.
+void ShowDrawnPictures() {
+    CWinEngine* engine = GetEngineGlobals().engine.load();
+    if (engine == nullptr) return;
+    std::unique_lock<std::mutex> records(engine->RecordLock(), std::defer_lock);
+    for (int tries = 0; tries < 200 && !records.try_lock(); ++tries) Sleep(5);
+    if (!records.owns_lock()) return;
+    engine->Records().ForEachWindowLocked([](CEngineWindow* window) {
+        if (window != nullptr) window->ShowDrawnPicture();
+    });
+}
+
+void CWinEngine::PrepareSnapshots() {
+    Platform::SetSnapshotPreparer(&ShowDrawnPictures);
 }
 
 }  // namespace Corv

@@ -205,6 +205,9 @@ public:
     // Counts the live, visible window records in the secondary tally and those that count as open;
     // with markAllClosed, both counts 0 set the all-closed flag. Returns the open count.
     int CountVisibleWindows(bool markAllClosed);
+    // Lets the exit snapshots take each window's drawn picture (its back buffer), whatever its
+    // update mode (host/EngineWindows.cpp).
+    static void PrepareSnapshots();
 
     // ---- Operations on windows by id (host/WindowOpsById.cpp) ----
     // Each finds the live window record (WindowMove, the size limits and WindowReleaseCapture any
@@ -439,7 +442,9 @@ private:
                             UINT removeStyle, int slot);
     void RegisterUserClass(const wchar_t* name, UINT style, bool cursor);
     void AddEngineColors();
-    void RegisterWindow(HWND hwnd, ControlRecord& request);
+    bool RegisterWindow(HWND hwnd, ControlRecord& request);
+    // CreateEngineWindow's steps, which may throw std::bad_alloc.
+    void BuildEngineWindow(ControlRecord& request);
     void StartAutoUpdateTimer();
     void OnAutoUpdateTimer();
     LRESULT OnStatusEngineMessage(HWND hwnd, WPARAM subCode, LPARAM lParam);

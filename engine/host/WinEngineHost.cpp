@@ -28,6 +28,7 @@ CWinEngineHost::CWinEngineHost(HWND hiddenWindow, HINSTANCE instanceHandle, int3
         if (answer == IDOK) TerminateProcess(GetCurrentProcess(), static_cast<UINT>(-2));
     }
     GetEngineGlobals().engine = m_engine;
+    CWinEngine::PrepareSnapshots();
     m_instance = instanceHandle;
     if (title != nullptr) m_statusTitle = title;
     m_statusWindow = m_engine->CreateStatusWindow(x, y, width, height, m_statusTitle, statusOptions);

@@ -83,6 +83,7 @@ struct WindowCreationPart {
     int32_t insetLeft;
     int32_t canvasWidth;  // requested back-buffer size; 0 means the client size
     int32_t canvasHeight;
+    uint8_t outOfMemory;       // creation failed for want of memory (the caller raises it)
     uint8_t redrawSuppressed;  // a move by id does not invalidate the window
     POINT movePoint;           // the point of the last move by id (sub-code 24)
 };

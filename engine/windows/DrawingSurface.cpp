@@ -64,6 +64,8 @@ bool CDrawingSurface::Attach(HDC memoryDc, HBITMAP backBuffer, HFONT font, int32
     m_memoryDc = memoryDc;
     m_backBuffer = backBuffer;
     if (m_memoryDc == nullptr || m_backBuffer == nullptr) return false;
+    m_pixelWidth = width;
+    m_pixelHeight = height;
     m_previousBitmap = SelectObject(m_memoryDc, m_backBuffer);
     m_previousMemoryFont = SelectObject(m_memoryDc, font);
     m_previousWindowFont = SelectObject(m_windowDc, font);
@@ -95,28 +97,36 @@ void CDrawingSurface::Release(HWND window) {
     if (m_windowDc != nullptr) ReleaseDC(window, m_windowDc);
     m_memoryDc = m_windowDc = m_currentDc = nullptr;
     m_backBuffer = nullptr;
+    m_pixelWidth = m_pixelHeight = 0;
     m_brush = nullptr;
     m_dibBitmap = nullptr;
     m_dibBits = nullptr;
     m_dibWidth = m_dibHeight = m_dibStride = 0;
 }
 
-bool CDrawingSurface::Grow(int32_t oldWidth, int32_t oldHeight, int32_t newWidth, int32_t newHeight) {
-    HBITMAP bigger = MakeSection(newWidth, newHeight);
+bool CDrawingSurface::Grow(int32_t width, int32_t height, BackgroundPainter painter, void* context) {
+    const int32_t oldWidth = m_pixelWidth, oldHeight = m_pixelHeight;
+    HBITMAP bigger = MakeSection(width, height);
     if (bigger == nullptr) return false;
     HDC scratchDc = CreateCompatibleDC(m_windowDc);
     HGDIOBJ old = SelectObject(scratchDc, bigger);
-    // The old pixels are copied over the top-left part: only the strips right of and below it
-    // need the background (a full fill would write the whole, possibly large, canvas twice).
-    const RECT right{oldWidth, 0, newWidth, oldHeight}, below{0, oldHeight, newWidth, newHeight};
-    if (right.left < right.right && right.top < right.bottom) FillRect(scratchDc, &right, m_brush);
-    if (below.top < below.bottom) FillRect(scratchDc, &below, m_brush);
+    // The old pixels are copied over the top-left part: with the brush only the strips right of
+    // and below it need the background (a full fill would write the whole canvas twice).
+    if (painter != nullptr) {
+        painter(scratchDc, context);
+    } else {
+        const RECT right{oldWidth, 0, width, oldHeight}, below{0, oldHeight, width, height};
+        if (right.left < right.right && right.top < right.bottom) FillRect(scratchDc, &right, m_brush);
+        if (below.top < below.bottom) FillRect(scratchDc, &below, m_brush);
+    }
     BitBlt(scratchDc, 0, 0, oldWidth, oldHeight, m_memoryDc, 0, 0, SRCCOPY);
     SelectObject(scratchDc, old);
     DeleteDC(scratchDc);
     SelectObject(m_memoryDc, bigger);
     DeleteObject(m_backBuffer);
     m_backBuffer = bigger;
+    m_pixelWidth = width;
+    m_pixelHeight = height;
     return true;
 }
 

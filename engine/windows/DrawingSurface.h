@@ -38,16 +38,22 @@ public:
     // A 32-bit top-down DIB section (40-byte header, 1000 pixels per metre) for the DC, kept as the
     // DIB surface; null, and no DIB surface, for a size of 0 or less.
     HBITMAP MakeDibSurface(int32_t width, int32_t height, HDC dc);
-    // Takes the memory DC and the back buffer (false when either is missing): the buffer goes into
-    // the memory DC, `font` into both DCs, the buffer is filled with the brush and both DCs take the
-    // colours and transparent text.
+    // Takes the memory DC and the back buffer of width x height pixels (false when either is
+    // missing): the buffer goes into the memory DC, `font` into both DCs, the buffer is filled with
+    // the brush and both DCs take the colours and transparent text.
     bool Attach(HDC memoryDc, HBITMAP backBuffer, HFONT font, int32_t width, int32_t height);
     // Gives every object back, deletes the memory DC, the back buffer and the brush and releases the
     // window's DC. Under the drawing lock, on the thread that owns the window.
     void Release(HWND window);
-    // Replaces the back buffer by a larger copy of it (the new area filled with the brush); false
-    // when the copy cannot be made. Under the drawing lock.
-    bool Grow(int32_t oldWidth, int32_t oldHeight, int32_t newWidth, int32_t newHeight);
+    // Paints the background of a whole new back buffer through `dc` (a gradient, say).
+    using BackgroundPainter = void (*)(HDC dc, void* context);
+    // Replaces the back buffer by a larger copy of it, width x height pixels: the new area is filled
+    // with the brush, or with what `painter` paints when one is given. False (the buffer stays) when
+    // the copy cannot be made. Under the drawing lock.
+    bool Grow(int32_t width, int32_t height, BackgroundPainter painter = nullptr, void* context = nullptr);
+    // The size of the back buffer's pixels (0 x 0 without one).
+    int32_t PixelWidth() const { return m_pixelWidth; }
+    int32_t PixelHeight() const { return m_pixelHeight; }
 
     // ---- DCs ----
     HDC WindowDc() const { return m_windowDc; }
@@ -133,6 +139,7 @@ private:
     HDC m_currentDc = nullptr;
     HBITMAP m_backBuffer = nullptr;
     HGDIOBJ m_previousBitmap = nullptr;
+    int32_t m_pixelWidth = 0, m_pixelHeight = 0;
     HBITMAP m_dibBitmap = nullptr;
     uint32_t* m_dibBits = nullptr;
     int32_t m_dibWidth = 0, m_dibHeight = 0, m_dibStride = 0;

@@ -1,5 +1,6 @@
 #include "engine/windows/EngineWindow.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -140,19 +141,24 @@ bool CEngineWindow::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
 }
 
 bool CEngineWindow::FillVerticalGradient(COLORREF top, COLORREF bottom, bool useStoredSize) {
-    auto gradientFill = m_engine != nullptr ? m_engine->Libraries().GradientFill() : nullptr;
-    if (gradientFill == nullptr) return false;
     RECT client{};
     GetClientRect(m_handle, &client);
-    int32_t width = useStoredSize ? m_size.CanvasWidth() : client.right;
-    int32_t height = useStoredSize ? m_size.CanvasHeight() : client.bottom;
+    const int32_t width = useStoredSize ? m_size.CanvasWidth() : client.right;
+    const int32_t height = useStoredSize ? m_size.CanvasHeight() : client.bottom;
+    return FillVerticalGradientOn(m_surface.CurrentDc(), top, bottom, width, height);
+}
+
+bool CEngineWindow::FillVerticalGradientOn(HDC dc, COLORREF top, COLORREF bottom, int32_t width,
+                                           int32_t height) {
+    auto gradientFill = m_engine != nullptr ? m_engine->Libraries().GradientFill() : nullptr;
+    if (gradientFill == nullptr) return false;
     auto channel = [](COLORREF c, int shift) { return static_cast<USHORT>(((c >> shift) & 0xFF) << 8); };
     TRIVERTEX vertices[2] = {
         {0, 0, channel(top, 0), channel(top, 8), channel(top, 16), 0},
         {width, height, channel(bottom, 0), channel(bottom, 8), channel(bottom, 16), 0},
     };
     GRADIENT_RECT rect{0, 1};
-    return gradientFill(m_surface.CurrentDc(), vertices, 2, &rect, 1, GRADIENT_FILL_RECT_V) != 0;
+    return gradientFill(dc, vertices, 2, &rect, 1, GRADIENT_FILL_RECT_V) != 0;
 }
 
 void CEngineWindow::SetOpaqueText(bool opaque) {
@@ -203,6 +209,17 @@ void CEngineWindow::AddShadow(int keepWithComposition) {
 
 // ---- Drawing set-up ----------------------------------------------------------------------------
 
+// The back buffer a program draws into may be far larger than the window (a new window's canvas
+// is the desktop): its pixels are kept only for the part the window shows, and grow with the
+// window up to the canvas, so a small window costs a small buffer. kMaxPixelSide caps them as the
+// window surfaces are capped: a window larger than that keeps its size, not its pixels.
+SIZE CEngineWindow::PixelsWanted(int32_t clientWidth, int32_t clientHeight) const {
+    auto side = [](int32_t client, int32_t back) {
+        return std::clamp(std::min(client, back), int32_t{1}, kMaxPixelSide);
+    };
+    return SIZE{side(clientWidth, m_size.BackWidth()), side(clientHeight, m_size.BackHeight())};
+}
+
 bool CEngineWindow::InitDrawing(int32_t width, int32_t height) {
     m_surface.OpenWindowDc(m_handle);
     m_size.ReadClient(m_handle);
@@ -210,10 +227,11 @@ bool CEngineWindow::InitDrawing(int32_t width, int32_t height) {
         width = m_size.ClientRect().right;
         height = m_size.ClientRect().bottom;
     }
-    HBITMAP backBuffer = m_surface.MakeSection(width, height);
     m_size.SetBack(width, height);
     m_size.SetCanvas(width, height);
     m_size.SetMin(0, 0);
+    const SIZE pixels = PixelsWanted(m_size.ClientRect().right, m_size.ClientRect().bottom);
+    HBITMAP backBuffer = m_surface.MakeSection(pixels.cx, pixels.cy);
     HDC memoryDc = nullptr;
     HWND status = m_engine != nullptr ? m_engine->Status().Window() : nullptr;
     if (status != nullptr && status != m_handle)
@@ -221,7 +239,7 @@ bool CEngineWindow::InitDrawing(int32_t width, int32_t height) {
                                                       reinterpret_cast<LPARAM>(m_surface.WindowDc())));
     else
         memoryDc = CreateCompatibleDC(m_surface.WindowDc());
-    if (!m_surface.Attach(memoryDc, backBuffer, m_fonts.Current(), width, height)) return false;
+    if (!m_surface.Attach(memoryDc, backBuffer, m_fonts.Current(), pixels.cx, pixels.cy)) return false;
     // The engine's default fonts, registered by name in its font list on first use.
     GetFont("Arial,15", "Default", 1);
     HFONT sliderText = GetFont("Arial,13", "DefaultSliderText", 1);
@@ -241,17 +259,55 @@ HBITMAP CEngineWindow::CreateDibSection(int32_t width, int32_t height, HDC dc) {
     return m_surface.MakeDibSurface(width, height, dc);
 }
 
+namespace {
+
+// What a bitmap of the platform can be: at most 32767 pixels a side and 1 GiB of pixels.
+bool BitmapSizeAllowed(int64_t width, int64_t height) {
+    constexpr int64_t kMaxSide = 32767, kMaxBytes = int64_t{1} << 30;
+    return width <= kMaxSide && height <= kMaxSide && width * height * 4 <= kMaxBytes;
+}
+
+}  // namespace
+
 bool CEngineWindow::GrowBackBuffer(int32_t width, int32_t height) {
     CDrawLock lock(*this, kLockUpdate);
     if (!lock || m_surface.MemoryDc() == nullptr) return false;
     if (!m_surface.OwnBufferSelected()) return true;  // a bitmap of the program's: nothing to grow
     const int32_t backWidth = m_size.BackWidth(), backHeight = m_size.BackHeight();
     if (width <= backWidth && height <= backHeight) return true;
-    int32_t newWidth = width > backWidth ? width : backWidth;
-    int32_t newHeight = height > backHeight ? height : backHeight;
-    if (!m_surface.Grow(backWidth, backHeight, newWidth, newHeight)) return false;
+    const int32_t newWidth = width > backWidth ? width : backWidth;
+    const int32_t newHeight = height > backHeight ? height : backHeight;
+    // A canvas no bitmap could ever hold is refused, as it was when its pixels were made at once.
+    if (!BitmapSizeAllowed(newWidth, newHeight)) return false;
     m_size.SetBack(newWidth, newHeight);
-    return true;
+    RECT client{};
+    GetClientRect(m_handle, &client);
+    if (GrowPixelsLocked(client.right, client.bottom)) return true;
+    m_size.SetBack(backWidth, backHeight);  // no memory for the pixels the window shows
+    return false;
+}
+
+bool CEngineWindow::FitPixelsToClient(int32_t clientWidth, int32_t clientHeight) {
+    CDrawLock lock(*this, kLockUpdate);
+    if (!lock || m_surface.MemoryDc() == nullptr) return false;
+    return GrowPixelsLocked(clientWidth, clientHeight);
+}
+
+bool CEngineWindow::GrowPixelsLocked(int32_t clientWidth, int32_t clientHeight) {
+    if (!m_surface.OwnBufferSelected()) return true;  // grown when the window's own buffer is back
+    const SIZE wanted = PixelsWanted(clientWidth, clientHeight);
+    const int32_t width = std::max<int32_t>(wanted.cx, m_surface.PixelWidth());
+    const int32_t height = std::max<int32_t>(wanted.cy, m_surface.PixelHeight());
+    if (width == m_surface.PixelWidth() && height == m_surface.PixelHeight()) return true;
+    // The new pixels get the background a clear of the whole canvas would have given them.
+    if (!m_surface.HasGradient()) return m_surface.Grow(width, height);
+    auto paint = [](HDC dc, void* context) {
+        auto* self = static_cast<CEngineWindow*>(context);
+        const CDrawingSurface& s = self->m_surface;
+        self->FillVerticalGradientOn(dc, s.GradientTop(), s.GradientBottom(), self->m_size.CanvasWidth(),
+                                     self->m_size.CanvasHeight());
+    };
+    return m_surface.Grow(width, height, paint, this);
 }
 
 void CEngineWindow::UpdateTextMetrics(HDC dc, bool keepClientRect) {

@@ -101,6 +101,8 @@ public:
     bool LineTo(int32_t x, int32_t y, int32_t colour);
     bool DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
     bool FillVerticalGradient(COLORREF top, COLORREF bottom, bool useStoredSize);
+    // The same gradient over width x height through `dc`.
+    bool FillVerticalGradientOn(HDC dc, COLORREF top, COLORREF bottom, int32_t width, int32_t height);
     void SetOpaqueText(bool opaque);
 
     // ---- Updates (windows/WindowUpdates.cpp) ----
@@ -141,6 +143,9 @@ public:
     void ReleaseUpdateBusy() { m_updates.ReleaseBusy(); }
     // Whether drawing goes to the memory DC (the back buffer) rather than straight to the window.
     bool DrawsToMemory() const { return m_updates.BackBufferReady(); }
+    // Copies the back buffer to the window whatever the update mode (the exit snapshot); false
+    // when the window draws elsewhere or its drawing lock stays taken.
+    bool ShowDrawnPicture();
 
     // ---- Drawing state (windows/WindowDrawingState.cpp) ----
     // Colours on the drawing DC under the drawing lock (codes 16 and 17); true. SetBgColor is the
@@ -203,17 +208,26 @@ public:
     bool DrawControlItem(UINT message, WPARAM wParam, DRAWITEMSTRUCT* request, LRESULT* result);
 
     // ---- Drawing set-up and background ----
+    // The largest side of the back buffer's pixels.
+    static constexpr int32_t kMaxPixelSide = 8192;
+    // Sets up the DCs and the back buffer: a canvas of width x height (0: the client size), with
+    // pixels for the part of it the window shows. False when the buffer or its DC cannot be made.
     bool InitDrawing(int32_t width, int32_t height);
     // A 32-bit top-down DIB section (40-byte header) of the size for the DC, kept as the window's
     // DIB surface (bits, stride, size); nothing for a size of 0 or less.
     HBITMAP CreateDibSection(int32_t width, int32_t height, HDC dc);
+    // Grows the canvas (never shrinks it); false when no bitmap could be that large.
     bool GrowBackBuffer(int32_t width, int32_t height);
+    // Grows the back buffer's pixels to cover a client area of that size (WM_SIZE); false when the
+    // memory cannot be had (the buffer stays as it was).
+    bool FitPixelsToClient(int32_t clientWidth, int32_t clientHeight);
     void UpdateTextMetrics(HDC dc, bool keepClientRect);
     void RecomputeTextRows();
     void ClearClient(int32_t colour, int32_t colour2);
     void ClearCanvas(int32_t colour, int32_t colour2);
 
     // ---- Queries and the close state (windows/WindowCloseAndEvents.cpp) ----
+    // The canvas: the size of the back buffer as programs see it, whatever part of it has pixels.
     SIZE GetBackBufferSize() const { return SIZE{m_size.BackWidth(), m_size.BackHeight()}; }
     bool GetClientSize(SIZE* size) const;
     // What a user close does to the flags: the close-button press, the program's external flag and,
@@ -411,6 +425,10 @@ public:
 
 private:
     void ReleaseSurfaces();
+    // The back buffer's pixels for a client area of that size: the part of the canvas it shows.
+    SIZE PixelsWanted(int32_t clientWidth, int32_t clientHeight) const;
+    // Under the drawing lock: grows the pixels to PixelsWanted (never shrinks them).
+    bool GrowPixelsLocked(int32_t clientWidth, int32_t clientHeight);
     std::vector<HWND> ChildHandles() const;
 
     CWinEngine* const m_engine;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "core/RgbColor.h"
@@ -283,6 +284,8 @@ int32_t CWinEngine::CreateWindowFromOptions(int32_t parentNumber, int32_t x, int
     else
         SendMessageW(m_status.Window(), kEngineMessage, kSubCreate, reinterpret_cast<LPARAM>(&request));
 
+    // Raised on the caller's thread, where the module turns it into MemoryError.
+    if (w.outOfMemory) throw std::bad_alloc();
     HWND created = request.creationFailed ? nullptr : w.handle;
     if (created != nullptr && request.id >= 0) {
         // A maximized window is shown in that state (the window is created without WS_VISIBLE, and
@@ -299,7 +302,20 @@ int32_t CWinEngine::CreateWindowFromOptions(int32_t parentNumber, int32_t x, int
     return 0;
 }
 
+// On the GUI thread (or the caller's, for a local window): memory that runs out while the window
+// is built fails the creation, marked for the caller to raise, and leaves the thread running.
 void CWinEngine::CreateEngineWindow(ControlRecord& request) {
+    try {
+        BuildEngineWindow(request);
+    } catch (const std::bad_alloc&) {
+        request.win.engineWindow = nullptr;  // a window left half-made is not freed: memory is short
+        request.win.handle = nullptr;
+        request.win.outOfMemory = 1;
+        request.creationFailed = 1;
+    }
+}
+
+void CWinEngine::BuildEngineWindow(ControlRecord& request) {
     WindowCreationPart& w = request.win;
     request.type = kControlWindow;
     w.initial = w.options.GetText() != nullptr && HasWord(w.options.GetText(), "Initial");

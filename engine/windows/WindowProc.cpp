@@ -94,8 +94,8 @@ LRESULT CWinEngine::UserWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
                 auto* request =
                     create != nullptr ? static_cast<ControlRecord*>(create->lpCreateParams) : nullptr;
                 if (request != nullptr && request->type == kControlWindow &&
-                    request->win.engineWindow != nullptr)
-                    RegisterWindow(hwnd, *request);
+                    request->win.engineWindow != nullptr && !RegisterWindow(hwnd, *request))
+                    return -1;  // creation fails
                 break;
             }
             case WM_MOVE:
@@ -132,15 +132,19 @@ LRESULT CWinEngine::UserWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     return context.HandleMessage(record.get(), hwnd, message, wParam, lParam);
 }
 
-// WM_CREATE of a window built from a creation request, on the thread that creates it.
-void CWinEngine::RegisterWindow(HWND hwnd, ControlRecord& request) {
+// WM_CREATE of a window built from a creation request, on the thread that creates it. False, with
+// the request marked out of memory, when the window's drawing surface cannot be made.
+bool CWinEngine::RegisterWindow(HWND hwnd, ControlRecord& request) {
     CEngineWindow* w = request.win.engineWindow;
     CUpdateState& updates = w->Updates();
     m_lastCreatedWindow = hwnd;
     w->AttachHandle(hwnd);
     request.handle = hwnd;
     request.win.handle = hwnd;
-    w->InitDrawing(request.win.canvasWidth, request.win.canvasHeight);
+    if (!w->InitDrawing(request.win.canvasWidth, request.win.canvasHeight)) {
+        request.win.outOfMemory = 1;
+        return false;
+    }
     w->CloseState().SetKeepOpen(request.win.noClose);
     w->Size().SetUserResizable(request.win.resizable && !request.win.noSizing);
     w->CloseState().SetCountsAsPrimary(request.win.parentNumber <= 1 && !request.win.child &&
@@ -199,6 +203,7 @@ void CWinEngine::RegisterWindow(HWND hwnd, ControlRecord& request) {
     }
     COLORREF text = ColourOf(record->win.textColor);
     if (text != 0xFFFFFFFFu) w->SetTextColor(text);
+    return true;
 }
 
 // ---- DispatchContext ---------------------------------------------------------------------------
@@ -494,6 +499,13 @@ bool DispatchContext::OnSize() {
             return true;
         }
         engine->CountVisibleWindows(false);
+    }
+    if (wParam != SIZE_MINIMIZED) {
+        // The back buffer's pixels follow the window as it grows (the 16-bit sizes of the message
+        // may be cut: the client rectangle is read again).
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        w->FitPixelsToClient(client.right, client.bottom);
     }
     int answer = Deliver(25, width, height);
     if (answer == kHandlerSkip) return false;

@@ -197,6 +197,20 @@ BOOL CEngineWindow::SwitchToMemoryDC() {
     return GdiFlush();
 }
 
+bool CEngineWindow::ShowDrawnPicture() {
+    // At exit other threads may still draw: the lock is tried for about a second, never waited on.
+    for (int tries = 0; tries < 200 && !IsDestroyed(); ++tries) {
+        CDrawLock lock(*this, kLockUpdate, std::try_to_lock);
+        if (!lock) {
+            Sleep(5);
+            continue;
+        }
+        if (!DrawsToMemory() || !m_surface.HasBackBuffer() || !m_surface.OwnBufferSelected()) return false;
+        return m_surface.Flush(m_handle);
+    }
+    return false;
+}
+
 // The handles of the engine windows whose parent is this window, in the engine window list's
 // order; the caller looks each one up again (pinned) outside the record lock.
 std::vector<HWND> CEngineWindow::ChildHandles() const {

@@ -3,7 +3,9 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <new>
 
 #include "platform/base/Text.h"
 #include "platform/display/Desktop.h"
@@ -336,7 +338,9 @@ bool ComposeClient(HWND hwnd, bool menuBar, CPixelImage* image) {
     std::lock_guard guard(UserLock());
     bool menu = menuBar && w->menu && !(w->style & WS_CHILD) && FindMenuObject(w->menu);
     int bar = menu ? CFrameMetrics::kMenu : 0;
-    Allocate(image, ClientWidth(*w), ClientHeight(*w) + bar, 0xFFFFFF);
+    // Past its surface's largest side a window has no pixels to show.
+    const int side = CWindowSurface::kMaxSide;
+    Allocate(image, std::min(ClientWidth(*w), side), std::min(ClientHeight(*w), side) + bar, 0xFFFFFF);
     RECT clip{0, 0, image->width, image->height};
     if (menu) {
         CFramePainter painter(image);
@@ -462,7 +466,18 @@ bool SavePng(const CPixelImage& image, const std::string& path) {
     return status == CAIRO_STATUS_SUCCESS;
 }
 
+namespace {
+
+std::atomic<SnapshotPreparer> g_snapshotPreparer{nullptr};
+
+}  // namespace
+
+void SetSnapshotPreparer(SnapshotPreparer preparer) {
+    g_snapshotPreparer.store(preparer, std::memory_order_release);
+}
+
 int WriteSnapshots(const std::string& directory) {
+    if (SnapshotPreparer prepare = g_snapshotPreparer.load(std::memory_order_acquire)) prepare();
     std::vector<std::pair<HWND, std::wstring>> windows;
     {
         std::lock_guard guard(UserLock());
@@ -476,11 +491,15 @@ int WriteSnapshots(const std::string& directory) {
     }
     int written = 0;
     for (auto& [hwnd, title] : windows) {
-        CPixelImage image;
-        if (!ComposeClient(hwnd, true, &image)) continue;
-        char prefix[16];
-        snprintf(prefix, sizeof(prefix), "%02d-", written + 1);
-        if (SavePng(image, directory + "/" + prefix + SafeName(title) + ".png")) ++written;
+        // At exit nothing may end the process: a window whose picture cannot be had is left out.
+        try {
+            CPixelImage image;
+            if (!ComposeClient(hwnd, true, &image)) continue;
+            char prefix[16];
+            snprintf(prefix, sizeof(prefix), "%02d-", written + 1);
+            if (SavePng(image, directory + "/" + prefix + SafeName(title) + ".png")) ++written;
+        } catch (const std::bad_alloc&) {
+        }
     }
     return written;
 }

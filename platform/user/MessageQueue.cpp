@@ -1,5 +1,6 @@
 // Sending, posting and retrieving messages; the per-thread queues; timers.
 #include <algorithm>
+#include <new>
 
 #include "platform/base/Clock.h"
 #include "platform/base/LastError.h"
@@ -287,10 +288,16 @@ bool DeliverSentMessages(CThreadQueue& queue) {
         any = true;
         queue.handlingSent.fetch_add(1, std::memory_order_acq_rel);
         LRESULT result = 0;
-        if (item->call) {
-            result = item->call(item->callArgument);
-        } else if (auto w = FindWindowObject(item->hwnd); w && w->thread.get() == &queue.Info()) {
-            result = CallProcedure(*w, item->message, item->wParam, item->lParam);
+        // Memory that runs out in the handler answers 0: the sender waits on `done` and must get it,
+        // and this thread goes on with its loop.
+        try {
+            if (item->call) {
+                result = item->call(item->callArgument);
+            } else if (auto w = FindWindowObject(item->hwnd); w && w->thread.get() == &queue.Info()) {
+                result = CallProcedure(*w, item->message, item->wParam, item->lParam);
+            }
+        } catch (const std::bad_alloc&) {
+            result = 0;
         }
         queue.handlingSent.fetch_sub(1, std::memory_order_acq_rel);
         item->result = result;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <new>
 #include <thread>
 
 #include "platform/user/WindowTestSupport.h"
@@ -29,6 +30,19 @@ TEST_F(Messaging, CrossThreadSendRunsOnTheOwnerAndReturnsItsResult) {
     };
     EXPECT_EQ(SendMessageW(target, kAsk, 21, 0), 42);
     EXPECT_EQ(handledOn.load(), guiThread);
+    gui.Run([&] { DestroyWindow(target); });
+}
+
+TEST_F(Messaging, AHandlerThatRunsOutOfMemoryAnswersZeroAndItsThreadGoesOn) {
+    CGuiThread gui;
+    HWND target = gui.Call<HWND>([] { return MakeWindow(WS_POPUP); });
+    Answers() = [&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (message != kAsk) return std::nullopt;
+        if (wParam == 0) throw std::bad_alloc();
+        return 5;
+    };
+    EXPECT_EQ(SendMessageW(target, kAsk, 0, 0), 0);  // the sender is answered, not left waiting
+    EXPECT_EQ(SendMessageW(target, kAsk, 1, 0), 5);  // and the owner's loop still runs
     gui.Run([&] { DestroyWindow(target); });
 }
 

@@ -213,6 +213,37 @@ TEST_F(Primitives, TheBackBufferNeverShrinks) {
     EXPECT_EQ(client.cx, w->Size().ClientRect().right);
 }
 
+// The canvas may be far larger than the window (a new window's is the desktop): pixels are kept
+// for the part the window shows and grow with it, keeping what was drawn; the new part gets the
+// background.
+TEST_F(Primitives, TheBackBufferHasPixelsForWhatTheWindowShowsAndGrowsWithIt) {
+    Open("noautoupdate,resizable", 240, 180);
+    const SIZE client{w->Size().ClientRect().right, w->Size().ClientRect().bottom};
+    ASSERT_TRUE(w->GrowBackBuffer(1900, 1000));
+    EXPECT_EQ(w->GetBackBufferSize().cx, 1900);
+    EXPECT_EQ(w->Surface().PixelWidth(), client.cx);
+    EXPECT_EQ(w->Surface().PixelHeight(), client.cy);
+    w->Surface().SelectBrush(RGB(0, 0, 90));
+    ASSERT_TRUE(w->FillRectangle(client.cx - 20, client.cy - 20, 10, 10, RGB(200, 0, 0), -1, false));
+
+    ASSERT_TRUE(Engine()->WindowResize(RecordId(number - 1), 700, 500, false));
+    CTestDriver::WaitIdle();
+    const SIZE grown{w->Size().ClientRect().right, w->Size().ClientRect().bottom};
+    ASSERT_GT(grown.cx, client.cx);
+    EXPECT_EQ(w->Surface().PixelWidth(), grown.cx);
+    EXPECT_EQ(w->Surface().PixelHeight(), grown.cy);
+    EXPECT_EQ(Back(client.cx - 15, client.cy - 15), RGB(200, 0, 0));
+    EXPECT_EQ(Back(grown.cx - 5, grown.cy - 5), RGB(0, 0, 90));
+    EXPECT_EQ(Back(5, grown.cy - 5), RGB(0, 0, 90));
+
+    // Shrinking keeps the pixels; a canvas no bitmap could hold is refused and changes nothing.
+    ASSERT_TRUE(Engine()->WindowResize(RecordId(number - 1), 300, 200, false));
+    CTestDriver::WaitIdle();
+    EXPECT_EQ(w->Surface().PixelWidth(), grown.cx);
+    EXPECT_FALSE(w->GrowBackBuffer(40000, 100));
+    EXPECT_EQ(w->GetBackBufferSize().cx, 1900);
+}
+
 TEST_F(Primitives, CloseQueriesAndBufferModes) {
     Open();
     EXPECT_TRUE(CEngineWindow::IsClosing(nullptr));

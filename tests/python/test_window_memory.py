@@ -1,0 +1,138 @@
+"""What windows cost in memory, what happens when memory runs out, and what the exit snapshots
+show. Each case runs in its own interpreter: it measures or limits the whole process, or ends it."""
+
+import os
+import struct
+import zlib
+
+from conftest import run_python
+
+
+def read_png(path):
+    """(width, height, pixel(x, y) -> (r, g, b)) of an 8-bit RGB or RGBA PNG without interlacing."""
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n"
+    at, idat, header = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    width, height, depth, colour_type, _, _, interlace = header
+    assert depth == 8 and colour_type in (2, 6) and interlace == 0
+    step = 3 if colour_type == 2 else 4
+    stride = width * step
+    raw = zlib.decompress(idat)
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - step] if i >= step else 0
+            up, corner = previous[i], previous[i - step] if i >= step else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                estimate = left + up - corner
+                a, b, c = abs(estimate - left), abs(estimate - up), abs(estimate - corner)
+                line[i] = (line[i] + (left if a <= b and a <= c else up if b <= c else corner)) & 255
+        rows.append(line)
+        previous = line
+    return width, height, lambda x, y: tuple(rows[y][x * step:x * step + 3])
+
+
+def test_small_windows_created_and_closed_cost_little_memory():
+    # A 100 x 80 window used to cost a desktop-sized back buffer (about 8 MB), kept after the close.
+    result = run_python("""
+        import _pycorv, _corvtest
+        def rss_mb():
+            for line in open('/proc/self/status'):
+                if line.startswith('VmRSS'):
+                    return int(line.split()[1]) / 1024
+        _corvtest.WaitIdle()
+        _pycorv.NewWindow('warm-up', width=100, height=80)
+        before = rss_mb()
+        for i in range(1000):
+            window = _pycorv.NewWindow('w', width=100, height=80)
+            _pycorv.WindowDrawCircle(window, 50, 40, 30, 'red', False)
+            _corvtest.PressClose(window)
+        print('added', round(rss_mb() - before))
+    """, timeout=300)
+    assert result.returncode == 0, result.stderr
+    added = int(result.stdout.split("added")[1])
+    assert added <= 150, result.stdout
+
+
+def test_running_out_of_memory_raises_memory_error_and_the_program_goes_on():
+    # Windows are made under an address-space limit until one cannot be had: MemoryError, not an
+    # abort, and the interpreter carries on (status 0, the line after the loop printed).
+    result = run_python("""
+        import resource, _pycorv, _corvtest
+        _corvtest.WaitIdle()
+        size = int(open('/proc/self/statm').read().split()[0]) * resource.getpagesize()
+        soft, hard = resource.getrlimit(resource.RLIMIT_AS)
+        limit = size + (400 << 20)
+        resource.setrlimit(resource.RLIMIT_AS, (limit if hard < 0 else min(limit, hard), hard))
+        made = 0
+        try:
+            for made in range(10000):
+                _pycorv.NewWindow('big', width=1500, height=1200, hidden=True)
+        except MemoryError as error:
+            print('MemoryError after', made, error)
+        resource.setrlimit(resource.RLIMIT_AS, (soft, hard))
+        window = _pycorv.NewWindow('after', width=120, height=90)
+        print('still running', window > 0)
+    """, timeout=300)
+    assert result.returncode == 0, result.stderr[-2000:]
+    assert "MemoryError after" in result.stdout
+    assert "still running True" in result.stdout
+
+
+def test_a_window_larger_than_any_screen_neither_aborts_nor_breaks_the_snapshot(tmp_path):
+    result = run_python("""
+        import _pycorv
+        window = _pycorv.NewWindow('huge', width=100000, height=100000)
+        _pycorv.WindowDrawCircle(window, 50, 50, 30, 'red', False)
+        print('made', window > 0)
+    """, env={"CORV_SNAPSHOT_DIR": str(tmp_path)}, timeout=300)
+    assert result.returncode == 0, result.stderr[-2000:]
+    assert "made True" in result.stdout
+    shots = [name for name in os.listdir(tmp_path) if "huge" in name]
+    assert len(shots) == 1
+    width, height, pixel = read_png(tmp_path / shots[0])
+    assert width <= 8192 and height <= 8192 + 40
+    assert pixel(50, height - 8192 + 50)[0] > 200  # the circle, below the menu bar if any
+
+
+def test_exit_snapshot_shows_the_last_shapes_whatever_the_update_mode(tmp_path):
+    # Drawn just before the end, never updated to the screen: the snapshot takes the back buffer.
+    result = run_python("""
+        import _pycorv
+        held = _pycorv.NewWindow('held', width=200, height=150, bgcolor='black')
+        _pycorv.WindowDrawCircle(held, 20, 20, 8, 'blue', False)
+        _pycorv.WindowUpdate(held)
+        _pycorv.WindowDontUpdate(held)
+        _pycorv.WindowDrawCircle(held, 100, 75, 30, 'red', False)
+        plain = _pycorv.NewWindow('plain', width=200, height=150, bgcolor='black')
+        for i in range(20):
+            _pycorv.WindowDrawCircle(plain, 100, 75, 30 + i, 'green', False)
+    """, env={"CORV_SNAPSHOT_DIR": str(tmp_path)})
+    assert result.returncode == 0, result.stderr[-2000:]
+    shots = {name.split("-", 1)[1]: name for name in os.listdir(tmp_path)}
+    def near(found, expected):
+        return all(abs(a - b) < 40 for a, b in zip(found, expected))
+
+    width, height, pixel = read_png(tmp_path / shots["held.png"])
+    top = height - 150  # below the menu bar, if any
+    assert near(pixel(100, top + 75), (255, 0, 0))
+    assert near(pixel(20, top + 20), (0, 0, 255))  # what was shown before stays
+    width, height, pixel = read_png(tmp_path / shots["plain.png"])
+    top = height - 150
+    assert near(pixel(100, top + 75 - 45), (0, 255, 0))  # only the last circles reach this far
