@@ -4,6 +4,9 @@
 // Runs on the caller's thread. Reading pixels makes a memory DC through the window's thread first
 // (a send), and only then takes the drawing lock for the copy. The clip of the drawing frame's GDI+
 // graphics is changed under the drawing lock, as the shapes drawn through it are.
+#include <algorithm>
+#include <cstdint>
+
 #include "controls/skins/OffscreenDC.h"
 #include "draw/GraphicsHolder.h"
 #include "engine/host/WinEngine.h"
@@ -79,7 +82,11 @@ bool CWindow::ClipWindow(int32_t x, int32_t y, int32_t width, int32_t height, bo
                                          static_cast<float>(width), static_cast<float>(height),
                                          Gdiplus::CombineModeReplace));
     }
-    return m_data->SetClipRegion(x, y, x + width, y + height, flag);
+    // The far edges saturate: a huge width or height clips nothing away instead of wrapping.
+    const auto edge = [](int32_t start, int32_t size) {
+        return static_cast<int32_t>(std::clamp<int64_t>(int64_t{start} + size, INT32_MIN, INT32_MAX));
+    };
+    return m_data->SetClipRegion(x, y, edge(x, width), edge(y, height), flag);
 }
 
 bool CWindow::ResetClip() {

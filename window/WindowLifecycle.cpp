@@ -270,6 +270,8 @@ bool CWindow::CloseWindow() {
     m_engine->AttachHandler(id, nullptr, nullptr);
     m_engine->AttachSecondaryHandler(id, nullptr, nullptr);
     m_engine->DeleteControl(m_record);
+    // Calls waiting for this window's next event (console input, the exit button) see it closed.
+    m_engine->RaiseEvent(15, nullptr, nullptr);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/gdiplus/internal/GpGraphics.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/gdiplus/GdiPlusFlat.h"
@@ -161,6 +162,8 @@ GpStatus CGpGraphics::ResetTransform() {
     return Ok;
 }
 
+constexpr double kClipLimit = 1 << 22;
+
 GpStatus CGpGraphics::SetClipRect(double x, double y, double width, double height, CombineMode mode) {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height))
         return InvalidParameter;
@@ -173,6 +176,10 @@ GpStatus CGpGraphics::SetClipRect(double x, double y, double width, double heigh
     for (int i = 0; i < 4; ++i) {
         clip.corners[i] = {xs[i], ys[i]};
         cairo_matrix_transform_point(&total, &clip.corners[i].x, &clip.corners[i].y);
+        // Cairo's fixed-point coordinates end near 2^23: a corner beyond any surface is pulled in
+        // (still outside every surface) so that a huge clip keeps everything rather than nothing.
+        clip.corners[i].x = std::clamp(clip.corners[i].x, -kClipLimit, kClipLimit);
+        clip.corners[i].y = std::clamp(clip.corners[i].y, -kClipLimit, kClipLimit);
     }
     clip.axisAligned = total.xy == 0 && total.yx == 0;
     clip.left = std::min(clip.corners[0].x, clip.corners[2].x);

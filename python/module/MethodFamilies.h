@@ -47,6 +47,17 @@ std::span<const PyMethodDef> FastDrawingRows();
 // module/: the quick form, the colour selector and the image-view help window (ToolFunctions.cpp).
 std::span<const PyMethodDef> ToolFunctionRows();
 
+// methods/settings/: the drawing state (DrawingState.cpp), text placement, refresh waits, the exit
+// button and number input (WindowSettings.cpp), size, centre and number prompts (WindowSize.cpp).
+std::span<const PyMethodDef> DrawingStateRows();
+std::span<const PyMethodDef> WindowSettingRows();
+std::span<const PyMethodDef> WindowSizeRows();
+// methods/controls/: input boxes, list and combo boxes, menus, the colour selector and wheel.
+std::span<const PyMethodDef> InputBoxRows();
+std::span<const PyMethodDef> ListBoxRows();
+std::span<const PyMethodDef> MenuRows();
+std::span<const PyMethodDef> ColorToolRows();
+
 // The joined table, terminated by an empty row; built on first use and kept for the process.
 PyMethodDef* ModuleMethodTable();
 

@@ -14,6 +14,11 @@ SWEEP_SKIP = {
     "GetEventTrue": "waits for the next event of any window; nothing raises one in the sweep",
     "WaitCloseAny": "waits until one of the open windows closes",
     "WaitPending": "waits until the open windows close",
+    # True and 1 name the sweep's live window, where these wait for typed input or a press; their
+    # bad input is covered in test_window_settings.py.
+    "WinConsoleGetNumber": "waits for a number typed into the window",
+    "WinConsoleGetFloat": "waits for a number typed into the window",
+    "WindowExitButton": "waits until its button is pressed",
 }
 
 # Functions that take any arguments and ignore them.
