@@ -1,0 +1,240 @@
+// Input boxes from Python (kind InputBox, whose registry object is a CEditBox): text, numbers,
+// the Return and wheel flags, visibility, and the integer or floating-point range and wheel
+// stepping, whose mode follows the Python types of the values given.
+#include "python/module/PythonApi.h"
+
+#include <cfloat>
+#include <climits>
+#include <cstring>
+
+#include "controls/kinds/EditBox.h"
+#include "engine/host/WinEngine.h"
+#include "python/methods/WindowCall.h"
+#include "python/methods/controls/ControlFlags.h"
+#include "python/module/ControlCalls.h"
+#include "python/module/DebugOutput.h"
+#include "python/module/MethodFamilies.h"
+
+namespace Corv {
+
+namespace {
+
+using namespace ControlFlags;
+namespace Calls = ControlCalls;
+
+// Peek from either of the two arguments after the id: exactly True, or (where peek objects count)
+// the companion package's peek object.
+bool PeekIn(PyObject** s, bool peekObjects) {
+    for (PyObject* value : {s[1], s[2]})
+        if (value == Py_True || (peekObjects && IsPeekObject(value))) return true;
+    return false;
+}
+
+PyObject* InputBoxReturnPressed(PyObject*, PyObject* args) {
+    return DispatchControlCall<Calls::InputBoxReturnPressed, CEditBox>(
+        args, [](CEditBox& box, PyObject** s) { return box.ReturnPressed(PeekIn(s, true)); });
+}
+
+PyObject* InputBoxMouseWheelMoved(PyObject*, PyObject* args) {
+    return DispatchControlCall<Calls::InputBoxMouseWheelMoved, CEditBox>(
+        args, [](CEditBox& box, PyObject** s) { return box.MouseWheelMoved(PeekIn(s, false)); });
+}
+
+PyObject* InputBoxGetText(PyObject*, PyObject* args) {
+    return DispatchControlCall<Calls::InputBoxGetText, CEditBox>(args, [](CEditBox& box, PyObject**) {
+        const char* text = box.GetText();
+        return PyUnicode_DecodeUTF8(text, static_cast<Py_ssize_t>(std::strlen(text)), "replace");
+    });
+}
+
+// An empty text leaves the box as it is (InputBoxClearText empties it).
+PyObject* InputBoxSetText(PyObject*, PyObject* args) {
+    return DispatchControlCall<Calls::InputBoxSetText, CEditBox>(args, [](CEditBox& box, PyObject** s) {
+        const char* text = PyTextUtf8(s[1]);
+        if (text != nullptr && *text != 0) box.SetText(text);
+        return true;
+    });
+}
+
+PyObject* InputBoxClearText(PyObject*, PyObject* args) {
+    return DispatchControlCall<Calls::InputBoxClearText, CEditBox>(
+        args, [](CEditBox& box, PyObject**) { return box.ClearText(); });
+}
+
+PyObject* InputBoxGetMouseWheelValue(PyObject*, PyObject* args) {
+    return DispatchControlCall<Calls::InputBoxGetMouseWheelValue, CEditBox>(
+        args, [](CEditBox& box, PyObject**) -> int32_t {
+            if (!box.IsAttached()) return 0;
+            return box.Binding().Engine()->EditBoxGetWheelValue(box.Binding().RecordIdOf());
+        });
+}
+
+PyObject* InputBoxAddArrowBox(PyObject*, PyObject* args) {
+    return DispatchControlCall<Calls::InputBoxAddArrowBox, CEditBox>(
+        args, [](CEditBox& box, PyObject**) { return box.AddArrowBox(); });
+}
+
+// ---- Visibility and enabling: a bool flag gives its value, anything else true ----
+
+PyObject* InputBoxShow(PyObject*, PyObject* args) {
+    return DispatchControlCall<Calls::InputBoxShow, CEditBox>(
+        args, [](CEditBox& box, PyObject** s) { return box.Show(FlagOrTrue(s[1])); });
+}
+
+PyObject* InputBoxHide(PyObject*, PyObject* args) {
+    return DispatchControlCall<Calls::InputBoxHide, CEditBox>(
+        args, [](CEditBox& box, PyObject** s) { return box.Hide(FlagOrTrue(s[1])); });
+}
+
+PyObject* InputBoxEnable(PyObject*, PyObject* args) {
+    return DispatchControlCall<Calls::InputBoxEnable, CEditBox>(
+        args, [](CEditBox& box, PyObject** s) { return box.Enable(FlagOrTrue(s[1])); });
+}
+
+PyObject* InputBoxDisable(PyObject*, PyObject* args) {
+    return DispatchControlCall<Calls::InputBoxDisable, CEditBox>(
+        args, [](CEditBox& box, PyObject** s) { return box.Disable(FlagOrTrue(s[1])); });
+}
+
+PyObject* InputBoxGetFloat(PyObject*, PyObject* args) {
+    return DispatchControlCall<Calls::InputBoxGetFloat, CEditBox>(
+        args, [](CEditBox& box, PyObject**) { return box.GetFloat(); });
+}
+
+PyObject* InputBoxGetInteger(PyObject*, PyObject* args) {
+    return DispatchControlCall<Calls::InputBoxGetInteger, CEditBox>(
+        args, [](CEditBox& box, PyObject**) { return box.GetInteger(); });
+}
+
+// ---- Range ----
+
+void SetBound(CEditBox& box, const ModeNumber& value, bool floatMode, bool isMax) {
+    if (!value.given) return;
+    if (floatMode) {
+        Report(kDebugTrace, isMax ? "Setting float max = %f" : "Setting float min = %f", value.f);
+        isMax ? box.SetMaxf(value.f) : box.SetMinf(value.f);
+    } else {
+        Report(kDebugTrace, isMax ? "Setting int max = %d" : "Setting int min = %d", value.i);
+        isMax ? box.SetMax(value.i) : box.SetMin(value.i);
+    }
+}
+
+PyObject* InputBoxSetRange(PyObject*, PyObject* args) {
+    return DispatchControlCall<Calls::InputBoxSetRange, CEditBox>(
+        args, [](CEditBox& box, PyObject** s, PyObject*& slot) {
+            const ModeNumber min = ReadModeNumber(s[1]), max = ReadModeNumber(s[2]);
+            if (!min.given && !max.given)
+                FailCall(slot, PyExc_AttributeError, kDebugFatal, "No Parameters. Min or Max must be set.");
+            const bool floatMode = min.isFloat || max.isFloat;
+            SetBound(box, min, floatMode, false);
+            SetBound(box, max, floatMode, true);
+            return true;
+        });
+}
+
+// One bound alone; SetMin and SetMax warn with the same text.
+bool SetOneBound(CEditBox& box, PyObject* value, bool isMax) {
+    const ModeNumber number = ReadModeNumber(value);
+    if (!number.given) {
+        const char* text = "Min value not set.  Input was not an integer or float value.";
+        Report(kDebugWarning, "%s", text);
+        FuncWarning(PyExc_AttributeError, "%s", text);
+        return false;
+    }
+    SetBound(box, number, number.isFloat, isMax);
+    return true;
+}
+
+PyObject* InputBoxSetMin(PyObject*, PyObject* args) {
+    return DispatchControlCall<Calls::InputBoxSetMin, CEditBox>(
+        args, [](CEditBox& box, PyObject** s) { return SetOneBound(box, s[1], false); });
+}
+
+PyObject* InputBoxSetMax(PyObject*, PyObject* args) {
+    return DispatchControlCall<Calls::InputBoxSetMax, CEditBox>(
+        args, [](CEditBox& box, PyObject** s) { return SetOneBound(box, s[1], true); });
+}
+
+// ---- Wheel stepping: add, [sub], [min], [max] ----
+
+void SetFloatWheel(CEditBox& box, const ModeNumber (&v)[4]) {
+    Report(kDebugTrace, "type is float.");
+    const double add = v[0].f;
+    const double sub = v[1].given ? v[1].f : -add;
+    double min = 0, max = 0;
+    if (v[2].given || v[3].given) {
+        min = v[2].given ? v[2].f : -DBL_MAX;
+        max = v[3].given ? v[3].f : DBL_MAX;
+    }
+    Report(kDebugTrace, "fAdd = %f, fSub = %f, fMin = %f, fMax = %f", add, sub, min, max);
+    box.SetMouseWheelf(add, sub, min, max);
+}
+
+void SetIntWheel(CEditBox& box, const ModeNumber (&v)[4]) {
+    Report(kDebugTrace, "type is int.");
+    const int32_t add = v[0].i;
+    // -add of INT32_MIN does not fit: the step down is then the largest int.
+    const int32_t sub = v[1].given ? v[1].i : (add == INT32_MIN ? INT32_MAX : -add);
+    int32_t min = 0, max = 0;
+    if (v[2].given || v[3].given) {
+        min = v[2].given ? v[2].i : INT32_MIN;
+        max = v[3].given ? v[3].i : INT32_MAX;
+    }
+    Report(kDebugTrace, "iAdd = %d, iSub = %d, iMin = %d, iMax = %d", add, sub, min, max);
+    box.SetMouseWheel(add, sub, min, max);
+}
+
+PyObject* InputBoxSetMouseWheel(PyObject*, PyObject* args) {
+    return DispatchControlCall<Calls::InputBoxSetMouseWheel, CEditBox>(
+        args, [](CEditBox& box, PyObject** s, PyObject*&) -> int32_t {
+            const ModeNumber values[4] = {ReadModeNumber(s[1]), ReadModeNumber(s[2]), ReadModeNumber(s[3]),
+                                          ReadModeNumber(s[4])};
+            if (!values[0].given) {
+                Report(kDebugWarning,
+                       "Add (first value) not found - must exist as an integer or float value.");
+                return 0;
+            }
+            bool anyFloat = false, anyInt = false;
+            for (const ModeNumber& value : values) {
+                anyFloat = anyFloat || (value.given && value.isFloat);
+                anyInt = anyInt || (value.given && !value.isFloat);
+            }
+            if (anyFloat && anyInt) {
+                const char* text = "Integer and Float values are mixed.  Setting Input Box to float type.";
+                Report(kDebugWarning, "%s", text);
+                FuncWarning(PyExc_AttributeError, "%s", text);
+            }
+            if (anyFloat)
+                SetFloatWheel(box, values);
+            else
+                SetIntWheel(box, values);
+            return 1;
+        });
+}
+
+}  // namespace
+
+std::span<const PyMethodDef> InputBoxRows() {
+    static const PyMethodDef rows[] = {
+        {"InputBoxReturnPressed", InputBoxReturnPressed, METH_VARARGS, nullptr},
+        {"InputBoxGetText", InputBoxGetText, METH_VARARGS, nullptr},
+        {"InputBoxSetText", InputBoxSetText, METH_VARARGS, nullptr},
+        {"InputBoxClearText", InputBoxClearText, METH_VARARGS, nullptr},
+        {"InputBoxMouseWheelMoved", InputBoxMouseWheelMoved, METH_VARARGS, nullptr},
+        {"InputBoxGetMouseWheelValue", InputBoxGetMouseWheelValue, METH_VARARGS, nullptr},
+        {"InputBoxSetMouseWheel", InputBoxSetMouseWheel, METH_VARARGS, nullptr},
+        {"InputBoxAddArrowBox", InputBoxAddArrowBox, METH_VARARGS, nullptr},
+        {"InputBoxSetRange", InputBoxSetRange, METH_VARARGS, nullptr},
+        {"InputBoxSetMin", InputBoxSetMin, METH_VARARGS, nullptr},
+        {"InputBoxSetMax", InputBoxSetMax, METH_VARARGS, nullptr},
+        {"InputBoxShow", InputBoxShow, METH_VARARGS, nullptr},
+        {"InputBoxHide", InputBoxHide, METH_VARARGS, nullptr},
+        {"InputBoxEnable", InputBoxEnable, METH_VARARGS, nullptr},
+        {"InputBoxDisable", InputBoxDisable, METH_VARARGS, nullptr},
+        {"InputBoxGetFloat", InputBoxGetFloat, METH_VARARGS, nullptr},
+        {"InputBoxGetInteger", InputBoxGetInteger, METH_VARARGS, nullptr},
+    };
+    return rows;
+}
+
+}  // namespace Corv
