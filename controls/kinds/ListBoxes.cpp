@@ -46,6 +46,26 @@ LRESULT SendWide(HWND window, UINT message, const char* text) {
     return SendMessageW(window, message, 0, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
+// Every line as an item, in one visit to the control's thread: a send per item from another thread
+// is a thread round trip each, which made a list of 10,000 items take over a second to fill.
+void SendLines(ControlRecord& record, HWND window, UINT message, const std::vector<TextItem>& lines) {
+    struct Batch {
+        HWND window;
+        UINT message;
+        std::vector<std::wstring> texts;
+    } batch{window, message, {}};
+    batch.texts.reserve(lines.size());
+    for (const TextItem& item : lines) batch.texts.push_back(Platform::Utf8ToWide(item.text.GetText()));
+    RunOnControlThread(
+        record,
+        [](void* data) {
+            auto* b = static_cast<Batch*>(data);
+            for (const std::wstring& text : b->texts)
+                SendMessageW(b->window, b->message, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        },
+        &batch);
+}
+
 bool RepaintWindow(HWND window, bool erase) {
     SendMessageW(window, WM_NCPAINT, 1, 0);
     InvalidateRect(window, nullptr, erase ? TRUE : FALSE);
@@ -107,7 +127,7 @@ bool CListBox::AddString(const char* text) {
 bool CListBox::AddItem(const char* items) {
     if (m_binding.Engine() == nullptr || items == nullptr || *items == 0) return false;
     const std::vector<TextItem> lines = ItemsOf(items);
-    for (const TextItem& item : lines) AddString(item.text.GetText());
+    if (IsValid()) SendLines(*m_binding.Record(), m_window, LB_ADDSTRING, lines);
     const int32_t marked = LastMarked(lines);
     if (marked >= 0 && IsValid()) SendMessageW(m_window, LB_SETCURSEL, static_cast<WPARAM>(marked), 0);
     return true;
@@ -117,11 +137,11 @@ int32_t CListBox::GetSelection() {
     return IsValid() ? m_binding.Record()->ctl.selected : 0;
 }
 
-bool CListBox::ItemSelected() {
+bool CListBox::ItemSelected(bool peek) {
     if (m_binding.Engine() == nullptr || m_binding.Record() == nullptr) return false;
     ControlPart& c = m_binding.Record()->ctl;
     const bool chosen = c.selectedFlag != 0;
-    c.selectedFlag = 0;
+    if (!peek) c.selectedFlag = 0;
     return chosen;
 }
 
@@ -194,7 +214,13 @@ bool CComboBox::AddItem(const char* items) {
     if (m_binding.Engine() == nullptr || items == nullptr || *items == 0) return false;
     const std::vector<TextItem> lines = ItemsOf(items);
     if (lines.empty()) return false;
-    for (const TextItem& item : lines) AddString(item.text.GetText());
+    if (IsValid()) {
+        // As AddString: the first item of a box without a cue banner becomes its selection.
+        const bool wasEmpty = GetNumItems() == 0;
+        SendLines(*m_binding.Record(), m_window, CB_ADDSTRING, lines);
+        if (wasEmpty && GetNumItems() > 0 && m_binding.Record()->ctl.text.GetWideTextOrNull() == nullptr)
+            SetSelection(0);
+    }
     const int32_t marked = LastMarked(lines);
     if (marked >= 0) SetSelection(marked);
     return true;
@@ -253,6 +279,10 @@ bool CComboBox::ClearList() {
 
 int32_t CComboBox::GetNumItems() {
     return IsValid() ? static_cast<int32_t>(SendMessageW(m_window, CB_GETCOUNT, 0, 0)) : 0;
+}
+
+bool CComboBox::SetLocation(int32_t x, int32_t y) {
+    return IsValid() && SetControlRecordLocation(*m_binding.Record(), x, y);
 }
 
 PackedPair CComboBox::GetLocation() {

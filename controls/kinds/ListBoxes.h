@@ -41,8 +41,8 @@ public:
     bool AddItem(const char* items);
     // The item last chosen by a double click.
     int32_t GetSelection();
-    // Whether an item was chosen since the last read; the read clears it.
-    bool ItemSelected();
+    // Whether an item was chosen since the last read; the read clears it unless peek.
+    bool ItemSelected(bool peek = false);
     // Selects the item in the box; the chosen selection stays as it is.
     bool SetSelection(int32_t index);
     int32_t GetNumItems();
@@ -82,6 +82,7 @@ public:
     bool SetCueBanner(const char* text);
     bool ClearList();
     int32_t GetNumItems();
+    bool SetLocation(int32_t x, int32_t y);
     PackedPair GetLocation();
     PackedPair GetSize(bool frame = true);
     bool Show(bool show = true);
