@@ -12,5 +12,6 @@ PyMethodDef* WindowProbeMethods();
 PyMethodDef* ControlProbeMethods();
 PyMethodDef* DialogProbeMethods();
 PyMethodDef* PictureProbeMethods();
+PyMethodDef* PickProbeMethods();
 
 }  // namespace Corv::Testing

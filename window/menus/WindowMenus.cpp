@@ -159,7 +159,8 @@ bool CWindow::MenuItemSelected(const char* path) {
 }
 
 bool CWindow::ShowMenu(bool show) {
-    if (!Usable()) return false;
+    // A window that never had a menu has nothing to show or hide.
+    if (!Usable() || m_menu == nullptr) return false;
     return SetMenu(m_hwnd, show ? m_menu : nullptr) != FALSE;
 }
 
