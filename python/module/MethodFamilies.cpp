@@ -8,17 +8,13 @@ PyMethodDef* ModuleMethodTable() {
     static std::vector<PyMethodDef> table = [] {
         std::vector<PyMethodDef> rows;
         for (std::span<const PyMethodDef> family :
-             {ModuleFunctionRows(),   WindowFunctionRows(), WindowTextRows(),
-              WindowShapeRows(),      WindowLineRows(),     WindowControlRows(),
-              WindowWidgetRows(),     ButtonRows(),         SliderRows(),
-              ConsoleFunctionRows(),  DialogFunctionRows(), PleaseWaitRows(),
-              EntryDialogRows(),      ToolFunctionRows(),   EventFunctionRows(),
-              CallbackFunctionRows(), WindowMouseRows(),    BitmapMethodRows(),
-              BitmapDisplayRows(),    PolygonRows(),        FastDrawingRows(),
-
-              DrawingStateRows(),     WindowSettingRows(),  WindowSizeRows(),
-              InputBoxRows(),         ListBoxRows(),        MenuRows(),
-              ColorToolRows()})
+             {ModuleFunctionRows(), WindowFunctionRows(),  WindowTextRows(),     WindowShapeRows(),
+              WindowLineRows(),     WindowControlRows(),   WindowWidgetRows(),   ButtonRows(),
+              SliderRows(),         ConsoleFunctionRows(), DialogFunctionRows(), PleaseWaitRows(),
+              EntryDialogRows(),    ToolFunctionRows(),    EventFunctionRows(),  CallbackFunctionRows(),
+              WindowMouseRows(),    BitmapMethodRows(),    BitmapDisplayRows(),  PolygonRows(),
+              FastDrawingRows(),    DrawingStateRows(),    WindowSettingRows(),  WindowSizeRows(),
+              InputBoxRows(),       ListBoxRows(),         MenuRows(),           ColorToolRows()})
             rows.insert(rows.end(), family.begin(), family.end());
         rows.push_back({nullptr, nullptr, 0, nullptr});
         return rows;
