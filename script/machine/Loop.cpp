@@ -114,6 +114,11 @@ int CScriptMachine::Loop::Run(int entry) {
     int lastData = s->lastData - s->dataBase;
     int lastAddress = s->lastAddress - s->addressBase;
     int lastKind = s->lastKind;
+    // The current slot's stack region from its lowest address to the region's end, for the cheap
+    // check of frame and stack accesses; the region stays mapped while the slot runs.
+    uint32_t stackLow = s->stackLow;
+    uint32_t stackSpan = memory.Remaining(stackLow);
+    uint8_t* stackHost = stackSpan != 0 ? memory.At(stackLow, 0) : nullptr;
     uint32_t tick = NextWindow();
 
 #define REG(word)                                                        \
@@ -141,6 +146,12 @@ int CScriptMachine::Loop::Run(int entry) {
         if (at_ == nullptr) Fault("Address outside the machine's memory."); \
         at_;                                                                \
     })
+    // An access on the stack: inside the span above, else the full check.
+#define STACK(address, bytes)                                                                           \
+    ({                                                                                                  \
+        uint32_t off_ = (address)-stackLow;                                                             \
+        (off_ < stackSpan && stackSpan - off_ >= (bytes)) ? stackHost + off_ : MEM((address), (bytes)); \
+    })
 #define JUMP(target)                                                           \
     do {                                                                       \
         uint32_t to_ = (target);                                               \
@@ -154,15 +165,18 @@ int CScriptMachine::Loop::Run(int entry) {
         s->lastAddress = s->addressBase + lastAddress; \
         s->lastKind = lastKind;                        \
     } while (0)
-#define LOAD()                                         \
-    do {                                               \
-        s = slot;                                      \
-        pc = s->pc;                                    \
-        d = D;                                         \
-        a = A;                                         \
-        lastData = s->lastData - s->dataBase;          \
-        lastAddress = s->lastAddress - s->addressBase; \
-        lastKind = s->lastKind;                        \
+#define LOAD()                                                         \
+    do {                                                               \
+        s = slot;                                                      \
+        pc = s->pc;                                                    \
+        d = D;                                                         \
+        a = A;                                                         \
+        lastData = s->lastData - s->dataBase;                          \
+        lastAddress = s->lastAddress - s->addressBase;                 \
+        lastKind = s->lastKind;                                        \
+        stackLow = s->stackLow;                                        \
+        stackSpan = memory.Remaining(stackLow);                        \
+        stackHost = stackSpan != 0 ? memory.At(stackLow, 0) : nullptr; \
     } while (0)
 #define GLOBAL(offset) \
     ((offset) <= MachineMemory::kOffsetMask ? MachineMemory::Address(MachineMemory::kGlobals, (offset)) : 0)
@@ -320,14 +334,14 @@ int CScriptMachine::Loop::Run(int entry) {
                 uint32_t value = REG(x);
                 if (s->SP - s->stackLow < 4 || s->SP > s->stackHigh) Fault("Stack overflow.");
                 s->SP -= 4;
-                StoreCell(MEM(s->SP, 4), value);
+                StoreCell(STACK(s->SP, 4), value);
                 TRACK(x);
                 break;
             }
             case kOpPopReg: {
                 pc += 2;
                 if (s->SP + 4 > s->stackHigh) Fault("Stack overflow.");
-                uint32_t value = LoadCell(MEM(s->SP, 4));
+                uint32_t value = LoadCell(STACK(s->SP, 4));
                 s->SP += 4;
                 REG(x) = value;
                 TRACK(x);
@@ -335,13 +349,38 @@ int CScriptMachine::Loop::Run(int entry) {
             }
             case kOpCall:
                 pc += 2;
-                SAVE();
-                if (static_cast<int32_t>(x) < 0) {
-                    if (!Builtin(static_cast<int32_t>(x))) return result;
-                    tick = Settle(tick);
-                } else {
-                    Call(x);
+                if (static_cast<int32_t>(x) >= 0) {
+                    // A script routine: the same steps as Call(), on the locals. The new windows
+                    // start after the caller's last registers; the return position goes on the
+                    // stack and the caller's windows and last registers into the call records.
+                    int depth = s->depth;
+                    int dataBase = s->dataBase + lastData + 1;
+                    int addressBase = s->addressBase + lastAddress + 1;
+                    if (depth >= ThreadSlot::kMaxDepth || dataBase >= ThreadSlot::kBankSize ||
+                        addressBase >= ThreadSlot::kBankSize)
+                        Fault("Call stack overflow.");
+                    if (s->SP - s->stackLow < 4 || s->SP > s->stackHigh) Fault("Stack overflow.");
+                    StoreCell(STACK(s->SP - 4, 4), pc * 4);
+                    s->SP -= 4;
+                    s->savedData[depth] = s->dataBase;
+                    s->savedAddress[depth] = s->addressBase;
+                    s->savedLastData[depth] = dataBase - 1;
+                    s->savedLastAddress[depth] = addressBase - 1;
+                    s->depth = depth + 1;
+                    s->dataBase = dataBase;
+                    s->addressBase = addressBase;
+                    // Relative to the new windows: the register named by the instruction before
+                    // the call stays its bank's last (at -1), the other bank starts again at none.
+                    lastData = lastKind == 1 ? -1 : -1 - dataBase;
+                    lastAddress = lastKind == 2 ? -1 : -1 - addressBase;
+                    d = D = s->data.data() + dataBase;
+                    a = A = s->address.data() + addressBase;
+                    JUMP(x);
+                    break;
                 }
+                SAVE();
+                if (!Builtin(static_cast<int32_t>(x))) return result;
+                tick = Settle(tick);
                 LOAD();
                 break;
             case kOpCallThr:
@@ -351,6 +390,24 @@ int CScriptMachine::Loop::Run(int entry) {
                 LOAD();
                 break;
             case kOpRet:
+                if (s->depth > 0) {
+                    // Back into the calling routine: the same steps as Return(), on the locals.
+                    int depth = --s->depth;
+                    int dataBase = s->savedData[depth];
+                    int addressBase = s->savedAddress[depth];
+                    s->dataBase = dataBase;
+                    s->addressBase = addressBase;
+                    lastData = s->savedLastData[depth] - dataBase;
+                    lastAddress = s->savedLastAddress[depth] - addressBase;
+                    d = D = s->data.data() + dataBase;
+                    a = A = s->address.data() + addressBase;
+                    if (s->SP + 4 > s->stackHigh) Fault("Stack overflow.");
+                    uint32_t position = LoadCell(STACK(s->SP, 4));
+                    s->SP += 4;
+                    JUMP(position);
+                    if (sliceOver) tick = Settle(tick);
+                    break;
+                }
                 SAVE();
                 if (!Return()) return result;
                 if (sliceOver) tick = Settle(tick);
@@ -427,20 +484,20 @@ int CScriptMachine::Loop::Run(int entry) {
                 break;
             case kOpMovRbpi:
                 pc += 3;
-                REG(x) = LoadCell(MEM(s->BP + y, 4));
+                REG(x) = LoadCell(STACK(s->BP + y, 4));
                 TRACK(x);
                 break;
             case kOpMovRbpiW: {
                 pc += 3;
                 int16_t half;
-                std::memcpy(&half, MEM(s->BP + y, 2), 2);
+                std::memcpy(&half, STACK(s->BP + y, 2), 2);
                 REG(x) = static_cast<uint32_t>(static_cast<int32_t>(half));
                 TRACK(x);
                 break;
             }
             case kOpMovRbpiB:
                 pc += 3;
-                REG(x) = *MEM(s->BP + y, 1);
+                REG(x) = *STACK(s->BP + y, 1);
                 TRACK(x);
                 break;
             default:
@@ -458,6 +515,7 @@ int CScriptMachine::Loop::Run(int entry) {
 #undef REG
 #undef TRACK
 #undef MEM
+#undef STACK
 #undef JUMP
 #undef SAVE
 #undef LOAD

@@ -14,45 +14,8 @@ ThreadSettings& MachineThreadSettings() {
     return settings;
 }
 
-void CScriptMachine::Loop::Call(uint32_t target) {
-    if (slot->depth >= ThreadSlot::kMaxDepth) Fault("Call stack overflow.");
-    int dataBase = slot->lastData + 1;
-    int addressBase = slot->lastAddress + 1;
-    if (dataBase >= ThreadSlot::kBankSize || addressBase >= ThreadSlot::kBankSize)
-        Fault("Call stack overflow.");
-    Push(slot->pc * 4);
-    slot->savedData[slot->depth] = slot->dataBase;
-    slot->savedAddress[slot->depth] = slot->addressBase;
-    slot->savedLastData[slot->depth] = slot->lastData;
-    slot->savedLastAddress[slot->depth] = slot->lastAddress;
-    ++slot->depth;
-    slot->dataBase = dataBase;
-    slot->addressBase = addressBase;
-    // The last registers start again at -1, except that the register named by the instruction
-    // before the call (usually its last argument's) stays its bank's last.
-    if (slot->lastKind != 1) slot->lastData = -1;
-    if (slot->lastKind != 2) slot->lastAddress = -1;
-    Windows();
-    Jump(target);
-}
-
+// A return from a called routine runs in the loop itself; here the end of a thread or of the run.
 bool CScriptMachine::Loop::Return() {
-    if (slot->depth > 0) {
-        --slot->depth;
-        slot->dataBase = slot->savedData[slot->depth];
-        slot->addressBase = slot->savedAddress[slot->depth];
-        // The caller's last registers come back as they were at the call: with "base - 1" a
-        // second call would open its window over the registers the caller still holds (the
-        // address of an assignment's target, loaded before the first call).
-        slot->lastData = slot->savedLastData[slot->depth];
-        slot->lastAddress = slot->savedLastAddress[slot->depth];
-        Windows();
-        if (slot->SP + 4 > slot->stackHigh) Fault("Stack overflow.");
-        uint32_t position = LoadCell(Mem(slot->SP, 4));
-        slot->SP += 4;
-        Jump(position);
-        return true;
-    }
     if (current != 0) {
         machine.memory.Map(MachineMemory::kFirstThreadStack + current - 1, nullptr, 0);
         slot->stackBlock.reset();

@@ -33,8 +33,8 @@ private:
     void Push(uint32_t value);
     [[noreturn]] void Fault(const char* text);
 
-    // Steps with more to them than one line (Threads.cpp and Calls.cpp).
-    void Call(uint32_t target);
+    // Steps with more to them than one line (Threads.cpp); calls of script routines run in the
+    // loop itself.
     // False when the run ends: `result` holds why.
     bool Return();
     bool Builtin(int32_t code);
