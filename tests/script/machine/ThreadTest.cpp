@@ -45,6 +45,23 @@ TEST(Threads, CountersInterleaveEveryTimeSlice) {
     for (const std::string& slice : runs) EXPECT_LE(slice.size(), 5u) << run.console;
 }
 
+// Recursion in two threads and the main script at once: every time slice switches stacks and
+// register banks in the middle of calls and returns, and each computes its own result.
+TEST(Threads, RecursionInThreadsKeepsEachStackApart) {
+    ScriptRun run = RunScript(
+        "Var x, y, z : Integer;\n"
+        "Function Fib(n : Integer) : Integer;\n"
+        "Begin If n < 2 Then Fib = n; Else Fib = Fib(n - 1) + Fib(n - 2); End;\n"
+        "Thread First;\nBegin x = Fib(12); End;\n"
+        "Thread Second;\nBegin y = Fib(13); End;\n"
+        "Begin First; Second; z = Fib(14); Repeat Until ThreadsActive() < 1; End;");
+    ASSERT_TRUE(run.compiled) << run.message << " / " << CustomMessage();
+    EXPECT_EQ(run.status, "Ok.");
+    EXPECT_EQ(run.Int("x"), 144);
+    EXPECT_EQ(run.Int("y"), 233);
+    EXPECT_EQ(run.Int("z"), 377);
+}
+
 TEST(Threads, ThreadNumbersAndTheLimitWithoutBlocking) {
     ScriptRun run = RunScript(
         "Var started, active, number : Integer;\n"
