@@ -44,19 +44,9 @@ void CScriptMachine::Loop::Fault(const char* text) {
     throw CCorvScript::ErrType{kErrCustom};
 }
 
-void CScriptMachine::Loop::CheckStack() {
-    if (slot->SP < slot->stackLow || slot->SP > slot->stackHigh) Fault("Stack overflow.");
-}
-
 void CScriptMachine::Loop::Jump(uint32_t target) {
     if (target >= codeBytes || target % 4 != 0) Fault("Jump outside the code.");
     slot->pc = target / 4;
-}
-
-void CScriptMachine::Loop::Push(uint32_t value) {
-    if (slot->SP - slot->stackLow < 4 || slot->SP > slot->stackHigh) Fault("Stack overflow.");
-    slot->SP -= 4;
-    StoreCell(Mem(slot->SP, 4), value);
 }
 
 // Scheduling and the instruction budget share one countdown: `tick` instructions until the next
@@ -137,7 +127,7 @@ int CScriptMachine::Loop::Run(int entry) {
             lastKind = 2;                                                \
         } else {                                                         \
             lastKind = 0;                                                \
-            if ((word) == kRegisterSP) CheckStack();                     \
+            if ((word) == kRegisterSP) STACK_CHECK();                    \
         }                                                                \
     } while (0)
 #define MEM(address, bytes)                                                 \
@@ -146,6 +136,10 @@ int CScriptMachine::Loop::Run(int entry) {
         if (at_ == nullptr) Fault("Address outside the machine's memory."); \
         at_;                                                                \
     })
+#define STACK_CHECK()                                                              \
+    do {                                                                           \
+        if (s->SP < s->stackLow || s->SP > s->stackHigh) Fault("Stack overflow."); \
+    } while (0)
     // An access on the stack: inside the span above, else the full check.
 #define STACK(address, bytes)                                                                           \
     ({                                                                                                  \
@@ -480,7 +474,7 @@ int CScriptMachine::Loop::Run(int entry) {
             case kOpAddSp:
                 pc += 2;
                 s->SP += x;
-                CheckStack();
+                STACK_CHECK();
                 break;
             case kOpMovRbpi:
                 pc += 3;
@@ -516,6 +510,7 @@ int CScriptMachine::Loop::Run(int entry) {
 #undef TRACK
 #undef MEM
 #undef STACK
+#undef STACK_CHECK
 #undef JUMP
 #undef SAVE
 #undef LOAD

@@ -28,9 +28,7 @@ private:
         D = slot->data.data() + slot->dataBase;
         A = slot->address.data() + slot->addressBase;
     }
-    void CheckStack();
     void Jump(uint32_t target);
-    void Push(uint32_t value);
     [[noreturn]] void Fault(const char* text);
 
     // Steps with more to them than one line (Threads.cpp); calls of script routines run in the
