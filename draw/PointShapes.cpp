@@ -194,7 +194,7 @@ bool DrawPointShapeOn(const DrawTarget& target, PointShape shape, PointBuffer& b
 }
 
 bool DrawLineOn(const DrawTarget& target, CfPointf p1, CfPointf p2, bool integerCoords,
-                const RgbColor2& colour, const ckw& options, CfPointf* end) {
+                const RgbColor2& colour, const ckw& options, CfPointf* end, LinePenEnd* penEnd) {
     if (!target.CanDraw()) return false;
     kwTable table;
     kwTable::Fill(options, table);
@@ -218,6 +218,9 @@ bool DrawLineOn(const DrawTarget& target, CfPointf p1, CfPointf p2, bool integer
             painter.Note(GdipDrawLine(g, pen, points[0].x, points[0].y, points[1].x, points[1].y));
     }
     if (end != nullptr) *end = points[1];
+    if (penEnd != nullptr)
+        penEnd->moved = penEnd->whole ? painter.MovePenOnEnd(penEnd->x, penEnd->y)
+                                      : painter.MovePenOnEndF(points[1].x, points[1].y);
     return true;
 }
 

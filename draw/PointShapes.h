@@ -42,11 +42,20 @@ enum class PointShape : int32_t {
 bool DrawPointShapeOn(const DrawTarget& target, PointShape shape, PointBuffer& buffer,
                       const RgbColor2& colour, const ckw& options);
 
+// Where a drawn line leaves the window's pen: at (x, y) when `whole`, else at the end as drawn.
+// `moved` tells whether the line moved it under its own drawing lock; when not, the caller moves it.
+struct LinePenEnd {
+    bool whole = false;
+    int32_t x = 0, y = 0;
+    bool moved = false;
+};
+
 // A straight line from p1 to p2 (round caps unless the options say otherwise, for pens wider than
 // 0.5). integerCoords: the points came as integers and are drawn as such unless rotated. On
 // success `end` receives the end point as drawn (after any rotation).
 bool DrawLineOn(const DrawTarget& target, CfPointf p1, CfPointf p2, bool integerCoords,
-                const RgbColor2& colour, const ckw& options, CfPointf* end = nullptr);
+                const RgbColor2& colour, const ckw& options, CfPointf* end = nullptr,
+                LinePenEnd* pen = nullptr);
 
 // A quadratic Bézier (p0, control c, p2) raised to the cubic p0, q1, q2, p2.
 void QuadToCubic(CfPointf p0, CfPointf c, CfPointf p2, CfPointf (&out)[4]);

@@ -32,12 +32,32 @@ ShapePainter::~ShapePainter() {
     m_options.EndContainer();
     if (!m_locked) return;
     CEngineWindow* data = m_options.window->data;
+    if (m_penMove == PenMove::Whole)
+        data->MoveToHeld(m_penX, m_penY);
+    else if (m_penMove == PenMove::Drawn)
+        data->MoveToHeldF(m_penXf, m_penYf);
     data->UnlockDraw();
     if (m_ready) data->AutoUpdateTick();
 }
 
 GpStatus ShapePainter::Note(GpStatus status) {
     return m_options.graphics != nullptr ? m_options.graphics->Note(status) : status;
+}
+
+bool ShapePainter::MovePenOnEnd(int32_t x, int32_t y) {
+    if (!m_locked || !m_ready) return false;
+    m_penMove = PenMove::Whole;
+    m_penX = x;
+    m_penY = y;
+    return true;
+}
+
+bool ShapePainter::MovePenOnEndF(float x, float y) {
+    if (!m_locked || !m_ready) return false;
+    m_penMove = PenMove::Drawn;
+    m_penXf = x;
+    m_penYf = y;
+    return true;
 }
 
 GpBrush* ShapePainter::GradientBrush(bool overWindow, const float (&rect)[4], float windowAngle, float x1,

@@ -43,6 +43,11 @@ public:
     GpBrush* FillBrush();
     // Keeps a failing status in the window's holder; returns it.
     GpStatus Note(GpStatus status);
+    // Moves the window's pen position to the point (whole numbers, or as drawn) before the lock
+    // is let go, so that a line and its pen move take the lock once. False when there is no
+    // window lock to do it under: the caller moves the pen itself.
+    bool MovePenOnEnd(int32_t x, int32_t y);
+    bool MovePenOnEndF(float x, float y);
 
 private:
     // The holder's shared pen set to the options' colour and width, the join and the caps; null
@@ -63,6 +68,9 @@ private:
     bool m_penShared = false;
     bool m_brushShared = false;
     GpBrush* m_brush = nullptr;
+    enum class PenMove { None, Whole, Drawn } m_penMove = PenMove::None;
+    int32_t m_penX = 0, m_penY = 0;
+    float m_penXf = 0, m_penYf = 0;
 };
 
 }  // namespace Corv

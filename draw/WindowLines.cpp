@@ -24,9 +24,10 @@ bool CWindow::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const Rgb
                        const ckw& options) {
     DrawTarget target;
     if (!GetDrawTarget(target)) return false;
-    if (!DrawLineOn(target, F(x1, y1), F(x2, y2), true, colour, options)) return false;
     // The end as given: a rotated line continues from where it would have ended unturned.
-    m_data->MoveTo(x2, y2, -1);
+    LinePenEnd pen{true, x2, y2};
+    if (!DrawLineOn(target, F(x1, y1), F(x2, y2), true, colour, options, nullptr, &pen)) return false;
+    if (!pen.moved) m_data->MoveTo(x2, y2, -1);
     return true;
 }
 
@@ -38,8 +39,9 @@ bool CWindow::DrawLine(float x1, float y1, float x2, float y2, const RgbColor2& 
     DrawTarget target;
     if (!GetDrawTarget(target)) return false;
     CfPointf end{x2, y2};
-    if (!DrawLineOn(target, {x1, y1}, {x2, y2}, false, colour, options, &end)) return false;
-    m_data->MoveToF(end.x, end.y, -1);
+    LinePenEnd pen;
+    if (!DrawLineOn(target, {x1, y1}, {x2, y2}, false, colour, options, &end, &pen)) return false;
+    if (!pen.moved) m_data->MoveToF(end.x, end.y, -1);
     return true;
 }
 

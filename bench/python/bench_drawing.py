@@ -1,13 +1,17 @@
 #!/usr/bin/python3.11
 """The same drawing calls through _pycorv and through the libraries Python users would pick instead
-(pycairo, pygame; Debian's python3-cairo and python3-pygame), into an 800 x 600 target, in one run:
-microseconds per call (median of several rounds, the libraries taking turns within each round) and
-the ratio of _pycorv to each. Then the module's call cost and import time (bench_module.py).
+(pycairo, pygame; Debian's python3-cairo and python3-pygame; a library that is missing is skipped),
+into an 800 x 600 target, in one run: microseconds per call (median of several rounds, the
+libraries taking turns within each round) and the ratio of _pycorv to each. Every case says the
+geometry each library draws (caps, pen width, where the shape lies against the pixel grid), so a
+ratio never mixes geometry with overhead. Then the module's call cost and import time
+(bench_module.py).
 
 Run after a build: /usr/bin/python3.11 bench/python/bench_drawing.py [build-dir]
-(default: $CORV_BUILD_DIR or build). Goals: _pycorv at most 1.5x pycairo for a filled circle of
-radius 3 and 1.1x for radius 50 and for lines; stretch: radius 50 no slower than pygame's
-anti-aliased circle.
+(default: $CORV_BUILD_DIR or build). Goals: a filled circle of radius 3 at most 0.8x pycairo and
+1.0x pygame; radius 50 at most 0.6x pygame; the round-capped line at most 0.8x pycairo's
+round-capped line; shown too: the same line against pycairo's butt-capped line at whole
+coordinates (its fastest case), goal 1.1x.
 """
 
 import os
@@ -50,25 +54,46 @@ def y_of(i):
     return 60 + (i * 53) % (HEIGHT - 120)
 
 
+# _pycorv's whole coordinates are pixel centres; pycairo's and pygame's pixel corners, so pycairo
+# draws the same geometry half a pixel further on.
+CENTRE = 0.5
+
+# case: {library: geometry it draws}
+GEOMETRY = {
+    "circle r=3": {"_pycorv": "centre on a pixel centre", "pycairo": "centre on a pixel centre (+0.5)",
+                   "pygame": "gfxdraw filled + anti-aliased outline"},
+    "circle r=50": {"_pycorv": "centre on a pixel centre", "pycairo": "centre on a pixel centre (+0.5)",
+                    "pygame": "gfxdraw filled + anti-aliased outline"},
+    "circle r=50, 50% opacity": {"_pycorv": "as above", "pycairo": "as above", "pygame": "as above, alpha 128"},
+    "line, round caps": {"_pycorv": "100 px, width 2, round caps, on pixel centres",
+                         "pycairo": "100 px, width 2, round caps, on pixel centres (+0.5)"},
+    "line, butt caps at whole coordinates": {
+        "_pycorv": "the same round-capped line as above",
+        "pycairo": "100 px, width 2, butt caps, on pixel corners (rows filled exactly)",
+        "pygame": "100 px, width 2, no anti-aliasing"},
+    "text, 20 characters": {"_pycorv": "Arial 16", "pycairo": "Arial 16", "pygame": "default font 22"},
+}
+
+
 def pycorv_cases():
     w = corv.NewWindow("bench", width=WIDTH, height=HEIGHT)
     corv.WindowSetAutoUpdate(w, "off")  # drawing only: no copy to the screen per call
     corv.WindowCls(w, "black")
     red = (220, 40, 40)
-    cases = {
+
+    def line(i):
+        corv.WindowDrawLine(w, x_of(i), y_of(i), x_of(i) + 100, y_of(i), red, pensize=2)
+
+    return {
         "circle r=3": lambda i: corv.WindowDrawCircle(w, x_of(i), y_of(i), 3, red, False),
         "circle r=50": lambda i: corv.WindowDrawCircle(w, x_of(i), y_of(i), 50, red, False),
         "circle r=50, 50% opacity": lambda i: corv.WindowDrawCircle(w, x_of(i), y_of(i), 50, red, False,
                                                                      opacity=50),
+        # The window's lines have round caps: one call stands against both of pycairo's lines.
+        "line, round caps": line,
+        "line, butt caps at whole coordinates": line,
         "text, 20 characters": lambda i: corv.WindowWriteXY(w, x_of(i), y_of(i), TEXT),
     }
-    if hasattr(corv, "WindowDrawLine"):
-        def line(i):
-            corv.WindowDrawLine(w, x_of(i), y_of(i), x_of(i) + 100, y_of(i), red, pensize=2)
-        # The window's lines always have round caps: pycairo draws the same line both ways.
-        cases["line 100 px, 2 px wide"] = line
-        cases["line, round caps"] = line
-    return cases
 
 
 def pycairo_cases():
@@ -86,17 +111,17 @@ def pycairo_cases():
     def circle(r, alpha):
         def draw(i):
             ctx.set_source_rgba(220 / 255, 40 / 255, 40 / 255, alpha)
-            ctx.arc(x_of(i), y_of(i), r, 0, 6.283185307179586)
+            ctx.arc(x_of(i) + CENTRE, y_of(i) + CENTRE, r, 0, 6.283185307179586)
             ctx.fill()
         return draw
 
-    def line(cap):
+    def line(cap, offset):
         def draw(i):
             ctx.set_source_rgb(220 / 255, 40 / 255, 40 / 255)
             ctx.set_line_width(2)
             ctx.set_line_cap(cap)
-            ctx.move_to(x_of(i), y_of(i))
-            ctx.line_to(x_of(i) + 100, y_of(i))
+            ctx.move_to(x_of(i) + offset, y_of(i) + offset)
+            ctx.line_to(x_of(i) + 100 + offset, y_of(i) + offset)
             ctx.stroke()
         return draw
 
@@ -107,8 +132,8 @@ def pycairo_cases():
 
     return {"circle r=3": circle(3, 1.0), "circle r=50": circle(50, 1.0),
             "circle r=50, 50% opacity": circle(50, 0.5),
-            "line 100 px, 2 px wide": line(cairo.LINE_CAP_BUTT),
-            "line, round caps": line(cairo.LINE_CAP_ROUND),
+            "line, round caps": line(cairo.LINE_CAP_ROUND, CENTRE),
+            "line, butt caps at whole coordinates": line(cairo.LINE_CAP_BUTT, 0),
             "text, 20 characters": text}
 
 
@@ -137,24 +162,32 @@ def pygame_cases():
         surface.blit(font.render(TEXT, True, (255, 255, 255)), (x_of(i), y_of(i)))
 
     return {"circle r=3": aa_circle(3, 255), "circle r=50": aa_circle(50, 255),
-            "circle r=50, 50% opacity": aa_circle(50, 128), "line 100 px, 2 px wide": line,
+            "circle r=50, 50% opacity": aa_circle(50, 128), "line, butt caps at whole coordinates": line,
             "text, 20 characters": text}
 
 
 def main():
     libraries = [("_pycorv", pycorv_cases()), ("pycairo", pycairo_cases()), ("pygame", pygame_cases())]
+    libraries = [(name, cases) for name, cases in libraries if cases]
     results = per_call_us(libraries)
-    cases = list(pycairo_cases() or pycorv_cases())
-    print(f"Drawing into {WIDTH} x {HEIGHT}, us per call (median of {ROUNDS} x {CALLS} calls; "
-          "pygame: gfxdraw anti-aliased circle, 2 px line without anti-aliasing; "
-          "pycairo's first line with butt caps, its second with round caps as _pycorv draws both):")
-    print(f"  {'call':28s}" + "".join(f"{name:>10s}" for name, _ in libraries) +
-          f"{'/pycairo':>10s}{'/pygame':>10s}")
-    for case in cases:
-        row = [results[name].get(case) for name, _ in libraries]
+    names = [name for name, _ in libraries]
+    print(f"Drawing into {WIDTH} x {HEIGHT}, us per call (median of {ROUNDS} x {CALLS} calls, "
+          "the libraries in turn within each round):")
+    print(f"  {'call':38s}" + "".join(f"{name:>10s}" for name in names) +
+          "".join(f"{'/' + name:>10s}" for name in names[1:]))
+    for case in GEOMETRY:
+        row = [results[name].get(case) for name in names]
+        if row[0] is None:
+            continue
         cells = "".join(f"{v:10.2f}" if v is not None else f"{'n/a':>10s}" for v in row)
-        ratios = "".join(f"{row[0] / v:9.2f}x" if row[0] is not None and v else f"{'n/a':>10s}" for v in row[1:])
-        print(f"  {case:28s}{cells}{ratios}")
+        ratios = "".join(f"{row[0] / v:9.2f}x" if v else f"{'n/a':>10s}" for v in row[1:])
+        print(f"  {case:38s}{cells}{ratios}")
+        for name in names:
+            if results[name].get(case) is not None:
+                print(f"      {name}: {GEOMETRY[case][name]}")
+    missing = [name for name in ("pycairo", "pygame") if name not in names]
+    if missing:
+        print(f"  (not installed, skipped: {', '.join(missing)})")
     print()
     bench_module.main()
 

@@ -105,15 +105,34 @@ bool CEngineWindow::MoveTo(int32_t x, int32_t y, int32_t colour) {
     return true;
 }
 
+namespace {
+
+int32_t TruncatePosition(float v) {
+    if (!(v >= -2147483648.0f && v < 2147483648.0f)) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
 bool CEngineWindow::MoveToF(float x, float y, int32_t colour) {
-    auto truncate = [](float v) -> int32_t {
-        if (!(v >= -2147483648.0f && v < 2147483648.0f)) return INT32_MIN;
-        return static_cast<int32_t>(v);
-    };
-    MoveTo(truncate(x), truncate(y), colour);
-    if (x != -2147483648.0f && y != -2147483648.0f && truncate(x) != INT32_MIN && truncate(y) != INT32_MIN)
+    MoveTo(TruncatePosition(x), TruncatePosition(y), colour);
+    if (x != -2147483648.0f && y != -2147483648.0f && TruncatePosition(x) != INT32_MIN &&
+        TruncatePosition(y) != INT32_MIN)
         m_surface.SetPositionF(x, y);
     return true;
+}
+
+void CEngineWindow::MoveToHeld(int32_t x, int32_t y) {
+    if (x == INT32_MIN || y == INT32_MIN) return;
+    m_surface.SetPosition(x, y);
+    m_surface.MoveDcTo(x, y);
+}
+
+void CEngineWindow::MoveToHeldF(float x, float y) {
+    const int32_t ix = TruncatePosition(x), iy = TruncatePosition(y);
+    MoveToHeld(ix, iy);
+    if (x != -2147483648.0f && y != -2147483648.0f && ix != INT32_MIN && iy != INT32_MIN)
+        m_surface.SetPositionF(x, y);
 }
 
 bool CEngineWindow::LineTo(int32_t x, int32_t y, int32_t colour) {

@@ -98,6 +98,9 @@ public:
     // ---- Position, lines, gradients ----
     bool MoveTo(int32_t x, int32_t y, int32_t colour);
     bool MoveToF(float x, float y, int32_t colour);
+    // The same moves (without a colour) by a caller that already holds the drawing lock.
+    void MoveToHeld(int32_t x, int32_t y);
+    void MoveToHeldF(float x, float y);
     bool LineTo(int32_t x, int32_t y, int32_t colour);
     bool DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
     bool FillVerticalGradient(COLORREF top, COLORREF bottom, bool useStoredSize);

@@ -1,0 +1,151 @@
+// What a drawing call on a window costs beyond its pixels: once the window's caches are warm, no
+// call of the common shapes allocates on the heap, and a line takes the drawing lock once. This program
+// counts the calling thread's malloc, calloc and realloc calls (operator new goes through malloc), so it is a
+// test program of its own.
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "draw/ShapePainter.h"
+#include "options/KeywordConstructors.h"
+#include "window/WindowTestSupport.h"
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+}
+
+namespace {
+
+// The calling thread's count while it counts, and where its first allocation came from.
+thread_local bool t_counting = false;
+thread_local int t_allocations = 0;
+void* g_firstCaller[24];
+int g_firstDepth = 0;
+
+void Note() {
+    if (!t_counting) return;
+    if (t_allocations++ == 0) {
+        t_counting = false;  // backtrace() itself must not count
+        g_firstDepth = backtrace(g_firstCaller, 24);
+        t_counting = true;
+    }
+}
+
+}  // namespace
+
+extern "C" void* malloc(size_t size) {
+    Note();
+    return __libc_malloc(size);
+}
+
+extern "C" void* calloc(size_t count, size_t size) {
+    Note();
+    return __libc_calloc(count, size);
+}
+
+extern "C" void* realloc(void* p, size_t size) {
+    Note();
+    return __libc_realloc(p, size);
+}
+
+namespace CorvTest {
+namespace {
+
+using namespace Corv;
+
+const Corv::RgbColor2 kRed = Corv::RgbColor2::Init(220, 40, 40);
+
+struct Call {
+    const char* name;
+    std::function<bool(CWindow*, int)> draw;  // call i
+};
+
+class DrawCallCost : public WindowTest {
+protected:
+    // Allocations made by `calls` further calls once a few have warmed the caches.
+    static int AllocationsOf(CWindow* w, const Call& call, int calls = 200) {
+        for (int i = 0; i < 8; ++i) EXPECT_TRUE(call.draw(w, i)) << call.name;
+        t_allocations = 0;
+        t_counting = true;
+        for (int i = 0; i < calls; ++i) call.draw(w, i);
+        t_counting = false;
+        if (t_allocations > 0 && w != nullptr) {
+            std::fprintf(stderr, "%s: first allocation from\n", call.name);
+            backtrace_symbols_fd(g_firstCaller, g_firstDepth, STDERR_FILENO);
+        }
+        return t_allocations;
+    }
+};
+
+float X(int i) {
+    return 40 + (i * 37) % 240 + 0.25f;
+}
+float Y(int i) {
+    return 40 + (i * 53) % 160 + 0.5f;
+}
+
+TEST_F(DrawCallCost, CommonShapesMakeNoHeapAllocation) {
+    {
+        // Warms backtrace()'s own first-use loading.
+        void* frames[2];
+        backtrace(frames, 2);
+    }
+    // The count sees the allocations of this program and of the libraries it uses.
+    const Call allocating{"allocating", [](CWindow*, int i) {
+                              std::vector<int> v(100 + i);
+                              return !v.empty();
+                          }};
+    EXPECT_GE(AllocationsOf(nullptr, allocating, 10), 10);
+
+    CWindow* w = Open(320, 240);
+    const std::vector<Call> calls = {
+        {"filled circle, whole numbers",
+         [](CWindow* w, int i) { return w->FillCircle(int(X(i)), int(Y(i)), 3, kRed); }},
+        {"filled circle, fractions",
+         [](CWindow* w, int i) { return w->FillCircle(X(i), Y(i), 30.0f, kRed); }},
+        {"circle outline", [](CWindow* w, int i) { return w->DrawCircle(int(X(i)), int(Y(i)), 50, kRed); }},
+        {"translucent circle",
+         [](CWindow* w, int i) { return w->FillCircle(X(i), Y(i), 20.0f, kRed, kw::Opacity(50)); }},
+        {"filled box", [](CWindow* w, int i) { return w->FillRectangle(X(i), Y(i), 100.0f, 60.0f, kRed); }},
+        {"box outline",
+         [](CWindow* w, int i) { return w->DrawRectangle(int(X(i)), int(Y(i)), 100, 60, kRed); }},
+        {"line, whole numbers",
+         [](CWindow* w, int i) {
+             return w->DrawLine(int(X(i)), int(Y(i)), int(X(i)) + 100, int(Y(i)), kRed);
+         }},
+        {"line, fractions, pen size",
+         [](CWindow* w, int i) {
+             return w->DrawLine(X(i), Y(i), X(i) + 100, Y(i) + 7, kRed, kw::PenSize(2));
+         }},
+    };
+    for (const Call& call : calls) EXPECT_EQ(AllocationsOf(w, call), 0) << call.name;
+}
+
+// A line and the pen move after it share one hold of the drawing lock: the line is the lock's last
+// taker, not a move after it.
+TEST_F(DrawCallCost, ALineTakesTheDrawingLockOnce) {
+    CWindow* w = Open(320, 240);
+    const auto& surface = w->GetWindowData()->Surface();
+    const auto lineTakesOnce = [&](const std::function<bool()>& line) {
+        w->GetWindowData()->MoveTo(0, 0, -1);
+        ASSERT_EQ(surface.LockOwner(), Corv::kLockMoveTo);
+        EXPECT_TRUE(line());
+        EXPECT_EQ(surface.LockOwner(), Corv::kLockGdiPlusShape);
+    };
+    lineTakesOnce([&] { return w->DrawLine(10, 20, 110, 40, kRed); });
+    EXPECT_EQ(surface.PosX(), 110);
+    EXPECT_EQ(surface.PosY(), 40);
+    lineTakesOnce([&] { return w->DrawLine(10.5f, 20.0f, 60.25f, 70.5f, kRed); });
+    EXPECT_FLOAT_EQ(surface.PosXf(), 60.25f);
+    EXPECT_FLOAT_EQ(surface.PosYf(), 70.5f);
+    EXPECT_EQ(surface.PosX(), 60);
+}
+
+}  // namespace
+}  // namespace CorvTest
