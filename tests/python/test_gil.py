@@ -70,3 +70,49 @@ def test_two_python_threads_wait_for_the_gui_thread_at_once(corvtest):
     for thread in threads:
         thread.join(10)
     assert finished == [True] * 3
+
+
+# ---- Interpreter exit while threads wait ----
+
+# Each daemon thread sits in one of the waits that let go of the lock when the program ends. The
+# main thread runs for {delay} s first, so the end meets the waits at varied points.
+WAITING_AT_EXIT = """
+    import os, threading, time, _pycorv, _corvtest
+    read_end, write_end = os.pipe()
+    os.dup2(read_end, 0)  # the console reads wait on a pipe that never gets a line
+    _corvtest.SetDialogHold(True)  # a dialog waits for a user who never answers
+    window = _pycorv.NewWindow("waits", width=120, height=90)
+    slider = _pycorv.WindowNewSlider(window, "bound", 10, 40, 100, range=(0, 100))
+    _corvtest.BindSliderList(slider, [0])
+
+    def bound_slider_pass():  # GetEvent's slider refresh runs when an event is pending
+        _pycorv.SliderSetPos(slider, 30)
+        _corvtest.Click(_corvtest.WindowHandle(window), 5, 5)
+        _pycorv.GetEvent()
+
+    waits = [_pycorv.GetEvent, _pycorv.GetEventTrue, _pycorv.WaitPending, _pycorv.WaitCloseAny,
+             _pycorv.VSyncWait, bound_slider_pass, lambda: _pycorv.ConsoleGetNumber("n? "),
+             lambda: _pycorv.ConsoleGetFloat("x? "), lambda: _pycorv.GetString("name?")]
+
+    def forever(wait):
+        while True:
+            wait()
+
+    for wait in waits:
+        threading.Thread(target=forever, args=(wait,), daemon=True).start()
+    time.sleep({delay})
+    print("ending", flush=True)
+"""
+
+
+def test_threads_waiting_in_the_toolkit_let_the_program_end_quietly():
+    from concurrent.futures import ThreadPoolExecutor
+
+    def run(index):
+        return run_python(WAITING_AT_EXIT.replace("{delay}", str(0.05 + 0.01 * (index % 20))))
+
+    with ThreadPoolExecutor(4) as pool:
+        results = list(pool.map(run, range(50)))
+    for result in results:
+        assert (result.returncode, result.stdout.split()[-1:]) == (0, ["ending"]), result.stderr
+        assert "terminate" not in result.stderr

@@ -8,6 +8,7 @@
 #include "python/module/Convert.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/DispatchCall.h"
+#include "python/module/InterpreterLock.h"
 #include "python/module/KeywordArgs.h"
 #include "python/module/MethodFamilies.h"
 #include "python/module/ModuleState.h"
@@ -19,20 +20,6 @@ namespace Corv {
 namespace {
 
 constexpr const char* kComment = "--comment--";
-
-// The console readers block in the C runtime's read of standard input, which no wait of the
-// platform layer sees, so the interpreter lock is released here for the read: the GUI thread can
-// run the event callback and other Python threads go on meanwhile.
-class CUnlockedRead {
-public:
-    CUnlockedRead() : m_state(PyEval_SaveThread()) {}
-    ~CUnlockedRead() { PyEval_RestoreThread(m_state); }
-    CUnlockedRead(const CUnlockedRead&) = delete;
-    CUnlockedRead& operator=(const CUnlockedRead&) = delete;
-
-private:
-    PyThreadState* m_state;
-};
 
 // ConsoleWrite(text): registered as taking one object, which is the text itself. No name is
 // recorded and nothing is reported.
@@ -71,7 +58,8 @@ auto ReadConsoleNumber(PyObject** slots, PyObject* kwargs, Reader read) {
     const bool prompted = !prompt.text.IsEmpty();
     const char* shown = prompted ? prompt.text.GetText() : keywords.optText.GetText();
     const ckw& options = prompted ? keywords.Chain() : kwNone;
-    CUnlockedRead unlocked;
+    // The read blocks in the C runtime, which no wait of the platform layer sees.
+    CUnlocked unlocked;
     return read(shown, options);
 }
 

@@ -17,6 +17,7 @@
 #include "python/methods/SliderRecord.h"
 #include "python/module/CallFrame.h"
 #include "python/module/DispatchCall.h"
+#include "python/module/InterpreterLock.h"
 #include "python/module/MethodFamilies.h"
 #include "python/module/ModuleState.h"
 #include "python/module/ObjectRegistry.h"
@@ -31,17 +32,6 @@ using CorvPycorv::stSliderClass_t;
 
 constexpr const char* kGetEventDoc = "Wait until an event occurs.  Returns false when window/program closed.";
 constexpr const char* kCommentDoc = "--comment--";
-
-// Runs a toolkit call with the interpreter lock released.
-template <class F>
-auto Unlocked(F&& call) {
-    PyThreadState* state = PyEval_SaveThread();
-    struct Restore {
-        PyThreadState* state;
-        ~Restore() { PyEval_RestoreThread(state); }
-    } restore{state};
-    return call();
-}
 
 void PrintLine(const char* text) {
     std::fputs(text, stdout);
