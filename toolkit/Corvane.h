@@ -281,6 +281,7 @@ public:
     static bool DevWindowClosed(bool showCloseButton);
 
     // ---- Global event waits (GlobalWaits.cpp) ----
+    // On the GUI thread every wait returns at once (GetEvent false, the close waits 0).
     // True when an event came; with stopWhenClosed, false once no primary window is left (or only
     // secondary ones after the first broadcast, when automatic closing is allowed). Not ready: false.
     static bool GetEvent(bool stopWhenClosed = true);

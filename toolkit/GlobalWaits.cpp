@@ -3,9 +3,11 @@
 //
 // The waits run on the caller's thread and decide from the engine's counts of visible primary and
 // secondary windows. GetEvent's waiting is done by the GUI thread suspending the caller; the close
-// waits poll every 50 ms on the monotonic clock. The in-close-wait flag is read from other threads
-// under the close-wait spin lock. The region windows are stepped on the GUI thread, the thread that
-// destroys windows, so a window never goes while its region is being stepped.
+// waits poll every 50 ms on the monotonic clock. On the GUI thread (in the event callback, say)
+// each wait returns at once, as it would stop the thread that has to end it. The in-close-wait flag
+// is read from other threads under the close-wait spin lock. The region windows are stepped on the
+// GUI thread, the thread that destroys windows, so a window never goes while its region is being
+// stepped.
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -93,7 +95,7 @@ bool EnterCloseWait(CWinEngine& engine, int32_t& primary, int32_t& secondary) {
 
 bool CCorvane::GetEvent(bool stopWhenClosed) {
     CCorvane* corvane = Ready();
-    if (corvane == nullptr) return false;
+    if (corvane == nullptr || CWinEngine::OnGuiThread()) return false;
     CWinEngine& engine = *corvane->engine;
     if (stopWhenClosed) {
         corvane->mainWindow->UpdateAll();
@@ -125,7 +127,7 @@ bool CCorvane::EventPending(bool peek) {
 
 int32_t CCorvane::WaitCloseAny(int32_t timeoutMs) {
     CCorvane* corvane = Ready();
-    if (corvane == nullptr) return 0;
+    if (corvane == nullptr || CWinEngine::OnGuiThread()) return 0;
     CWinEngine& engine = *corvane->engine;
     engine.UpdateAllWindows();
     const int32_t start = Platform::ClockMs();
@@ -159,7 +161,7 @@ int32_t CCorvane::WaitCloseAny(int32_t timeoutMs) {
 
 int32_t CCorvane::WaitPending(int32_t timeoutMs) {
     CCorvane* corvane = Ready();
-    if (corvane == nullptr) return 0;
+    if (corvane == nullptr || CWinEngine::OnGuiThread()) return 0;
     CWinEngine& engine = *corvane->engine;
     engine.UpdateAllWindows();
     const int32_t start = Platform::ClockMs();

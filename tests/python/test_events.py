@@ -193,6 +193,37 @@ def test_callback_calls_module_functions_without_deadlock():
     assert "WaitforEvent" not in result.stderr
 
 
+def test_waits_on_the_gui_thread_return_at_once():
+    # With a window open, each wait would block on another thread. Called from the event callback
+    # (and directly on the GUI thread) it answers at once; in a child process, so that a wait that
+    # blocks ends in the timeout.
+    result = run_python("""
+        import threading, time, _pycorv, _corvtest
+        w = _pycorv.NewWindow("gui waits", width=200, height=150)
+        hwnd = _corvtest.WindowHandle(w)
+        waits = lambda: (_pycorv.GetEvent(), _pycorv.GetEventTrue(), _pycorv.WaitPending(),
+                         _pycorv.WaitCloseAny())
+        start = time.monotonic()
+        print(_corvtest.RunOnGuiThread(waits))
+        done = []
+        def on_event():
+            if not done:
+                done.append(waits())
+        _pycorv.SetEventCallback(on_event)
+        stop = threading.Event()
+        def kick():
+            while not stop.wait(0.01):
+                _corvtest.Click(hwnd, 5, 5)
+        threading.Thread(target=kick, daemon=True).start()
+        while not done:
+            _pycorv.GetEvent()
+        stop.set()
+        print(done[0], time.monotonic() - start < 5)
+    """, timeout=60)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.splitlines() == ["(False, False, 0, 0)", "(False, False, 0, 0) True"]
+
+
 def test_a_slow_callback_delays_events_but_blocks_nothing():
     result = run_python("""
         import threading, time, _pycorv, _corvtest

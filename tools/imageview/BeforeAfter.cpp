@@ -6,6 +6,7 @@
 
 #include "controls/resources/BuiltinContainers.h"
 #include "controls/resources/PgrHandle.h"
+#include "engine/host/WinEngine.h"
 #include "options/FontText.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"
@@ -350,8 +351,9 @@ bool CloseWindow(ImgBeforeAfterHandle& handle) {
     return true;
 }
 
+// On the GUI thread it returns at once: the close it waits for is made there.
 bool WaitforClose(ImgBeforeAfterHandle& handle) {
-    if (!Live(handle)) return true;
+    if (!Live(handle) || CWinEngine::OnGuiThread()) return true;
     return WaitWhileOpen(handle);
 }
 

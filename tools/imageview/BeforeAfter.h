@@ -131,6 +131,7 @@ bool Create(ImgBeforeAfterHandle& handle, const CBitmap& before, const CBitmap& 
             const ckw& options = kwNone);
 bool Release(ImgBeforeAfterHandle& handle);
 bool CloseWindow(ImgBeforeAfterHandle& handle);
+// Until the view closes (always true); on the GUI thread at once.
 bool WaitforClose(ImgBeforeAfterHandle& handle);
 bool WindowCloseEvent(ImgBeforeAfterHandle& handle);
 bool WindowClosed(ImgBeforeAfterHandle& handle);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <vector>
 
 #include "core/Bitmap.h"
+#include "engine/host/WinEngine.h"
 #include "engine/records/EngineHandleTable.h"
 #include "options/KeywordConstructors.h"
 #include "platform/win32.h"
@@ -24,6 +26,11 @@ bool HandleLive(const CImageWin& handle) {
     if (handle.view == nullptr || handle.key == 0 || handle.handleTable == nullptr) return false;
     EngineHandle* entry = handle.handleTable->Find(handle.key);
     return entry != nullptr && entry == handle.entry && entry->releaseAfterWait != 0;
+}
+
+// An open view whose window is visible; a listed view, list lock held.
+bool ShownView(CGenZoomer* view) {
+    return ImgViewState::IsOpen(view) && view->GetWindow()->isVisible();
 }
 
 bool Flag(const kwTable& table, kwId id) {
@@ -226,7 +233,10 @@ bool ShowInstructions() {
     return InstructionsWindow() != nullptr;
 }
 
+// On the GUI thread the waits return at once: the closes they wait for are made there.
+
 bool WaitforClose(CImageWin& handle) {
+    if (CWinEngine::OnGuiThread()) return true;
     while (HandleLive(handle)) {
         if (!CCorvane::GetEvent(true)) break;
     }
@@ -234,15 +244,32 @@ bool WaitforClose(CImageWin& handle) {
 }
 
 bool WaitforCloseAll() {
+    if (CWinEngine::OnGuiThread()) return true;
     while (WindowCount() > 0) Sleep(100);
     return true;
 }
 
+// Any close counts: a view that leaves the list (even one opened meanwhile), or one shown at the
+// start that is hidden.
 bool WaitforCloseAny() {
-    const int32_t open = WindowCount();
-    if (open == 0) return true;
-    while (WindowCount() >= open) Sleep(100);
-    return true;
+    if (CWinEngine::OnGuiThread()) return true;
+    uint64_t removed = 0;
+    std::vector<CGenZoomer*> shown;
+    {
+        std::lock_guard<std::mutex> lock(ImgViewState::ListLock());
+        removed = ImgViewState::RemovedCount();
+        for (CGenZoomer* view : ImgViewState::List())
+            if (ShownView(view)) shown.push_back(view);
+    }
+    if (shown.empty()) return true;
+    for (;;) {
+        Sleep(100);
+        std::lock_guard<std::mutex> lock(ImgViewState::ListLock());
+        if (ImgViewState::RemovedCount() != removed) return true;
+        // Nothing left the list, so every view of the start is still listed and alive.
+        for (CGenZoomer* view : shown)
+            if (!ShownView(view)) return true;
+    }
 }
 
 bool WindowCloseEvent(CImageWin& handle) {
@@ -259,7 +286,7 @@ int32_t WindowCount() {
     std::lock_guard<std::mutex> lock(ImgViewState::ListLock());
     int32_t count = 0;
     for (CGenZoomer* view : ImgViewState::List())
-        if (ImgViewState::IsOpen(view) && view->GetWindow()->isVisible()) ++count;
+        if (ShownView(view)) ++count;
     return count;
 }
 

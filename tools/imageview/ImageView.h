@@ -70,6 +70,8 @@ void Release(CImageWin& handle);
 bool CloseWindow(CImageWin& handle);
 void CloseAll();
 bool ShowInstructions();
+// The waits (always true): until the view closes; until no view is shown; until any view closes
+// (leaves for good, or one shown at the start is hidden). On the GUI thread each returns at once.
 bool WaitforClose(CImageWin& handle);
 bool WaitforCloseAll();
 bool WaitforCloseAny();

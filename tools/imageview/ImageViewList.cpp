@@ -37,10 +37,20 @@ bool IsListed(CGenZoomer* view) {
     return std::find(views.begin(), views.end(), view) != views.end();
 }
 
+namespace {
+uint64_t removed = 0;  // list lock
+}  // namespace
+
 void Remove(CGenZoomer* view) {
     std::lock_guard<std::mutex> lock(ListLock());
     std::vector<CGenZoomer*>& views = List();
-    views.erase(std::remove(views.begin(), views.end(), view), views.end());
+    const auto gone = std::remove(views.begin(), views.end(), view);
+    if (gone != views.end()) ++removed;
+    views.erase(gone, views.end());
+}
+
+uint64_t RemovedCount() {
+    return removed;
 }
 
 void SyncZoomBox(bool showRequest) {

@@ -41,6 +41,9 @@ std::vector<CGenZoomer*>& List();
 bool IsOpen(CGenZoomer* view);
 bool IsListed(CGenZoomer* view);
 void Remove(CGenZoomer* view);
+// How many views have left the list so far (read under the lock: a view is freed only after it
+// left, so views listed while the count stands are alive).
+uint64_t RemovedCount();
 std::unique_ptr<CImageZoomer>& Shared();
 // Which view the shared zoom box shows, after a creation or a close (GUI thread).
 void SyncZoomBox(bool showRequest);

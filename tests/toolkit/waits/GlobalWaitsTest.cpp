@@ -133,3 +133,31 @@ TEST(GlobalWaits, RegionWindowListRemovesOneEntryAtATime) {
 }
 
 }  // namespace
+
+// On the GUI thread (in an event callback, say) a wait would stop the thread that has to end it:
+// each returns at once, with a window open that the same waits on another thread wait for, and
+// without the "not a window" box.
+TEST(GlobalWaits, EveryWaitReturnsAtOnceOnTheGuiThread) {
+    CWindow* window = CCorvane::NewWindow(kwNone);
+    ASSERT_TRUE(window->isValid());
+    CTestDriver::WaitIdle();
+    CTestDriver::ResetMessageBoxes();
+    const int32_t start = Platform::ClockMs();
+    struct Answers {
+        bool event, eventTrue;
+        int32_t closeAny, pending;
+    } answers{true, true, -1, -1};
+    CCorvane::RunOnGuiThread([&]() -> int64_t {
+        answers = {CCorvane::GetEvent(true), CCorvane::GetEvent(false), CCorvane::WaitCloseAny(0),
+                   CCorvane::WaitPending(0)};
+        return 0;
+    });
+    EXPECT_LT(Platform::ClockMs() - start, 1000);
+    EXPECT_FALSE(answers.event);
+    EXPECT_FALSE(answers.eventTrue);
+    EXPECT_EQ(answers.closeAny, 0);
+    EXPECT_EQ(answers.pending, 0);
+    EXPECT_TRUE(CTestDriver::MessageBoxes().empty());
+    window->CloseWindow();
+    CTestDriver::WaitIdle();
+}

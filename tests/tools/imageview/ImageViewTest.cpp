@@ -1,6 +1,6 @@
 // Image views driven as a user would: the wheel zooms about the mouse, dragging pans, resizing
 // refits, a right click fits; the system-menu commands, the shared zoom box following the active
-// view, the instructions window, closing and the handle's queries, and bad bitmaps.
+// view, the instructions window, closing and the handle's queries, the waits, and bad bitmaps.
 #include "tools/imageview/ImageView.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,9 @@
 
 #include "ImageViewTestSupport.h"
 #include "options/KeywordConstructors.h"
+#include "platform/base/Clock.h"
 #include "toolkit/Corvane.h"
+#include "tools/imageview/BeforeAfter.h"
 #include "tools/imageview/ImageZoomer.h"
 #include "window/Window.h"
 
@@ -296,4 +298,49 @@ TEST_F(ImageViewTest, WaitforCloseReturnsWhenTheUserClosesTheView) {
     EXPECT_TRUE(closing.load()) << "returned only once the user closed the view";
     user.join();
     EXPECT_TRUE(ImgView::WindowClosed(view));
+}
+
+TEST_F(ImageViewTest, WaitforCloseAnySeesACloseWhenAnotherViewOpensMeanwhile) {
+    CImageWin first, second;
+    ASSERT_NE(Open(first, 120, 90), nullptr);
+    std::atomic<bool> returned{false};
+    std::thread waiter([&returned] {
+        ImgView::WaitforCloseAny();
+        returned = true;
+    });
+    Sleep(150);
+    ASSERT_NE(Open(second, 120, 90), nullptr);  // as many views as at the start once one closes
+    EXPECT_FALSE(returned.load());
+    ImgView::CloseWindow(first);
+    for (int32_t start = Platform::ClockMs(); !returned.load() && Platform::ClockMs() - start < 3000;)
+        Sleep(10);
+    EXPECT_TRUE(returned.load());
+    if (!returned.load()) ImgView::CloseAll();  // lets the waiter go after a failure
+    waiter.join();
+}
+
+// The waits called on the GUI thread (from an event callback, say) return at once, open views or
+// not: the closes they wait for are made on that thread. So does a before/after view made there
+// with its wait-for-close keyword.
+TEST_F(ImageViewTest, TheWaitsReturnAtOnceOnTheGuiThread) {
+    CImageWin view;
+    ASSERT_NE(Open(view, 120, 90), nullptr);
+    const CBitmap before = PatternBitmap(64, 48), after = PatternBitmap(64, 48);
+    ImgBeforeAfterHandle pair;
+    ASSERT_TRUE(ImgBeforeAfter::Create(pair, before, after));
+    CTestDriver::WaitIdle();
+    ImgBeforeAfterHandle waited;
+    const int32_t start = Platform::ClockMs();
+    const int64_t answers = CCorvane::RunOnGuiThread([&]() -> int64_t {
+        return ImgView::WaitforClose(view) + ImgView::WaitforCloseAll() + ImgView::WaitforCloseAny() +
+               ImgBeforeAfter::WaitforClose(pair) +
+               ImgBeforeAfter::Create(waited, before, after, kw::WaitforClose(true));
+    });
+    EXPECT_LT(Platform::ClockMs() - start, 2000);
+    EXPECT_EQ(answers, 5);
+    EXPECT_FALSE(ImgView::WindowClosed(view));
+    EXPECT_FALSE(ImgBeforeAfter::WindowClosed(pair));
+    ImgBeforeAfter::CloseWindow(pair);
+    ImgBeforeAfter::CloseWindow(waited);
+    CTestDriver::WaitIdle();
 }
