@@ -316,7 +316,7 @@ LRESULT ButtonProc(ControlContext& context, ControlRecord& record, HWND hwnd, UI
 // ---- The handler and the kind ------------------------------------------------------------------
 
 CButtonHandler::CButtonHandler() {
-    CHandlerRegistry::Add(this);
+    CHandlerRegistry::Add(info);
 }
 
 CButtonHandler::~CButtonHandler() {

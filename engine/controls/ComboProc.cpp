@@ -25,14 +25,13 @@ LRESULT ComboBoxProc(ControlContext& context, ControlRecord&, HWND, UINT message
 // ---- The handler and the kind ------------------------------------------------------------------
 
 CComboBoxHandler::CComboBoxHandler() {
-    CHandlerRegistry::Add(this);
+    CHandlerRegistry::Add(info);
 }
 
 CComboBoxHandler::~CComboBoxHandler() {
-    RetireHandler(this, info,
-                  [](CWinEngine& engine, const void* handler) {
-                      engine.DetachComboBoxHandler(static_cast<const CComboBoxHandler*>(handler));
-                  });
+    RetireHandler(this, info, [](CWinEngine& engine, const void* handler) {
+        engine.DetachComboBoxHandler(static_cast<const CComboBoxHandler*>(handler));
+    });
 }
 
 bool CWinEngine::ComboBoxAttachHandler(int32_t id, CComboBoxHandler* handler, void* userData) {

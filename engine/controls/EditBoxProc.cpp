@@ -339,7 +339,7 @@ LRESULT EditBoxProc(ControlContext& context, ControlRecord& record, HWND hwnd, U
 // ---- The handler and the kind ------------------------------------------------------------------
 
 CEditBoxHandler::CEditBoxHandler() {
-    CHandlerRegistry::Add(this);
+    CHandlerRegistry::Add(info);
 }
 
 CEditBoxHandler::~CEditBoxHandler() {

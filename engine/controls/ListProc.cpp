@@ -25,14 +25,13 @@ LRESULT ListBoxProc(ControlContext& context, ControlRecord&, HWND, UINT message,
 // ---- The handler and the kind ------------------------------------------------------------------
 
 CListBoxHandler::CListBoxHandler() {
-    CHandlerRegistry::Add(this);
+    CHandlerRegistry::Add(info);
 }
 
 CListBoxHandler::~CListBoxHandler() {
-    RetireHandler(this, info,
-                  [](CWinEngine& engine, const void* handler) {
-                      engine.DetachListBoxHandler(static_cast<const CListBoxHandler*>(handler));
-                  });
+    RetireHandler(this, info, [](CWinEngine& engine, const void* handler) {
+        engine.DetachListBoxHandler(static_cast<const CListBoxHandler*>(handler));
+    });
 }
 
 bool CWinEngine::ListBoxAttachHandler(int32_t id, CListBoxHandler* handler, void* userData) {

@@ -257,14 +257,13 @@ LRESULT SliderForwardNotify(ControlRecord& slider, WPARAM wParam, LPARAM lParam)
 // ---- The handler and the kind ------------------------------------------------------------------
 
 CSliderHandler::CSliderHandler() {
-    CHandlerRegistry::Add(this);
+    CHandlerRegistry::Add(info);
 }
 
 CSliderHandler::~CSliderHandler() {
-    RetireHandler(this, info,
-                  [](CWinEngine& engine, const void* handler) {
-                      engine.DetachSliderHandler(static_cast<const CSliderHandler*>(handler));
-                  });
+    RetireHandler(this, info, [](CWinEngine& engine, const void* handler) {
+        engine.DetachSliderHandler(static_cast<const CSliderHandler*>(handler));
+    });
 }
 
 bool CWinEngine::SliderAttachHandler(int32_t id, CSliderHandler* handler, void* userData) {

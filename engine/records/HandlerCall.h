@@ -26,13 +26,15 @@ public:
         std::lock_guard<std::mutex> lock(record.engine->RecordLock());
         if (record.IsLive()) m_handler = pick(record);
         if (m_handler == nullptr) return;
+        m_serial = m_handler->info.serial;
         m_inUse = &m_handler->info.inUse;
         m_inUse->fetch_add(1);
     }
-    // The handler may have destroyed itself inside its slot: only its address is used here, never
-    // the object (the registry decides whether the count still exists).
+    // The handler may have destroyed itself inside its slot (and a replacement may sit at its
+    // address): the object is never touched here; the registry decides by the serial whether the
+    // count still exists.
     ~CHandlerUse() {
-        if (m_handler != nullptr) CHandlerRegistry::EndCall(m_handler, m_inUse);
+        if (m_handler != nullptr) CHandlerRegistry::EndCall(m_serial, m_inUse);
     }
     CHandlerUse(const CHandlerUse&) = delete;
     CHandlerUse& operator=(const CHandlerUse&) = delete;
@@ -43,15 +45,18 @@ public:
     // Runs one slot; meanwhile the registry knows that this thread is inside the handler.
     template <typename Slot>
     auto Call(Slot slot) {
-        CHandlerRegistry::EnterSlot(m_handler);
-        auto answer = slot(*m_handler);
-        CHandlerRegistry::LeaveSlot(m_handler);
-        return answer;
+        struct SlotScope {
+            explicit SlotScope(uint64_t serial) { CHandlerRegistry::EnterSlot(serial); }
+            ~SlotScope() { CHandlerRegistry::LeaveSlot(); }
+        } scope(m_serial);
+        return slot(*m_handler);
     }
 
 private:
     Handler* m_handler = nullptr;
-    std::atomic<int32_t>* m_inUse = nullptr;  // taken while the handler is known to be alive
+    // Both taken while the handler is known to be alive.
+    uint64_t m_serial = 0;
+    std::atomic<int32_t>* m_inUse = nullptr;
 };
 
 // Calls a slot of the handler `pick` names in a live record; `absent` without one.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/base/Clock.h"
 #include "platform/win32.h"
@@ -16,22 +17,22 @@ std::mutex& RegistryMutex() {
     return mutex;
 }
 
-std::unordered_set<const void*>& LiveHandlers() {
-    static std::unordered_set<const void*> handlers;
+// The serials of live handlers.
+std::unordered_set<uint64_t>& LiveHandlers() {
+    static std::unordered_set<uint64_t> handlers;
     return handlers;
 }
 
-// Handlers whose slot runs on this thread right now (innermost last).
-thread_local const void* slotStack[32];
-thread_local int slotDepth = 0;
+// The serials of the handlers whose slot runs on this thread right now (innermost last).
+thread_local std::vector<uint64_t> slotStack;
 
 // Waits until no other thread runs a slot of the handler. Slots on this thread are not waited for
 // (the handler is destroyed from inside its own slot).
-void WaitUntilUnused(const void* handler, std::atomic<int32_t>& inUse) {
-    if (CHandlerRegistry::InsideOwnSlot(handler)) return;
+void WaitUntilUnused(const void* handler, const HandlerInfo& info) {
+    if (CHandlerRegistry::InsideOwnSlot(info.serial)) return;
     int32_t start = Platform::ClockMs();
     bool reported = false;
-    while (inUse.load() > 0) {
+    while (info.inUse.load() > 0) {
         if (!reported && Platform::ClockMs() - start > 250) {
             fprintf(stderr, "handler %p still in use after 250 ms; waiting for its slot to return\n",
                     handler);
@@ -43,41 +44,45 @@ void WaitUntilUnused(const void* handler, std::atomic<int32_t>& inUse) {
 
 }  // namespace
 
-void CHandlerRegistry::Add(const void* handler) {
-    std::lock_guard<std::mutex> lock(RegistryMutex());
-    LiveHandlers().insert(handler);
+uint64_t NextHandlerSerial() {
+    static std::atomic<uint64_t> last{0};
+    return last.fetch_add(1) + 1;
 }
 
-void CHandlerRegistry::Remove(const void* handler) {
+void CHandlerRegistry::Add(const HandlerInfo& info) {
     std::lock_guard<std::mutex> lock(RegistryMutex());
-    LiveHandlers().erase(handler);
+    LiveHandlers().insert(info.serial);
 }
 
-void CHandlerRegistry::EndCall(const void* handler, std::atomic<int32_t>* inUse) {
+void CHandlerRegistry::Remove(const HandlerInfo& info) {
     std::lock_guard<std::mutex> lock(RegistryMutex());
-    if (LiveHandlers().count(handler) != 0) inUse->fetch_sub(1);
+    LiveHandlers().erase(info.serial);
 }
 
-bool CHandlerRegistry::InsideOwnSlot(const void* handler) {
-    for (int i = 0; i < slotDepth; ++i)
-        if (slotStack[i] == handler) return true;
+void CHandlerRegistry::EndCall(uint64_t serial, std::atomic<int32_t>* inUse) {
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    if (LiveHandlers().count(serial) != 0) inUse->fetch_sub(1);
+}
+
+bool CHandlerRegistry::InsideOwnSlot(uint64_t serial) {
+    for (uint64_t running : slotStack)
+        if (running == serial) return true;
     return false;
 }
 
-void CHandlerRegistry::EnterSlot(const void* handler) {
-    if (slotDepth < 32) slotStack[slotDepth] = handler;
-    ++slotDepth;
+void CHandlerRegistry::EnterSlot(uint64_t serial) {
+    slotStack.push_back(serial);
 }
 
-void CHandlerRegistry::LeaveSlot(const void*) {
-    --slotDepth;
+void CHandlerRegistry::LeaveSlot() {
+    if (!slotStack.empty()) slotStack.pop_back();
 }
 
 void RetireHandler(const void* handler, HandlerInfo& info,
                    void (*detach)(CWinEngine& engine, const void* handler)) {
     if (info.engine != nullptr) detach(*info.engine, handler);
-    WaitUntilUnused(handler, info.inUse);
-    CHandlerRegistry::Remove(handler);
+    WaitUntilUnused(handler, info);
+    CHandlerRegistry::Remove(info);
 }
 
 void SetHandlerInfo(HandlerInfo& info, int32_t controlId, const char* name, void* owner, bool secondCall) {

@@ -2,6 +2,10 @@
 // track of live handler objects, so that the engine never lowers the in-use count of a handler that
 // destroyed itself inside its slot.
 //
+// The registry knows a handler by its serial, never by its address: a handler that destroys itself
+// inside its slot and makes a replacement usually gets the same address back, and the use that
+// ends afterwards belongs to the old object, not to the replacement.
+//
 // A handler is registered with a record (CWinEngine::AttachHandler and its twins), which stores the
 // engine and the user data in it and calls Init. The engine calls the slots on the thread that owns
 // the window, inside the window's message lock, with the in-use count raised. Before each message it
@@ -21,7 +25,11 @@ namespace Corv {
 class CWinEngine;
 
 // The per-call information shared by every handler base.
+// A number no other handler object of the process has had.
+uint64_t NextHandlerSerial();
+
 struct HandlerInfo {
+    const uint64_t serial = NextHandlerSerial();
     CWinEngine* engine = nullptr;
     int32_t controlId = -1;
     void* userData = nullptr;
@@ -33,14 +41,16 @@ struct HandlerInfo {
 
 class CHandlerRegistry {
 public:
-    static void Add(const void* handler);
-    static void Remove(const void* handler);
-    // Lowers the count when the handler still exists (`inUse` is not touched otherwise).
-    static void EndCall(const void* handler, std::atomic<int32_t>* inUse);
+    static void Add(const HandlerInfo& info);
+    static void Remove(const HandlerInfo& info);
+    // Lowers the count when the handler of that serial still exists (`inUse` is not touched
+    // otherwise).
+    static void EndCall(uint64_t serial, std::atomic<int32_t>* inUse);
     // Whether the calling thread is inside a slot of the handler right now.
-    static bool InsideOwnSlot(const void* handler);
-    static void EnterSlot(const void* handler);
-    static void LeaveSlot(const void* handler);
+    static bool InsideOwnSlot(uint64_t serial);
+    // Slot calls nest on a thread to any depth.
+    static void EnterSlot(uint64_t serial);
+    static void LeaveSlot();
 };
 
 // The destructor step of every handler base: `detach` takes the handler out of every record that

@@ -75,7 +75,7 @@ void Prepare(ControlRecord& record, CWindowHandler* ControlRecord::*slot) {
 }  // namespace
 
 CWindowHandler::CWindowHandler() {
-    CHandlerRegistry::Add(this);
+    CHandlerRegistry::Add(info);
 }
 
 CWindowHandler::~CWindowHandler() {

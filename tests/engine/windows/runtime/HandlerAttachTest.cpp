@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -171,6 +172,37 @@ TEST(HandlerAttach, DestroyingAHandlerWhileItsSlotRunsWaitsForTheSlot) {
     destroyer.join();
     EXPECT_TRUE(destroyed.load());
     CTestDriver::WaitIdle();
+    DestroyEngineWindow(number);
+}
+
+// Destroys itself inside its event slot and makes a replacement in the same storage, as a program
+// that deletes and news a handler usually gets the same address back.
+class CReplacingHandler : public CWindowHandler {
+public:
+    explicit CReplacingHandler(bool replace) : m_replace(replace) {}
+    int OnEvent() override {
+        if (!m_replace) return kHandlerNormal;
+        this->~CReplacingHandler();
+        new (this) CReplacingHandler(false);
+        return kHandlerNormal;
+    }
+
+private:
+    bool m_replace;
+};
+
+// The use that ends belongs to the destroyed handler: the replacement's count stays 0, so deleting
+// the replacement later waits for its own running slots again.
+TEST(HandlerAttach, AReplacementMadeAtTheSameAddressInsideTheSlotKeepsItsCount) {
+    CWinEngine* e = Engine();
+    const int32_t number = NewWindow("hidden");
+    alignas(CReplacingHandler) unsigned char storage[sizeof(CReplacingHandler)];
+    auto* handler = new (storage) CReplacingHandler(true);
+    ASSERT_TRUE(e->AttachHandler(number - 1, handler, nullptr));
+    SendMessageW(HandleOf(number), kEngineMessage, kSubRaiseEvent, 15);
+    EXPECT_EQ(e->FindControl(number - 1)->primaryHandler, nullptr);  // the old one left the record
+    EXPECT_EQ(handler->info.inUse.load(), 0);
+    handler->~CReplacingHandler();
     DestroyEngineWindow(number);
 }
 
