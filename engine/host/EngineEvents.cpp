@@ -2,9 +2,10 @@
 //
 // The event-wait word orders a waiter's set-up against raises: the waiter takes it, registers its
 // thread and hands the word with the request (sub-code 4) to the GUI thread, which suspends the
-// waiter and releases the word. A raise sets the pending flag first and then tries the word once:
-// when it is held the set-up (which checks the flag after releasing the word) raises again, so no
-// wake-up is lost. Every raise wakes every waiting thread.
+// waiter and releases the word. A raise sets the pending flags first and then tries the word once:
+// when it is held the set-up (which checks the waiters' flags after releasing the word) raises
+// again, so no wake-up is lost. Every raise wakes every waiting thread; a thread that was not
+// waiting finds the raise pending at its next wait (the flags are per thread, EventWait.h).
 #include <atomic>
 
 #include "engine/base/EngineMessage.h"
@@ -22,6 +23,18 @@ struct WaitRequest {
     HANDLE thread;
     int32_t windowId;  // 0-based
 };
+
+// Releases the word a thread took for its wait check without stopping. A raise that found the word
+// held meanwhile has woken nobody: the threads stopped before are woken here (each release is
+// sequentially consistent, as in SuspendWaiterOnGuiThread).
+void ReleaseCheckedWord(CEventWait& events) {
+    events.ReleaseWord(std::memory_order_seq_cst);
+    while (events.WaiterPending()) {
+        if (!events.TryTakeWord()) return;  // its holder wakes them or looks again after its release
+        events.ResumeWaiters();
+        events.ReleaseWord(std::memory_order_seq_cst);
+    }
+}
 
 }  // namespace
 
@@ -64,11 +77,11 @@ int CWinEngine::WaitForWindowEvent(int32_t windowId) {
     while (!m_events.TryTakeWord()) Sleep(0);
     CRecordPin record = FindControl(windowId - 1);
     if (!record || record->type != kControlWindow) {
-        m_events.ReleaseWord();
+        ReleaseCheckedWord(m_events);
         return 4;
     }
     if (record->win.engineWindow != nullptr && m_events.TakePending()) {
-        m_events.ReleaseWord();
+        ReleaseCheckedWord(m_events);
         return 0;
     }
     WaitRequest request{nullptr, windowId - 1};
@@ -91,10 +104,10 @@ void CWinEngine::SuspendWaiterOnGuiThread(LPARAM lParam) {
     CRecordPin record = FindRecordInUse(request->windowId);
     HWND window = record ? record->handle : nullptr;
     // Sequentially consistent, so the release cannot pass the pending check below: a raise that
-    // found the word still held has set the flag before its failed attempt, and either its attempt
-    // sees the word free or this check sees the flag.
+    // found the word still held has counted itself before its failed attempt, and either its
+    // attempt sees the word free or this check sees a waiter's flag set.
     m_events.ReleaseWord(std::memory_order_seq_cst);
-    if (m_events.Pending()) RaiseEvent(24, window, nullptr);
+    if (m_events.WaiterPending()) RaiseEvent(24, window, nullptr);
 }
 
 // ---- Sub-code 23 on a window: the window's event notification ------------------------------------

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "engine/EngineTestSupport.h"
 #include "engine/base/EngineMessage.h"
@@ -174,4 +175,71 @@ TEST(EngineEvents, NoLostWakeUpOverManyRaiseWaitPairs) {
         waiter.detach();  // stopped for good; its block is leaked on purpose
     }
     DestroyEngineWindow(number);
+}
+
+// Four threads, each waiting for the events of its own window while events are raised one after
+// another: a thread that is between two waits when a raise comes finds it pending at its next wait,
+// whatever the others took, so each raise lets every thread return.
+TEST(EngineEvents, SeveralWaitersEachSeeEveryRaise) {
+    CWinEngine* engine = Engine();
+    constexpr int kThreads = 4;
+    constexpr int kRaises = 400;
+    int32_t windows[kThreads];
+    for (int32_t& number : windows) number = NewWindow("hidden");
+    Platform::CTestDriver::WaitIdle();
+    // Shared through a block that outlives the test: after a lost wake-up a waiter may stay stopped
+    // for good and is then left behind.
+    struct Shared {
+        std::atomic<int> made{0};           // raises made so far
+        std::atomic<int> seen[kThreads]{};  // per thread: raises made when it last returned
+        std::atomic<bool> stop{false};
+        std::atomic<int> finished{0};
+    };
+    auto* shared = new Shared;
+    std::vector<std::thread> waiters;
+    for (int t = 0; t < kThreads; ++t)
+        waiters.emplace_back([engine, number = windows[t], shared, t] {
+            while (!shared->stop.load()) {
+                engine->WaitForWindowEvent(number);
+                shared->seen[t].store(shared->made.load());
+            }
+            shared->finished.fetch_add(1);
+        });
+    auto allSeen = [shared](int raises) {
+        for (const auto& seen : shared->seen)
+            if (seen.load() < raises) return false;
+        return true;
+    };
+    int lost = 0;
+    for (int i = 1; i <= kRaises && lost == 0; ++i) {
+        shared->made.store(i);
+        HWND window = HandleOf(windows[i % kThreads]);
+        if (i % 2 == 0)
+            engine->RaiseEvent(0, window, nullptr);  // from this thread
+        else
+            PostMessageW(window, kEngineMessage, kSubRaiseEvent, 15);  // from the GUI thread
+        for (int32_t start = Platform::ClockMs(); !allSeen(i);) {
+            if (Platform::ClockMs() - start > 3000) {
+                lost = i;
+                break;
+            }
+            std::this_thread::yield();
+        }
+    }
+    EXPECT_EQ(lost, 0) << "a waiter slept through raise " << lost;
+    shared->stop = true;
+    for (int32_t start = Platform::ClockMs();
+         shared->finished.load() < kThreads && Platform::ClockMs() - start < 2000;) {
+        engine->RaiseEvent(0, HandleOf(windows[0]), nullptr);
+        Sleep(1);
+    }
+    const bool allEnded = shared->finished.load() == kThreads;
+    for (std::thread& waiter : waiters) {
+        if (allEnded)
+            waiter.join();
+        else
+            waiter.detach();  // stopped for good; the block is leaked on purpose
+    }
+    if (allEnded) delete shared;
+    for (int32_t number : windows) DestroyEngineWindow(number);
 }
