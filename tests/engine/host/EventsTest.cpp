@@ -205,6 +205,11 @@ TEST(EngineEvents, SeveralWaitersEachSeeEveryRaise) {
             }
             shared->finished.fetch_add(1);
         });
+    // All four stopped in a wait before the first raise (a thread that never waited starts from
+    // the last raise any thread took).
+    for (int32_t start = Platform::ClockMs();
+         engine->Events().WaiterCount() < kThreads && Platform::ClockMs() - start < 2000;)
+        Sleep(1);
     auto allSeen = [shared](int raises) {
         for (const auto& seen : shared->seen)
             if (seen.load() < raises) return false;
