@@ -114,5 +114,6 @@ def test_threads_waiting_in_the_toolkit_let_the_program_end_quietly():
     with ThreadPoolExecutor(4) as pool:
         results = list(pool.map(run, range(50)))
     for result in results:
-        assert (result.returncode, result.stdout.split()[-1:]) == (0, ["ending"]), result.stderr
+        # The slider refresh writes its own lines (from C) meanwhile, around and into "ending"'s line.
+        assert (result.returncode, "ending" in result.stdout) == (0, True), result.stderr
         assert "terminate" not in result.stderr
