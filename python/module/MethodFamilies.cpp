@@ -14,7 +14,8 @@ PyMethodDef* ModuleMethodTable() {
               EntryDialogRows(),    ToolFunctionRows(),    EventFunctionRows(),  CallbackFunctionRows(),
               WindowMouseRows(),    BitmapMethodRows(),    BitmapDisplayRows(),  PolygonRows(),
               FastDrawingRows(),    DrawingStateRows(),    WindowSettingRows(),  WindowSizeRows(),
-              InputBoxRows(),       ListBoxRows(),         MenuRows(),           ColorToolRows()})
+              InputBoxRows(),       ListBoxRows(),         MenuRows(),           ColorToolRows(),
+              ImageViewRows(),      ImageViewWaitRows(),   BitmapCreationRows(), TurtleRows()})
             rows.insert(rows.end(), family.begin(), family.end());
         rows.push_back({nullptr, nullptr, 0, nullptr});
         return rows;

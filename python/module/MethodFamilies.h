@@ -57,6 +57,13 @@ std::span<const PyMethodDef> InputBoxRows();
 std::span<const PyMethodDef> ListBoxRows();
 std::span<const PyMethodDef> MenuRows();
 std::span<const PyMethodDef> ColorToolRows();
+// methods/tools/: bitmap windows, image views and before/after views (ImageViews.cpp), their
+// waits, queries and closing (ImageViewWaits.cpp), new and copied bitmaps (BitmapCreation.cpp).
+std::span<const PyMethodDef> ImageViewRows();
+std::span<const PyMethodDef> ImageViewWaitRows();
+std::span<const PyMethodDef> BitmapCreationRows();
+// methods/tools/: turtles on windows (TurtleMethods.cpp).
+std::span<const PyMethodDef> TurtleRows();
 
 // The joined table, terminated by an empty row; built on first use and kept for the process.
 PyMethodDef* ModuleMethodTable();

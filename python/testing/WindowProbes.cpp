@@ -110,6 +110,15 @@ PyObject* PressClose(PyObject*, PyObject* id) {
     return PyBool_FromLong(pressed ? 1 : 0);
 }
 
+// Presses the close button of a window handle (a tool's own top-level window).
+PyObject* PressCloseHandle(PyObject*, PyObject* handle) {
+    const auto hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(PyLong_AsUnsignedLongLong(handle)));
+    if (PyErr_Occurred()) return nullptr;
+    const bool pressed = CTestDriver::ClickFrameButton(hwnd, HTCLOSE);
+    CTestDriver::WaitIdle(5000);
+    return PyBool_FromLong(pressed ? 1 : 0);
+}
+
 // Closes (destroys) the window through the toolkit, so its id outlives the object.
 PyObject* DestroyWindow(PyObject*, PyObject* id) {
     CWindow* window = WindowOf(id);
@@ -139,6 +148,7 @@ PyMethodDef kWindowProbes[] = {
     {"Pixels", Pixels, METH_O, "Pixels(id): (width, height, RGB bytes) of the client area after its update"},
     {"SavePng", SavePng, METH_VARARGS, "SavePng(id, path): the window's pixels as a PNG"},
     {"PressClose", PressClose, METH_O, "PressClose(id): a click on the window's close button"},
+    {"PressCloseHandle", PressCloseHandle, METH_O, "PressCloseHandle(hwnd): a click on its close button"},
     {"DestroyWindow", DestroyWindow, METH_O, "DestroyWindow(id): CloseWindow through the toolkit"},
     {nullptr, nullptr, 0, nullptr},
 };
