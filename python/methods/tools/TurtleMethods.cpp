@@ -1,0 +1,243 @@
+// Turtles from Python: WindowNewTurtleShell makes a turtle on a window and registers it; the
+// WinTurtle* functions take its id and a command id that picks the operation, so a few entries
+// serve the whole turtle vocabulary. Turtles are never freed (their windows outlive them as long
+// as the program runs).
+#include "python/methods/WindowCall.h"
+#include "python/module/Convert.h"
+#include "python/module/DebugOutput.h"
+#include "python/module/DispatchCall.h"
+#include "python/module/KeywordArgs.h"
+#include "python/module/MethodFamilies.h"
+#include "toolkit/Corvane.h"
+#include "tools/turtle/TurtleShell.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <optional>
+
+namespace Corv {
+
+namespace {
+
+// The object a turtle id names.
+struct TurtleRecord {
+    int windowId = 0;
+    CTurtleShell* turtle = nullptr;
+};
+
+[[noreturn]] void Fail(PyObject*& slot, const char* text) {
+    FailCall(slot, PyExc_AttributeError, kDebugFatal, text);
+}
+
+CTurtleShell& TurtleOf(TurtleRecord& record, PyObject*& slot, const char* missingText) {
+    if (record.turtle == nullptr) Fail(slot, missingText);
+    return *record.turtle;
+}
+
+// A number as a float; nothing for a missing or other argument.
+std::optional<float> Number(PyObject* value) {
+    const PyNumberValue number = GetPyNumber(value);
+    if (!number.ok) return std::nullopt;
+    return number.hasFloat ? number.fvalue : static_cast<float>(number.ivalue);
+}
+
+// A number as an int (a float truncated toward zero); nothing for a missing, other or non-finite
+// argument, or one outside the int range.
+std::optional<int32_t> WholeNumber(PyObject* value) {
+    const PyNumberValue number = GetPyNumber(value);
+    if (!number.ok) return std::nullopt;
+    if (number.hasInt) return number.ivalue;
+    if (!std::isfinite(number.fvalue) || std::fabs(number.fvalue) >= 2147483520.0f) return std::nullopt;
+    return static_cast<int32_t>(number.fvalue);
+}
+
+PyObject* WindowNewTurtleShell(PyObject*, PyObject* args, PyObject* kwargs) {
+    static constexpr CallSpec kSpec{"NewTurtleShell", "(id)", 1};
+    return DispatchCall<CWindow>(
+        kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** slots, PyObject*& slot) {
+            KeywordArgs keywords;
+            ProcessKeywords(slots, keywords, kwargs);
+            auto* record = new (std::nothrow) TurtleRecord{GetPyInt(slots[0], 0), nullptr};
+            if (record != nullptr) record->turtle = new (std::nothrow) CTurtleShell(&window);
+            const int id = record != nullptr && record->turtle != nullptr
+                               ? RegisterScriptControl(static_cast<int>(ObjectKind::Turtle), record,
+                                                       CCorvane::GetMainWindow(), false)
+                               : 0;
+            if (id == 0) Fail(slot, "Could not add Turtle Shell Control (memory error).");
+            return PyLong_FromLong(id);
+        });
+}
+
+PyObject* WinTurtleGenBool(PyObject*, PyObject* args) {
+    static constexpr CallSpec kSpec{"WinTurtleGenBool", "(id,function_id)", 2};
+    return DispatchCall<TurtleRecord>(
+        kSpec, kTurtleLookup, args, [](TurtleRecord& record, PyObject** slots, PyObject*& slot) {
+            CTurtleShell& turtle =
+                TurtleOf(record, slot, "Could not find TurtleShell object in Window::WinTurtleGenBool().");
+            switch (GetPyInt(slots[1], -1)) {
+                case 0:
+                    turtle.PenUp();
+                    break;
+                case 1:
+                    turtle.PenDown();
+                    break;
+                case 2:
+                    turtle.SetSolidFill();
+                    break;
+                case 3:
+                    turtle.EndFill();
+                    break;
+                default:
+                    Fail(slot, "Could not find command in Window::WinTurtleGenBool().");
+            }
+            return true;
+        });
+}
+
+PyObject* WinTurtleGenMixedValue(PyObject*, PyObject* args) {
+    static constexpr CallSpec kSpec{"WinTurtleGenMixedValue", "(id,function_id,function_value)", 3};
+    return DispatchCall<TurtleRecord>(
+        kSpec, kTurtleLookup, args, [](TurtleRecord& record, PyObject** slots, PyObject*& slot) {
+            CTurtleShell& turtle = TurtleOf(
+                record, slot, "Could not find TurtleShell object in Window::WinTurtleGenMixedValue().");
+            const int32_t command = GetPyInt(slots[1], -1);
+            constexpr const char* kNotNumber = "Input value must be a float or integer value.";
+            const std::optional<float> value = Number(slots[2]);
+            if (!value) Fail(slot, kNotNumber);
+            switch (command) {
+                case 0:
+                    turtle.Left(*value);
+                    break;
+                case 1:
+                    turtle.Right(*value);
+                    break;
+                case 2:
+                    turtle.SetPenSize(*value);
+                    break;
+                case 3:
+                    turtle.SetHeading(*value);
+                    break;
+                case 4:
+                    turtle.SetSpeed(*value);
+                    break;
+                case 5: {
+                    // A distance that is no finite int would move the turtle nowhere sensible.
+                    const std::optional<int32_t> distance = WholeNumber(slots[2]);
+                    if (!distance) Fail(slot, kNotNumber);
+                    turtle.Forward(*distance);
+                    break;
+                }
+                default:
+                    Fail(slot, "Could not find command in Window::WinTurtleGenMixedValue().");
+            }
+            return true;
+        });
+}
+
+PyObject* WinTurtleGenColorValue(PyObject*, PyObject* args) {
+    static constexpr CallSpec kSpec{"WinTurtleGenColorValue", "(id,function_id,function_value,opacity)", 4};
+    return DispatchCall<TurtleRecord>(
+        kSpec, kTurtleLookup, args, [](TurtleRecord& record, PyObject** slots, PyObject*& slot) {
+            CTurtleShell& turtle = TurtleOf(
+                record, slot, "Could not find TurtleShell object in Window::WinTurtleGenColorValue().");
+            const int32_t command = GetPyInt(slots[1], -1);
+            CTextString name;
+            const RgbColor2 colour = GetPyDrawColor(slots[2], RgbColor2::FromRgba(255, 255, 255, 255), &name);
+            const std::optional<int32_t> opacity = WholeNumber(slots[3]);
+            Report(kDebugTrace, "iIndex = %d", command);
+            Report(kDebugTrace, "csColor = %s", name.GetText());
+            Report(kDebugTrace, "iOpacity = %d", opacity.value_or(-1));
+            switch (command) {
+                case 0:
+                    turtle.BeginFill(opacity && *opacity >= 0
+                                         ? RgbColor2::FromRgba(colour.colour1.r, colour.colour1.g,
+                                                               colour.colour1.b, std::min(*opacity, 255))
+                                         : colour);
+                    break;
+                case 1:
+                    turtle.SetPenColor(colour);
+                    break;
+                default:
+                    Fail(slot, "Could not find command in Window::WinTurtleGenColorValue().");
+            }
+            return true;
+        });
+}
+
+PyObject* WinTurtleSetPos(PyObject*, PyObject* args) {
+    static constexpr CallSpec kSpec{"WinTurtleSetPos", "(id,x,y)", 3};
+    return DispatchCall<TurtleRecord>(
+        kSpec, kTurtleLookup, args, [](TurtleRecord& record, PyObject** slots, PyObject*& slot) {
+            CTurtleShell& turtle = TurtleOf(
+                record, slot, "Could not find TurtleShell object in Window::WinTurtleGenColorValue().");
+            const std::optional<int32_t> x = WholeNumber(slots[1]), y = WholeNumber(slots[2]);
+            if (!x || !y)
+                Fail(slot,
+                     "x and y must be valid integers or float values (or come from a list as float/integer "
+                     "values).");
+            turtle.LineTo(*x, *y);
+            return true;
+        });
+}
+
+PyObject* WinTurtleCircle(PyObject*, PyObject* args) {
+    static constexpr CallSpec kSpec{"WinTurtleCircle", "(id,radius,sweep_angle,steps)", 4};
+    return DispatchCall<TurtleRecord>(
+        kSpec, kTurtleLookup, args, [](TurtleRecord& record, PyObject** slots, PyObject*& slot) {
+            CTurtleShell& turtle = TurtleOf(
+                record, slot, "Could not find TurtleShell object in Window::WinTurtleGenColorValue().");
+            const std::optional<int32_t> radius = WholeNumber(slots[1]), sweep = WholeNumber(slots[2]),
+                                         steps = WholeNumber(slots[3]);
+            if (!radius || !sweep || !steps)
+                Fail(slot, "radius, sweep_angle, and steps values integers or float values.");
+            Report(kDebugTrace, "Radius       = %d", *radius);
+            Report(kDebugTrace, "sweep_angle  = %d", *sweep);
+            Report(kDebugTrace, "steps        = %d", *steps);
+            turtle.Circle(*radius, *sweep, *steps);
+            return true;
+        });
+}
+
+PyObject* WinTurtleGetFloat(PyObject*, PyObject* args) {
+    static constexpr CallSpec kSpec{"WinTurtleGetFloat", "(id,function_id)", 2};
+    return DispatchCall<TurtleRecord>(
+        kSpec, kTurtleLookup, args, [](TurtleRecord& record, PyObject** slots, PyObject*& slot) {
+            CTurtleShell& turtle =
+                TurtleOf(record, slot, "Could not find TurtleShell object in Window::WinTurtleGetFloat().");
+            if (GetPyInt(slots[1], -1) != 0)
+                Fail(slot, "Could not find function id in Window::WinTurtleGetFloat().");
+            return static_cast<double>(turtle.GetHeading());
+        });
+}
+
+PyObject* WinTurtleGetFloatList(PyObject*, PyObject* args) {
+    static constexpr CallSpec kSpec{"WinTurtleGetFloatList", "(id,function_id)", 2};
+    return DispatchCall<TurtleRecord>(
+        kSpec, kTurtleLookup, args, [](TurtleRecord& record, PyObject** slots, PyObject*& slot) -> PyObject* {
+            CTurtleShell& turtle = TurtleOf(
+                record, slot, "Could not find TurtleShell object in Window::WinTurtleGetFloatList().");
+            if (GetPyInt(slots[1], -1) != 0)
+                Fail(slot, "Could not find function id in Window::WinTurtleGetFloatList().");
+            const CfPointf position = turtle.GetPos();
+            return Py_BuildValue("[ff]", position.x, position.y);
+        });
+}
+
+}  // namespace
+
+std::span<const PyMethodDef> TurtleRows() {
+    static const PyMethodDef rows[] = {
+        {"WindowNewTurtleShell", KeywordEntry(WindowNewTurtleShell), METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"WinTurtleGenBool", WinTurtleGenBool, METH_VARARGS, nullptr},
+        {"WinTurtleGenMixedValue", WinTurtleGenMixedValue, METH_VARARGS, nullptr},
+        {"WinTurtleGenColorValue", WinTurtleGenColorValue, METH_VARARGS, nullptr},
+        {"WinTurtleSetPos", WinTurtleSetPos, METH_VARARGS, nullptr},
+        {"WinTurtleCircle", WinTurtleCircle, METH_VARARGS, nullptr},
+        {"WinTurtleGetFloat", WinTurtleGetFloat, METH_VARARGS, nullptr},
+        {"WinTurtleGetFloatList", WinTurtleGetFloatList, METH_VARARGS, nullptr},
+    };
+    return rows;
+}
+
+}  // namespace Corv

@@ -1,0 +1,173 @@
+"""Turtles on windows from Python: figures as a person sees them (matched against the same figure
+drawn with the window's own lines), the turtle's state after each command, and bad commands."""
+
+import math
+
+import numpy as np
+import pytest
+
+import _corvtest
+import _pycorv
+from windows import new_window
+
+WHITE = (255, 255, 255)
+BOOL, MIXED, COLOUR = _pycorv.WinTurtleGenBool, _pycorv.WinTurtleGenMixedValue, _pycorv.WinTurtleGenColorValue
+PEN_UP, PEN_DOWN, SOLID_FILL, END_FILL = 0, 1, 2, 3
+LEFT, RIGHT, PEN_SIZE, HEADING, SPEED, FORWARD = range(6)
+BEGIN_FILL, LINE_COLOUR = 0, 1
+
+
+@pytest.fixture
+def canvas():
+    window = new_window("turtle", width=240, height=240)
+    _pycorv.WindowCls(window, "black")
+    return window
+
+
+def pixels(window):
+    _corvtest.WaitIdle()
+    width, height, data = _corvtest.Pixels(window)
+    return np.frombuffer(data, np.uint8).reshape(height, width, 3).astype(int)
+
+
+def lit(image, colour=WHITE, tolerance=100):
+    return np.all(np.abs(image - colour) <= tolerance, axis=2)
+
+
+def grown(mask, by):
+    out = mask.copy()
+    for dy in range(-by, by + 1):
+        for dx in range(-by, by + 1):
+            out |= np.roll(np.roll(mask, dy, axis=0), dx, axis=1)
+    return out
+
+
+def assert_same_figure(turtle_image, reference_image, within=2):
+    """Every lit pixel of each lies within a few pixels of a lit pixel of the other (anti-aliased
+    edges differ), and both light about as many pixels."""
+    a, b = lit(turtle_image), lit(reference_image)
+    assert a.sum() > 50 and b.sum() > 50
+    assert not (a & ~grown(b, within)).any() and not (b & ~grown(a, within)).any()
+    assert 0.5 < a.sum() / b.sum() < 2
+
+
+def test_a_new_turtle_turns_moves_and_reports_its_state(canvas):
+    turtle = _pycorv.WindowNewTurtleShell(canvas)
+    other = _pycorv.WindowNewTurtleShell(canvas)
+    assert turtle > 0 and other != turtle
+    assert _pycorv.WinTurtleGetFloat(turtle, 0) == 0.0
+    assert MIXED(turtle, RIGHT, 90) is True
+    assert _pycorv.WinTurtleGetFloat(turtle, 0) == 90.0
+    assert MIXED(turtle, LEFT, 45.5) is True
+    assert _pycorv.WinTurtleGetFloat(turtle, 0) == pytest.approx(44.5)
+    MIXED(turtle, HEADING, 90)
+    MIXED(turtle, FORWARD, 100.9)  # the distance is truncated
+    assert _pycorv.WinTurtleGetFloatList(turtle, 0) == pytest.approx([0.0, 100.0])
+    assert _pycorv.WinTurtleSetPos(turtle, -20, 30.7) is True
+    assert _pycorv.WinTurtleGetFloatList(turtle, 0) == pytest.approx([-20.0, 30.0])
+    # The second turtle is independent.
+    assert _pycorv.WinTurtleGetFloat(other, 0) == 0.0
+    assert _pycorv.WinTurtleGetFloatList(other, 0) == [0.0, 0.0]
+
+
+def test_square_matches_the_same_square_drawn_with_lines(canvas):
+    turtle = _pycorv.WindowNewTurtleShell(canvas)
+    MIXED(turtle, SPEED, 0)
+    BOOL(turtle, PEN_UP)
+    _pycorv.WinTurtleSetPos(turtle, -50, -50)
+    BOOL(turtle, PEN_DOWN)
+    for _ in range(4):
+        MIXED(turtle, FORWARD, 100)
+        MIXED(turtle, RIGHT, 90)
+    drawn = pixels(canvas)
+    # Nothing was drawn while the pen was up: the centre stays black.
+    assert not lit(drawn)[drawn.shape[0] // 2, drawn.shape[1] // 2]
+
+    _pycorv.WindowCls(canvas, "black")
+    cx, cy = drawn.shape[1] / 2, drawn.shape[0] / 2  # the turtle's origin: the window's centre
+    corners = [(cx + x, cy + y) for x, y in [(-50, -50), (50, -50), (50, 50), (-50, 50), (-50, -50)]]
+    for (x1, y1), (x2, y2) in zip(corners, corners[1:]):
+        _pycorv.WindowDrawLine(canvas, x1, y1, x2, y2, "white", pensize=2)
+    assert_same_figure(drawn, pixels(canvas))
+
+
+def test_circle_matches_a_drawn_circle(canvas):
+    turtle = _pycorv.WindowNewTurtleShell(canvas)
+    MIXED(turtle, SPEED, 0)
+    assert _pycorv.WinTurtleCircle(turtle, 60, 360, 0) is True
+    image = pixels(canvas)
+    drawn = lit(image)
+    # Clockwise with the centre to the turtle's right: heading 0 puts it 60 below the start.
+    ys, xs = np.nonzero(drawn)
+    radii = np.hypot(xs - image.shape[1] / 2, ys - (image.shape[0] / 2 + 60))
+    assert drawn.sum() > 200 and np.all(np.abs(radii - 60) < 4)
+
+
+def test_filled_star_fills_its_inside(canvas):
+    turtle = _pycorv.WindowNewTurtleShell(canvas)
+    MIXED(turtle, SPEED, 0)
+    BOOL(turtle, PEN_UP)
+    _pycorv.WinTurtleSetPos(turtle, -80, -20)
+    BOOL(turtle, PEN_DOWN)
+    assert COLOUR(turtle, BEGIN_FILL, (0, 0, 255), 255) is True
+    for _ in range(5):
+        MIXED(turtle, FORWARD, 160)
+        MIXED(turtle, RIGHT, 144)
+    assert BOOL(turtle, END_FILL) is True
+    image = pixels(canvas)
+    blue = np.all(np.abs(image - (0, 0, 255)) <= 60, axis=2)
+    # The pentagon in the middle of the star is filled; a corner of the window is not.
+    cy, cx = image.shape[0] // 2, image.shape[1] // 2
+    # The five points are filled (the pentagon in the middle is crossed twice and stays empty),
+    # nothing outside the star's reach is.
+    ys, xs = np.nonzero(blue)
+    assert blue.sum() > 3000 and not blue[5, 5]
+    assert xs.min() >= cx - 82 and xs.max() <= cx + 82 and ys.max() - ys.min() < 160
+
+
+def test_line_colour_and_pen_size(canvas):
+    turtle = _pycorv.WindowNewTurtleShell(canvas)
+    MIXED(turtle, SPEED, 0)
+    assert COLOUR(turtle, LINE_COLOUR, (255, 0, 0), None) is True
+    assert MIXED(turtle, PEN_SIZE, 9) is True
+    MIXED(turtle, FORWARD, 80)
+    image = pixels(canvas)
+    red = np.all(np.abs(image - (255, 0, 0)) <= 60, axis=2)
+    cy, cx = image.shape[0] // 2, image.shape[1] // 2
+    assert red[cy, cx + 40] and red[cy - 3, cx + 40] and red[cy + 3, cx + 40] and not red[cy + 10, cx + 40]
+
+
+@pytest.mark.parametrize("call, text", [
+    (lambda t: MIXED(t, 6, 1), "Could not find command in Window::WinTurtleGenMixedValue()."),
+    (lambda t: MIXED(t, 6, "x"), "Input value must be a float or integer value."),
+    (lambda t: MIXED(t, FORWARD, math.nan), "Input value must be a float or integer value."),
+    (lambda t: MIXED(t, FORWARD, 1e30), "Input value must be a float or integer value."),
+    (lambda t: BOOL(t, 4), "Could not find command in Window::WinTurtleGenBool()."),
+    (lambda t: BOOL(t, -1), "Could not find command in Window::WinTurtleGenBool()."),
+    (lambda t: BOOL(t, "pen"), "Could not find command in Window::WinTurtleGenBool()."),
+    (lambda t: COLOUR(t, 2, "red", 1), "Could not find command in Window::WinTurtleGenColorValue()."),
+    (lambda t: _pycorv.WinTurtleGetFloat(t, 1), "Could not find function id in Window::WinTurtleGetFloat()."),
+    (lambda t: _pycorv.WinTurtleGetFloatList(t, 2 ** 40),
+     "Could not find function id in Window::WinTurtleGetFloatList()."),
+    (lambda t: _pycorv.WinTurtleSetPos(t, math.inf, 0), "x and y must be valid integers or float values"),
+    (lambda t: _pycorv.WinTurtleSetPos(t, 0, None), "x and y must be valid integers or float values"),
+    (lambda t: _pycorv.WinTurtleCircle(t, 10, math.nan, 0), "radius, sweep_angle, and steps values"),
+    (lambda t: _pycorv.WinTurtleCircle(t, 10, 90), "Not Enough Parameters."),
+])
+def test_bad_commands_raise_attribute_error_and_leave_the_turtle(canvas, call, text):
+    turtle = _pycorv.WindowNewTurtleShell(canvas)
+    with pytest.raises(AttributeError) as raised:
+        call(turtle)
+    assert text in str(raised.value)
+    assert _pycorv.WinTurtleGetFloatList(turtle, 0) == [0.0, 0.0]
+    assert _pycorv.WinTurtleGetFloat(turtle, 0) == 0.0
+
+
+def test_ids_of_the_wrong_kind(canvas):
+    turtle = _pycorv.WindowNewTurtleShell(canvas)
+    with pytest.raises(IndexError, match="Bad Control Type"):
+        _pycorv.WinTurtleGenBool(canvas, 0)
+    with pytest.raises(IndexError, match="Bad Control Type"):
+        _pycorv.WindowNewTurtleShell(turtle)
+    with pytest.raises(IndexError):
+        _pycorv.WinTurtleGetFloat(10 ** 9, 0)
