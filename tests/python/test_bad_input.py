@@ -19,6 +19,8 @@ SWEEP_SKIP = {
     "WinConsoleGetNumber": "waits for a number typed into the window",
     "WinConsoleGetFloat": "waits for a number typed into the window",
     "WindowExitButton": "waits until its button is pressed",
+    "ImgViewWaitforCloseAll": "waits until the image views the sweep opened close",
+    "ImgViewWaitforCloseAny": "waits until one of the image views the sweep opened closes",
 }
 
 # Functions that take any arguments and ignore them.
