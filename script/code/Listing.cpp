@@ -30,7 +30,7 @@ std::string RoutineName(const CompileContext& program, int32_t target) {
     return "";
 }
 
-std::string Operand(const CompileContext& program, OperandKind kind, uint32_t word) {
+std::string Operand(OperandKind kind, uint32_t word) {
     switch (kind) {
         case OperandKind::kRegister:
             return Register(word);
@@ -60,7 +60,7 @@ std::vector<std::string> RenderInstructions(const CompileContext& program, int f
         std::string line = row->mnemonic;
         for (int k = 0; k < row->operandCount; ++k) {
             uint32_t word = i + 1 + k < end ? words[i + 1 + k] : 0;
-            line += (k == 0 ? " " : ", ") + Operand(program, row->operands[k], word);
+            line += (k == 0 ? " " : ", ") + Operand(row->operands[k], word);
         }
         if (words[i] == kOpCall || words[i] == kOpCallThr) {
             line += RoutineName(program, static_cast<int32_t>(i + 1 < end ? words[i + 1] : 0));
