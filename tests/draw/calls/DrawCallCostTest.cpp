@@ -14,6 +14,16 @@
 #include "options/KeywordConstructors.h"
 #include "window/WindowTestSupport.h"
 
+// A sanitizer's runtime owns malloc itself: there the count is not taken and its test is skipped.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define CORV_SANITIZED_ALLOCATOR 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define CORV_SANITIZED_ALLOCATOR 1
+#endif
+
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
@@ -28,7 +38,7 @@ thread_local int t_allocations = 0;
 void* g_firstCaller[24];
 int g_firstDepth = 0;
 
-void Note() {
+[[maybe_unused]] void Note() {
     if (!t_counting) return;
     if (t_allocations++ == 0) {
         t_counting = false;  // backtrace() itself must not count
@@ -39,6 +49,7 @@ void Note() {
 
 }  // namespace
 
+#ifndef CORV_SANITIZED_ALLOCATOR
 extern "C" void* malloc(size_t size) {
     Note();
     return __libc_malloc(size);
@@ -53,6 +64,7 @@ extern "C" void* realloc(void* p, size_t size) {
     Note();
     return __libc_realloc(p, size);
 }
+#endif
 
 namespace CorvTest {
 namespace {
@@ -91,6 +103,9 @@ float Y(int i) {
 }
 
 TEST_F(DrawCallCost, CommonShapesMakeNoHeapAllocation) {
+#ifdef CORV_SANITIZED_ALLOCATOR
+    GTEST_SKIP() << "a sanitizer's runtime owns malloc";
+#endif
     {
         // Warms backtrace()'s own first-use loading.
         void* frames[2];
