@@ -1,6 +1,6 @@
 // The grammar of a script program: the top-level items (Var sections, automatic globals, Function,
 // Procedure and Thread declarations, Include, the main block), variable declarations, type
-// specifications, statement blocks and the statements If, For, Repeat/Until and Return.
+// descriptions, statement blocks and the statements If, For, Repeat/Until and Return.
 //
 // Each statement's expressions are read by the expression parser and handed to the code generator
 // (ICodeGenerator); the control statements write their own test and jump words around them.
@@ -28,7 +28,7 @@ void RunProgram(CompilerState& state, cError& frame);
 // 1 after one declaration.
 int HandleVarDecl(CompilerState& state, Scope& scope, const int* terminators, bool initializersAllowed);
 
-// One type specification of a prototype or a result: pointer marks before or after a type keyword
+// One type description of a prototype or a result: pointer marks before or after a type keyword
 // or type name. Returns the type index (-1 for a lone UNSIGNED) and the number of marks.
 int GetTypeString(const TypeList& types, CToken& tokens, int& pointerCount);
 

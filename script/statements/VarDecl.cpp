@@ -1,4 +1,4 @@
-// Variable declarations (Var sections, parameter lists) and type specifications.
+// Variable declarations (Var sections, parameter lists) and type descriptions.
 #include <vector>
 
 #include "script/diagnostics/Guarded.h"
