@@ -62,15 +62,9 @@ PyObject* ButtonSetText(PyObject*, PyObject* args) {
 
 PyObject* ButtonSetLocation(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"SetLocation", "(ButtonID,X,Y)", 2};
-    return DispatchCall<CButton>(kSpec, kButtonLookup, args,
-                                 [](CButton& button, PyObject** slots, PyObject*& slot) {
-                                     const std::optional<int32_t> x = NumberArgument(slots[1]);
-                                     const std::optional<int32_t> y = NumberArgument(slots[2]);
-                                     if (!x || !y)
-                                         FailCall(slot, PyExc_AttributeError, kDebugFatal,
-                                                  "X and/or Y values are not integer or float values.");
-                                     return button.SetLocation(*x, *y);
-                                 });
+    return DispatchCall<CButton>(
+        kSpec, kButtonLookup, args,
+        [](CButton& button, PyObject** slots, PyObject*& slot) { return MoveControl(button, slots, slot); });
 }
 
 // ---- Button groups ----

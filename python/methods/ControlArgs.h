@@ -1,5 +1,6 @@
 // Argument helpers the control creators and control methods share: positions that must be
-// numbers, texts with a fallback, and registration of a created control under the main window.
+// numbers, texts with a fallback, moving a control, and registration of a created control under
+// the main window.
 #pragma once
 
 #include "python/module/PythonApi.h"
@@ -32,6 +33,17 @@ inline const char* TextOr(PyObject* value, const char* fallback) {
 // creators give 0 rather than an id for an object that was never made.
 inline bool TakesControls(CWindow& window) {
     return window.GetWindowData() != nullptr;
+}
+
+// The SetLocation body of the controls that move to (x, y) in slots 1 and 2: both must be numbers
+// (an int, or a float truncated), else AttributeError and the control stays where it is.
+template <class Control>
+bool MoveControl(Control& control, PyObject** s, PyObject*& slot) {
+    const std::optional<int32_t> x = NumberArgument(s[1]), y = NumberArgument(s[2]);
+    if (!x || !y)
+        FailCall(slot, PyExc_AttributeError, kDebugFatal,
+                 "X and/or Y values are not integer or float values.");
+    return control.SetLocation(*x, *y);
 }
 
 // The id of a created control (registered under the toolkit's main window, with the control's

@@ -56,6 +56,11 @@ PyObject* RunWindowSingle(PyObject* id, Body&& body) {
     throw text;
 }
 
+// A packed pair (size, position, centre) as the two-int list the Python functions return.
+inline PyObject* PairList(PackedPair pair) {
+    return Py_BuildValue("[ii]", PackedLow(pair), PackedHigh(pair));
+}
+
 template <class F>
 PyCFunction KeywordEntry(F function) {
     return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function));

@@ -40,10 +40,6 @@ bool HasPeekObject(PyObject** slots, int first) {
     return false;
 }
 
-PyObject* PairList(PackedPair pair) {
-    return Py_BuildValue("[ii]", PackedLow(pair), PackedHigh(pair));
-}
-
 // ---- Direct functions: (id, [optional] flags) ----
 
 PyObject* WindowMouseMoved(PyObject*, PyObject* args) {

@@ -77,72 +77,59 @@ POINT LocationOption(PyObject** s, PyObject* kwargs) {
     return {x, y};
 }
 
-// ---- Colour selector ----
+// ---- What both tools answer alike (the tool is a ColorSelector or a CColorWheelWidget) ----
 
-PyObject* ColorSelector_ValueChanged(PyObject*, PyObject* args, PyObject* kwargs) {
-    return DispatchControlCall<Calls::ColorSelector_ValueChanged, ColorSelector>(
-        args, [&](ColorSelector& tool, PyObject** s) {
-            return PyBool_FromLong(tool.ValueChanged(PeekOption(s, kwargs)));
-        });
+template <const ControlCall& Row, class Tool>
+PyObject* ValueChanged(PyObject*, PyObject* args, PyObject* kwargs) {
+    return DispatchControlCall<Row, Tool>(args, [&](Tool& tool, PyObject** s) {
+        return PyBool_FromLong(tool.ValueChanged(PeekOption(s, kwargs)));
+    });
 }
 
-PyObject* ColorSelector_GetRGBValue(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ColorSelector_GetRGBValue, ColorSelector>(
-        args, [](ColorSelector& tool, PyObject**) { return ColourList(tool.GetRGBValue()); });
+template <const ControlCall& Row, class Tool>
+PyObject* GetRGBValue(PyObject*, PyObject* args) {
+    return DispatchControlCall<Row, Tool>(
+        args, [](Tool& tool, PyObject**) { return ColourList(tool.GetRGBValue()); });
 }
 
-PyObject* ColorSelector_SetRGBValue(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ColorSelector_SetRGBValue, ColorSelector>(
-        args, [](ColorSelector& tool, PyObject** s, PyObject*& slot) -> PyObject* {
-            tool.SetRGBValue(ColourArgument(s[1], slot));
-            Py_RETURN_TRUE;
-        });
+template <const ControlCall& Row, class Tool>
+PyObject* SetRGBValue(PyObject*, PyObject* args) {
+    return DispatchControlCall<Row, Tool>(args, [](Tool& tool, PyObject** s, PyObject*& slot) -> PyObject* {
+        RgbColor colour = ColourArgument(s[1], slot);
+        tool.SetRGBValue(colour);
+        Py_RETURN_TRUE;
+    });
 }
 
-PyObject* ColorSelector_SetLocation(PyObject*, PyObject* args, PyObject* kwargs) {
-    return DispatchControlCall<Calls::ColorSelector_SetLocation, ColorSelector>(
-        args, [&](ColorSelector& tool, PyObject** s, PyObject*&) -> PyObject* {
-            const POINT at = LocationOption(s, kwargs);
-            tool.SetLocation(at.x, at.y);
-            Py_RETURN_TRUE;
-        });
+template <const ControlCall& Row, class Tool>
+PyObject* SetLocation(PyObject*, PyObject* args, PyObject* kwargs) {
+    return DispatchControlCall<Row, Tool>(args, [&](Tool& tool, PyObject** s, PyObject*&) -> PyObject* {
+        const POINT at = LocationOption(s, kwargs);
+        tool.SetLocation(at.x, at.y);
+        Py_RETURN_TRUE;
+    });
 }
 
-PyObject* ColorSelector_Show(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ColorSelector_Show, ColorSelector>(
-        args, [](ColorSelector& tool, PyObject** s, PyObject*&) -> PyObject* {
+// Show (or Hide) with the flag of slot 1; True whatever the tool answers.
+template <const ControlCall& Row, class Tool, bool Show>
+PyObject* Visibility(PyObject*, PyObject* args) {
+    return DispatchControlCall<Row, Tool>(args, [](Tool& tool, PyObject** s, PyObject*&) -> PyObject* {
+        if constexpr (Show)
             tool.Show(IntFlag(s[1]));
-            Py_RETURN_TRUE;
-        });
-}
-
-PyObject* ColorSelector_Hide(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ColorSelector_Hide, ColorSelector>(
-        args, [](ColorSelector& tool, PyObject** s, PyObject*&) -> PyObject* {
+        else
             tool.Hide(IntFlag(s[1]));
-            Py_RETURN_TRUE;
-        });
+        Py_RETURN_TRUE;
+    });
 }
 
-PyObject* ColorSelector_OkPressed(PyObject*, PyObject* args, PyObject* kwargs) {
-    return DispatchControlCall<Calls::ColorSelector_OkPressed, ColorSelector>(
-        args, [&](ColorSelector& tool, PyObject** s, PyObject*&) {
-            return PyBool_FromLong(tool.OkPressed(PeekOption(s, kwargs)));
-        });
-}
+// ---- The selector's own: its Ok and Cancel buttons, its window's close ----
 
-PyObject* ColorSelector_CancelPressed(PyObject*, PyObject* args, PyObject* kwargs) {
-    return DispatchControlCall<Calls::ColorSelector_CancelPressed, ColorSelector>(
-        args, [&](ColorSelector& tool, PyObject** s, PyObject*&) {
-            return PyBool_FromLong(tool.CancelPressed(PeekOption(s, kwargs)));
-        });
-}
-
-PyObject* ColorSelector_WindowClosed(PyObject*, PyObject* args, PyObject* kwargs) {
-    return DispatchControlCall<Calls::ColorSelector_WindowClosed, ColorSelector>(
-        args, [&](ColorSelector& tool, PyObject** s, PyObject*&) {
-            return PyBool_FromLong(tool.WindowClosed(PeekOption(s, kwargs)));
-        });
+// Whether the event came since the last read; peek leaves it for the next.
+template <const ControlCall& Row, bool (ColorSelector::*Query)(bool)>
+PyObject* SelectorEvent(PyObject*, PyObject* args, PyObject* kwargs) {
+    return DispatchControlCall<Row, ColorSelector>(args, [&](ColorSelector& tool, PyObject** s, PyObject*&) {
+        return PyBool_FromLong((tool.*Query)(PeekOption(s, kwargs)));
+    });
 }
 
 PyObject* ColorSelector_DisableClose(PyObject*, PyObject* args) {
@@ -152,81 +139,42 @@ PyObject* ColorSelector_DisableClose(PyObject*, PyObject* args) {
         });
 }
 
-// ---- Colour wheel ----
-
-PyObject* ColorWheel_ValueChanged(PyObject*, PyObject* args, PyObject* kwargs) {
-    return DispatchControlCall<Calls::ColorWheel_ValueChanged, CColorWheelWidget>(
-        args, [&](CColorWheelWidget& wheel, PyObject** s) {
-            return PyBool_FromLong(wheel.ValueChanged(PeekOption(s, kwargs)));
-        });
-}
-
-PyObject* ColorWheel_GetRGBValue(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ColorWheel_GetRGBValue, CColorWheelWidget>(
-        args, [](CColorWheelWidget& wheel, PyObject**) { return ColourList(wheel.GetRGBValue()); });
-}
-
-PyObject* ColorWheel_SetRGBValue(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ColorWheel_SetRGBValue, CColorWheelWidget>(
-        args, [](CColorWheelWidget& wheel, PyObject** s, PyObject*& slot) -> PyObject* {
-            RgbColor colour = ColourArgument(s[1], slot);
-            wheel.SetRGBValue(colour);
-            Py_RETURN_TRUE;
-        });
-}
-
-PyObject* ColorWheel_SetLocation(PyObject*, PyObject* args, PyObject* kwargs) {
-    return DispatchControlCall<Calls::ColorWheel_SetLocation, CColorWheelWidget>(
-        args, [&](CColorWheelWidget& wheel, PyObject** s, PyObject*&) -> PyObject* {
-            const POINT at = LocationOption(s, kwargs);
-            wheel.SetLocation(at.x, at.y);
-            Py_RETURN_TRUE;
-        });
-}
-
-PyObject* ColorWheel_Show(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ColorWheel_Show, CColorWheelWidget>(
-        args, [](CColorWheelWidget& wheel, PyObject** s, PyObject*&) -> PyObject* {
-            wheel.Show(IntFlag(s[1]));
-            Py_RETURN_TRUE;
-        });
-}
-
-PyObject* ColorWheel_Hide(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ColorWheel_Hide, CColorWheelWidget>(
-        args, [](CColorWheelWidget& wheel, PyObject** s, PyObject*&) -> PyObject* {
-            wheel.Hide(IntFlag(s[1]));
-            Py_RETURN_TRUE;
-        });
-}
-
 }  // namespace
 
 std::span<const PyMethodDef> ColorToolRows() {
+    using Selector = ColorSelector;
+    using Wheel = CColorWheelWidget;
     static const PyMethodDef rows[] = {
-        {"ColorSelector_ValueChanged", KeywordEntry(ColorSelector_ValueChanged), METH_VARARGS | METH_KEYWORDS,
+        {"ColorSelector_ValueChanged",
+         KeywordEntry(ValueChanged<Calls::ColorSelector_ValueChanged, Selector>),
+         METH_VARARGS | METH_KEYWORDS,
          "Returns true of the color selector value has changed since last check."},
-        {"ColorSelector_GetRGBValue", ColorSelector_GetRGBValue, METH_VARARGS, nullptr},
-        {"ColorSelector_SetRGBValue", ColorSelector_SetRGBValue, METH_VARARGS, nullptr},
-        {"ColorSelector_SetLocation", KeywordEntry(ColorSelector_SetLocation), METH_VARARGS | METH_KEYWORDS,
+        {"ColorSelector_GetRGBValue", GetRGBValue<Calls::ColorSelector_GetRGBValue, Selector>, METH_VARARGS,
          nullptr},
-        {"ColorSelector_Show", ColorSelector_Show, METH_VARARGS, nullptr},
-        {"ColorSelector_Hide", ColorSelector_Hide, METH_VARARGS, nullptr},
-        {"ColorSelector_OkPressed", KeywordEntry(ColorSelector_OkPressed), METH_VARARGS | METH_KEYWORDS,
+        {"ColorSelector_SetRGBValue", SetRGBValue<Calls::ColorSelector_SetRGBValue, Selector>, METH_VARARGS,
          nullptr},
-        {"ColorSelector_CancelPressed", KeywordEntry(ColorSelector_CancelPressed),
+        {"ColorSelector_SetLocation", KeywordEntry(SetLocation<Calls::ColorSelector_SetLocation, Selector>),
          METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"ColorSelector_WindowClosed", KeywordEntry(ColorSelector_WindowClosed), METH_VARARGS | METH_KEYWORDS,
-         nullptr},
+        {"ColorSelector_Show", Visibility<Calls::ColorSelector_Show, Selector, true>, METH_VARARGS, nullptr},
+        {"ColorSelector_Hide", Visibility<Calls::ColorSelector_Hide, Selector, false>, METH_VARARGS, nullptr},
+        {"ColorSelector_OkPressed",
+         KeywordEntry(SelectorEvent<Calls::ColorSelector_OkPressed, &Selector::OkPressed>),
+         METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"ColorSelector_CancelPressed",
+         KeywordEntry(SelectorEvent<Calls::ColorSelector_CancelPressed, &Selector::CancelPressed>),
+         METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"ColorSelector_WindowClosed",
+         KeywordEntry(SelectorEvent<Calls::ColorSelector_WindowClosed, &Selector::WindowClosed>),
+         METH_VARARGS | METH_KEYWORDS, nullptr},
         {"ColorSelector_DisableClose", ColorSelector_DisableClose, METH_VARARGS, nullptr},
-        {"ColorWheel_ValueChanged", KeywordEntry(ColorWheel_ValueChanged), METH_VARARGS | METH_KEYWORDS,
-         "Returns true of the color wheel value has changed since last check."},
-        {"ColorWheel_GetRGBValue", ColorWheel_GetRGBValue, METH_VARARGS, nullptr},
-        {"ColorWheel_SetRGBValue", ColorWheel_SetRGBValue, METH_VARARGS, nullptr},
-        {"ColorWheel_SetLocation", KeywordEntry(ColorWheel_SetLocation), METH_VARARGS | METH_KEYWORDS,
-         nullptr},
-        {"ColorWheel_Show", ColorWheel_Show, METH_VARARGS, nullptr},
-        {"ColorWheel_Hide", ColorWheel_Hide, METH_VARARGS, nullptr},
+        {"ColorWheel_ValueChanged", KeywordEntry(ValueChanged<Calls::ColorWheel_ValueChanged, Wheel>),
+         METH_VARARGS | METH_KEYWORDS, "Returns true of the color wheel value has changed since last check."},
+        {"ColorWheel_GetRGBValue", GetRGBValue<Calls::ColorWheel_GetRGBValue, Wheel>, METH_VARARGS, nullptr},
+        {"ColorWheel_SetRGBValue", SetRGBValue<Calls::ColorWheel_SetRGBValue, Wheel>, METH_VARARGS, nullptr},
+        {"ColorWheel_SetLocation", KeywordEntry(SetLocation<Calls::ColorWheel_SetLocation, Wheel>),
+         METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"ColorWheel_Show", Visibility<Calls::ColorWheel_Show, Wheel, true>, METH_VARARGS, nullptr},
+        {"ColorWheel_Hide", Visibility<Calls::ColorWheel_Hide, Wheel, false>, METH_VARARGS, nullptr},
     };
     return rows;
 }

@@ -38,16 +38,6 @@ int32_t SelectionArgument(PyObject* value) {
     return 0;
 }
 
-// The location body both kinds share: x and y must both be numbers.
-template <class Box>
-bool MoveBox(Box& box, PyObject** s, PyObject*& slot) {
-    const std::optional<int32_t> x = NumberArgument(s[1]), y = NumberArgument(s[2]);
-    if (!x || !y)
-        FailCall(slot, PyExc_AttributeError, kDebugFatal,
-                 "X and/or Y values are not integer or float values.");
-    return box.SetLocation(*x, *y);
-}
-
 // ---- Combo boxes ----
 
 PyObject* ComboboxAddItem(PyObject*, PyObject* args) {
@@ -83,7 +73,7 @@ PyObject* ComboboxClearList(PyObject*, PyObject* args) {
 
 PyObject* ComboboxSetLocation(PyObject*, PyObject* args) {
     return DispatchControlCall<Calls::ComboboxSetLocation, CComboBox>(
-        args, [](CComboBox& box, PyObject** s, PyObject*& slot) { return MoveBox(box, s, slot); });
+        args, [](CComboBox& box, PyObject** s, PyObject*& slot) { return MoveControl(box, s, slot); });
 }
 
 // ---- List boxes ----
@@ -124,7 +114,7 @@ PyObject* ListboxClearList(PyObject*, PyObject* args) {
 
 PyObject* ListboxSetLocation(PyObject*, PyObject* args) {
     return DispatchControlCall<Calls::ListboxSetLocation, CListBox>(
-        args, [](CListBox& box, PyObject** s, PyObject*& slot) { return MoveBox(box, s, slot); });
+        args, [](CListBox& box, PyObject** s, PyObject*& slot) { return MoveControl(box, s, slot); });
 }
 
 }  // namespace

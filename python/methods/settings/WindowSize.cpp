@@ -16,10 +16,6 @@ namespace Corv {
 
 namespace {
 
-PyObject* PairList(PackedPair pair) {
-    return Py_BuildValue("[ii]", PackedLow(pair), PackedHigh(pair));
-}
-
 PyObject* WindowGetWindowSize(PyObject*, PyObject* args) {
     static constexpr WindowDirectSpec kSpec{
         "GetWindowSize", 1,
