@@ -12,7 +12,7 @@ import pytest
 import _corvtest
 import _pycorv
 from pycorv_standin import Bitmap
-from windows import pixel
+from windows import new_window, pixel
 
 RED, BLUE = (255, 0, 0), (0, 0, 255)
 
@@ -181,6 +181,24 @@ def test_wait_for_close_returns_when_the_user_closes_the_view():
     assert _pycorv.ImgViewWaitforClose(view) is True
     closer.join()
     assert _pycorv.ImgViewWindowClosed(view)
+
+
+@pytest.mark.parametrize("open_view, wait, close", [
+    (lambda: _pycorv.ImgView(halves()), _pycorv.ImgViewWaitforClose, _pycorv.ImgViewCloseWindow),
+    (lambda: _pycorv.ImgBeforeAfter(halves(), halves()), _pycorv.ImgBeforeAfterWaitforClose,
+     _pycorv.ImgBeforeAfterCloseWindow),
+])
+def test_wait_for_close_returns_when_another_thread_closes_the_view(open_view, wait, close):
+    new_window("stays open", width=100, height=80)  # the last window's close would wake any wait
+    view = open_view()
+    _corvtest.WaitIdle()
+    waiter = threading.Thread(target=wait, args=(view,), daemon=True)
+    waiter.start()
+    time.sleep(0.2)
+    assert waiter.is_alive()
+    assert close(view) is True
+    waiter.join(3)
+    assert not waiter.is_alive()
 
 
 # --- before/after views ------------------------------------------------------------------------

@@ -152,7 +152,6 @@ bool CGenZoomer::OnClose() {
     userData = nullptr;
     CloseZoomerWindow();
     if (callback != nullptr) callback(record);
-    CCorvane::RaiseMainEvent();
     return true;
 }
 
@@ -203,6 +202,9 @@ void Release(CImageWin& handle) {
     ForgetView(handle);
 }
 
+// The handle keeps its reference on the entry (dropped by Release), so it is only read here and a
+// wait for the same handle on another thread can go on reading it; the freed record leaves the
+// entry without its release-after-wait flag, which is what tells the view is gone.
 bool CloseWindow(CImageWin& handle) {
     if (HandleLive(handle)) {
         CCorvane::RunOnGuiThread([&]() -> int64_t {
@@ -213,7 +215,6 @@ bool CloseWindow(CImageWin& handle) {
             return 0;
         });
     }
-    ForgetView(handle);
     handle.closed = true;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/records/EngineHandleTable.h"
+#include "toolkit/Corvane.h"
 #include "tools/imageview/ImageView.h"
 #include "tools/imageview/ImageZoomer.h"
 #include "window/Window.h"
@@ -113,6 +114,7 @@ void ImageViewRecord::Free(ImageViewRecord* record) {
     ImgViewState::SyncZoomBox(false);
     if (record->handleTable != nullptr) record->handleTable->ReleaseEntryAndWait(record->entry);
     delete record;
+    CCorvane::RaiseMainEvent();
 }
 
 }  // namespace Corv

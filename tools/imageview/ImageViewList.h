@@ -27,7 +27,8 @@ struct ImageViewRecord {
     bool showZoomBox = false;
 
     // The close callback: takes the view off the list, destroys its zoomer, moves the zoom box,
-    // ends the view's engine handle and frees the record. GUI thread.
+    // ends the view's engine handle, frees the record and wakes the event waits, so a wait for
+    // the view ends whoever closed it. GUI thread.
     static void Free(ImageViewRecord* record);
     // Whether the record's engine handle entry is still live.
     bool Live() const;

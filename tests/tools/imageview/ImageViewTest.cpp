@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "ImageViewTestSupport.h"
@@ -298,6 +299,45 @@ TEST_F(ImageViewTest, WaitforCloseReturnsWhenTheUserClosesTheView) {
     EXPECT_TRUE(closing.load()) << "returned only once the user closed the view";
     user.join();
     EXPECT_TRUE(ImgView::WindowClosed(view));
+}
+
+// A close made by the program from another thread ends the waits as the user's close does, for
+// both kinds of view, while another window stays open (the last window's close wakes every wait).
+TEST_F(ImageViewTest, WaitforCloseReturnsWhenAnotherThreadClosesTheView) {
+    CImageWin other, view;
+    ASSERT_NE(Open(other, 100, 80), nullptr);
+    ASSERT_NE(Open(view, 120, 90), nullptr);
+    const CBitmap before = PatternBitmap(64, 48), after = PatternBitmap(64, 48);
+    ImgBeforeAfterHandle pair;
+    ASSERT_TRUE(ImgBeforeAfter::Create(pair, before, after));
+    CTestDriver::WaitIdle();
+    struct Case {
+        const char* what;
+        std::function<void()> wait, close;
+    };
+    const Case cases[] = {
+        {"image view", [&] { ImgView::WaitforClose(view); }, [&] { ImgView::CloseWindow(view); }},
+        {"before/after", [&] { ImgBeforeAfter::WaitforClose(pair); },
+         [&] { ImgBeforeAfter::CloseWindow(pair); }},
+    };
+    for (const Case& c : cases) {
+        std::atomic<bool> returned{false};
+        std::thread waiter([&] {
+            c.wait();
+            returned = true;
+        });
+        Sleep(150);
+        EXPECT_FALSE(returned.load()) << c.what;
+        c.close();
+        for (int32_t start = Platform::ClockMs(); !returned.load() && Platform::ClockMs() - start < 3000;)
+            Sleep(10);
+        EXPECT_TRUE(returned.load()) << c.what;
+        while (!returned.load()) {  // lets the waiter go after a failure
+            CCorvane::RaiseMainEvent();
+            Sleep(10);
+        }
+        waiter.join();
+    }
 }
 
 TEST_F(ImageViewTest, WaitforCloseAnySeesACloseWhenAnotherViewOpensMeanwhile) {
