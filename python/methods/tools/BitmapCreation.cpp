@@ -3,11 +3,11 @@
 // to say whether a bitmap was made.
 #include "core/Bitmap.h"
 #include "python/methods/WindowCall.h"
-#include "python/methods/tools/ToolCall.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/MethodFamilies.h"
 #include "python/module/ModuleState.h"
 #include "python/module/ObjectRegistry.h"
+#include "python/module/functions/ModuleFunctions.h"
 #include "toolkit/Corvane.h"
 #include "window/PackedPair.h"
 
@@ -76,13 +76,14 @@ PyObject* RegisterMade(CBitmap&& bitmap, bool copied) {
 }
 
 PyObject* CreateBitmap(PyObject*, PyObject* args) {
-    static constexpr ToolCallSpec kSpec{
-        "Global::CreateBitmap",
-        "Global::CreateBitmap() - Parse returned fail. --> Global::CreateBitmap((x,y or size)",
-        "Error: need Global::CreateBitmap((x,y or size).", 1};
-    return RunToolCall(
+    static constexpr DirectSpec kSpec{
+        .name = "Global::CreateBitmap",
+        .parseText = "Global::CreateBitmap() - Parse returned fail. --> Global::CreateBitmap((x,y or size)",
+        .minimum = 1,
+        .notEnoughText = "Error: need Global::CreateBitmap((x,y or size)."};
+    return RunDirect(
         kSpec, args,
-        [](PyObject** slots, int, PyObject*&) -> PyObject* {
+        [](PyObject** slots, PyObject*&) -> PyObject* {
             int64_t width = 0, height = 0;
             if (!ReadSize(slots, width, height)) Refuse("Input was not size or list pair.");
             if (width == 0 || height == 0) Refuse("One or both size values were 0.");
@@ -97,12 +98,14 @@ PyObject* CreateBitmap(PyObject*, PyObject* args) {
 }
 
 PyObject* CopyBitmap(PyObject*, PyObject* args) {
-    static constexpr ToolCallSpec kSpec{
-        "Global::CopyBitmap", "Global::CopyBitmap() - Parse returned fail. --> Global::CopyBitmap(bitmap)",
-        "Error: need Global::CopyBitmap(bitmap).", 1};
-    return RunToolCall(
+    static constexpr DirectSpec kSpec{
+        .name = "Global::CopyBitmap",
+        .parseText = "Global::CopyBitmap() - Parse returned fail. --> Global::CopyBitmap(bitmap)",
+        .minimum = 1,
+        .notEnoughText = "Error: need Global::CopyBitmap(bitmap)."};
+    return RunDirect(
         kSpec, args,
-        [](PyObject** slots, int, PyObject*&) -> PyObject* {
+        [](PyObject** slots, PyObject*&) -> PyObject* {
             const auto* source = static_cast<const CBitmap*>(
                 Utils::GetScriptControl(slots[0], static_cast<int>(ObjectKind::Bitmap), nullptr));
             if (source == nullptr) Refuse("Input value is not a bitmap ID.");

@@ -32,31 +32,26 @@ PyObject* OnAllViews(const char* name, Body&& body) {
     return DispatchDetail::Run(frame, [&](PyObject*&) { return body(); });
 }
 
+// A wait between its trace lines "Waiting for close<what>." and "End Waiting for close<what>.".
+template <class Wait>
+bool Traced(const char* what, Wait&& wait) {
+    Report(kDebugTrace, "Waiting for close%s.", what);
+    wait();
+    Report(kDebugTrace, "End Waiting for close%s.", what);
+    return true;
+}
+
 PyObject* ImgViewWaitforClose(PyObject*, PyObject* id) {
-    return OnView("WaitforClose", id, [](CImageWin& view) {
-        Report(kDebugTrace, "Waiting for close.");
-        ImgView::WaitforClose(view);
-        Report(kDebugTrace, "End Waiting for close.");
-        return true;
-    });
+    return OnView("WaitforClose", id,
+                  [](CImageWin& view) { return Traced("", [&] { ImgView::WaitforClose(view); }); });
 }
 
 PyObject* ImgViewWaitforCloseAll(PyObject*, PyObject*) {
-    return OnAllViews("WaitforCloseAll", [] {
-        Report(kDebugTrace, "Waiting for close all.");
-        ImgView::WaitforCloseAll();
-        Report(kDebugTrace, "End Waiting for close all.");
-        return true;
-    });
+    return OnAllViews("WaitforCloseAll", [] { return Traced(" all", ImgView::WaitforCloseAll); });
 }
 
 PyObject* ImgViewWaitforCloseAny(PyObject*, PyObject*) {
-    return OnAllViews("WaitforCloseAny", [] {
-        Report(kDebugTrace, "Waiting for close any.");
-        ImgView::WaitforCloseAny();
-        Report(kDebugTrace, "End Waiting for close any.");
-        return true;
-    });
+    return OnAllViews("WaitforCloseAny", [] { return Traced(" any", ImgView::WaitforCloseAny); });
 }
 
 PyObject* ImgViewCloseWindow(PyObject*, PyObject* args) {
@@ -87,10 +82,7 @@ PyObject* ImgViewWindowWindowCount(PyObject*, PyObject*) {
 
 PyObject* ImgBeforeAfterWaitforClose(PyObject*, PyObject* id) {
     return OnBeforeAfter("WaitforClose", id, [](ImgBeforeAfterHandle& view) {
-        Report(kDebugTrace, "Waiting for close.");
-        ImgBeforeAfter::WaitforClose(view);
-        Report(kDebugTrace, "End Waiting for close.");
-        return true;
+        return Traced("", [&] { ImgBeforeAfter::WaitforClose(view); });
     });
 }
 

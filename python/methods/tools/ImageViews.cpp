@@ -3,7 +3,6 @@
 // the views themselves belong to the toolkit and close when the user (or a close call) closes them.
 #include "core/Bitmap.h"
 #include "python/methods/WindowCall.h"
-#include "python/methods/tools/ToolCall.h"
 #include "python/module/BitmapSource.h"
 #include "python/module/Convert.h"
 #include "python/module/DebugOutput.h"
@@ -11,6 +10,7 @@
 #include "python/module/MethodFamilies.h"
 #include "python/module/ObjectRegistry.h"
 #include "python/module/OptionTextSource.h"
+#include "python/module/functions/ModuleFunctions.h"
 #include "toolkit/Corvane.h"
 #include "tools/imageview/BeforeAfter.h"
 #include "tools/imageview/ImageView.h"
@@ -68,19 +68,29 @@ CBitmap ReadPath(PyObject* value, bool reversed, PyObject*& slot) {
     return bitmap;
 }
 
-int RegisterView(ObjectKind kind, void* handle) {
-    return RegisterScriptControl(static_cast<int>(kind), handle, CCorvane::GetMainWindow(), false);
+// Makes a handle, lets open fill it with a view and registers it under kind. A view the toolkit
+// refused (no window, too many open views) is an error, not an id whose waits return at once.
+template <class Handle, class Open>
+PyObject* OpenRegistered(ObjectKind kind, PyObject*& slot, const char* memoryText, const char* refusedText,
+                         Open&& open) {
+    std::unique_ptr<Handle> handle(new (std::nothrow) Handle);
+    if (handle == nullptr) FailCall(slot, PyExc_MemoryError, kDebugError, memoryText);
+    if (!open(*handle)) FailCall(slot, PyExc_RuntimeError, kDebugError, refusedText);
+    return PyLong_FromLong(
+        RegisterScriptControl(static_cast<int>(kind), handle.release(), CCorvane::GetMainWindow(), false));
 }
 
 PyObject* OpenImageView(PyObject* args, PyObject* kwargs, bool reversed) {
-    static constexpr ToolCallSpec kSpec{
-        "Global::ImgView_Local",
-        "Global::ImgView_Local() - Parse returned fail. --> Global::ImgView_Local(bitmapID/Bitmap "
-        "Memory,[optional] options)",
-        "Error: need Global::ImgView_Local(bitmapID/Bitmap Memory,[optional] options).", 1};
-    return RunToolCall(
+    static constexpr DirectSpec kSpec{
+        .name = "Global::ImgView_Local",
+        .parseText =
+            "Global::ImgView_Local() - Parse returned fail. --> Global::ImgView_Local(bitmapID/Bitmap "
+            "Memory,[optional] options)",
+        .minimum = 1,
+        .notEnoughText = "Error: need Global::ImgView_Local(bitmapID/Bitmap Memory,[optional] options)."};
+    return RunDirect(
         kSpec, args,
-        [&](PyObject** slots, int, PyObject*& slot) -> PyObject* {
+        [&](PyObject** slots, PyObject*& slot) -> PyObject* {
             KeywordArgs keywords;
             ProcessKeywords(slots, keywords, kwargs);
             const bool normalized = ReadNormalized(keywords);
@@ -93,40 +103,30 @@ PyObject* OpenImageView(PyObject* args, PyObject* kwargs, bool reversed) {
                 if (!ConvertSource(source, normalized, bitmap))
                     FailCall(slot, PyExc_AttributeError, kDebugError, kNotABitmapText);
             }
-            std::unique_ptr<CImageWin> handle(new (std::nothrow) CImageWin);
-            if (handle == nullptr)
-                FailCall(slot, PyExc_MemoryError, kDebugError,
-                         "Could not allocate memory for image view object.");
-            const bool made = reversed ? CCorvane::ImgViewR(*handle, bitmap, keywords.Chain())
-                                       : CCorvane::ImgView(*handle, bitmap, keywords.Chain());
-            // A view the toolkit refused (no window, too many open views) is an error, not an id
-            // whose waits return at once.
-            if (!made)
-                FailCall(slot, PyExc_RuntimeError, kDebugError, "Could not open the image view window.");
-            return PyLong_FromLong(RegisterView(ObjectKind::ImageView, handle.release()));
+            return OpenRegistered<CImageWin>(
+                ObjectKind::ImageView, slot, "Could not allocate memory for image view object.",
+                "Could not open the image view window.", [&](CImageWin& handle) {
+                    return reversed ? CCorvane::ImgViewR(handle, bitmap, keywords.Chain())
+                                    : CCorvane::ImgView(handle, bitmap, keywords.Chain());
+                });
         },
         [] { return nullptr; });
 }
 
-PyObject* ImgViewEntry(PyObject*, PyObject* args, PyObject* kwargs) {
-    return OpenImageView(args, kwargs, false);
-}
-PyObject* ImgViewREntry(PyObject*, PyObject* args, PyObject* kwargs) {
-    return OpenImageView(args, kwargs, true);
-}
-
 PyObject* OpenBeforeAfter(PyObject* args, PyObject* kwargs, bool reversed) {
-    static constexpr ToolCallSpec kSpec{"Global::ImgBeforeAfter_Local",
-                                        "Global::ImgBeforeAfter_Local() - Parse returned fail. --> "
-                                        "Global::ImgBeforeAfter_Local(bitmap1ID/Bitmap1 "
-                                        "Memory,,bitmap1ID/Bitmap1 Memory,[optional] options)",
-                                        "Error: need Global::ImgBeforeAfter_Local(bitmap1ID/Bitmap1 "
-                                        "Memory,,bitmap1ID/Bitmap1 Memory,[optional] "
-                                        "options).",
-                                        2};
-    return RunToolCall(
+    static constexpr DirectSpec kSpec{.name = "Global::ImgBeforeAfter_Local",
+                                      .parseText =
+                                          "Global::ImgBeforeAfter_Local() - Parse returned fail. --> "
+                                          "Global::ImgBeforeAfter_Local(bitmap1ID/Bitmap1 "
+                                          "Memory,,bitmap1ID/Bitmap1 Memory,[optional] options)",
+                                      .minimum = 2,
+                                      .notEnoughText =
+                                          "Error: need Global::ImgBeforeAfter_Local(bitmap1ID/Bitmap1 "
+                                          "Memory,,bitmap1ID/Bitmap1 Memory,[optional] "
+                                          "options)."};
+    return RunDirect(
         kSpec, args,
-        [&](PyObject** slots, int, PyObject*& slot) -> PyObject* {
+        [&](PyObject** slots, PyObject*& slot) -> PyObject* {
             KeywordArgs keywords;
             ProcessKeywords(slots, keywords, kwargs);
             const bool normalized = ReadNormalized(keywords);
@@ -149,36 +149,29 @@ PyObject* OpenBeforeAfter(PyObject* args, PyObject* kwargs, bool reversed) {
                          "Could not find Bitmap: Bitmap #1 or #2 is not a pycorv Bitmap, or supported Array "
                          "that can "
                          "be converted to a bitmap.");
-            std::unique_ptr<ImgBeforeAfterHandle> handle(new (std::nothrow) ImgBeforeAfterHandle);
-            if (handle == nullptr)
-                FailCall(slot, PyExc_MemoryError, kDebugError,
-                         "Could not allocate memory for Image View Before & After object.");
-            const bool made = reversed ? CCorvane::ImgBeforeAfterR(*handle, before, after, keywords.Chain())
-                                       : CCorvane::ImgBeforeAfter(*handle, before, after, keywords.Chain());
-            if (!made)
-                FailCall(slot, PyExc_RuntimeError, kDebugError, "Could not open the before & after window.");
-            return PyLong_FromLong(RegisterView(ObjectKind::BeforeAfterView, handle.release()));
+            return OpenRegistered<ImgBeforeAfterHandle>(
+                ObjectKind::BeforeAfterView, slot,
+                "Could not allocate memory for Image View Before & After object.",
+                "Could not open the before & after window.", [&](ImgBeforeAfterHandle& handle) {
+                    return reversed ? CCorvane::ImgBeforeAfterR(handle, before, after, keywords.Chain())
+                                    : CCorvane::ImgBeforeAfter(handle, before, after, keywords.Chain());
+                });
         },
         [] { return nullptr; });
 }
 
-PyObject* ImgBeforeAfterEntry(PyObject*, PyObject* args, PyObject* kwargs) {
-    return OpenBeforeAfter(args, kwargs, false);
-}
-PyObject* ImgBeforeAfterREntry(PyObject*, PyObject* args, PyObject* kwargs) {
-    return OpenBeforeAfter(args, kwargs, true);
-}
-
 PyObject* OpenBitmapWindow(PyObject* args, bool reversed) {
-    static constexpr ToolCallSpec kSpec{
-        "Global::BitmapWindow",
-        "Global::BitmapWindow() - Parse returned fail. --> Global::BitmapWindow(BitmapID/Bitmap "
-        "Memory,[optional] "
-        "options)",
-        "Error: need Global::BitmapWindow(BitmapID/Bitmap Memory,[optional] options).", 1};
-    return RunToolCall(
+    static constexpr DirectSpec kSpec{
+        .name = "Global::BitmapWindow",
+        .parseText =
+            "Global::BitmapWindow() - Parse returned fail. --> Global::BitmapWindow(BitmapID/Bitmap "
+            "Memory,[optional] "
+            "options)",
+        .minimum = 1,
+        .notEnoughText = "Error: need Global::BitmapWindow(BitmapID/Bitmap Memory,[optional] options)."};
+    return RunDirect(
         kSpec, args,
-        [&](PyObject** slots, int, PyObject*& slot) -> PyObject* {
+        [&](PyObject** slots, PyObject*& slot) -> PyObject* {
             KeywordArgs keywords;
             ProcessKeywords(slots, keywords, nullptr);
             CBitmap bitmap;
@@ -192,23 +185,28 @@ PyObject* OpenBitmapWindow(PyObject* args, bool reversed) {
         [] { return nullptr; });
 }
 
-PyObject* BitmapWindowEntry(PyObject*, PyObject* args) {
-    return OpenBitmapWindow(args, false);
+// The plain and the reversed (R) form of each function.
+template <PyObject* (*Open)(PyObject*, PyObject*, bool), bool reversed>
+PyObject* KeywordForm(PyObject*, PyObject* args, PyObject* kwargs) {
+    return Open(args, kwargs, reversed);
 }
-PyObject* BitmapWindowREntry(PyObject*, PyObject* args) {
-    return OpenBitmapWindow(args, true);
+template <bool reversed>
+PyObject* BitmapWindowForm(PyObject*, PyObject* args) {
+    return OpenBitmapWindow(args, reversed);
 }
 
 }  // namespace
 
 std::span<const PyMethodDef> ImageViewRows() {
     static const PyMethodDef rows[] = {
-        {"BitmapWindow", BitmapWindowEntry, METH_VARARGS, nullptr},
-        {"BitmapWindowR", BitmapWindowREntry, METH_VARARGS, nullptr},
-        {"ImgView", KeywordEntry(ImgViewEntry), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"ImgViewR", KeywordEntry(ImgViewREntry), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"ImgBeforeAfter", KeywordEntry(ImgBeforeAfterEntry), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"ImgBeforeAfterR", KeywordEntry(ImgBeforeAfterREntry), METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"BitmapWindow", BitmapWindowForm<false>, METH_VARARGS, nullptr},
+        {"BitmapWindowR", BitmapWindowForm<true>, METH_VARARGS, nullptr},
+        {"ImgView", KeywordEntry(KeywordForm<OpenImageView, false>), METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"ImgViewR", KeywordEntry(KeywordForm<OpenImageView, true>), METH_VARARGS | METH_KEYWORDS, nullptr},
+        {"ImgBeforeAfter", KeywordEntry(KeywordForm<OpenBeforeAfter, false>), METH_VARARGS | METH_KEYWORDS,
+         nullptr},
+        {"ImgBeforeAfterR", KeywordEntry(KeywordForm<OpenBeforeAfter, true>), METH_VARARGS | METH_KEYWORDS,
+         nullptr},
     };
     return rows;
 }

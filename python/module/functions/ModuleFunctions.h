@@ -5,7 +5,8 @@
 // Dispatched module functions use DispatchCall without an object kind (DispatchCall.h). A direct
 // function performs the same steps itself with texts of its own (RunDirect): it names the call,
 // unpacks at most 19 arguments (more: LookupError with its parse text), checks its minimum (too
-// few: AttributeError "Not Enough Parameters. Pycorv::<name><usage>.") and runs its body. A body
+// few: AttributeError "Not Enough Parameters. Pycorv::<name><usage>.", or its own whole text where
+// it has one) and runs its body. A body
 // fails by storing the exception type and throwing the message; a text thrown without a type is
 // swallowed and the function returns its default result.
 #pragma once
@@ -18,9 +19,10 @@ namespace Corv {
 
 struct DirectSpec {
     const char* name;
-    const char* parseText;  // the LookupError text for more than 19 arguments
-    const char* usage;
-    int minimum;  // 0: no minimum
+    const char* parseText;                // the LookupError text for more than 19 arguments
+    const char* usage = "";               // the form in the too-few text, without notEnoughText
+    int minimum;                          // 0: no minimum
+    const char* notEnoughText = nullptr;  // the whole too-few text in place of the usage form
 };
 
 // body(PyObject** slots, PyObject*& exceptionType) -> PyObject* (new reference);
@@ -31,7 +33,9 @@ PyObject* RunDirect(const DirectSpec& spec, PyObject* args, Body&& body, Default
     PyObject* slots[kArgumentSlots] = {};
     const int count = UnpackArgs(args, slots);
     if (count < 0) return frame.ParseFailureText(spec.parseText);
-    if (count < spec.minimum) return frame.TooFewArguments(spec.usage);
+    if (count < spec.minimum)
+        return spec.notEnoughText != nullptr ? frame.TooFewArgumentsText(spec.notEnoughText)
+                                             : frame.TooFewArguments(spec.usage);
     PyObject* result = nullptr;
     bool swallowed = false;
     try {
