@@ -24,6 +24,16 @@ def canvas():
     return window
 
 
+def fast_turtle_at(window, x, y):
+    """A turtle at full speed moved to (x, y) without drawing, its pen down again."""
+    turtle = _pycorv.WindowNewTurtleShell(window)
+    MIXED(turtle, SPEED, 0)
+    BOOL(turtle, PEN_UP)
+    _pycorv.WinTurtleSetPos(turtle, x, y)
+    BOOL(turtle, PEN_DOWN)
+    return turtle
+
+
 def pixels(window):
     _corvtest.WaitIdle()
     width, height, data = _corvtest.Pixels(window)
@@ -71,11 +81,7 @@ def test_a_new_turtle_turns_moves_and_reports_its_state(canvas):
 
 
 def test_square_matches_the_same_square_drawn_with_lines(canvas):
-    turtle = _pycorv.WindowNewTurtleShell(canvas)
-    MIXED(turtle, SPEED, 0)
-    BOOL(turtle, PEN_UP)
-    _pycorv.WinTurtleSetPos(turtle, -50, -50)
-    BOOL(turtle, PEN_DOWN)
+    turtle = fast_turtle_at(canvas, -50, -50)
     for _ in range(4):
         MIXED(turtle, FORWARD, 100)
         MIXED(turtle, RIGHT, 90)
@@ -104,11 +110,7 @@ def test_circle_matches_a_drawn_circle(canvas):
 
 
 def test_filled_star_fills_its_inside(canvas):
-    turtle = _pycorv.WindowNewTurtleShell(canvas)
-    MIXED(turtle, SPEED, 0)
-    BOOL(turtle, PEN_UP)
-    _pycorv.WinTurtleSetPos(turtle, -80, -20)
-    BOOL(turtle, PEN_DOWN)
+    turtle = fast_turtle_at(canvas, -80, -20)
     assert COLOUR(turtle, BEGIN_FILL, (0, 0, 255), 255) is True
     for _ in range(5):
         MIXED(turtle, FORWARD, 160)

@@ -1,7 +1,8 @@
 // Turtles from Python: WindowNewTurtleShell makes a turtle on a window and registers it; the
 // WinTurtle* functions take its id and a command id that picks the operation, so a few entries
-// serve the whole turtle vocabulary. Turtles are never freed (their windows outlive them as long
-// as the program runs).
+// serve the whole turtle vocabulary. The registry holds the turtle itself; turtles are never freed
+// (their windows outlive them as long as the program runs).
+#include "python/methods/ShapeArgs.h"
 #include "python/methods/WindowCall.h"
 #include "python/module/Convert.h"
 #include "python/module/DebugOutput.h"
@@ -13,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -20,27 +23,25 @@ namespace Corv {
 
 namespace {
 
-// The object a turtle id names.
-struct TurtleRecord {
-    int windowId = 0;
-    CTurtleShell* turtle = nullptr;
-};
-
 [[noreturn]] void Fail(PyObject*& slot, const char* text) {
     FailCall(slot, PyExc_AttributeError, kDebugFatal, text);
 }
 
-CTurtleShell& TurtleOf(TurtleRecord& record, PyObject*& slot, const char* missingText) {
-    if (record.turtle == nullptr) Fail(slot, missingText);
-    return *record.turtle;
+// The entry of a command table the id names; null for an id out of range.
+template <class Command, size_t count>
+const Command* Find(const Command (&table)[count], int32_t id) {
+    return id >= 0 && static_cast<size_t>(id) < count ? &table[id] : nullptr;
 }
 
-// A number as a float; nothing for a missing or other argument.
-std::optional<float> Number(PyObject* value) {
-    const PyNumberValue number = GetPyNumber(value);
-    if (!number.ok) return std::nullopt;
-    return number.hasFloat ? number.fvalue : static_cast<float>(number.ivalue);
-}
+using TurtleStep = void (CTurtleShell::*)();
+constexpr TurtleStep kSteps[] = {&CTurtleShell::PenUp, &CTurtleShell::PenDown, &CTurtleShell::SetSolidFill,
+                                 &CTurtleShell::EndFill};
+
+// The commands that take their value as a float; the next id, Forward, takes a whole number.
+using TurtleSetting = void (CTurtleShell::*)(float);
+constexpr TurtleSetting kSettings[] = {&CTurtleShell::Left, &CTurtleShell::Right, &CTurtleShell::SetPenSize,
+                                       &CTurtleShell::SetHeading, &CTurtleShell::SetSpeed};
+constexpr int32_t kForward = std::size(kSettings);
 
 // A number as an int (a float truncated toward zero); nothing for a missing, other or non-finite
 // argument, or one outside the int range.
@@ -58,78 +59,45 @@ PyObject* WindowNewTurtleShell(PyObject*, PyObject* args, PyObject* kwargs) {
         kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** slots, PyObject*& slot) {
             KeywordArgs keywords;
             ProcessKeywords(slots, keywords, kwargs);
-            auto* record = new (std::nothrow) TurtleRecord{GetPyInt(slots[0], 0), nullptr};
-            if (record != nullptr) record->turtle = new (std::nothrow) CTurtleShell(&window);
-            const int id = record != nullptr && record->turtle != nullptr
-                               ? RegisterScriptControl(static_cast<int>(ObjectKind::Turtle), record,
+            std::unique_ptr<CTurtleShell> turtle(new (std::nothrow) CTurtleShell(&window));
+            const int id = turtle != nullptr
+                               ? RegisterScriptControl(static_cast<int>(ObjectKind::Turtle), turtle.get(),
                                                        CCorvane::GetMainWindow(), false)
                                : 0;
             if (id == 0) Fail(slot, "Could not add Turtle Shell Control (memory error).");
+            turtle.release();  // the registry holds it from now on
             return PyLong_FromLong(id);
         });
 }
 
 PyObject* WinTurtleGenBool(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"WinTurtleGenBool", "(id,function_id)", 2};
-    return DispatchCall<TurtleRecord>(
-        kSpec, kTurtleLookup, args, [](TurtleRecord& record, PyObject** slots, PyObject*& slot) {
-            CTurtleShell& turtle =
-                TurtleOf(record, slot, "Could not find TurtleShell object in Window::WinTurtleGenBool().");
-            switch (GetPyInt(slots[1], -1)) {
-                case 0:
-                    turtle.PenUp();
-                    break;
-                case 1:
-                    turtle.PenDown();
-                    break;
-                case 2:
-                    turtle.SetSolidFill();
-                    break;
-                case 3:
-                    turtle.EndFill();
-                    break;
-                default:
-                    Fail(slot, "Could not find command in Window::WinTurtleGenBool().");
-            }
+    return DispatchCall<CTurtleShell>(
+        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots, PyObject*& slot) {
+            const TurtleStep* step = Find(kSteps, GetPyInt(slots[1], -1));
+            if (step == nullptr) Fail(slot, "Could not find command in Window::WinTurtleGenBool().");
+            (turtle.*(*step))();
             return true;
         });
 }
 
 PyObject* WinTurtleGenMixedValue(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"WinTurtleGenMixedValue", "(id,function_id,function_value)", 3};
-    return DispatchCall<TurtleRecord>(
-        kSpec, kTurtleLookup, args, [](TurtleRecord& record, PyObject** slots, PyObject*& slot) {
-            CTurtleShell& turtle = TurtleOf(
-                record, slot, "Could not find TurtleShell object in Window::WinTurtleGenMixedValue().");
+    return DispatchCall<CTurtleShell>(
+        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots, PyObject*& slot) {
             const int32_t command = GetPyInt(slots[1], -1);
             constexpr const char* kNotNumber = "Input value must be a float or integer value.";
-            const std::optional<float> value = Number(slots[2]);
-            if (!value) Fail(slot, kNotNumber);
-            switch (command) {
-                case 0:
-                    turtle.Left(*value);
-                    break;
-                case 1:
-                    turtle.Right(*value);
-                    break;
-                case 2:
-                    turtle.SetPenSize(*value);
-                    break;
-                case 3:
-                    turtle.SetHeading(*value);
-                    break;
-                case 4:
-                    turtle.SetSpeed(*value);
-                    break;
-                case 5: {
-                    // A distance that is no finite int would move the turtle nowhere sensible.
-                    const std::optional<int32_t> distance = WholeNumber(slots[2]);
-                    if (!distance) Fail(slot, kNotNumber);
-                    turtle.Forward(*distance);
-                    break;
-                }
-                default:
-                    Fail(slot, "Could not find command in Window::WinTurtleGenMixedValue().");
+            const PyNumberValue value = GetPyNumber(slots[2]);
+            if (!value.ok) Fail(slot, kNotNumber);
+            if (const TurtleSetting* setting = Find(kSettings, command)) {
+                (turtle.*(*setting))(ShapeArgs::AsFloat(value));
+            } else if (command == kForward) {
+                // A distance that is no finite int would move the turtle nowhere sensible.
+                const std::optional<int32_t> distance = WholeNumber(slots[2]);
+                if (!distance) Fail(slot, kNotNumber);
+                turtle.Forward(*distance);
+            } else {
+                Fail(slot, "Could not find command in Window::WinTurtleGenMixedValue().");
             }
             return true;
         });
@@ -137,10 +105,8 @@ PyObject* WinTurtleGenMixedValue(PyObject*, PyObject* args) {
 
 PyObject* WinTurtleGenColorValue(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"WinTurtleGenColorValue", "(id,function_id,function_value,opacity)", 4};
-    return DispatchCall<TurtleRecord>(
-        kSpec, kTurtleLookup, args, [](TurtleRecord& record, PyObject** slots, PyObject*& slot) {
-            CTurtleShell& turtle = TurtleOf(
-                record, slot, "Could not find TurtleShell object in Window::WinTurtleGenColorValue().");
+    return DispatchCall<CTurtleShell>(
+        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots, PyObject*& slot) {
             const int32_t command = GetPyInt(slots[1], -1);
             CTextString name;
             const RgbColor2 colour = GetPyDrawColor(slots[2], RgbColor2::FromRgba(255, 255, 255, 255), &name);
@@ -167,10 +133,8 @@ PyObject* WinTurtleGenColorValue(PyObject*, PyObject* args) {
 
 PyObject* WinTurtleSetPos(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"WinTurtleSetPos", "(id,x,y)", 3};
-    return DispatchCall<TurtleRecord>(
-        kSpec, kTurtleLookup, args, [](TurtleRecord& record, PyObject** slots, PyObject*& slot) {
-            CTurtleShell& turtle = TurtleOf(
-                record, slot, "Could not find TurtleShell object in Window::WinTurtleGenColorValue().");
+    return DispatchCall<CTurtleShell>(
+        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots, PyObject*& slot) {
             const std::optional<int32_t> x = WholeNumber(slots[1]), y = WholeNumber(slots[2]);
             if (!x || !y)
                 Fail(slot,
@@ -183,10 +147,8 @@ PyObject* WinTurtleSetPos(PyObject*, PyObject* args) {
 
 PyObject* WinTurtleCircle(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"WinTurtleCircle", "(id,radius,sweep_angle,steps)", 4};
-    return DispatchCall<TurtleRecord>(
-        kSpec, kTurtleLookup, args, [](TurtleRecord& record, PyObject** slots, PyObject*& slot) {
-            CTurtleShell& turtle = TurtleOf(
-                record, slot, "Could not find TurtleShell object in Window::WinTurtleGenColorValue().");
+    return DispatchCall<CTurtleShell>(
+        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots, PyObject*& slot) {
             const std::optional<int32_t> radius = WholeNumber(slots[1]), sweep = WholeNumber(slots[2]),
                                          steps = WholeNumber(slots[3]);
             if (!radius || !sweep || !steps)
@@ -201,10 +163,8 @@ PyObject* WinTurtleCircle(PyObject*, PyObject* args) {
 
 PyObject* WinTurtleGetFloat(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"WinTurtleGetFloat", "(id,function_id)", 2};
-    return DispatchCall<TurtleRecord>(
-        kSpec, kTurtleLookup, args, [](TurtleRecord& record, PyObject** slots, PyObject*& slot) {
-            CTurtleShell& turtle =
-                TurtleOf(record, slot, "Could not find TurtleShell object in Window::WinTurtleGetFloat().");
+    return DispatchCall<CTurtleShell>(
+        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots, PyObject*& slot) {
             if (GetPyInt(slots[1], -1) != 0)
                 Fail(slot, "Could not find function id in Window::WinTurtleGetFloat().");
             return static_cast<double>(turtle.GetHeading());
@@ -213,10 +173,8 @@ PyObject* WinTurtleGetFloat(PyObject*, PyObject* args) {
 
 PyObject* WinTurtleGetFloatList(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"WinTurtleGetFloatList", "(id,function_id)", 2};
-    return DispatchCall<TurtleRecord>(
-        kSpec, kTurtleLookup, args, [](TurtleRecord& record, PyObject** slots, PyObject*& slot) -> PyObject* {
-            CTurtleShell& turtle = TurtleOf(
-                record, slot, "Could not find TurtleShell object in Window::WinTurtleGetFloatList().");
+    return DispatchCall<CTurtleShell>(
+        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots, PyObject*& slot) -> PyObject* {
             if (GetPyInt(slots[1], -1) != 0)
                 Fail(slot, "Could not find function id in Window::WinTurtleGetFloatList().");
             const CfPointf position = turtle.GetPos();
