@@ -33,11 +33,11 @@ CShapeRaster::Cap CapOf(LineCap cap) {
 
 // The shape in target coordinates (pixel centres on halves), drawn; false when left to Cairo.
 bool DrawOn(CShapeRaster& raster, const CRasterTarget& target, const CFastShape& s, const CFastPaint& paint,
-            double width, double dx, double dy) {
-    const double x1 = s.x1 + dx, y1 = s.y1 + dy, x2 = s.x2 + dx, y2 = s.y2 + dy;
+            double width) {
     switch (s.kind) {
         case CFastShape::Kind::Ellipse: {
-            const double cx = (x1 + x2) / 2, cy = (y1 + y2) / 2, a = (x2 - x1) / 2, b = (y2 - y1) / 2;
+            const double cx = (s.x1 + s.x2) / 2, cy = (s.y1 + s.y2) / 2, a = (s.x2 - s.x1) / 2,
+                         b = (s.y2 - s.y1) / 2;
             if (!paint.stroke) {
                 raster.FillEllipse(target, paint.color, cx, cy, a, b);
                 return true;
@@ -46,33 +46,65 @@ bool DrawOn(CShapeRaster& raster, const CRasterTarget& target, const CFastShape&
         }
         case CFastShape::Kind::Box:
             if (!paint.stroke) {
-                raster.FillBox(target, paint.color, x1, y1, x2, y2);
+                raster.FillBox(target, paint.color, s.x1, s.y1, s.x2, s.y2);
                 return true;
             }
-            return raster.StrokeBox(target, paint.color, x1, y1, x2, y2, width, JoinOf(paint));
+            return raster.StrokeBox(target, paint.color, s.x1, s.y1, s.x2, s.y2, width, JoinOf(paint));
         case CFastShape::Kind::Line:
-            raster.StrokeLine(target, paint.color, {x1, y1}, {x2, y2}, width, CapOf(paint.cap));
+            raster.StrokeLine(target, paint.color, {s.x1, s.y1}, {s.x2, s.y2}, width, CapOf(paint.cap));
             return true;
     }
     return false;
 }
 
+// The shape placed on the target by `m` (world to target pixels), a similarity of length scale
+// `scale`: false when it would no longer be one of the rasteriser's shapes. A turn keeps lines and
+// circles what they are (the centre moves, the radius scales); boxes and other ellipses need a
+// world whose axes stay the target's.
+bool Place(const CFastShape& s, const cairo_matrix_t& m, double scale, CFastShape* placed) {
+    const auto map = [&](double x, double y) {
+        cairo_matrix_transform_point(&m, &x, &y);
+        return CRasterPoint{x, y};
+    };
+    const bool upright = m.xy == 0 && m.yx == 0;
+    if (upright || s.kind == CFastShape::Kind::Line) {
+        const CRasterPoint a = map(s.x1, s.y1), b = map(s.x2, s.y2);
+        *placed = {s.kind, a.x, a.y, b.x, b.y};
+        return true;
+    }
+    if (s.kind != CFastShape::Kind::Ellipse || std::fabs(s.x2 - s.x1) != std::fabs(s.y2 - s.y1)) return false;
+    const CRasterPoint c = map((s.x1 + s.x2) / 2, (s.y1 + s.y2) / 2);
+    const double r = std::fabs(s.x2 - s.x1) / 2 * scale;
+    *placed = {s.kind, c.x - r, c.y - r, c.x + r, c.y + r};
+    return true;
+}
+
+// The length scale of a transform that turns, mirrors, moves and scales alike in every direction;
+// 0 for any other.
+double SimilarityScale(const cairo_matrix_t& m) {
+    const double scale = std::hypot(m.xx, m.yx);
+    if (!(scale > 0) || !std::isfinite(scale)) return 0;
+    // The second column is the first turned a quarter either way, within rounding.
+    const double tolerance = 1e-12 * scale;
+    const bool turned = std::fabs(m.xy + m.yx) <= tolerance && std::fabs(m.yy - m.xx) <= tolerance;
+    const bool mirrored = std::fabs(m.xy - m.yx) <= tolerance && std::fabs(m.yy + m.xx) <= tolerance;
+    return turned || mirrored ? scale : 0;
+}
+
 }  // namespace
 
-bool CGpGraphics::FastState(double* dx, double* dy) const {
+bool CGpGraphics::FastState(cairo_matrix_t* total, double* scale) const {
     if (!AntiAliased()) return false;
-    const cairo_matrix_t total = Total();
-    if (total.xx != 1 || total.yy != 1 || total.xy != 0 || total.yx != 0) return false;
     for (const ClipShape& clip : m_state.clips)
         if (!clip.axisAligned) return false;
-    *dx = total.x0;
-    *dy = total.y0;
-    return true;
+    *total = Total();
+    *scale = SimilarityScale(*total);
+    return *scale > 0;
 }
 
 // The target's clip and the graphics' clips: pixels whose centres lie in each clip rectangle, as
 // the general path clips.
-bool CGpGraphics::FastClip(const CGpPixels& pixels, RECT* clip) const {
+RECT CGpGraphics::FastClip(const CGpPixels& pixels) const {
     RECT r = pixels.clip;
     for (const ClipShape& c : m_state.clips) {
         r.left = std::max(r.left, Pixel(std::ceil(c.left) + pixels.originX));
@@ -80,31 +112,34 @@ bool CGpGraphics::FastClip(const CGpPixels& pixels, RECT* clip) const {
         r.right = std::min(r.right, Pixel(std::ceil(c.right) + pixels.originX));
         r.bottom = std::min(r.bottom, Pixel(std::ceil(c.bottom) + pixels.originY));
     }
-    *clip = r;
-    return true;
+    return r;
 }
 
 bool CGpGraphics::DrawFast(const CFastShape& shape, const CFastPaint& paint, GpStatus* status) {
     std::lock_guard guard(m_lock);
-    double dx = 0, dy = 0;
-    if (!FastState(&dx, &dy)) return false;
-    // Beyond the drawable range the general path gives its error; a pen is at least a pixel wide.
+    cairo_matrix_t total;
+    double scale = 0;
+    if (!FastState(&total, &scale)) return false;
+    CFastShape placed;
+    if (!Place(shape, total, scale, &placed)) return false;
+    // Beyond the drawable range the general path gives its error. Pixel-unit pens ignore the
+    // world's scale, and a pen is at least a pixel wide, as the stroker has them.
     const double range = kGpDrawableRange;
-    for (double v : {shape.x1 + dx, shape.x2 + dx, shape.y1 + dy, shape.y2 + dy})
+    for (double v : {placed.x1, placed.x2, placed.y1, placed.y2})
         if (!(std::fabs(v) <= range)) return false;
-    const double width = std::max(1.0, static_cast<double>(paint.width));
+    const double width = std::max(1.0, paint.unit == UnitPixel ? paint.width : paint.width * scale);
     if (paint.stroke && !(width <= range)) return false;
     CGpPixels pixels;
     if (!m_target->LockPixels(&pixels)) return false;
-    RECT clip;
-    FastClip(pixels, &clip);
+    const RECT clip = FastClip(pixels);
     const CRasterTarget target{pixels.firstRow, pixels.rowStep, pixels.width, pixels.height,
                                CRasterClip{static_cast<int>(clip.left), static_cast<int>(clip.top),
                                            static_cast<int>(clip.right), static_cast<int>(clip.bottom)}};
     if (!m_raster) m_raster = std::make_unique<CShapeRaster>();
     // Device pixel centres lie on integers, the target's on halves.
-    const bool drawn =
-        DrawOn(*m_raster, target, shape, paint, width, dx + pixels.originX + 0.5, dy + pixels.originY + 0.5);
+    const double dx = pixels.originX + 0.5, dy = pixels.originY + 0.5;
+    placed = {placed.kind, placed.x1 + dx, placed.y1 + dy, placed.x2 + dx, placed.y2 + dy};
+    const bool drawn = DrawOn(*m_raster, target, placed, paint, width);
     m_target->UnlockPixels(drawn);
     if (drawn) *status = Ok;
     return drawn;

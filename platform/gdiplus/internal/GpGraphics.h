@@ -68,7 +68,8 @@ public:
     GpStatus Fill(const CPathData& path, Gdiplus::FillMode mode, const CBrushFill& fill);
     GpStatus Stroke(const CPathData& path, const CPenState& pen);
     // Draws the shape with the coverage rasteriser when the graphics allows it (anti-aliased, a
-    // world that is only moved, clips that are one rectangle, pixels it can reach) and the shape
+    // world that is moved, turned or scaled alike in all directions and keeps the shape's kind,
+    // clips that are one rectangle, pixels it can reach) and the shape
     // is one it draws exactly as Cairo would; *status is then the call's result. False, with
     // nothing drawn, when the shape must go through Fill or Stroke instead.
     bool DrawFast(const CFastShape& shape, const CFastPaint& paint, GpStatus* status);
@@ -114,9 +115,10 @@ private:
                m_state.smoothing == Gdiplus::SmoothingModeAntiAlias ||
                m_state.smoothing == Gdiplus::SmoothingModeAntiAlias8x8;
     }
-    // Under m_lock: whether transform and clips let the rasteriser draw, with the device offset.
-    bool FastState(double* dx, double* dy) const;
-    bool FastClip(const CGpPixels& pixels, RECT* clip) const;
+    // Under m_lock: whether transform and clips let the rasteriser draw, with the world's
+    // transform to device space (a similarity) and its length scale.
+    bool FastState(cairo_matrix_t* total, double* scale) const;
+    RECT FastClip(const CGpPixels& pixels) const;
     void ApplyClip();
     GpStatus SetWorld(const cairo_matrix_t& world);
     cairo_matrix_t Total() const;

@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -117,6 +118,82 @@ TEST_F(FastPath, TranslucentOverlapsMatchCairo) {
             }
         EXPECT_LE(worst, 16) << "background " << std::hex << background;
         EXPECT_LT(total / (drawn.Count() * 4), 1.0) << "background " << std::hex << background;
+    }
+}
+
+// Largest difference of any channel between two canvases of one size.
+int WorstDifference(const CSurface& a, const CSurface& b) {
+    const uint32_t *p = a.Pixels(), *q = b.Pixels();
+    int worst = 0;
+    for (size_t i = 0; i < a.Count(); ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            worst = std::max(worst, std::abs(int(p[i] >> shift & 0xFF) - int(q[i] >> shift & 0xFF)));
+    return worst;
+}
+
+// Under a turned world a circle stays a circle and a line a line (drawn by the rasteriser about the
+// moved centre); a box turns and must not be drawn upright. Each as Cairo draws it turned alike.
+TEST_F(FastPath, ATurnedWorldDrawsAsCairoTurnsIt) {
+    constexpr int kSide = 120;
+    struct Case {
+        const char* name;
+        std::function<void(GpGraphics*, GpBrush*, GpPen*)> draw;
+        std::function<void(cairo_t*)> path;  // stroked when `stroke`
+        bool stroke;
+        double pen;
+        cairo_line_cap_t cap;
+    };
+    const std::vector<Case> cases = {
+        {"disc", [](GpGraphics* g, GpBrush* b, GpPen*) { GdipFillEllipse(g, b, 40.3f, 20.6f, 40, 40); },
+         [](cairo_t* cr) { cairo_arc(cr, 60.3, 40.6, 20, 0, 2 * kPi); }, false, 0, CAIRO_LINE_CAP_BUTT},
+        {"small disc", [](GpGraphics* g, GpBrush* b, GpPen*) { GdipFillEllipse(g, b, 30.3f, 50.6f, 3, 3); },
+         [](cairo_t* cr) { cairo_arc(cr, 31.8, 52.1, 1.5, 0, 2 * kPi); }, false, 0, CAIRO_LINE_CAP_BUTT},
+        {"ring", [](GpGraphics* g, GpBrush*, GpPen* p) { GdipDrawEllipse(g, p, 30.3f, 30.6f, 50, 50); },
+         [](cairo_t* cr) { cairo_arc(cr, 55.3, 55.6, 25, 0, 2 * kPi); }, true, 3, CAIRO_LINE_CAP_BUTT},
+        {"round-capped line",
+         [](GpGraphics* g, GpBrush*, GpPen* p) {
+             GdipSetPenLineCap197819(p, LineCapRound, LineCapRound, DashCapFlat);
+             GdipDrawLine(g, p, 20, 40, 90, 45);
+         },
+         [](cairo_t* cr) {
+             cairo_move_to(cr, 20, 40);
+             cairo_line_to(cr, 90, 45);
+         },
+         true, 3, CAIRO_LINE_CAP_ROUND},
+        {"box", [](GpGraphics* g, GpBrush* b, GpPen*) { GdipFillRectangle(g, b, 30.3f, 40.6f, 50, 20); },
+         [](cairo_t* cr) { cairo_rectangle(cr, 30.3, 40.6, 50, 20); }, false, 0, CAIRO_LINE_CAP_BUTT},
+    };
+    for (const Case& c : cases) {
+        for (const float degrees : {30.0f, -117.0f}) {
+            CSurface drawn(kSide, kSide, 0xFF204060), reference(kSide, kSide, 0xFF204060);
+            GpGraphics* g = drawn.Graphics();
+            GdipTranslateWorldTransform(g, 60, 60, MatrixOrderPrepend);
+            GdipRotateWorldTransform(g, degrees, MatrixOrderPrepend);
+            GdipTranslateWorldTransform(g, -55, -45, MatrixOrderPrepend);
+            GpSolidFill* brush = nullptr;
+            GpPen* pen = nullptr;
+            ASSERT_EQ(GdipCreateSolidFill(0xC0F0A020, &brush), Ok);
+            ASSERT_EQ(GdipCreatePen1(0xC0F0A020, 3, UnitWorld, &pen), Ok);
+            c.draw(g, brush, pen);
+            GdipDeletePen(pen);
+            GdipDeleteBrush(brush);
+
+            cairo_t* cr = cairo_create(reference.Surface());
+            cairo_translate(cr, 0.5 + 60, 0.5 + 60);
+            cairo_rotate(cr, degrees * kPi / 180);
+            cairo_translate(cr, -55, -45);
+            c.path(cr);
+            cairo_set_source_rgba(cr, 0xF0 / 255.0, 0xA0 / 255.0, 0x20 / 255.0, 0xC0 / 255.0);
+            if (c.stroke) {
+                cairo_set_line_width(cr, c.pen);
+                cairo_set_line_cap(cr, c.cap);
+                cairo_stroke(cr);
+            } else {
+                cairo_fill(cr);
+            }
+            cairo_destroy(cr);
+            EXPECT_LE(WorstDifference(drawn, reference), 16) << c.name << " turned " << degrees;
+        }
     }
 }
 
