@@ -124,13 +124,18 @@ std::vector<TextItem> SplitLines(const CTextString& text) {
         bool marked;
     } kCheckWords[] = {{"0", false}, {"1", true},  {"u", false}, {"c", true},          {"uc", false},
                        {"ch", true}, {"f", false}, {"t", true},  {"unchecked", false}, {"checked", true}};
-    std::vector<TextItem> items;
+    // An item holds a whole text buffer: reserving for the non-empty lines and building each in
+    // place spares the moves of a growing vector, which were most of the cost of a long list.
     const char* p = text.GetText();
+    size_t lines = 0;
+    for (const char* c = p; *c; ++c) lines += *c != '\n' && (c == p || c[-1] == '\n');
+    std::vector<TextItem> items;
+    items.reserve(lines);
     while (*p) {
         const char* end = std::strchr(p, '\n');
         if (!end) end = p + std::strlen(p);
         if (end > p) {
-            TextItem item;
+            TextItem& item = items.emplace_back();
             std::string line(p, end);
             const size_t open = line.find('[');
             const size_t close = open == std::string::npos ? std::string::npos : line.find(']', open + 1);
@@ -146,7 +151,6 @@ std::vector<TextItem> SplitLines(const CTextString& text) {
                 }
             }
             item.text = line.c_str();
-            items.push_back(std::move(item));
         }
         p = *end ? end + 1 : end;
     }
