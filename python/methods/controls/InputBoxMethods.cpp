@@ -76,24 +76,10 @@ PyObject* InputBoxAddArrowBox(PyObject*, PyObject* args) {
 
 // ---- Visibility and enabling: a bool flag gives its value, anything else true ----
 
-PyObject* InputBoxShow(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::InputBoxShow, CEditBox>(
-        args, [](CEditBox& box, PyObject** s) { return box.Show(FlagOrTrue(s[1])); });
-}
-
-PyObject* InputBoxHide(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::InputBoxHide, CEditBox>(
-        args, [](CEditBox& box, PyObject** s) { return box.Hide(FlagOrTrue(s[1])); });
-}
-
-PyObject* InputBoxEnable(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::InputBoxEnable, CEditBox>(
-        args, [](CEditBox& box, PyObject** s) { return box.Enable(FlagOrTrue(s[1])); });
-}
-
-PyObject* InputBoxDisable(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::InputBoxDisable, CEditBox>(
-        args, [](CEditBox& box, PyObject** s) { return box.Disable(FlagOrTrue(s[1])); });
+template <const ControlCall& Row, bool (CEditBox::*Set)(bool)>
+PyObject* FlagCall(PyObject*, PyObject* args) {
+    return DispatchControlCall<Row, CEditBox>(
+        args, [](CEditBox& box, PyObject** s) { return (box.*Set)(FlagOrTrue(s[1])); });
 }
 
 PyObject* InputBoxGetFloat(PyObject*, PyObject* args) {
@@ -227,10 +213,10 @@ std::span<const PyMethodDef> InputBoxRows() {
         {"InputBoxSetRange", InputBoxSetRange, METH_VARARGS, nullptr},
         {"InputBoxSetMin", InputBoxSetMin, METH_VARARGS, nullptr},
         {"InputBoxSetMax", InputBoxSetMax, METH_VARARGS, nullptr},
-        {"InputBoxShow", InputBoxShow, METH_VARARGS, nullptr},
-        {"InputBoxHide", InputBoxHide, METH_VARARGS, nullptr},
-        {"InputBoxEnable", InputBoxEnable, METH_VARARGS, nullptr},
-        {"InputBoxDisable", InputBoxDisable, METH_VARARGS, nullptr},
+        {"InputBoxShow", FlagCall<Calls::InputBoxShow, &CEditBox::Show>, METH_VARARGS, nullptr},
+        {"InputBoxHide", FlagCall<Calls::InputBoxHide, &CEditBox::Hide>, METH_VARARGS, nullptr},
+        {"InputBoxEnable", FlagCall<Calls::InputBoxEnable, &CEditBox::Enable>, METH_VARARGS, nullptr},
+        {"InputBoxDisable", FlagCall<Calls::InputBoxDisable, &CEditBox::Disable>, METH_VARARGS, nullptr},
         {"InputBoxGetFloat", InputBoxGetFloat, METH_VARARGS, nullptr},
         {"InputBoxGetInteger", InputBoxGetInteger, METH_VARARGS, nullptr},
     };

@@ -38,32 +38,42 @@ int32_t SelectionArgument(PyObject* value) {
     return 0;
 }
 
-// ---- Combo boxes ----
+// ---- What both kinds answer alike (the box is a CComboBox or a CListBox) ----
 
-PyObject* ComboboxAddItem(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ComboboxAddItem, CComboBox>(
-        args, [](CComboBox& box, PyObject** s) { return AddItems(box, s[1]); });
+template <const ControlCall& Row, class Box>
+PyObject* AddItem(PyObject*, PyObject* args) {
+    return DispatchControlCall<Row, Box>(args, [](Box& box, PyObject** s) { return AddItems(box, s[1]); });
 }
 
-// With peek the selection event stays pending.
+template <const ControlCall& Row, class Box>
+PyObject* GetSelection(PyObject*, PyObject* args) {
+    return DispatchControlCall<Row, Box>(args, [](Box& box, PyObject**) { return box.GetSelection(); });
+}
+
+// A list box selects the item in the box; its stored selection stays the user's last choice.
+template <const ControlCall& Row, class Box>
+PyObject* SetSelection(PyObject*, PyObject* args) {
+    return DispatchControlCall<Row, Box>(
+        args, [](Box& box, PyObject** s) { return box.SetSelection(SelectionArgument(s[1])); });
+}
+
+template <const ControlCall& Row, class Box>
+PyObject* GetNumItems(PyObject*, PyObject* args) {
+    return DispatchControlCall<Row, Box>(args, [](Box& box, PyObject**) { return box.GetNumItems(); });
+}
+
+template <const ControlCall& Row, class Box>
+PyObject* SetLocation(PyObject*, PyObject* args) {
+    return DispatchControlCall<Row, Box>(
+        args, [](Box& box, PyObject** s, PyObject*& slot) { return MoveControl(box, s, slot); });
+}
+
+// ---- Each kind's own ----
+
+// With peek the selection event stays pending, for both kinds.
 PyObject* ComboboxItemSelected(PyObject*, PyObject* args) {
     return DispatchControlCall<Calls::ComboboxItemSelected, CComboBox>(
         args, [](CComboBox& box, PyObject** s) { return box.ItemSelected(PeekArgument(s[1])).has_value(); });
-}
-
-PyObject* ComboboxGetSelection(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ComboboxGetSelection, CComboBox>(
-        args, [](CComboBox& box, PyObject**) { return box.GetSelection(); });
-}
-
-PyObject* ComboboxSetSelection(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ComboboxSetSelection, CComboBox>(
-        args, [](CComboBox& box, PyObject** s) { return box.SetSelection(SelectionArgument(s[1])); });
-}
-
-PyObject* ComboboxGetNumItems(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ComboboxGetNumItems, CComboBox>(
-        args, [](CComboBox& box, PyObject**) { return box.GetNumItems(); });
 }
 
 PyObject* ComboboxClearList(PyObject*, PyObject* args) {
@@ -71,38 +81,9 @@ PyObject* ComboboxClearList(PyObject*, PyObject* args) {
         args, [](CComboBox& box, PyObject**) { return box.ClearList(); });
 }
 
-PyObject* ComboboxSetLocation(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ComboboxSetLocation, CComboBox>(
-        args, [](CComboBox& box, PyObject** s, PyObject*& slot) { return MoveControl(box, s, slot); });
-}
-
-// ---- List boxes ----
-
-PyObject* ListboxAddItem(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ListboxAddItem, CListBox>(
-        args, [](CListBox& box, PyObject** s) { return AddItems(box, s[1]); });
-}
-
-// Peek is honoured as for combo boxes: the event stays for the next read without peek.
 PyObject* ListboxItemSelected(PyObject*, PyObject* args) {
     return DispatchControlCall<Calls::ListboxItemSelected, CListBox>(
         args, [](CListBox& box, PyObject** s) { return box.ItemSelected(PeekArgument(s[1])); });
-}
-
-PyObject* ListboxGetSelection(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ListboxGetSelection, CListBox>(
-        args, [](CListBox& box, PyObject**) { return box.GetSelection(); });
-}
-
-// Selects the item in the box; the stored selection stays the user's last choice.
-PyObject* ListboxSetSelection(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ListboxSetSelection, CListBox>(
-        args, [](CListBox& box, PyObject** s) { return box.SetSelection(SelectionArgument(s[1])); });
-}
-
-PyObject* ListboxGetNumItems(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ListboxGetNumItems, CListBox>(
-        args, [](CListBox& box, PyObject**) { return box.GetNumItems(); });
 }
 
 PyObject* ListboxClearList(PyObject*, PyObject* args) {
@@ -112,29 +93,26 @@ PyObject* ListboxClearList(PyObject*, PyObject* args) {
     });
 }
 
-PyObject* ListboxSetLocation(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::ListboxSetLocation, CListBox>(
-        args, [](CListBox& box, PyObject** s, PyObject*& slot) { return MoveControl(box, s, slot); });
-}
-
 }  // namespace
 
 std::span<const PyMethodDef> ListBoxRows() {
+    using Combo = CComboBox;
+    using List = CListBox;
     static const PyMethodDef rows[] = {
-        {"ComboboxAddItem", ComboboxAddItem, METH_VARARGS, nullptr},
+        {"ComboboxAddItem", AddItem<Calls::ComboboxAddItem, Combo>, METH_VARARGS, nullptr},
         {"ComboboxItemSelected", ComboboxItemSelected, METH_VARARGS, nullptr},
-        {"ComboboxGetSelection", ComboboxGetSelection, METH_VARARGS, nullptr},
-        {"ComboboxSetSelection", ComboboxSetSelection, METH_VARARGS, nullptr},
-        {"ComboboxGetNumItems", ComboboxGetNumItems, METH_VARARGS, nullptr},
+        {"ComboboxGetSelection", GetSelection<Calls::ComboboxGetSelection, Combo>, METH_VARARGS, nullptr},
+        {"ComboboxSetSelection", SetSelection<Calls::ComboboxSetSelection, Combo>, METH_VARARGS, nullptr},
+        {"ComboboxGetNumItems", GetNumItems<Calls::ComboboxGetNumItems, Combo>, METH_VARARGS, nullptr},
         {"ComboboxClearList", ComboboxClearList, METH_VARARGS, nullptr},
-        {"ComboboxSetLocation", ComboboxSetLocation, METH_VARARGS, nullptr},
-        {"ListboxAddItem", ListboxAddItem, METH_VARARGS, nullptr},
+        {"ComboboxSetLocation", SetLocation<Calls::ComboboxSetLocation, Combo>, METH_VARARGS, nullptr},
+        {"ListboxAddItem", AddItem<Calls::ListboxAddItem, List>, METH_VARARGS, nullptr},
         {"ListboxItemSelected", ListboxItemSelected, METH_VARARGS, nullptr},
-        {"ListboxGetSelection", ListboxGetSelection, METH_VARARGS, nullptr},
-        {"ListboxSetSelection", ListboxSetSelection, METH_VARARGS, nullptr},
-        {"ListboxGetNumItems", ListboxGetNumItems, METH_VARARGS, nullptr},
+        {"ListboxGetSelection", GetSelection<Calls::ListboxGetSelection, List>, METH_VARARGS, nullptr},
+        {"ListboxSetSelection", SetSelection<Calls::ListboxSetSelection, List>, METH_VARARGS, nullptr},
+        {"ListboxGetNumItems", GetNumItems<Calls::ListboxGetNumItems, List>, METH_VARARGS, nullptr},
         {"ListboxClearList", ListboxClearList, METH_VARARGS, nullptr},
-        {"ListboxSetLocation", ListboxSetLocation, METH_VARARGS, nullptr},
+        {"ListboxSetLocation", SetLocation<Calls::ListboxSetLocation, List>, METH_VARARGS, nullptr},
     };
     return rows;
 }

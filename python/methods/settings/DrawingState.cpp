@@ -16,18 +16,26 @@ namespace {
 
 using ShapeArgs::BadValue;
 
+// The number of value handed to set as Python gave it, a float as a float and an int as an int;
+// anything else raises AttributeError with text and leaves the window as it was.
+template <class Set>
+bool SetNumber(PyObject* value, PyObject*& slot, const char* text, Set&& set) {
+    const PyNumberValue number = GetPyNumber(value);
+    if (!number.ok) BadValue(slot, text);
+    if (number.hasFloat)
+        set(number.fvalue);
+    else
+        set(number.ivalue);
+    return true;
+}
+
+// A float is on the same 0..255 scale; a negative value keeps the opacity.
 PyObject* DrawSetDrawOpacity(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"DrawSetDrawOpacity", "(id,opacity,byValue)", 2};
     return DispatchCall<CWindow>(
         kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s, PyObject*& slot) {
-            const PyNumberValue opacity = GetPyNumber(s[1]);
-            if (!opacity.ok) BadValue(slot, "Opacity value must be an integer or floating point value.");
-            // A float is on the same 0..255 scale; a negative value keeps the opacity.
-            if (opacity.hasFloat)
-                window.SetDrawOpacity(static_cast<double>(opacity.fvalue));
-            else
-                window.SetDrawOpacity(opacity.ivalue);
-            return true;
+            return SetNumber(s[1], slot, "Opacity value must be an integer or floating point value.",
+                             [&](auto opacity) { window.SetDrawOpacity(opacity); });
         });
 }
 
@@ -41,13 +49,8 @@ PyObject* DrawRotateTransform(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"DrawRotateTransform", "(id,angle)", 2};
     return DispatchCall<CWindow>(
         kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s, PyObject*& slot) {
-            const PyNumberValue angle = GetPyNumber(s[1]);
-            if (!angle.ok) BadValue(slot, "Angle value must be an integer or floating point value.");
-            if (angle.hasFloat)
-                window.RotateTransform(angle.fvalue);
-            else
-                window.RotateTransform(angle.ivalue);
-            return true;
+            return SetNumber(s[1], slot, "Angle value must be an integer or floating point value.",
+                             [&](auto angle) { window.RotateTransform(angle); });
         });
 }
 

@@ -5,9 +5,9 @@
 #include "python/module/PythonApi.h"
 
 #include "python/methods/WindowCall.h"
+#include "python/methods/settings/NumberPrompt.h"
 #include "python/module/Convert.h"
 #include "python/module/DebugOutput.h"
-#include "python/module/KeywordArgs.h"
 #include "python/module/MethodFamilies.h"
 
 namespace Corv {
@@ -84,19 +84,15 @@ PyObject* WindowExitButton(PyObject*, PyObject* args) {
 
 PyObject* WinConsoleGetNumber(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"ConsoleGetNumber", "(id,text)", 2};
-    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** s) {
-        KeywordArgs keywords;
-        ProcessKeywords(s, keywords, kwargs);
-        return window.ConsoleGetInteger(PyTextUtf8(s[1]), keywords.Chain());
+    return AskNumber(kSpec, args, kwargs, [](CWindow& window, const char* text, const ckw& options) {
+        return window.ConsoleGetInteger(text, options);
     });
 }
 
 PyObject* WinConsoleGetFloat(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"ConsoleGetFloat", "(id,text)", 2};
-    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** s) {
-        KeywordArgs keywords;
-        ProcessKeywords(s, keywords, kwargs);
-        return window.ConsoleGetFloat(PyTextUtf8(s[1]), keywords.Chain());
+    return AskNumber(kSpec, args, kwargs, [](CWindow& window, const char* text, const ckw& options) {
+        return window.ConsoleGetFloat(text, options);
     });
 }
 

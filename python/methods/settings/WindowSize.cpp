@@ -7,8 +7,8 @@
 #include <cstdio>
 
 #include "python/methods/WindowCall.h"
+#include "python/methods/settings/NumberPrompt.h"
 #include "python/module/Convert.h"
-#include "python/module/KeywordArgs.h"
 #include "python/module/MethodFamilies.h"
 #include "toolkit/Corvane.h"
 
@@ -66,21 +66,15 @@ PyObject* WindowGetWindowPointer(PyObject*, PyObject* args) {
 
 PyObject* WindowGetInteger(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"GetInteger", "(id,msg,options)", 0};
-    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [&](CWindow&, PyObject** s) {
-        KeywordArgs keywords;
-        ProcessKeywords(s, keywords, kwargs);
-        const char* message = PyTextUtf8(s[1]);
-        return CCorvane::GetInteger(message != nullptr ? message : "", keywords.Chain());
+    return AskNumber(kSpec, args, kwargs, [](CWindow&, const char* text, const ckw& options) {
+        return CCorvane::GetInteger(text != nullptr ? text : "", options);
     });
 }
 
 PyObject* WindowGetFloat(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"GetFloat", "(id,msg,options)", 0};
-    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [&](CWindow&, PyObject** s) {
-        KeywordArgs keywords;
-        ProcessKeywords(s, keywords, kwargs);
-        const char* message = PyTextUtf8(s[1]);
-        return CCorvane::GetFloat(message != nullptr ? message : "", keywords.Chain());
+    return AskNumber(kSpec, args, kwargs, [](CWindow&, const char* text, const ckw& options) {
+        return CCorvane::GetFloat(text != nullptr ? text : "", options);
     });
 }
 
