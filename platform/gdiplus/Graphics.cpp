@@ -162,8 +162,6 @@ GpStatus CGpGraphics::ResetTransform() {
     return Ok;
 }
 
-constexpr double kClipLimit = 1 << 22;
-
 GpStatus CGpGraphics::SetClipRect(double x, double y, double width, double height, CombineMode mode) {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height))
         return InvalidParameter;
@@ -176,10 +174,10 @@ GpStatus CGpGraphics::SetClipRect(double x, double y, double width, double heigh
     for (int i = 0; i < 4; ++i) {
         clip.corners[i] = {xs[i], ys[i]};
         cairo_matrix_transform_point(&total, &clip.corners[i].x, &clip.corners[i].y);
-        // Cairo's fixed-point coordinates end near 2^23: a corner beyond any surface is pulled in
-        // (still outside every surface) so that a huge clip keeps everything rather than nothing.
-        clip.corners[i].x = std::clamp(clip.corners[i].x, -kClipLimit, kClipLimit);
-        clip.corners[i].y = std::clamp(clip.corners[i].y, -kClipLimit, kClipLimit);
+        // A corner beyond the drawable range is pulled in to its edge (still outside every surface),
+        // where Cairo's fixed-point coordinates would wrap: a huge clip keeps everything, not nothing.
+        clip.corners[i].x = std::clamp(clip.corners[i].x, -kGpDrawableRange, kGpDrawableRange);
+        clip.corners[i].y = std::clamp(clip.corners[i].y, -kGpDrawableRange, kGpDrawableRange);
     }
     clip.axisAligned = total.xy == 0 && total.yx == 0;
     clip.left = std::min(clip.corners[0].x, clip.corners[2].x);

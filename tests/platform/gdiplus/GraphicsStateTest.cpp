@@ -81,6 +81,31 @@ TEST_F(GraphicsState, RotatedClipKeepsItsShape) {
     EXPECT_TRUE(canvas.IsWhite(60, 30));
 }
 
+TEST_F(GraphicsState, ClipReachingFarBeyondAnySurfaceKeepsWhatItCovers) {
+    // Corners far outside Cairo's coordinate range, straight and turned: the canvas part they
+    // cover is still drawn (a wrapped corner would clip it all away).
+    struct Case {
+        const char* name;
+        float angle, x, y, width, height;
+        int drawn;
+    } cases[] = {
+        {"everything", 0, -1e9f, -1e9f, 2e9f, 2e9f, 120 * 120},
+        {"from (10, 20) on", 0, 10, 20, 1e12f, 1e12f, 110 * 100},
+        {"turned", 30, -1e9f, -1e9f, 2e9f, 2e9f, 120 * 120},
+    };
+    for (const Case& c : cases) {
+        CCanvas canvas;
+        GpGraphics* g = GraphicsOn(canvas);
+        ASSERT_EQ(GdipRotateWorldTransform(g, c.angle, MatrixOrderPrepend), Ok);
+        ASSERT_EQ(GdipSetClipRect(g, c.x, c.y, c.width, c.height, CombineModeReplace), Ok);
+        ASSERT_EQ(GdipResetWorldTransform(g), Ok);
+        // A polygon: drawn through Cairo, which applies the clip's corners.
+        const GpPointF square[] = {{0, 0}, {120, 0}, {120, 120}, {0, 120}};
+        ASSERT_EQ(GdipFillPolygon(g, Solid(kBlack), square, 4, FillModeAlternate), Ok);
+        EXPECT_EQ(canvas.CountNonWhite(), c.drawn) << c.name;
+    }
+}
+
 TEST_F(GraphicsState, ContainersSaveTransformAndClip) {
     CCanvas canvas;
     GpGraphics* g = GraphicsOn(canvas);
