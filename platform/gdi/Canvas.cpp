@@ -34,8 +34,8 @@ std::shared_ptr<CWindowSurface> ScreenSnapshot() {
 }  // namespace
 
 CCanvas::~CCanvas() {
-    if (m_drawn && m_surface) {
-        cairo_surface_mark_dirty(m_surface);
+    if (m_drawn && m_view.surface) {
+        cairo_surface_mark_dirty(m_view.surface);
         if (m_window) m_window->MarkDirty();
     }
 }
@@ -69,29 +69,13 @@ bool CCanvas::Pin(HDC dc) {
 }
 
 void CCanvas::LockAndView() {
-    if (m_bitmap) {
-        m_surface = m_bitmap->Surface();
-        m_bits = m_bitmap->Bits();
-        m_width = m_bitmap->Width();
-        m_height = m_bitmap->Height();
-        m_stride = m_bitmap->Stride();
-        m_flipY = m_bitmap->BottomUp();
-    } else {
-        m_surface = m_window->Surface();
-        m_bits = m_window->Bits();
-        m_width = m_window->Width();
-        m_height = m_window->Height();
-        m_stride = m_window->Stride();
-        m_flipY = false;
-    }
-    // Drawing done through Cairo (GDI+, text) must have reached the memory before we touch it.
-    if (m_surface) cairo_surface_flush(m_surface);
+    m_view = CTargetView::Of(m_bitmap.get(), m_window.get());
     ComputeClip();
 }
 
 void CCanvas::ComputeClip() {
     m_clip.clear();
-    RECT bounds{0, 0, m_width, m_height};
+    RECT bounds{0, 0, m_view.width, m_view.height};
     RECT paint;
     if (m_dc->PaintClip(&paint)) {
         bounds.left = std::max(bounds.left, paint.left);

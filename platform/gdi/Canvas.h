@@ -13,8 +13,7 @@
 
 #include "platform/base/Types.h"
 #include "platform/gdi/DcObject.h"
-
-typedef struct _cairo_surface cairo_surface_t;
+#include "platform/gdi/TargetView.h"
 
 namespace Corv::Platform {
 
@@ -41,16 +40,13 @@ public:
 
     CDcObject& Dc() const { return *m_dc; }
     const CDcState& State() const { return m_state; }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    bool FlipY() const { return m_flipY; }
-    cairo_surface_t* Surface() const { return m_surface; }
-    uint32_t* Row(int y) const {
-        int memoryRow = m_flipY ? m_height - 1 - y : y;
-        return reinterpret_cast<uint32_t*>(m_bits + static_cast<size_t>(memoryRow) * m_stride);
-    }
+    int Width() const { return m_view.width; }
+    int Height() const { return m_view.height; }
+    bool FlipY() const { return m_view.rowStep < 0; }
+    cairo_surface_t* Surface() const { return m_view.surface; }
+    uint32_t* Row(int y) const { return reinterpret_cast<uint32_t*>(m_view.firstRow + y * m_view.rowStep); }
     // Bytes from one logical row to the next (negative for a bottom-up target).
-    ptrdiff_t RowStep() const { return m_flipY ? -ptrdiff_t{m_stride} : ptrdiff_t{m_stride}; }
+    ptrdiff_t RowStep() const { return m_view.rowStep; }
     bool SameTarget(const CCanvas& other) const;
 
     // Target coordinates; non-overlapping, within the target. Empty: nothing may be drawn.
@@ -85,12 +81,7 @@ private:
     std::shared_ptr<CWindowSurface> m_window;
     std::mutex* m_mutex = nullptr;
     std::unique_lock<std::mutex> m_lock;
-    cairo_surface_t* m_surface = nullptr;
-    uint8_t* m_bits = nullptr;
-    int m_width = 0;
-    int m_height = 0;
-    int m_stride = 0;
-    bool m_flipY = false;
+    CTargetView m_view;
     bool m_drawn = false;
     std::vector<RECT> m_clip;
 };

@@ -61,30 +61,6 @@ bool CDcPixels::Refresh() {
     return m_mutex != nullptr;
 }
 
-void CDcPixels::View() {
-    int stride = 0;
-    uint8_t* bits = nullptr;
-    bool bottomUp = false;
-    if (m_bitmap) {
-        m_surface = m_bitmap->Surface();
-        bits = m_bitmap->Bits();
-        m_width = m_bitmap->Width();
-        m_height = m_bitmap->Height();
-        stride = m_bitmap->Stride();
-        bottomUp = m_bitmap->BottomUp();
-    } else {
-        m_surface = m_window->Surface();
-        bits = m_window->Bits();
-        m_width = m_window->Width();
-        m_height = m_window->Height();
-        stride = m_window->Stride();
-    }
-    // Drawing done through Cairo must have reached the memory before it is drawn over directly.
-    if (m_surface) cairo_surface_flush(m_surface);
-    m_rowStep = bottomUp ? -ptrdiff_t{stride} : ptrdiff_t{stride};
-    m_firstRow = bits + (bottomUp ? ptrdiff_t{stride} * (m_height - 1) : 0);
-}
-
 bool CDcPixels::Lock() {
     if (m_locked) return true;
     if (!m_dc || !m_mutex || !Current(*m_dc)) {
@@ -92,8 +68,8 @@ bool CDcPixels::Lock() {
     }
     m_mutex->lock();
     m_locked = true;
-    View();
-    if (!m_firstRow || m_width <= 0 || m_height <= 0) {
+    m_view = CTargetView::Of(m_bitmap.get(), m_window.get());
+    if (!m_view.firstRow || m_view.width <= 0 || m_view.height <= 0) {
         Unlock(false);
         return false;
     }
@@ -102,14 +78,14 @@ bool CDcPixels::Lock() {
 
 void CDcPixels::Unlock(bool drawn) {
     if (!m_locked) return;
-    if (drawn && m_surface) cairo_surface_mark_dirty(m_surface);
+    if (drawn && m_view.surface) cairo_surface_mark_dirty(m_view.surface);
     m_mutex->unlock();
     m_locked = false;
     if (drawn && m_window) m_window->MarkDirty();
 }
 
 bool CDcPixels::ClipRect(RECT* rect) const {
-    RECT r{0, 0, m_width, m_height};
+    RECT r{0, 0, m_view.width, m_view.height};
     if (!m_clipAll) {
         if (m_clip.size() > 1) return false;
         if (m_clip.empty()) {

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/base/Types.h"
+#include "platform/gdi/TargetView.h"
 
-typedef struct _cairo_surface cairo_surface_t;
 typedef struct _cairo_region cairo_region_t;
 
 namespace Corv::Platform {
@@ -38,17 +38,16 @@ public:
     void Unlock(bool drawn);
 
     // Under Lock: the picture top-down (FirstRow is its top row wherever that lies in memory).
-    uint8_t* FirstRow() const { return m_firstRow; }
-    ptrdiff_t RowStep() const { return m_rowStep; }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
+    uint8_t* FirstRow() const { return m_view.firstRow; }
+    ptrdiff_t RowStep() const { return m_view.rowStep; }
+    int Width() const { return m_view.width; }
+    int Height() const { return m_view.height; }
     // The DC's clip as one rectangle within the picture; false when it is several.
     bool ClipRect(RECT* rect) const;
 
 private:
     bool Current(const CDcObject& dc) const;
     bool Refresh();
-    void View();
 
     HDC m_handle;
     // What the DC drew into when last looked at; kept alive here so that a pointer compared with
@@ -62,10 +61,7 @@ private:
 
     std::mutex* m_mutex = nullptr;
     bool m_locked = false;
-    cairo_surface_t* m_surface = nullptr;
-    uint8_t* m_firstRow = nullptr;
-    ptrdiff_t m_rowStep = 0;
-    int m_width = 0, m_height = 0;
+    CTargetView m_view;
 };
 
 }  // namespace Corv::Platform
