@@ -2,50 +2,15 @@
 show. Each case runs in its own interpreter: it measures or limits the whole process, or ends it."""
 
 import os
-import struct
-import zlib
 
 from conftest import run_python
+from png_pixels import read_png
 
 
-def read_png(path):
-    """(width, height, pixel(x, y) -> (r, g, b)) of an 8-bit RGB or RGBA PNG without interlacing."""
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n"
-    at, idat, header = 8, b"", None
-    while at < len(data):
-        length, kind = struct.unpack(">I4s", data[at:at + 8])
-        body = data[at + 8:at + 8 + length]
-        if kind == b"IHDR":
-            header = struct.unpack(">IIBBBBB", body)
-        elif kind == b"IDAT":
-            idat += body
-        at += 12 + length
-    width, height, depth, colour_type, _, _, interlace = header
-    assert depth == 8 and colour_type in (2, 6) and interlace == 0
-    step = 3 if colour_type == 2 else 4
-    stride = width * step
-    raw = zlib.decompress(idat)
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            left = line[i - step] if i >= step else 0
-            up, corner = previous[i], previous[i - step] if i >= step else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 255
-            elif kind == 2:
-                line[i] = (line[i] + up) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                estimate = left + up - corner
-                a, b, c = abs(estimate - left), abs(estimate - up), abs(estimate - corner)
-                line[i] = (line[i] + (left if a <= b and a <= c else up if b <= c else corner)) & 255
-        rows.append(line)
-        previous = line
-    return width, height, lambda x, y: tuple(rows[y][x * step:x * step + 3])
+def pixels(path):
+    """(width, height, pixel(x, y) -> (r, g, b)) of a snapshot."""
+    image = read_png(path)
+    return image.shape[1], image.shape[0], lambda x, y: tuple(int(v) for v in image[y, x, :3])
 
 
 def test_small_windows_created_and_closed_cost_little_memory():
@@ -106,7 +71,7 @@ def test_a_window_larger_than_any_screen_neither_aborts_nor_breaks_the_snapshot(
     assert "made True" in result.stdout
     shots = [name for name in os.listdir(tmp_path) if "huge" in name]
     assert len(shots) == 1
-    width, height, pixel = read_png(tmp_path / shots[0])
+    width, height, pixel = pixels(tmp_path / shots[0])
     assert width <= 8192 and height <= 8192 + 40
     assert pixel(50, height - 8192 + 50)[0] > 200  # the circle, below the menu bar if any
 
@@ -129,10 +94,10 @@ def test_exit_snapshot_shows_the_last_shapes_whatever_the_update_mode(tmp_path):
     def near(found, expected):
         return all(abs(a - b) < 40 for a, b in zip(found, expected))
 
-    width, height, pixel = read_png(tmp_path / shots["held.png"])
+    width, height, pixel = pixels(tmp_path / shots["held.png"])
     top = height - 150  # below the menu bar, if any
     assert near(pixel(100, top + 75), (255, 0, 0))
     assert near(pixel(20, top + 20), (0, 0, 255))  # what was shown before stays
-    width, height, pixel = read_png(tmp_path / shots["plain.png"])
+    width, height, pixel = pixels(tmp_path / shots["plain.png"])
     top = height - 150
     assert near(pixel(100, top + 75 - 45), (0, 255, 0))  # only the last circles reach this far
