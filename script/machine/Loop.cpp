@@ -1,18 +1,17 @@
-// The instruction loop: one opcode dispatch per instruction, operands resolved by range.
+// The instruction loop on the decoded code: each handler runs one instruction and jumps to the
+// next one's handler.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "script/diagnostics/ErrorFrame.h"
 #include "script/diagnostics/ScriptErrors.h"
+#include "script/machine/internal/Decoded.h"
 #include "script/machine/internal/MachineLoop.h"
 #include "script/symbols/CompileContext.h"
 
 namespace Corv {
 namespace {
-
-constexpr uint32_t kInvalidOpcode = 0xFFFFFFFF;
-constexpr int kCodeTail = 8;  // invalid opcodes after the code: no read runs past the end
 
 float AsFloat(uint32_t bits) {
     float value;
@@ -31,13 +30,10 @@ uint32_t Truth(bool value) {
 }  // namespace
 
 CScriptMachine::Loop::Loop(CScriptMachine& owner, CErrorFrame& runFrame, uint64_t limit)
-    : machine(owner), frame(runFrame), budget(limit) {
-    const std::vector<uint32_t>& words = machine.program.code.Words();
-    code.reserve(words.size() + kCodeTail);
-    code.assign(words.begin(), words.end());
-    code.insert(code.end(), kCodeTail, kInvalidOpcode);
-    codeBytes = static_cast<uint32_t>(words.size() * 4);
-}
+    : machine(owner),
+      frame(runFrame),
+      budget(limit),
+      codeBytes(static_cast<uint32_t>(owner.program.code.Words().size() * 4)) {}
 
 void CScriptMachine::Loop::Fault(const char* text) {
     RaiseScriptText(frame, text);
@@ -94,7 +90,7 @@ int CScriptMachine::Loop::Run(int entry) {
     slot = machine.slots[0].get();
     Jump(static_cast<uint32_t>(entry));
     Windows();
-    const uint32_t* const words = code.data();
+    const DecodedInstruction* const decoded = machine.decoded.data();
     const MachineMemory& memory = machine.memory;
     ThreadSlot* s = slot;
     uint32_t pc = s->pc;
@@ -175,337 +171,514 @@ int CScriptMachine::Loop::Run(int entry) {
 #define GLOBAL(offset) \
     ((offset) <= MachineMemory::kOffsetMask ? MachineMemory::Address(MachineMemory::kGlobals, (offset)) : 0)
 
-    for (;;) {
-        const uint32_t* at = words + pc;
-        uint32_t op = at[0];
-        uint32_t x = at[1];
-        uint32_t y = at[2];
-        switch (op) {
-            case kOpQuickCopy: {
-                pc += 4;
-                uint32_t bytes = at[3];
-                uint8_t* to = MEM(REG(x), bytes);
-                const uint8_t* from = MEM(REG(y), bytes);
-                std::memmove(to, from, bytes);
-                TRACK(x);
-                break;
-            }
-            case kOpPlusEqual: {
-                pc += 3;
-                uint8_t* cell = MEM(REG(x), 4);
-                StoreCell(cell, LoadCell(cell) + REG(y));
-                TRACK(x);
-                break;
-            }
-            case kOpJmp:
-                JUMP(x);
-                break;
-            case kOpJz:
-                pc += 2;
-                if (s->flag == 0) JUMP(x);
-                break;
-            case kOpJnz:
-                pc += 2;
-                if (s->flag != 0) JUMP(x);
-                break;
-            case kOpOrl:
-                pc += 3;
-                s->flag = REG(x) = Truth(REG(x) != 0 || REG(y) != 0);
-                TRACK(x);
-                break;
-            case kOpCmpBool:
-                pc += 2;
-                s->flag = REG(x) = Truth(REG(x) != 0);
-                TRACK(x);
-                break;
-            case kOpMovr:
-                pc += 3;
-                REG(x) = y;
-                TRACK(x);
-                break;
-            case kOpGMovr:
-                pc += 3;
-                REG(x) = GLOBAL(y);
-                TRACK(x);
-                break;
-            case kOpFAdd:
-            case kOpFSub:
-            case kOpFMul:
-            case kOpFDiv: {
-                pc += 3;
-                float l = AsFloat(REG(x));
-                float r = AsFloat(REG(y));
-                float value = op == kOpFAdd ? l + r : op == kOpFSub ? l - r : op == kOpFMul ? l * r : l / r;
-                REG(x) = Bits(value);
-                TRACK(x);
-                break;
-            }
-            case kOpFNeg:
-                pc += 2;
-                REG(x) ^= 0x80000000u;
-                TRACK(x);
-                break;
-            case kOpSub:
-                pc += 3;
-                REG(x) -= REG(y);
-                TRACK(x);
-                break;
-            case kOpAdd:
-                pc += 3;
-                REG(x) += REG(y);
-                TRACK(x);
-                break;
-            case kOpMul:
-                pc += 3;
-                REG(x) *= REG(y);
-                TRACK(x);
-                break;
-            case kOpDiv: {
-                pc += 3;
-                int32_t l = static_cast<int32_t>(REG(x));
-                int32_t r = static_cast<int32_t>(REG(y));
-                if (r == 0) Fault("Error -> Cannot Divide by 0.");
-                if (l == INT32_MIN && r == -1) Fault("Error -> Division overflow.");
-                REG(x) = static_cast<uint32_t>(l / r);
-                TRACK(x);
-                break;
-            }
-            case kOpNeg:
-                pc += 2;
-                REG(x) = 0u - REG(x);
-                TRACK(x);
-                break;
-            case kOpMod: {
-                pc += 3;
-                uint32_t r = REG(y);
-                if (r == 0) Fault("Error -> Cannot Mod 0.");
-                REG(x) %= r;
-                TRACK(x);
-                break;
-            }
-            case kOpNot:
-                pc += 2;
-                s->flag = REG(x) = Truth(REG(x) == 0);
-                TRACK(x);
-                break;
-            case kOpCmpEq:
-                pc += 3;
-                s->flag = REG(x) = Truth(REG(x) == REG(y));
-                TRACK(x);
-                break;
-            case kOpCmpNeq:
-                pc += 3;
-                s->flag = REG(x) = Truth(REG(x) != REG(y));
-                TRACK(x);
-                break;
-            case kOpCmpLt:
-                pc += 3;
-                s->flag = REG(x) = Truth(REG(x) < REG(y));
-                TRACK(x);
-                break;
-            case kOpCmpGt:
-                pc += 3;
-                s->flag = REG(x) = Truth(REG(x) > REG(y));
-                TRACK(x);
-                break;
-            case kOpFCmpGt:
-                pc += 3;
-                s->flag = REG(x) = Truth(AsFloat(REG(x)) > AsFloat(REG(y)));
-                TRACK(x);
-                break;
-            case kOpSubr:
-                pc += 3;
-                REG(x) -= y;
-                TRACK(x);
-                break;
-            case kOpAddr:
-                pc += 3;
-                REG(x) += y;
-                TRACK(x);
-                break;
-            case kOpPushr: {
-                pc += 2;
-                uint32_t value = REG(x);
-                if (s->SP - s->stackLow < 4 || s->SP > s->stackHigh) Fault("Stack overflow.");
-                s->SP -= 4;
-                StoreCell(STACK(s->SP, 4), value);
-                TRACK(x);
-                break;
-            }
-            case kOpPopReg: {
-                pc += 2;
-                if (s->SP + 4 > s->stackHigh) Fault("Stack overflow.");
-                uint32_t value = LoadCell(STACK(s->SP, 4));
-                s->SP += 4;
-                REG(x) = value;
-                TRACK(x);
-                break;
-            }
-            case kOpCall:
-                pc += 2;
-                if (static_cast<int32_t>(x) >= 0) {
-                    // A script routine: the same steps as Call(), on the locals. The new windows
-                    // start after the caller's last registers; the return position goes on the
-                    // stack and the caller's windows and last registers into the call records.
-                    int depth = s->depth;
-                    int dataBase = s->dataBase + lastData + 1;
-                    int addressBase = s->addressBase + lastAddress + 1;
-                    if (depth >= ThreadSlot::kMaxDepth || dataBase >= ThreadSlot::kBankSize ||
-                        addressBase >= ThreadSlot::kBankSize)
-                        Fault("Call stack overflow.");
-                    if (s->SP - s->stackLow < 4 || s->SP > s->stackHigh) Fault("Stack overflow.");
-                    StoreCell(STACK(s->SP - 4, 4), pc * 4);
-                    s->SP -= 4;
-                    s->savedData[depth] = s->dataBase;
-                    s->savedAddress[depth] = s->addressBase;
-                    s->savedLastData[depth] = dataBase - 1;
-                    s->savedLastAddress[depth] = addressBase - 1;
-                    s->depth = depth + 1;
-                    s->dataBase = dataBase;
-                    s->addressBase = addressBase;
-                    // Relative to the new windows: the register named by the instruction before
-                    // the call stays its bank's last (at -1), the other bank starts again at none.
-                    lastData = lastKind == 1 ? -1 : -1 - dataBase;
-                    lastAddress = lastKind == 2 ? -1 : -1 - addressBase;
-                    d = D = s->data.data() + dataBase;
-                    a = A = s->address.data() + addressBase;
-                    JUMP(x);
-                    break;
-                }
-                SAVE();
-                if (!Builtin(static_cast<int32_t>(x))) return result;
-                tick = Settle(tick);
-                LOAD();
-                break;
-            case kOpCallThr:
-                SAVE();
-                CallThread(x, y, pc);
-                tick = Settle(tick);
-                LOAD();
-                break;
-            case kOpRet:
-                if (s->depth > 0) {
-                    // Back into the calling routine: the same steps as Return(), on the locals.
-                    int depth = --s->depth;
-                    int dataBase = s->savedData[depth];
-                    int addressBase = s->savedAddress[depth];
-                    s->dataBase = dataBase;
-                    s->addressBase = addressBase;
-                    lastData = s->savedLastData[depth] - dataBase;
-                    lastAddress = s->savedLastAddress[depth] - addressBase;
-                    d = D = s->data.data() + dataBase;
-                    a = A = s->address.data() + addressBase;
-                    if (s->SP + 4 > s->stackHigh) Fault("Stack overflow.");
-                    uint32_t position = LoadCell(STACK(s->SP, 4));
-                    s->SP += 4;
-                    JUMP(position);
-                    if (sliceOver) tick = Settle(tick);
-                    break;
-                }
-                SAVE();
-                if (!Return()) return result;
-                if (sliceOver) tick = Settle(tick);
-                LOAD();
-                break;
-            case kOpMovRsR:
-                pc += 2;
-                s->RS = REG(x);
-                TRACK(x);
-                break;
-            case kOpMovRRs:
-                pc += 2;
-                REG(x) = s->RS;
-                TRACK(x);
-                break;
-            case kOpMovRR:
-                pc += 3;
-                REG(x) = REG(y);
-                TRACK(x);
-                break;
-            case kOpMovRmi:
-                pc += 3;
-                REG(x) = LoadCell(MEM(y, 4));
-                TRACK(x);
-                break;
-            case kOpGMovRmi:
-            case kOpGMovRmiW:
-            case kOpGMovRmiW2: {
-                pc += 3;
-                uint32_t address = GLOBAL(y);
-                if (op == kOpGMovRmi) {
-                    REG(x) = LoadCell(MEM(address, 4));
-                } else if (op == kOpGMovRmiW) {
-                    int16_t half;
-                    std::memcpy(&half, MEM(address, 2), 2);
-                    REG(x) = static_cast<uint32_t>(static_cast<int32_t>(half));
-                } else {
-                    REG(x) = *MEM(address, 1);
-                }
-                TRACK(x);
-                break;
-            }
-            case kOpMovRri:
-                pc += 3;
-                REG(x) = LoadCell(MEM(REG(y), 4));
-                TRACK(x);
-                break;
-            case kOpMovRir:
-                pc += 3;
-                StoreCell(MEM(REG(x), 4), REG(y));
-                TRACK(x);
-                break;
-            case kOpMovRirW: {
-                pc += 3;
-                uint16_t half = static_cast<uint16_t>(REG(y));
-                std::memcpy(MEM(REG(x), 2), &half, 2);
-                TRACK(x);
-                break;
-            }
-            case kOpMovRirB:
-                pc += 3;
-                *MEM(REG(x), 1) = static_cast<uint8_t>(REG(y));
-                TRACK(x);
-                break;
-            case kOpLeaBp:
-                pc += 3;
-                REG(x) = s->BP + y;
-                TRACK(x);
-                break;
-            case kOpAddSp:
-                pc += 2;
-                s->SP += x;
-                STACK_CHECK();
-                break;
-            case kOpMovRbpi:
-                pc += 3;
-                REG(x) = LoadCell(STACK(s->BP + y, 4));
-                TRACK(x);
-                break;
-            case kOpMovRbpiW: {
-                pc += 3;
-                int16_t half;
-                std::memcpy(&half, STACK(s->BP + y, 2), 2);
-                REG(x) = static_cast<uint32_t>(static_cast<int32_t>(half));
-                TRACK(x);
-                break;
-            }
-            case kOpMovRbpiB:
-                pc += 3;
-                REG(x) = *STACK(s->BP + y, 1);
-                TRACK(x);
-                break;
-            default:
-                // Every opcode the machine does not execute, and every word above 69.
-                SetScriptMessage("SoftExit: ");
-                AppendScriptMessage("Unknown Opcode");
-                return kRunHalted;
-        }
-        if (--tick == 0) {
-            SAVE();
-            tick = Tick();
-            LOAD();
-        }
+    // Each handler ends by counting its instruction and going straight to the next one's handler.
+    const DecodedInstruction* ins = nullptr;
+#define NEXT()                        \
+    do {                              \
+        if (--tick == 0) {            \
+            SAVE();                   \
+            tick = Tick();            \
+            LOAD();                   \
+        }                             \
+        ins = decoded + pc;           \
+        goto* handlers[ins->handler]; \
+    } while (0)
+    // The handlers of an operation for any registers (on the operand words) and for data
+    // registers only (on bank indices).
+#define BINARY(op, special, expression)      \
+    H_##op : {                               \
+        pc += 3;                             \
+        uint32_t& X = REG(ins->x);           \
+        uint32_t Y = REG(ins->y);            \
+        expression;                          \
+        TRACK(ins->x);                       \
+        NEXT();                              \
+    }                                        \
+    H_##special : {                          \
+        pc += 3;                             \
+        uint32_t& X = d[ins->x];             \
+        uint32_t Y = d[ins->y];              \
+        expression;                          \
+        lastData = static_cast<int>(ins->x); \
+        lastKind = 1;                        \
+        NEXT();                              \
     }
+#define TRACK_D()                            \
+    do {                                     \
+        lastData = static_cast<int>(ins->x); \
+        lastKind = 1;                        \
+    } while (0)
+#define TRACK_A()                               \
+    do {                                        \
+        lastAddress = static_cast<int>(ins->x); \
+        lastKind = 2;                           \
+    } while (0)
+#define PUSH(value)                                                                    \
+    do {                                                                               \
+        uint32_t pushed_ = (value);                                                    \
+        if (s->SP - s->stackLow < 4 || s->SP > s->stackHigh) Fault("Stack overflow."); \
+        s->SP -= 4;                                                                    \
+        StoreCell(STACK(s->SP, 4), pushed_);                                           \
+    } while (0)
+#define POP()                                                   \
+    ({                                                          \
+        if (s->SP + 4 > s->stackHigh) Fault("Stack overflow."); \
+        uint32_t popped_ = LoadCell(STACK(s->SP, 4));           \
+        s->SP += 4;                                             \
+        popped_;                                                \
+    })
+
+    const void* handlers[kHandlerCount];
+    for (const void*& handler : handlers) handler = &&H_Halt;
+    handlers[kOpQuickCopy] = &&H_QuickCopy;
+    handlers[kOpPlusEqual] = &&H_PlusEqual;
+    handlers[kOpJmp] = &&H_Jmp;
+    handlers[kOpJz] = &&H_Jz;
+    handlers[kOpJnz] = &&H_Jnz;
+    handlers[kOpOrl] = &&H_Orl;
+    handlers[kOpCmpBool] = &&H_CmpBool;
+    handlers[kOpMovr] = &&H_Movr;
+    handlers[kOpGMovr] = &&H_GMovr;
+    handlers[kOpFAdd] = &&H_FAdd;
+    handlers[kOpFSub] = &&H_FSub;
+    handlers[kOpFMul] = &&H_FMul;
+    handlers[kOpFDiv] = &&H_FDiv;
+    handlers[kOpFNeg] = &&H_FNeg;
+    handlers[kOpSub] = &&H_Sub;
+    handlers[kOpAdd] = &&H_Add;
+    handlers[kOpMul] = &&H_Mul;
+    handlers[kOpDiv] = &&H_Div;
+    handlers[kOpNeg] = &&H_Neg;
+    handlers[kOpMod] = &&H_Mod;
+    handlers[kOpNot] = &&H_Not;
+    handlers[kOpCmpEq] = &&H_CmpEq;
+    handlers[kOpCmpNeq] = &&H_CmpNeq;
+    handlers[kOpCmpLt] = &&H_CmpLt;
+    handlers[kOpCmpGt] = &&H_CmpGt;
+    handlers[kOpFCmpGt] = &&H_FCmpGt;
+    handlers[kOpSubr] = &&H_Subr;
+    handlers[kOpAddr] = &&H_Addr;
+    handlers[kOpPushr] = &&H_Pushr;
+    handlers[kOpPopReg] = &&H_PopReg;
+    handlers[kOpCall] = &&H_Call;
+    handlers[kOpCallThr] = &&H_CallThr;
+    handlers[kOpRet] = &&H_Ret;
+    handlers[kOpMovRsR] = &&H_MovRsR;
+    handlers[kOpMovRRs] = &&H_MovRRs;
+    handlers[kOpMovRR] = &&H_MovRR;
+    handlers[kOpMovRmi] = &&H_MovRmi;
+    handlers[kOpGMovRmi] = &&H_GMovRmi;
+    handlers[kOpGMovRmiW] = &&H_GMovRmiW;
+    handlers[kOpGMovRmiW2] = &&H_GMovRmiW2;
+    handlers[kOpMovRri] = &&H_MovRri;
+    handlers[kOpMovRir] = &&H_MovRir;
+    handlers[kOpMovRirW] = &&H_MovRirW;
+    handlers[kOpMovRirB] = &&H_MovRirB;
+    handlers[kOpLeaBp] = &&H_LeaBp;
+    handlers[kOpAddSp] = &&H_AddSp;
+    handlers[kOpMovRbpi] = &&H_MovRbpi;
+    handlers[kOpMovRbpiW] = &&H_MovRbpiW;
+    handlers[kOpMovRbpiB] = &&H_MovRbpiB;
+    handlers[kHandlerMovrD] = &&H_MovrD;
+    handlers[kHandlerGMovrD] = &&H_GMovrD;
+    handlers[kHandlerGMovrA] = &&H_GMovrA;
+    handlers[kHandlerGMovRmiD] = &&H_GMovRmiD;
+    handlers[kHandlerMovRbpiD] = &&H_MovRbpiD;
+    handlers[kHandlerLeaBpA] = &&H_LeaBpA;
+    handlers[kHandlerCmpBoolD] = &&H_CmpBoolD;
+    handlers[kHandlerPushrD] = &&H_PushrD;
+    handlers[kHandlerPushrBP] = &&H_PushrBP;
+    handlers[kHandlerPopRegD] = &&H_PopRegD;
+    handlers[kHandlerPopRegBP] = &&H_PopRegBP;
+    handlers[kHandlerMovRRsD] = &&H_MovRRsD;
+    handlers[kHandlerMovRsRD] = &&H_MovRsRD;
+    handlers[kHandlerAddrD] = &&H_AddrD;
+    handlers[kHandlerAddrBP] = &&H_AddrBP;
+    handlers[kHandlerAddrSP] = &&H_AddrSP;
+    handlers[kHandlerSubrD] = &&H_SubrD;
+    handlers[kHandlerSubrSP] = &&H_SubrSP;
+    handlers[kHandlerAddDD] = &&H_AddDD;
+    handlers[kHandlerSubDD] = &&H_SubDD;
+    handlers[kHandlerMulDD] = &&H_MulDD;
+    handlers[kHandlerCmpEqDD] = &&H_CmpEqDD;
+    handlers[kHandlerCmpNeqDD] = &&H_CmpNeqDD;
+    handlers[kHandlerCmpLtDD] = &&H_CmpLtDD;
+    handlers[kHandlerCmpGtDD] = &&H_CmpGtDD;
+    handlers[kHandlerMovRRDD] = &&H_MovRRDD;
+    handlers[kHandlerMovRRBpSp] = &&H_MovRRBpSp;
+    handlers[kHandlerMovRriDD] = &&H_MovRriDD;
+    handlers[kHandlerOrlDD] = &&H_OrlDD;
+    handlers[kHandlerFAddDD] = &&H_FAddDD;
+    handlers[kHandlerFSubDD] = &&H_FSubDD;
+    handlers[kHandlerFMulDD] = &&H_FMulDD;
+    handlers[kHandlerFDivDD] = &&H_FDivDD;
+    handlers[kHandlerDivDD] = &&H_DivDD;
+    handlers[kHandlerModDD] = &&H_ModDD;
+    handlers[kHandlerFCmpGtDD] = &&H_FCmpGtDD;
+    handlers[kHandlerMovRirAD] = &&H_MovRirAD;
+    handlers[kHandlerPlusEqualAD] = &&H_PlusEqualAD;
+
+    ins = decoded + pc;
+    goto* handlers[ins->handler];
+
+H_QuickCopy : {
+    pc += 4;
+    uint32_t bytes = ins->z;
+    uint8_t* to = MEM(REG(ins->x), bytes);
+    const uint8_t* from = MEM(REG(ins->y), bytes);
+    std::memmove(to, from, bytes);
+    TRACK(ins->x);
+    NEXT();
+}
+H_PlusEqual : {
+    pc += 3;
+    uint8_t* cell = MEM(REG(ins->x), 4);
+    StoreCell(cell, LoadCell(cell) + REG(ins->y));
+    TRACK(ins->x);
+    NEXT();
+}
+H_PlusEqualAD : {
+    pc += 3;
+    uint8_t* cell = MEM(a[ins->x], 4);
+    StoreCell(cell, LoadCell(cell) + d[ins->y]);
+    TRACK_A();
+    NEXT();
+}
+H_Jmp:
+    JUMP(ins->x);
+    NEXT();
+H_Jz:
+    pc += 2;
+    if (s->flag == 0) JUMP(ins->x);
+    NEXT();
+H_Jnz:
+    pc += 2;
+    if (s->flag != 0) JUMP(ins->x);
+    NEXT();
+    BINARY(Orl, OrlDD, s->flag = X = Truth(X != 0 || Y != 0))
+H_CmpBool:
+    pc += 2;
+    s->flag = REG(ins->x) = Truth(REG(ins->x) != 0);
+    TRACK(ins->x);
+    NEXT();
+H_CmpBoolD:
+    pc += 2;
+    s->flag = d[ins->x] = Truth(d[ins->x] != 0);
+    TRACK_D();
+    NEXT();
+H_Movr:
+    pc += 3;
+    REG(ins->x) = ins->y;
+    TRACK(ins->x);
+    NEXT();
+H_MovrD:
+    pc += 3;
+    d[ins->x] = ins->y;
+    TRACK_D();
+    NEXT();
+H_GMovr:
+    pc += 3;
+    REG(ins->x) = GLOBAL(ins->y);
+    TRACK(ins->x);
+    NEXT();
+H_GMovrD:
+    pc += 3;
+    d[ins->x] = GLOBAL(ins->y);
+    TRACK_D();
+    NEXT();
+H_GMovrA:
+    pc += 3;
+    a[ins->x] = GLOBAL(ins->y);
+    TRACK_A();
+    NEXT();
+    BINARY(FAdd, FAddDD, X = Bits(AsFloat(X) + AsFloat(Y)))
+    BINARY(FSub, FSubDD, X = Bits(AsFloat(X) - AsFloat(Y)))
+    BINARY(FMul, FMulDD, X = Bits(AsFloat(X) * AsFloat(Y)))
+    BINARY(FDiv, FDivDD, X = Bits(AsFloat(X) / AsFloat(Y)))
+H_FNeg:
+    pc += 2;
+    REG(ins->x) ^= 0x80000000u;
+    TRACK(ins->x);
+    NEXT();
+    BINARY(Sub, SubDD, X -= Y)
+    BINARY(Add, AddDD, X += Y)
+    BINARY(Mul, MulDD, X *= Y)
+    BINARY(Div, DivDD, {
+        int32_t l = static_cast<int32_t>(X);
+        int32_t r = static_cast<int32_t>(Y);
+        if (r == 0) Fault("Error -> Cannot Divide by 0.");
+        if (l == INT32_MIN && r == -1) Fault("Error -> Division overflow.");
+        X = static_cast<uint32_t>(l / r);
+    })
+H_Neg:
+    pc += 2;
+    REG(ins->x) = 0u - REG(ins->x);
+    TRACK(ins->x);
+    NEXT();
+    BINARY(Mod, ModDD, {
+        if (Y == 0) Fault("Error -> Cannot Mod 0.");
+        X %= Y;
+    })
+H_Not:
+    pc += 2;
+    s->flag = REG(ins->x) = Truth(REG(ins->x) == 0);
+    TRACK(ins->x);
+    NEXT();
+    BINARY(CmpEq, CmpEqDD, s->flag = X = Truth(X == Y))
+    BINARY(CmpNeq, CmpNeqDD, s->flag = X = Truth(X != Y))
+    BINARY(CmpLt, CmpLtDD, s->flag = X = Truth(X < Y))
+    BINARY(CmpGt, CmpGtDD, s->flag = X = Truth(X > Y))
+    BINARY(FCmpGt, FCmpGtDD, s->flag = X = Truth(AsFloat(X) > AsFloat(Y)))
+H_Subr:
+    pc += 3;
+    REG(ins->x) -= ins->y;
+    TRACK(ins->x);
+    NEXT();
+H_SubrD:
+    pc += 3;
+    d[ins->x] -= ins->y;
+    TRACK_D();
+    NEXT();
+H_SubrSP:
+    pc += 3;
+    s->SP -= ins->y;
+    lastKind = 0;
+    STACK_CHECK();
+    NEXT();
+H_Addr:
+    pc += 3;
+    REG(ins->x) += ins->y;
+    TRACK(ins->x);
+    NEXT();
+H_AddrD:
+    pc += 3;
+    d[ins->x] += ins->y;
+    TRACK_D();
+    NEXT();
+H_AddrBP:
+    pc += 3;
+    s->BP += ins->y;
+    lastKind = 0;
+    NEXT();
+H_AddrSP:
+    pc += 3;
+    s->SP += ins->y;
+    lastKind = 0;
+    STACK_CHECK();
+    NEXT();
+H_Pushr:
+    pc += 2;
+    PUSH(REG(ins->x));
+    TRACK(ins->x);
+    NEXT();
+H_PushrD:
+    pc += 2;
+    PUSH(d[ins->x]);
+    TRACK_D();
+    NEXT();
+H_PushrBP:
+    pc += 2;
+    PUSH(s->BP);
+    lastKind = 0;
+    NEXT();
+H_PopReg : {
+    pc += 2;
+    uint32_t value = POP();
+    REG(ins->x) = value;
+    TRACK(ins->x);
+    NEXT();
+}
+H_PopRegD:
+    pc += 2;
+    d[ins->x] = POP();
+    TRACK_D();
+    NEXT();
+H_PopRegBP:
+    pc += 2;
+    s->BP = POP();
+    lastKind = 0;
+    NEXT();
+H_Call:
+    pc += 2;
+    if (static_cast<int32_t>(ins->x) >= 0) {
+        // A script routine: the new windows start after the caller's last registers; the return
+        // position goes on the stack and the caller's windows and last registers into the call
+        // records.
+        int depth = s->depth;
+        int dataBase = s->dataBase + lastData + 1;
+        int addressBase = s->addressBase + lastAddress + 1;
+        if (depth >= ThreadSlot::kMaxDepth || dataBase >= ThreadSlot::kBankSize ||
+            addressBase >= ThreadSlot::kBankSize)
+            Fault("Call stack overflow.");
+        PUSH(pc * 4);
+        s->savedData[depth] = s->dataBase;
+        s->savedAddress[depth] = s->addressBase;
+        s->savedLastData[depth] = dataBase - 1;
+        s->savedLastAddress[depth] = addressBase - 1;
+        s->depth = depth + 1;
+        s->dataBase = dataBase;
+        s->addressBase = addressBase;
+        // Relative to the new windows: the register named by the instruction before the call
+        // stays its bank's last (at -1), the other bank starts again at none.
+        lastData = lastKind == 1 ? -1 : -1 - dataBase;
+        lastAddress = lastKind == 2 ? -1 : -1 - addressBase;
+        d = D = s->data.data() + dataBase;
+        a = A = s->address.data() + addressBase;
+        JUMP(ins->x);
+        NEXT();
+    }
+    SAVE();
+    if (!Builtin(static_cast<int32_t>(ins->x))) return result;
+    tick = Settle(tick);
+    LOAD();
+    NEXT();
+H_CallThr:
+    SAVE();
+    CallThread(ins->x, ins->y, pc);
+    tick = Settle(tick);
+    LOAD();
+    NEXT();
+H_Ret:
+    if (s->depth > 0) {
+        // Back into the calling routine: its windows and last registers from the call records.
+        int depth = --s->depth;
+        int dataBase = s->savedData[depth];
+        int addressBase = s->savedAddress[depth];
+        s->dataBase = dataBase;
+        s->addressBase = addressBase;
+        lastData = s->savedLastData[depth] - dataBase;
+        lastAddress = s->savedLastAddress[depth] - addressBase;
+        d = D = s->data.data() + dataBase;
+        a = A = s->address.data() + addressBase;
+        JUMP(POP());
+        if (sliceOver) tick = Settle(tick);
+        NEXT();
+    }
+    SAVE();
+    if (!Return()) return result;
+    if (sliceOver) tick = Settle(tick);
+    LOAD();
+    NEXT();
+H_MovRsR:
+    pc += 2;
+    s->RS = REG(ins->x);
+    TRACK(ins->x);
+    NEXT();
+H_MovRsRD:
+    pc += 2;
+    s->RS = d[ins->x];
+    TRACK_D();
+    NEXT();
+H_MovRRs:
+    pc += 2;
+    REG(ins->x) = s->RS;
+    TRACK(ins->x);
+    NEXT();
+H_MovRRsD:
+    pc += 2;
+    d[ins->x] = s->RS;
+    TRACK_D();
+    NEXT();
+    BINARY(MovRR, MovRRDD, X = Y)
+H_MovRRBpSp:
+    pc += 3;
+    s->BP = s->SP;
+    lastKind = 0;
+    NEXT();
+H_MovRmi:
+    pc += 3;
+    REG(ins->x) = LoadCell(MEM(ins->y, 4));
+    TRACK(ins->x);
+    NEXT();
+H_GMovRmi:
+    pc += 3;
+    REG(ins->x) = LoadCell(MEM(GLOBAL(ins->y), 4));
+    TRACK(ins->x);
+    NEXT();
+H_GMovRmiD:
+    pc += 3;
+    d[ins->x] = LoadCell(MEM(GLOBAL(ins->y), 4));
+    TRACK_D();
+    NEXT();
+H_GMovRmiW : {
+    pc += 3;
+    int16_t half;
+    std::memcpy(&half, MEM(GLOBAL(ins->y), 2), 2);
+    REG(ins->x) = static_cast<uint32_t>(static_cast<int32_t>(half));
+    TRACK(ins->x);
+    NEXT();
+}
+H_GMovRmiW2:
+    pc += 3;
+    REG(ins->x) = *MEM(GLOBAL(ins->y), 1);
+    TRACK(ins->x);
+    NEXT();
+    BINARY(MovRri, MovRriDD, X = LoadCell(MEM(Y, 4)))
+H_MovRir:
+    pc += 3;
+    StoreCell(MEM(REG(ins->x), 4), REG(ins->y));
+    TRACK(ins->x);
+    NEXT();
+H_MovRirAD:
+    pc += 3;
+    StoreCell(MEM(a[ins->x], 4), d[ins->y]);
+    TRACK_A();
+    NEXT();
+H_MovRirW : {
+    pc += 3;
+    uint16_t half = static_cast<uint16_t>(REG(ins->y));
+    std::memcpy(MEM(REG(ins->x), 2), &half, 2);
+    TRACK(ins->x);
+    NEXT();
+}
+H_MovRirB:
+    pc += 3;
+    *MEM(REG(ins->x), 1) = static_cast<uint8_t>(REG(ins->y));
+    TRACK(ins->x);
+    NEXT();
+H_LeaBp:
+    pc += 3;
+    REG(ins->x) = s->BP + ins->y;
+    TRACK(ins->x);
+    NEXT();
+H_LeaBpA:
+    pc += 3;
+    a[ins->x] = s->BP + ins->y;
+    TRACK_A();
+    NEXT();
+H_AddSp:
+    pc += 2;
+    s->SP += ins->x;
+    STACK_CHECK();
+    NEXT();
+H_MovRbpi:
+    pc += 3;
+    REG(ins->x) = LoadCell(STACK(s->BP + ins->y, 4));
+    TRACK(ins->x);
+    NEXT();
+H_MovRbpiD:
+    pc += 3;
+    d[ins->x] = LoadCell(STACK(s->BP + ins->y, 4));
+    TRACK_D();
+    NEXT();
+H_MovRbpiW : {
+    pc += 3;
+    int16_t half;
+    std::memcpy(&half, STACK(s->BP + ins->y, 2), 2);
+    REG(ins->x) = static_cast<uint32_t>(static_cast<int32_t>(half));
+    TRACK(ins->x);
+    NEXT();
+}
+H_MovRbpiB:
+    pc += 3;
+    REG(ins->x) = *STACK(s->BP + ins->y, 1);
+    TRACK(ins->x);
+    NEXT();
+H_Halt:
+    // Every opcode the machine does not execute, and every word above 69.
+    SetScriptMessage("SoftExit: ");
+    AppendScriptMessage("Unknown Opcode");
+    return kRunHalted;
 #undef REG
 #undef TRACK
 #undef MEM
@@ -515,6 +688,12 @@ int CScriptMachine::Loop::Run(int entry) {
 #undef SAVE
 #undef LOAD
 #undef GLOBAL
+#undef NEXT
+#undef BINARY
+#undef TRACK_D
+#undef TRACK_A
+#undef PUSH
+#undef POP
 }
 
 }  // namespace Corv

@@ -1,6 +1,7 @@
 #include "script/machine/ScriptMachine.h"
 
 #include "script/diagnostics/ErrorFrame.h"
+#include "script/machine/internal/Decoded.h"
 #include "script/machine/internal/MachineLoop.h"
 #include "script/symbols/CompileContext.h"
 
@@ -9,13 +10,14 @@ namespace Corv {
 CScriptMachine::CScriptMachine(CompileContext& compiled, std::vector<uint8_t>& stack,
                                IBuiltinExecutor& executor)
     : program(compiled), mainStack(stack), builtins(executor) {
-    slots.reserve(kSlotCount);
-    for (int i = 0; i < kSlotCount; ++i) slots.push_back(std::make_unique<ThreadSlot>());
+    slots.resize(kSlotCount);
+    slots[0] = std::make_unique<ThreadSlot>();
 }
 
 CScriptMachine::~CScriptMachine() = default;
 
 int CScriptMachine::Run(int entry, uint64_t budget) {
+    decoded = DecodeCode(program.code.Words());
     std::vector<uint8_t>& globals = program.globalScope->Storage();
     memory = MachineMemory();
     memory.Map(MachineMemory::kGlobals, globals.data(), static_cast<uint32_t>(globals.size()));
@@ -27,7 +29,8 @@ int CScriptMachine::Run(int entry, uint64_t budget) {
     main.stackHigh =
         MachineMemory::Address(MachineMemory::kMainStack, static_cast<uint32_t>(mainStack.size()));
     main.SP = main.stackHigh;
-    for (int i = 1; i < kSlotCount; ++i) slots[i]->inUse = false;
+    for (int i = 1; i < kSlotCount; ++i)
+        if (slots[i] != nullptr) slots[i]->inUse = false;
 
     cError frame("CWebDriver::Run");
     Loop loop(*this, frame, budget);
@@ -39,6 +42,7 @@ int CScriptMachine::Run(int entry, uint64_t budget) {
         result = loop.Result() == kRunRangeError ? kRunRangeError : kRunError;
     }
     for (int i = 1; i < kSlotCount; ++i) {
+        if (slots[i] == nullptr) continue;
         slots[i]->inUse = false;
         slots[i]->stackBlock.reset();
     }

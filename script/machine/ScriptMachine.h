@@ -20,6 +20,7 @@ namespace Corv {
 
 class CErrorFrame;
 class CompileContext;
+struct DecodedInstruction;
 
 enum RunResult : int {
     kRunOk = 0,              // the main routine returned with no thread running
@@ -50,17 +51,21 @@ public:
     ~CScriptMachine();
 
     // Runs from the code offset `entry`. A non-zero budget ends the run with an error after that
-    // many instructions.
+    // many instructions. The code is decoded for the instruction loop at the start of each run.
     int Run(int entry, uint64_t budget = 0);
 
     const MachineMemory& Memory() const { return memory; }
 
 private:
     class Loop;
+    bool InUse(int number) const { return slots[number] != nullptr && slots[number]->inUse; }
+
     CompileContext& program;
     std::vector<uint8_t>& mainStack;
     IBuiltinExecutor& builtins;
     MachineMemory memory;
+    std::vector<DecodedInstruction> decoded;
+    // Slot 0 is made with the machine, a thread's slot when the first thread runs in it.
     std::vector<std::unique_ptr<ThreadSlot>> slots;
 };
 

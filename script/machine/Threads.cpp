@@ -67,13 +67,15 @@ void CScriptMachine::Loop::CallThread(uint32_t target, uint32_t bytes, uint32_t 
     if (bytes > ThreadSlot::kThreadStackSize - 4) Fault("Stack overflow.");
     const uint8_t* arguments = Mem(slot->SP, bytes);
     int number = 1;
-    while (number <= settings.maxThreads && machine.slots[number]->inUse) ++number;
-    ThreadSlot& thread = *machine.slots[number];
+    while (number <= settings.maxThreads && machine.InUse(number)) ++number;
+    std::unique_ptr<ThreadSlot>& held = machine.slots[number];
     try {
-        thread.stackBlock.reset(new uint8_t[ThreadSlot::kThreadBlockSize]());
+        if (held == nullptr) held = std::make_unique<ThreadSlot>();
+        held->stackBlock.reset(new uint8_t[ThreadSlot::kThreadBlockSize]());
     } catch (const std::bad_alloc&) {
         Fault("Couldn't allocate stack for thread");
     }
+    ThreadSlot& thread = *held;
     thread.Reset();
     int region = MachineMemory::kFirstThreadStack + number - 1;
     machine.memory.Map(region, thread.stackBlock.get(), ThreadSlot::kThreadBlockSize);
@@ -101,7 +103,7 @@ void CScriptMachine::Loop::Switch() {
         next = current;
         do {
             next = next == kSlotCount - 1 ? 0 : next + 1;
-        } while (next != 0 && !machine.slots[next]->inUse);
+        } while (next != 0 && !machine.InUse(next));
     }
     current = next;
     slot = machine.slots[current].get();

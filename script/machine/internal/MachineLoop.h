@@ -45,8 +45,7 @@ private:
     CScriptMachine& machine;
     CErrorFrame& frame;
     uint64_t budget;
-    std::vector<uint32_t> code;  // the program's words and a tail of invalid opcodes
-    uint32_t codeBytes = 0;
+    uint32_t codeBytes;
     ThreadSlot* slot = nullptr;
     int current = 0;
     uint32_t* D = nullptr;

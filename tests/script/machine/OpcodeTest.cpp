@@ -33,10 +33,11 @@ struct Machine {
     void Code(std::initializer_list<uint32_t> words) {
         for (uint32_t word : words) program.code.Emit(word);
     }
-    // d0 = a, d1 = b, op d0, d1, then the global cell 0 = d0.
-    void Binary(Opcode op, uint32_t a, uint32_t b) {
-        Code(
-            {kOpMovr, DataRegister(0), a, kOpMovr, DataRegister(1), b, op, DataRegister(0), DataRegister(1)});
+    // x = a, y = b, op x, y, then the global cell 0 = x; x and y are d0, d1 or a1, a2.
+    void Binary(Opcode op, uint32_t a, uint32_t b, bool addressRegisters = false) {
+        uint32_t x = addressRegisters ? AddressRegister(1) : DataRegister(0);
+        uint32_t y = addressRegisters ? AddressRegister(2) : DataRegister(1);
+        Code({kOpMovr, x, a, kOpMovr, y, b, op, x, y, kOpMovRR, DataRegister(0), x});
         StoreD0();
     }
     void StoreD0(uint32_t offset = 0) {
@@ -76,13 +77,17 @@ const BinaryCase kBinaries[] = {
 
 class Binaries : public testing::TestWithParam<BinaryCase> {};
 
+// On data registers and on address registers: the machine has a handler of its own for the
+// common register forms, and both must agree.
 TEST_P(Binaries, StoreTheirResult) {
     const BinaryCase& c = GetParam();
-    Machine m;
-    m.Binary(c.op, c.a, c.b);
-    m.Code({kOpRet});
-    EXPECT_EQ(m.Run(), kRunOk);
-    EXPECT_EQ(m.Global(), c.result);
+    for (bool addressRegisters : {false, true}) {
+        Machine m;
+        m.Binary(c.op, c.a, c.b, addressRegisters);
+        m.Code({kOpRet});
+        EXPECT_EQ(m.Run(), kRunOk) << addressRegisters;
+        EXPECT_EQ(m.Global(), c.result) << addressRegisters;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Machine, Binaries, testing::ValuesIn(kBinaries),
@@ -116,6 +121,14 @@ TEST(Machine, ControlLeavingTheCodeIsAnError) {
         int result = m.Run();
         EXPECT_TRUE(result == kRunError || result == kRunHalted) << c.name << " " << result;
     }
+}
+
+// A jump may land on any word, an operand word included: that word runs as an opcode.
+TEST(Machine, JumpOntoAnOperandWordRunsItAsAnInstruction) {
+    Machine m;
+    // movr d0, <ret>; jmp to the immediate of the movr, which is the word of `ret`.
+    m.Code({kOpMovr, DataRegister(0), kOpRet, kOpJmp, 8});
+    EXPECT_EQ(m.Run(), kRunOk);
 }
 
 TEST(Machine, UnknownBuiltinEndsTheRunWithRangeError) {
