@@ -69,28 +69,21 @@ constexpr KeywordRow kDefaultKeywords[] = {
 };
 
 // First matching row wins, not the longest: "&&", "==", "<=" and ">=" read as two tokens, and
-// the rows made of "!" never match since "!" is no operator character.
-constexpr OperatorRow kStrictOperators[] = {
-    {"-", tMinus},     {"+", tPlus},      {"*", tStar},    {"/", tSlash},      {"&", tAnd},
-    {"&&", tAndIf},    {"||", tOrIf},     {"^", tCaret},   {"%", tMod},        {"(", tLParen},
-    {")", tRParen},    {"-", tNeg},       {"{", tBegin},   {"}", tEnd},        {"=", tAssign},
-    {":", tColon},     {";", tSemicolon}, {"==", tEqual},  {"!=", tNotEqual},  {"!", tNot},
-    {"<>", tNotEqual}, {"<", tLess},      {">", tGreater}, {"<=", tLessEqual}, {">=", tGreaterEqual},
-    {"@", tAt},        {",", tComma},
-};
-
-// The lenient copy assigns with ":=" in place of "=".
-constexpr OperatorRow kLenientOperators[] = {
-    {"-", tMinus},     {"+", tPlus},      {"*", tStar},    {"/", tSlash},      {"&", tAnd},
-    {"&&", tAndIf},    {"||", tOrIf},     {"^", tCaret},   {"%", tMod},        {"(", tLParen},
-    {")", tRParen},    {"-", tNeg},       {"{", tBegin},   {"}", tEnd},        {":=", tAssign},
-    {":", tColon},     {";", tSemicolon}, {"==", tEqual},  {"!=", tNotEqual},  {"!", tNot},
-    {"<>", tNotEqual}, {"<", tLess},      {">", tGreater}, {"<=", tLessEqual}, {">=", tGreaterEqual},
-    {"@", tAt},        {",", tComma},
-};
+// the rows made of "!" never match since "!" is no operator character. The two builds differ only
+// in the text of assignment: the lenient one assigns with ":=" in place of "=".
 constexpr int kDefaultOperatorCount = 27;
-static_assert(sizeof kStrictOperators / sizeof kStrictOperators[0] == kDefaultOperatorCount);
-static_assert(sizeof kLenientOperators / sizeof kLenientOperators[0] == kDefaultOperatorCount);
+constexpr std::array<OperatorRow, kDefaultOperatorCount> OperatorTable(const char* assign) {
+    return {{
+        {"-", tMinus},     {"+", tPlus},      {"*", tStar},    {"/", tSlash},      {"&", tAnd},
+        {"&&", tAndIf},    {"||", tOrIf},     {"^", tCaret},   {"%", tMod},        {"(", tLParen},
+        {")", tRParen},    {"-", tNeg},       {"{", tBegin},   {"}", tEnd},        {assign, tAssign},
+        {":", tColon},     {";", tSemicolon}, {"==", tEqual},  {"!=", tNotEqual},  {"!", tNot},
+        {"<>", tNotEqual}, {"<", tLess},      {">", tGreater}, {"<=", tLessEqual}, {">=", tGreaterEqual},
+        {"@", tAt},        {",", tComma},
+    }};
+}
+constexpr auto kStrictOperators = OperatorTable("=");
+constexpr auto kLenientOperators = OperatorTable(":=");
 
 constexpr char ToUpper(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
@@ -567,7 +560,7 @@ void CTokenScanner::ScanOperator(TokenRecord& result, CErrorFrame& frame) {
     const OperatorRow* rows = operators;
     int count = operatorCount;
     if (rows == nullptr) {
-        rows = build == Build::kStrict ? kStrictOperators : kLenientOperators;
+        rows = build == Build::kStrict ? kStrictOperators.data() : kLenientOperators.data();
         count = kDefaultOperatorCount;
     }
     std::string_view run(text, static_cast<size_t>(length));
