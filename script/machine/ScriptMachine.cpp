@@ -18,7 +18,7 @@ CScriptMachine::~CScriptMachine() = default;
 
 int CScriptMachine::Run(int entry, uint64_t budget) {
     decoded = DecodeCode(program.code.Words());
-    std::vector<uint8_t>& globals = program.globalScope->Storage();
+    std::span<uint8_t> globals = program.globalScope->Storage();
     memory = MachineMemory();
     memory.Map(MachineMemory::kGlobals, globals.data(), static_cast<uint32_t>(globals.size()));
     memory.Map(MachineMemory::kMainStack, mainStack.data(), static_cast<uint32_t>(mainStack.size()));

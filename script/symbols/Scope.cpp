@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include "script/diagnostics/Guarded.h"
@@ -16,8 +17,13 @@ std::unique_ptr<Scope> Scope::MakeGlobal(TypeList& types) {
     std::unique_ptr<Scope> scope(new Scope());
     scope->types = &types;
     scope->storageSize = kGlobalStorage;
-    scope->storage.assign(kGlobalStorage, 0);
+    scope->storage.reset(static_cast<uint8_t*>(std::calloc(kGlobalStorage, 1)));
+    if (scope->storage == nullptr) throw std::bad_alloc();
     return scope;
+}
+
+void Scope::FreeStorage::operator()(uint8_t* bytes) const {
+    std::free(bytes);
 }
 
 std::unique_ptr<Scope> Scope::MakeFrame(Scope& parent) {
@@ -97,7 +103,7 @@ void Scope::SetVarType(VariableRecord& variable, int typeIndex, int flags, int s
         int size = variable.pointerLevel != 0 ? 4 : (type != nullptr ? type->size : 0);
         int rounded = (size + 3) / 4 * 4;
         // The data area and a routine's frame are bounded; a declaration beyond them is refused.
-        if (!storage.empty() && static_cast<long long>(nextOffset) + rounded > storageSize) {
+        if (storage != nullptr && static_cast<long long>(nextOffset) + rounded > storageSize) {
             frame.Raise(kErrVarAlloc);
         }
         if (direction != 0 && static_cast<long long>(nextOffset) - rounded < -kMaxFrame)
@@ -139,11 +145,11 @@ void* Scope::DeclareGlobalString(const char* text) {
         std::string_view source = text != nullptr ? text : "";
         // The text, its terminating zero and the step past it must fit the data area.
         long long advance = static_cast<long long>(source.size()) / 4 * 4 + 4;
-        if (global.storage.empty() || global.nextOffset + advance > global.storageSize) {
+        if (global.storage == nullptr || global.nextOffset + advance > global.storageSize) {
             global.RemoveVar(variable);
             frame.Raise(kErrVarAlloc);
         }
-        uint8_t* out = global.storage.data() + global.nextOffset;
+        uint8_t* out = global.storage.get() + global.nextOffset;
         for (size_t i = 0; i < source.size(); ++i) {
             if (source[i] == '\\' && i + 1 < source.size() && source[i + 1] == 'n') {
                 *out++ = '\n';

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -62,9 +63,11 @@ public:
     int NextOffset() const { return nextOffset; }
     void SetNextOffset(int offset) { nextOffset = offset; }
     // The global data area (empty in every other scope).
-    const std::vector<uint8_t>& Storage() const { return storage; }
+    std::span<const uint8_t> Storage() const {
+        return {storage.get(), storage ? static_cast<size_t>(storageSize) : 0u};
+    }
     // The same area as the machine writes it while the program runs.
-    std::vector<uint8_t>& Storage() { return storage; }
+    std::span<uint8_t> Storage() { return {storage.get(), storage ? static_cast<size_t>(storageSize) : 0u}; }
     int StringCounter() const { return stringCounter; }
 
 private:
@@ -76,7 +79,12 @@ private:
     int storageSize = 0;
     int nextOffset = 0;
     int direction = 0;  // non-zero: offsets grow downwards
-    std::vector<uint8_t> storage;
+    // Taken zeroed from the system: its pages cost nothing until the program writes them, which
+    // keeps making a program (the module makes one at load) cheap.
+    struct FreeStorage {
+        void operator()(uint8_t* bytes) const;
+    };
+    std::unique_ptr<uint8_t[], FreeStorage> storage;
     Scope* parent = nullptr;
     Scope* root = nullptr;  // null: this scope is its own root
     TypeList* types = nullptr;
