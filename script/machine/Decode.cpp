@@ -81,6 +81,33 @@ uint32_t Specialise(uint32_t op, Bank x, Bank y) {
     }
 }
 
+// The operations on two data registers that take a constant loaded just before them.
+constexpr std::pair<uint32_t, uint32_t> kWithConstant[] = {
+    {kHandlerAddDD, kHandlerAddImm},       {kHandlerSubDD, kHandlerSubImm},
+    {kHandlerMulDD, kHandlerMulImm},       {kHandlerCmpEqDD, kHandlerCmpEqImm},
+    {kHandlerCmpNeqDD, kHandlerCmpNeqImm}, {kHandlerCmpLtDD, kHandlerCmpLtImm},
+    {kHandlerCmpGtDD, kHandlerCmpGtImm},
+};
+
+// Joins the entry at `i` with the instruction after it when the pair has a handler of its own.
+// The entry keeps its own operands in x and y (its handler runs it alone when needed).
+void Pair(std::vector<DecodedInstruction>& decoded, size_t i) {
+    DecodedInstruction& first = decoded[i];
+    if (first.handler == kHandlerMovrD) {
+        const DecodedInstruction& next = decoded[i + 3];
+        if (next.y != first.x) return;
+        for (const auto& [alone, paired] : kWithConstant) {
+            if (next.handler != alone) continue;
+            first.handler = paired;
+            first.z = next.x;
+            return;
+        }
+    } else if (first.handler == kHandlerCmpBoolD && decoded[i + 2].handler == kOpJz) {
+        first.handler = kHandlerCmpBoolJz;
+        first.z = decoded[i + 2].x;
+    }
+}
+
 }  // namespace
 
 std::vector<DecodedInstruction> DecodeCode(const std::vector<uint32_t>& words) {
@@ -100,6 +127,9 @@ std::vector<DecodedInstruction> DecodeCode(const std::vector<uint32_t>& words) {
         if (row->operandCount > 0 && kinds[0] == OperandKind::kRegister) entry.x = Index(entry.x);
         if (row->operandCount > 1 && kinds[1] == OperandKind::kRegister) entry.y = Index(entry.y);
     }
+    // Every entry is decoded alone first: a pair reads what follows it as decoded. Both pairs'
+    // first instructions are at most three words long, and the tail holds no pairs.
+    for (size_t i = 0; i < count; ++i) Pair(decoded, i);
     return decoded;
 }
 

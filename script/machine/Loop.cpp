@@ -203,6 +203,24 @@ int CScriptMachine::Loop::Run(int entry) {
         lastKind = 1;                        \
         NEXT();                              \
     }
+    // The same operation after `movr dY, imm` (x: dY, y: imm, z: dX), when two instructions fit
+    // in the countdown.
+#define WITH_CONSTANT(paired, expression)    \
+    H_##paired : {                           \
+        if (tick < 2) goto H_MovrD;          \
+        pc += 6;                             \
+        d[ins->x] = ins->y;                  \
+        uint32_t& X = d[ins->z];             \
+        uint32_t Y = ins->y;                 \
+        expression;                          \
+        lastData = static_cast<int>(ins->z); \
+        lastKind = 1;                        \
+        --tick;                              \
+        NEXT();                              \
+    }
+#define BINARY_AND_CONSTANT(op, special, paired, expression) \
+    BINARY(op, special, expression)                          \
+    WITH_CONSTANT(paired, expression)
 #define TRACK_D()                            \
     do {                                     \
         lastData = static_cast<int>(ins->x); \
@@ -317,6 +335,14 @@ int CScriptMachine::Loop::Run(int entry) {
     handlers[kHandlerFCmpGtDD] = &&H_FCmpGtDD;
     handlers[kHandlerMovRirAD] = &&H_MovRirAD;
     handlers[kHandlerPlusEqualAD] = &&H_PlusEqualAD;
+    handlers[kHandlerAddImm] = &&H_AddImm;
+    handlers[kHandlerSubImm] = &&H_SubImm;
+    handlers[kHandlerMulImm] = &&H_MulImm;
+    handlers[kHandlerCmpEqImm] = &&H_CmpEqImm;
+    handlers[kHandlerCmpNeqImm] = &&H_CmpNeqImm;
+    handlers[kHandlerCmpLtImm] = &&H_CmpLtImm;
+    handlers[kHandlerCmpGtImm] = &&H_CmpGtImm;
+    handlers[kHandlerCmpBoolJz] = &&H_CmpBoolJz;
 
     ins = decoded + pc;
     goto* handlers[ins->handler];
@@ -366,6 +392,15 @@ H_CmpBoolD:
     s->flag = d[ins->x] = Truth(d[ins->x] != 0);
     TRACK_D();
     NEXT();
+H_CmpBoolJz:
+    // cmpbool dX (x) and jz (target z).
+    if (tick < 2) goto H_CmpBoolD;
+    pc += 4;
+    s->flag = d[ins->x] = Truth(d[ins->x] != 0);
+    TRACK_D();
+    --tick;
+    if (s->flag == 0) JUMP(ins->z);
+    NEXT();
 H_Movr:
     pc += 3;
     REG(ins->x) = ins->y;
@@ -400,9 +435,9 @@ H_FNeg:
     REG(ins->x) ^= 0x80000000u;
     TRACK(ins->x);
     NEXT();
-    BINARY(Sub, SubDD, X -= Y)
-    BINARY(Add, AddDD, X += Y)
-    BINARY(Mul, MulDD, X *= Y)
+    BINARY_AND_CONSTANT(Sub, SubDD, SubImm, X -= Y)
+    BINARY_AND_CONSTANT(Add, AddDD, AddImm, X += Y)
+    BINARY_AND_CONSTANT(Mul, MulDD, MulImm, X *= Y)
     BINARY(Div, DivDD, {
         int32_t l = static_cast<int32_t>(X);
         int32_t r = static_cast<int32_t>(Y);
@@ -424,10 +459,10 @@ H_Not:
     s->flag = REG(ins->x) = Truth(REG(ins->x) == 0);
     TRACK(ins->x);
     NEXT();
-    BINARY(CmpEq, CmpEqDD, s->flag = X = Truth(X == Y))
-    BINARY(CmpNeq, CmpNeqDD, s->flag = X = Truth(X != Y))
-    BINARY(CmpLt, CmpLtDD, s->flag = X = Truth(X < Y))
-    BINARY(CmpGt, CmpGtDD, s->flag = X = Truth(X > Y))
+    BINARY_AND_CONSTANT(CmpEq, CmpEqDD, CmpEqImm, s->flag = X = Truth(X == Y))
+    BINARY_AND_CONSTANT(CmpNeq, CmpNeqDD, CmpNeqImm, s->flag = X = Truth(X != Y))
+    BINARY_AND_CONSTANT(CmpLt, CmpLtDD, CmpLtImm, s->flag = X = Truth(X < Y))
+    BINARY_AND_CONSTANT(CmpGt, CmpGtDD, CmpGtImm, s->flag = X = Truth(X > Y))
     BINARY(FCmpGt, FCmpGtDD, s->flag = X = Truth(AsFloat(X) > AsFloat(Y)))
 H_Subr:
     pc += 3;
@@ -690,6 +725,8 @@ H_Halt:
 #undef GLOBAL
 #undef NEXT
 #undef BINARY
+#undef WITH_CONSTANT
+#undef BINARY_AND_CONSTANT
 #undef TRACK_D
 #undef TRACK_A
 #undef PUSH

@@ -53,6 +53,17 @@ enum Handler : uint32_t {
     kHandlerMovRriDD,
     kHandlerMovRirAD,
     kHandlerPlusEqualAD,
+    // Two instructions in one handler: `movr dY, imm` followed by the operation on dX, dY, and
+    // `cmpbool dX` followed by `jz`. Each still counts as two instructions; when fewer than two
+    // remain before the next time slice or budget check, the first runs alone.
+    kHandlerAddImm,
+    kHandlerSubImm,
+    kHandlerMulImm,
+    kHandlerCmpEqImm,
+    kHandlerCmpNeqImm,
+    kHandlerCmpLtImm,
+    kHandlerCmpGtImm,
+    kHandlerCmpBoolJz,
     kHandlerCount,
 };
 
@@ -60,7 +71,7 @@ struct DecodedInstruction {
     uint32_t handler;
     uint32_t x;  // the operand words (register indices for the specialised handlers)
     uint32_t y;
-    uint32_t z;
+    uint32_t z;  // for a pair: the second instruction's register or target
 };
 
 // Entries for every word of `words` and for a tail of halting entries behind them, so that an

@@ -43,9 +43,9 @@ struct Machine {
     void StoreD0(uint32_t offset = 0) {
         Code({kOpGMovr, AddressRegister(0), offset, kOpMovRir, AddressRegister(0), DataRegister(0)});
     }
-    int Run() {
+    int Run(uint64_t budget = 100000) {
         CScriptMachine machine(program, stack, builtins);
-        return machine.Run(0, 100000);
+        return machine.Run(0, budget);
     }
     uint32_t Global(int offset = 0) {
         uint32_t value;
@@ -129,6 +129,35 @@ TEST(Machine, JumpOntoAnOperandWordRunsItAsAnInstruction) {
     // movr d0, <ret>; jmp to the immediate of the movr, which is the word of `ret`.
     m.Code({kOpMovr, DataRegister(0), kOpRet, kOpJmp, 8});
     EXPECT_EQ(m.Run(), kRunOk);
+}
+
+// The machine runs a constant load and the operation after it, and a truth test and the jump
+// after it, as one step; the budget still counts each instruction, also when it ends between two.
+TEST(Machine, BudgetCountsBothInstructionsOfAPair) {
+    const uint32_t d0 = DataRegister(0);
+    const uint32_t d1 = DataRegister(1);
+    Machine m;
+    m.Code({kOpMovr, d0, 0, kOpMovr, d1, 5, kOpAdd, d0, d1,  // d0 = 5
+            kOpCmpBool, d0, kOpJz, 0});                      // d0 = 1, not taken
+    int firstJump = m.program.code.Size() - 4;
+    m.Code({kOpMovr, d1, 0, kOpCmpLt, d0, d1,  // d0 = 1 < 0 = 0
+            kOpCmpBool, d0, kOpJz, 0});        // taken, past the next line
+    int secondJump = m.program.code.Size() - 4;
+    m.Code({kOpMovr, d0, 99});
+    int end = m.program.code.Size();
+    m.program.code.Patch(firstJump, static_cast<uint32_t>(end));
+    m.program.code.Patch(secondJump, static_cast<uint32_t>(end));
+    m.StoreD0();
+    m.Code({kOpRet});
+    const uint64_t instructions = 12;
+    for (uint64_t budget = 1; budget <= instructions + 2; ++budget) {
+        m.program.globalScope->Storage()[0] = 0xEE;
+        int result = m.Run(budget);
+        EXPECT_EQ(result, budget < instructions ? kRunError : kRunOk) << budget;
+        if (result == kRunOk) {
+            EXPECT_EQ(m.Global(), 0u);
+        }
+    }
 }
 
 TEST(Machine, UnknownBuiltinEndsTheRunWithRangeError) {
