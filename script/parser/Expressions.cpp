@@ -141,6 +141,30 @@ std::unique_ptr<CTree> MakeNode(CompilerState& state, std::unique_ptr<TokenRecor
     return std::make_unique<CTree>(std::move(token));
 }
 
+std::unique_ptr<CTree> MakeVariableNode(CompilerState& state, void* variable, int line, int column,
+                                        bool lvalue) {
+    auto token = std::make_unique<TokenRecord>();
+    token->kind = tVarName;
+    token->value.record = variable;
+    token->line = line;
+    token->column = column;
+    token->lvalue = lvalue ? 1 : 0;
+    std::unique_ptr<CTree> leaf = MakeNode(state, std::move(token), nVar);
+    TypeNode(state, *leaf);
+    return leaf;
+}
+
+std::unique_ptr<CTree> MakeTypedBinary(CompilerState& state, int kind, int nodeType,
+                                       std::unique_ptr<CTree> left, std::unique_ptr<CTree> right, int line) {
+    auto token = std::make_unique<TokenRecord>();
+    token->kind = kind;
+    token->line = line;
+    std::unique_ptr<CTree> node =
+        MakeBinary(MakeNode(state, std::move(token), nodeType), std::move(left), std::move(right));
+    TypeNode(state, *node);
+    return node;
+}
+
 HolderPtr ParseExpression(CompilerState& state, const ParserContext& context) {
     ExpressionScope scope(state);
     return Guarded<HolderPtr>("ParseExpression", nullptr, [&](cError& frame) {

@@ -48,4 +48,12 @@ std::unique_ptr<CTree> ParseCall(CompilerState& state, std::unique_ptr<TokenReco
 // long.".
 std::unique_ptr<CTree> MakeNode(CompilerState& state, std::unique_ptr<TokenRecord> token, int nodeType);
 
+// Typed nodes the statements build without reading text, on `line`: a leaf of the variable record
+// `variable` (an assignment's target when `lvalue`), and a node of `nodeType` over two operands
+// with a token of `kind`.
+std::unique_ptr<CTree> MakeVariableNode(CompilerState& state, void* variable, int line, int column,
+                                        bool lvalue);
+std::unique_ptr<CTree> MakeTypedBinary(CompilerState& state, int kind, int nodeType,
+                                       std::unique_ptr<CTree> left, std::unique_ptr<CTree> right, int line);
+
 }  // namespace Corv

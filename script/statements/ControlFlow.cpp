@@ -37,29 +37,14 @@ int JumpIfFalse(CompilerState& state) {
     return EmitInstruction(state, kOpJz, 0);
 }
 
-std::unique_ptr<CTree> VariableCopy(CompilerState& state, const CTree& variable, bool lvalue) {
-    auto token = std::make_unique<TokenRecord>();
-    token->kind = tVarName;
-    token->value.record = variable.token->value.record;
-    token->line = variable.token->line;
-    token->column = variable.token->column;
-    token->lvalue = lvalue ? 1 : 0;
-    std::unique_ptr<CTree> leaf = MakeNode(state, std::move(token), nVar);
-    TypeNode(state, *leaf);
-    return leaf;
-}
-
-std::unique_ptr<CTree> Binary(CompilerState& state, int kind, int nodeType, std::unique_ptr<CTree> left,
-                              std::unique_ptr<CTree> right) {
-    auto token = std::make_unique<TokenRecord>();
-    token->kind = kind;
-    token->line = left->token->line;
-    std::unique_ptr<CTree> node = MakeNode(state, std::move(token), nodeType);
-    node->firstLeaf = left.get();
-    node->SetLeft(left.release());
-    node->SetRight(right.release());
+// The loop's test or increment: `nodeType` over a copy of the loop variable's leaf and `right`.
+std::unique_ptr<CTree> OnLoopVariable(CompilerState& state, int kind, int nodeType, const CTree& variable,
+                                      bool lvalue, std::unique_ptr<CTree> right) {
+    const TokenRecord& at = *variable.token;
+    std::unique_ptr<CTree> copy = MakeVariableNode(state, at.value.record, at.line, at.column, lvalue);
+    std::unique_ptr<CTree> node =
+        MakeTypedBinary(state, kind, nodeType, std::move(copy), std::move(right), at.line);
     node->ended = 1;
-    TypeNode(state, *node);
     return node;
 }
 
@@ -125,9 +110,8 @@ void HandleFor(CompilerState& state) {
         HolderPtr end = ParseUpTo(state, kStepOrDoEnd);
         if (end == nullptr) RaiseScriptText(frame, "For loop needs start expression");
         bool hasStep = state.tokenizer->LastToken().kind == tStep;
-        std::unique_ptr<CTree> test =
-            Binary(state, tGreater, nGreaterThan, VariableCopy(state, variable, false),
-                   std::unique_ptr<CTree>(end->ReleaseRoot()));
+        std::unique_ptr<CTree> test = OnLoopVariable(state, tGreater, nGreaterThan, variable, false,
+                                                     std::unique_ptr<CTree>(end->ReleaseRoot()));
         std::unique_ptr<CTree> step;
         if (hasStep) {
             HolderPtr stepValue = ParseUpTo(state, kDoEnd);
@@ -137,7 +121,7 @@ void HandleFor(CompilerState& state) {
             step = ConstantOne(state);
         }
         std::unique_ptr<CTree> increment =
-            Binary(state, kPlusEqualKind, nPlusEqual, VariableCopy(state, variable, true), std::move(step));
+            OnLoopVariable(state, kPlusEqualKind, nPlusEqual, variable, true, std::move(step));
         GenerateTree(state, *start->root, frame, "ERR_TEMP4");
         int toTest = EmitInstruction(state, kOpJmp, 0);
         int body = CodePosition(state);

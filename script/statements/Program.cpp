@@ -18,21 +18,9 @@ const int kTopLevelItems[] = {tVar, tBegin, 44, tFunction, tInclude, tThread, tO
 
 std::unique_ptr<CTree> Assignment(CompilerState& state, VariableRecord& variable,
                                   std::unique_ptr<CTree> value) {
-    auto target = std::make_unique<TokenRecord>();
-    target->kind = tVarName;
-    target->value.record = &variable;
-    target->line = value->token->line;
-    target->lvalue = 1;
-    std::unique_ptr<CTree> leaf = MakeNode(state, std::move(target), nVar);
-    TypeNode(state, *leaf);
-    auto token = std::make_unique<TokenRecord>();
-    token->kind = tAssign;
-    token->line = leaf->token->line;
-    std::unique_ptr<CTree> assign = MakeNode(state, std::move(token), nAssign);
-    assign->firstLeaf = leaf.get();
-    assign->SetLeft(leaf.release());
-    assign->SetRight(value.release());
-    TypeNode(state, *assign);
+    int line = value->token->line;
+    std::unique_ptr<CTree> assign = MakeTypedBinary(
+        state, tAssign, nAssign, MakeVariableNode(state, &variable, line, 0, true), std::move(value), line);
     assign->ended = 1;
     return assign;
 }

@@ -107,31 +107,13 @@ bool ReadNames(CompilerState& state, Scope& scope, std::vector<VariableRecord*>&
     }
 }
 
-std::unique_ptr<CTree> VariableLeaf(CompilerState& state, VariableRecord& variable) {
-    auto token = std::make_unique<TokenRecord>();
-    token->kind = tVarName;
-    token->value.record = &variable;
-    token->line = ScriptTokenCounters().line;
-    token->lvalue = 1;
-    std::unique_ptr<CTree> leaf = MakeNode(state, std::move(token), nVar);
-    TypeNode(state, *leaf);
-    return leaf;
-}
-
 // name1 = (name2 = ... (nameN = value)), typed node by node.
 std::unique_ptr<CTree> BuildInitializer(CompilerState& state, const std::vector<VariableRecord*>& names,
                                         std::unique_ptr<CTree> value) {
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
-        auto token = std::make_unique<TokenRecord>();
-        token->kind = tAssign;
-        token->line = value->token->line;
-        std::unique_ptr<CTree> assign = MakeNode(state, std::move(token), nAssign);
-        std::unique_ptr<CTree> target = VariableLeaf(state, **it);
-        assign->firstLeaf = target.get();
-        assign->SetLeft(target.release());
-        assign->SetRight(value.release());
-        TypeNode(state, *assign);
-        value = std::move(assign);
+        int line = value->token->line;
+        std::unique_ptr<CTree> target = MakeVariableNode(state, *it, ScriptTokenCounters().line, 0, true);
+        value = MakeTypedBinary(state, tAssign, nAssign, std::move(target), std::move(value), line);
     }
     value->ended = 1;
     return value;
