@@ -81,30 +81,42 @@ uint32_t Specialise(uint32_t op, Bank x, Bank y) {
     }
 }
 
-// The operations on two data registers that take a constant loaded just before them.
-constexpr std::pair<uint32_t, uint32_t> kWithConstant[] = {
-    {kHandlerAddDD, kHandlerAddImm},       {kHandlerSubDD, kHandlerSubImm},
-    {kHandlerMulDD, kHandlerMulImm},       {kHandlerCmpEqDD, kHandlerCmpEqImm},
-    {kHandlerCmpNeqDD, kHandlerCmpNeqImm}, {kHandlerCmpLtDD, kHandlerCmpLtImm},
-    {kHandlerCmpGtDD, kHandlerCmpGtImm},
+// Instructions that run as one step with the instruction after them: the first's handler and
+// length in words, the second's handler and the pair's handler.
+struct PairRow {
+    uint32_t first;
+    uint32_t length;
+    uint32_t second;
+    uint32_t paired;
+};
+constexpr PairRow kPairs[] = {
+    {kHandlerMovrD, 3, kHandlerAddDD, kHandlerAddImm},
+    {kHandlerMovrD, 3, kHandlerSubDD, kHandlerSubImm},
+    {kHandlerMovrD, 3, kHandlerMulDD, kHandlerMulImm},
+    {kHandlerMovrD, 3, kHandlerCmpEqDD, kHandlerCmpEqImm},
+    {kHandlerMovrD, 3, kHandlerCmpNeqDD, kHandlerCmpNeqImm},
+    {kHandlerMovrD, 3, kHandlerCmpLtDD, kHandlerCmpLtImm},
+    {kHandlerMovrD, 3, kHandlerCmpGtDD, kHandlerCmpGtImm},
+    {kHandlerCmpBoolD, 2, kOpJz, kHandlerCmpBoolJz},
+    {kHandlerPushrBP, 2, kHandlerMovRRBpSp, kHandlerEnter},
+    {kOpAddSp, 2, kHandlerMovRRsD, kHandlerAddSpMovRRs},
+    {kHandlerMovRsRD, 2, kHandlerPopRegBP, kHandlerLeave},
 };
 
-// Joins the entry at `i` with the instruction after it when the pair has a handler of its own.
-// The entry keeps its own operands in x and y (its handler runs it alone when needed).
+// Joins the entry at `i` with the instruction after it when the pair has a handler. The entry
+// keeps its own operands in x and y (its handler runs it alone when needed); z takes the second
+// instruction's first operand.
 void Pair(std::vector<DecodedInstruction>& decoded, size_t i) {
     DecodedInstruction& first = decoded[i];
-    if (first.handler == kHandlerMovrD) {
-        const DecodedInstruction& next = decoded[i + 3];
-        if (next.y != first.x) return;
-        for (const auto& [alone, paired] : kWithConstant) {
-            if (next.handler != alone) continue;
-            first.handler = paired;
-            first.z = next.x;
-            return;
-        }
-    } else if (first.handler == kHandlerCmpBoolD && decoded[i + 2].handler == kOpJz) {
-        first.handler = kHandlerCmpBoolJz;
-        first.z = decoded[i + 2].x;
+    for (const PairRow& row : kPairs) {
+        if (first.handler != row.first) continue;
+        const DecodedInstruction& next = decoded[i + row.length];
+        if (next.handler != row.second) continue;
+        // A constant load pairs only with the operation that reads the register it loads.
+        if (row.first == kHandlerMovrD && next.y != first.x) continue;
+        first.handler = row.paired;
+        first.z = next.x;
+        return;
     }
 }
 

@@ -343,6 +343,9 @@ int CScriptMachine::Loop::Run(int entry) {
     handlers[kHandlerCmpLtImm] = &&H_CmpLtImm;
     handlers[kHandlerCmpGtImm] = &&H_CmpGtImm;
     handlers[kHandlerCmpBoolJz] = &&H_CmpBoolJz;
+    handlers[kHandlerEnter] = &&H_Enter;
+    handlers[kHandlerAddSpMovRRs] = &&H_AddSpMovRRs;
+    handlers[kHandlerLeave] = &&H_Leave;
 
     ins = decoded + pc;
     goto* handlers[ins->handler];
@@ -516,6 +519,15 @@ H_PushrBP:
     PUSH(s->BP);
     lastKind = 0;
     NEXT();
+H_Enter:
+    // pushr BP; movrr BP, SP
+    if (tick < 2) goto H_PushrBP;
+    pc += 5;
+    PUSH(s->BP);
+    s->BP = s->SP;
+    lastKind = 0;
+    --tick;
+    NEXT();
 H_PopReg : {
     pc += 2;
     uint32_t value = POP();
@@ -604,6 +616,16 @@ H_MovRsRD:
     s->RS = d[ins->x];
     TRACK_D();
     NEXT();
+H_Leave:
+    // movrsr dX (x); popreg BP
+    if (tick < 2) goto H_MovRsRD;
+    pc += 4;
+    s->RS = d[ins->x];
+    lastData = static_cast<int>(ins->x);
+    s->BP = POP();
+    lastKind = 0;
+    --tick;
+    NEXT();
 H_MovRRs:
     pc += 2;
     REG(ins->x) = s->RS;
@@ -685,6 +707,17 @@ H_AddSp:
     pc += 2;
     s->SP += ins->x;
     STACK_CHECK();
+    NEXT();
+H_AddSpMovRRs:
+    // addsp imm (x); movrrs dX (z)
+    if (tick < 2) goto H_AddSp;
+    pc += 4;
+    s->SP += ins->x;
+    STACK_CHECK();
+    d[ins->z] = s->RS;
+    lastData = static_cast<int>(ins->z);
+    lastKind = 1;
+    --tick;
     NEXT();
 H_MovRbpi:
     pc += 3;

@@ -53,9 +53,11 @@ enum Handler : uint32_t {
     kHandlerMovRriDD,
     kHandlerMovRirAD,
     kHandlerPlusEqualAD,
-    // Two instructions in one handler: `movr dY, imm` followed by the operation on dX, dY, and
-    // `cmpbool dX` followed by `jz`. Each still counts as two instructions; when fewer than two
-    // remain before the next time slice or budget check, the first runs alone.
+    // Two instructions in one handler: `movr dY, imm` followed by the operation on dX, dY;
+    // `cmpbool dX` and `jz`; a routine's `pushr BP` and `movrr BP, SP`; `addsp` and `movrrs dX`
+    // after a call; `movrsr dX` and `popreg BP` before a return. Each still counts as two
+    // instructions; when fewer than two remain before the next time slice or budget check, the
+    // first runs alone.
     kHandlerAddImm,
     kHandlerSubImm,
     kHandlerMulImm,
@@ -64,6 +66,9 @@ enum Handler : uint32_t {
     kHandlerCmpLtImm,
     kHandlerCmpGtImm,
     kHandlerCmpBoolJz,
+    kHandlerEnter,
+    kHandlerAddSpMovRRs,
+    kHandlerLeave,
     kHandlerCount,
 };
 

@@ -131,31 +131,51 @@ TEST(Machine, JumpOntoAnOperandWordRunsItAsAnInstruction) {
     EXPECT_EQ(m.Run(), kRunOk);
 }
 
-// The machine runs a constant load and the operation after it, and a truth test and the jump
-// after it, as one step; the budget still counts each instruction, also when it ends between two.
+// The machine runs some pairs of instructions as one step (a constant load and the operation
+// after it, a truth test and its jump, a routine's entry and exit, the clean-up after a call); the
+// budget still counts each instruction, also when it ends between the two of a pair.
 TEST(Machine, BudgetCountsBothInstructionsOfAPair) {
     const uint32_t d0 = DataRegister(0);
     const uint32_t d1 = DataRegister(1);
-    Machine m;
-    m.Code({kOpMovr, d0, 0, kOpMovr, d1, 5, kOpAdd, d0, d1,  // d0 = 5
-            kOpCmpBool, d0, kOpJz, 0});                      // d0 = 1, not taken
-    int firstJump = m.program.code.Size() - 4;
-    m.Code({kOpMovr, d1, 0, kOpCmpLt, d0, d1,  // d0 = 1 < 0 = 0
-            kOpCmpBool, d0, kOpJz, 0});        // taken, past the next line
-    int secondJump = m.program.code.Size() - 4;
-    m.Code({kOpMovr, d0, 99});
-    int end = m.program.code.Size();
-    m.program.code.Patch(firstJump, static_cast<uint32_t>(end));
-    m.program.code.Patch(secondJump, static_cast<uint32_t>(end));
-    m.StoreD0();
-    m.Code({kOpRet});
-    const uint64_t instructions = 12;
-    for (uint64_t budget = 1; budget <= instructions + 2; ++budget) {
-        m.program.globalScope->Storage()[0] = 0xEE;
-        int result = m.Run(budget);
-        EXPECT_EQ(result, budget < instructions ? kRunError : kRunOk) << budget;
-        if (result == kRunOk) {
-            EXPECT_EQ(m.Global(), 0u);
+    Machine jumps;
+    jumps.Code({kOpMovr, d0, 0, kOpMovr, d1, 5, kOpAdd, d0, d1,  // d0 = 5
+                kOpCmpBool, d0, kOpJz, 0});                      // d0 = 1, not taken
+    int firstJump = jumps.program.code.Size() - 4;
+    jumps.Code({kOpMovr, d1, 0, kOpCmpLt, d0, d1,  // d0 = 1 < 0 = 0
+                kOpCmpBool, d0, kOpJz, 0});        // taken, past the next line
+    int secondJump = jumps.program.code.Size() - 4;
+    jumps.Code({kOpMovr, d0, 99});
+    int end = jumps.program.code.Size();
+    jumps.program.code.Patch(firstJump, static_cast<uint32_t>(end));
+    jumps.program.code.Patch(secondJump, static_cast<uint32_t>(end));
+    jumps.StoreD0();
+    jumps.Code({kOpRet});
+
+    // main: push 7, call F, d0 = RS; F returns its argument.
+    Machine call;
+    call.Code({kOpMovr, d0, 7, kOpPushr, d0, kOpCall, 0});
+    int target = call.program.code.Size() - 4;
+    call.Code({kOpAddSp, 4, kOpMovRRs, d0});
+    call.StoreD0();
+    call.Code({kOpRet});
+    call.program.code.Patch(target, static_cast<uint32_t>(call.program.code.Size()));
+    call.Code({kOpPushr, kRegisterBP, kOpMovRR, kRegisterBP, kRegisterSP, kOpAddr, kRegisterBP, 8, kOpMovRbpi,
+               d0, 0, kOpMovRsR, d0, kOpPopReg, kRegisterBP, kOpRet});
+
+    struct {
+        Machine& machine;
+        uint64_t instructions;
+        uint32_t result;
+    } cases[] = {{jumps, 12, 0}, {call, 15, 7}};
+    for (auto& c : cases) {
+        for (uint64_t budget = 1; budget <= c.instructions + 2; ++budget) {
+            c.machine.program.globalScope->Storage()[0] = 0xEE;
+            int result = c.machine.Run(budget);
+            EXPECT_EQ(result, budget < c.instructions ? kRunError : kRunOk)
+                << c.instructions << " " << budget;
+            if (result == kRunOk) {
+                EXPECT_EQ(c.machine.Global(), c.result);
+            }
         }
     }
 }
