@@ -373,6 +373,8 @@ public:
     // Raw 24-bit rows stored bottom-up, (width * 3 + 3) & ~3 bytes each; false for null pixels or a
     // size below 1 (or above what a bitmap may hold).
     bool DisplayBitmapRaw(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels);
+    // The same for rows of red, green, blue; a negative height reads them top-down (the R forms).
+    bool DisplayRedFirstRows(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels);
     // A bitmap with its own mask is blended onto the window; otherwise drawn plainly.
     bool DisplayBitmapMasked(int32_t x, int32_t y, const CBitmap& bitmap);
     bool DisplayBitmapMasked(PackedPair position, const CBitmap& bitmap) {

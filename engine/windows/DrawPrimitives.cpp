@@ -80,15 +80,25 @@ bool CEngineWindow::DrawBitmap(int32_t x, int32_t y, const CBitmap& bitmap) {
 }
 
 bool CEngineWindow::BlitDIB(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels,
-                            int bitsPerPixel) {
+                            int bitsPerPixel, bool redFirst) {
     if (pixels == nullptr || width < 1 || height == 0 || height == INT32_MIN) return false;
     if (bitsPerPixel != 24 && bitsPerPixel != 32) return false;
-    BITMAPINFO info{};
+    // The header, then the colour masks a red-first picture is described by.
+    struct {
+        BITMAPINFO info;
+        DWORD masks[3];
+    } described{};
+    BITMAPINFO& info = described.info;
     MakeDibHeader(info.bmiHeader, width, height);  // negative: top-down rows
     if (bitsPerPixel == 32) {
         // 32-bit rows are copied into the canvas as they are, with no widening.
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biSizeImage = static_cast<DWORD>(int64_t{width} * 4 * std::abs(int64_t{height}));
+    } else if (redFirst) {
+        // Widened and turned to blue first in one pass, straight into the canvas.
+        info.bmiHeader.biCompression = BI_BITFIELDS;
+        const DWORD masks[3] = {0x0000FF, 0x00FF00, 0xFF0000};
+        std::memcpy(reinterpret_cast<uint8_t*>(&described) + sizeof(BITMAPINFOHEADER), masks, sizeof masks);
     }
     const DWORD rows = static_cast<DWORD>(std::abs(height));
     {

@@ -320,10 +320,11 @@ public:
     // length (escape operands may hold zero bytes).
     const char* ConvertMarkup(const char* text, int* length);
     bool DrawBitmap(int32_t x, int32_t y, const CBitmap& bitmap);
-    // Rows of 24-bit pixels padded to 4 bytes, or of 32-bit pixels (blue, green, red, unused);
-    // a positive height stores the rows bottom-up, a negative one top-down.
+    // Rows of 24-bit pixels padded to 4 bytes (blue, green, red; red, green, blue with redFirst), or
+    // of 32-bit pixels (blue, green, red, unused); a positive height stores the rows bottom-up, a
+    // negative one top-down.
     bool BlitDIB(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels,
-                 int bitsPerPixel = 24);
+                 int bitsPerPixel = 24, bool redFirst = false);
     bool GradientRect(int32_t x, int32_t y, int32_t width, int32_t height, COLORREF colour1, COLORREF colour2,
                       bool horizontal);
     bool DrawPolygon(const POINT* points, int count, int32_t fillColour, int32_t outlineColour, bool hollow);

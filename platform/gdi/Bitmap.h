@@ -80,8 +80,9 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
 BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
 BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
                 int srcHeight, DWORD rop);
-// Sources are 24 or 32 bpp BI_RGB. A bottom-up source's (srcX, srcY) counts from its lower-left
-// corner, as GDI documents. Returns the number of scan lines copied, 0 on failure.
+// Sources are 24 or 32 bpp BI_RGB, or 24 bpp BI_BITFIELDS with the masks red 0x0000FF, green
+// 0x00FF00, blue 0xFF0000 after the header (pixels stored red first). A bottom-up source's (srcX, srcY)
+// counts from its lower-left corner, as GDI documents. Returns the number of scan lines copied, 0 on failure.
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth,
                   int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int srcX, int srcY, UINT startScan,

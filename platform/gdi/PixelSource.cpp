@@ -38,6 +38,8 @@ void CopyPixels(CCanvas& dst, int dx, int dy, int w, int h, const CPixelSource& 
             int srcY = y - dy + sy, srcX = r.left - dx + sx;
             if (src.bytesPerPixel == 4) {
                 std::memmove(out, src.RowStart(srcY) + ptrdiff_t{srcX} * 4, size_t(count) * 4);
+            } else if (src.redFirst) {
+                WidenRow24RedFirst(src.RowStart(srcY) + ptrdiff_t{srcX} * 3, out, count);
             } else {
                 WidenRow24(src.RowStart(srcY) + ptrdiff_t{srcX} * 3, out, count);
             }
@@ -50,6 +52,14 @@ void CopyPixels(CCanvas& dst, int dx, int dy, int w, int h, const CPixelSource& 
 int SourceIndex(int i, int count, int sourceCount, bool mirror) {
     int v = static_cast<int>((int64_t{2} * i + 1) * sourceCount / (int64_t{2} * count));
     return mirror ? sourceCount - 1 - v : v;
+}
+
+// The three colour masks that follow the header (the caller's BITMAPINFO has room for them) say
+// red is the first byte of each pixel and blue the third.
+bool RedFirstMasks(const BITMAPINFO* info) {
+    DWORD masks[3];
+    std::memcpy(masks, reinterpret_cast<const uint8_t*>(info) + sizeof(BITMAPINFOHEADER), sizeof masks);
+    return masks[0] == 0x0000FFu && masks[1] == 0x00FF00u && masks[2] == 0xFF0000u;
 }
 
 }  // namespace
@@ -68,7 +78,8 @@ bool SourceOfDib(const BITMAPINFO* info, const void* bits, UINT startScan, UINT 
                  CPixelSource* source) {
     if (!info || !bits) return false;
     const BITMAPINFOHEADER& h = info->bmiHeader;
-    if (h.biCompression != BI_RGB || (h.biBitCount != 24 && h.biBitCount != 32)) return false;
+    const bool redFirst = h.biCompression == BI_BITFIELDS && h.biBitCount == 24 && RedFirstMasks(info);
+    if ((h.biCompression != BI_RGB && !redFirst) || (h.biBitCount != 24 && h.biBitCount != 32)) return false;
     if (h.biWidth <= 0 || h.biWidth > kMaxDibSide || h.biHeight == 0 || h.biHeight < -kMaxDibSide ||
         h.biHeight > kMaxDibSide)
         return false;
@@ -82,6 +93,7 @@ bool SourceOfDib(const BITMAPINFO* info, const void* bits, UINT startScan, UINT 
     s.width = width;
     s.height = height;
     s.bytesPerPixel = h.biBitCount / 8;
+    s.redFirst = redFirst;
     auto* base = static_cast<const uint8_t*>(bits);  // storage row `startScan`
     if (bottomUp) {
         // Storage row r is logical row height - 1 - r.

@@ -20,6 +20,7 @@ struct CPixelSource {
     int width = 0;
     int height = 0;
     int bytesPerPixel = 4;  // 3: blue, green, red; 4: blue, green, red, unused
+    bool redFirst = false;  // 3 bytes per pixel stored red, green, blue
     // Rows [firstRow, endRow) are present (a DIB given in part); others are skipped.
     int firstRow = 0;
     int endRow = 0;
@@ -29,13 +30,15 @@ struct CPixelSource {
     uint32_t Pixel(int x, int y) const {
         const uint8_t* p = RowStart(y) + ptrdiff_t{x} * bytesPerPixel;
         if (bytesPerPixel == 4) return *reinterpret_cast<const uint32_t*>(p);
-        return 0xFF000000u | uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+        const uint8_t red = redFirst ? p[0] : p[2], blue = redFirst ? p[2] : p[0];
+        return 0xFF000000u | uint32_t{red} << 16 | uint32_t{p[1]} << 8 | blue;
     }
 };
 
 CPixelSource SourceOf(const CCanvas& canvas);
 // A 24 or 32 bpp BI_RGB DIB whose memory holds `scanLines` rows from `startScan` (in its row
-// order). False for other formats or sizes out of range.
+// order), or a 24 bpp BI_BITFIELDS one whose three masks (after the header) are red 0x0000FF, green
+// 0x00FF00, blue 0xFF0000: pixels stored red first. False for other formats or sizes out of range.
 bool SourceOfDib(const BITMAPINFO* info, const void* bits, UINT startScan, UINT scanLines,
                  CPixelSource* source);
 

@@ -54,6 +54,37 @@ def test_plain_form_shows_memory_rows_bottom_up_and_r_form_top_down(name):
     assert shown(expected, window)
 
 
+def random_rgb(height, width):
+    return np.random.default_rng(height * 1000 + width).integers(0, 256, (height, width, 3), np.uint8)
+
+
+def padded_rows(array):
+    """The same pixels in rows padded to 4 bytes, as a bitmap's are."""
+    height, width = array.shape[:2]
+    stride = (width * 3 + 3) & ~3
+    view = np.lib.stride_tricks.as_strided(np.full((height, stride), 0xEE, np.uint8), (height, width, 3),
+                                           (stride, 3, 1))
+    view[...] = array
+    return view
+
+
+RGB_ROWS = {"rows of whole words": random_rgb(12, 40), "padded rows": padded_rows(random_rgb(9, 30)),
+            "one column": padded_rows(random_rgb(5, 1))}
+
+
+@pytest.mark.parametrize("at", [(0, 0), (7, 5), (-3, -2)])
+@pytest.mark.parametrize("name", RGB_ROWS)
+def test_every_pixel_of_an_rgb_array_keeps_its_colour_and_place(name, at):
+    # Arrays whose rows are laid out like a bitmap's go to the window without a conversion bitmap:
+    # red stays red at every pixel, both row orders, clipped at the window's edge.
+    array = RGB_ROWS[name]
+    x, y = at
+    window = new_window()
+    for display, rows in ((_pycorv.WindowDisplayBitmap, array[::-1]), (_pycorv.WindowDisplayBitmapR, array)):
+        assert display(window, array, Options(f"LocX={x},LocY={y}")) is True
+        assert shown(rows[max(-y, 0):, max(-x, 0):], window, max(x, 0), max(y, 0)), display.__name__
+
+
 def test_grey_arrays_show_grey_and_normalization_is_off():
     window = new_window()
     grey = np.tile(np.arange(0, 250, 10, dtype=np.uint8), (6, 1))

@@ -1,10 +1,11 @@
-// Bitmaps drawn on a window: plainly at a position, mirrored top to bottom, from raw pixel rows, and
-// blended over what the window shows through a mask.
+// Bitmaps drawn on a window: plainly at a position, mirrored top to bottom, from raw pixel rows (in
+// either colour order), and blended over what the window shows through a mask.
 //
 // Runs on the caller's thread. Each draw goes through the engine window's blit, which takes the
 // drawing lock and ends with the window's auto-update step. A blend reads the window's pixels back
 // first; that read and the draw are two steps, so drawing by another thread in between is not seen.
 #include <cstdint>
+#include <cstdlib>
 
 #include "core/Bitmap.h"
 #include "engine/windows/EngineWindow.h"
@@ -39,6 +40,13 @@ bool CWindow::DisplayBitmapR(int32_t x, int32_t y, const CBitmap& bitmap) {
 bool CWindow::DisplayBitmapRaw(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels) {
     if (!Usable() || pixels == nullptr || !RawSizeFits(width, height)) return false;
     m_data->BlitDIB(x, y, width, height, pixels);
+    return true;
+}
+
+bool CWindow::DisplayRedFirstRows(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels) {
+    if (!Usable() || pixels == nullptr || height == INT32_MIN || !RawSizeFits(width, std::abs(height)))
+        return false;
+    m_data->BlitDIB(x, y, width, height, pixels, 24, true);
     return true;
 }
 

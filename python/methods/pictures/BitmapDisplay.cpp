@@ -3,8 +3,10 @@
 // window's clear-screen background. The bitmap is a registered bitmap object or a numpy array
 // (BitmapSource.h); WindowSetClsBitmap also takes an image-file path.
 //
-// An array is converted into a bitmap the call owns and frees when it returns; a registered
-// bitmap is drawn from directly (the registry keeps it for the process).
+// A registered bitmap is drawn from directly (the registry keeps it for the process), and so is an
+// array of red, green, blue bytes whose rows are laid out like a bitmap's when it is shown at its
+// own size: its rows are widened into the window's pixels with the colour order turned in the same
+// pass. Other arrays are converted into a bitmap kept for the thread (CConversionBitmap).
 #include "python/module/PythonApi.h"
 
 #include <cstdint>
@@ -69,8 +71,14 @@ struct DisplayPlace {
     bool Scaled() const { return width > 0 && height > 0; }
 };
 
+// The picture's own size, which the display size options scale from.
+struct PictureSize {
+    int32_t width;
+    int32_t height;
+};
+
 // "SizeX", "SizeY", "LocX", "LocY" (the location only when "LocY" is given) and "Reversed".
-void ReadPlaceWords(const OptionReader& reader, const CBitmap& bitmap, DisplayPlace& place) {
+void ReadPlaceWords(const OptionReader& reader, PictureSize bitmap, DisplayPlace& place) {
     const int32_t sizeX = reader.GetIntEx("SizeX");
     const int32_t sizeY = reader.GetIntEx("SizeY");
     bool locationGiven = false;
@@ -98,7 +106,7 @@ void ReadPlaceWords(const OptionReader& reader, const CBitmap& bitmap, DisplayPl
 }
 
 // kw::Percent scales the display size (or the bitmap's own) when both sides stay in 1..19999.
-void ApplyPercent(const KeywordArgs& keywords, const CBitmap& bitmap, DisplayPlace& place) {
+void ApplyPercent(const KeywordArgs& keywords, PictureSize bitmap, DisplayPlace& place) {
     kwTable table;
     kwTable::Fill(keywords.Chain(), table);
     const int32_t* percent = table.Get<int32_t>(kwId::Percent);
@@ -112,6 +120,12 @@ void ApplyPercent(const KeywordArgs& keywords, const CBitmap& bitmap, DisplayPla
     }
 }
 
+// An array of red, green, blue bytes with bitmap-shaped rows, shown unscaled, goes to the window as
+// it is (one pass, no conversion bitmap).
+bool ShownFromArrayRows(const BitmapSource& source, const DisplayPlace& place) {
+    return source.fromArray && source.layout == BitmapLayout::Rgb24 && source.rowsPadded && !place.Scaled();
+}
+
 PyObject* DisplayBitmapWorker(PyObject* args, PyObject* kwargs, bool reversed) {
     static constexpr WindowDirectSpec kSpec{
         "WindowDisplayBitmap", 2,
@@ -119,22 +133,26 @@ PyObject* DisplayBitmapWorker(PyObject* args, PyObject* kwargs, bool reversed) {
         "[optional] At, [optional] pycorv options)",
         "Error: need WindowDisplayBitmap(id,Bitmap,[optional] Size, [optional] At, [optional] pycorv "
         "options)."};
+    static constexpr const char* kNotFound =
+        "Could not find Bitmap: Not a pycorv Bitmap, or supported Array that can be converted to a bitmap.";
     return RunWindowDirect(kSpec, args, [&](CWindow& window, PyObject** slots, PyObject*& slot) -> bool {
-        CConversionBitmap owned;
-        const CBitmap* bitmap = BitmapArgument(slots[1], owned);
-        if (bitmap == nullptr)
-            FailCall(
-                slot, PyExc_AttributeError, kDebugError,
-                "Could not find Bitmap: Not a pycorv Bitmap, or supported Array that can be converted to a "
-                "bitmap.");
+        const BitmapSource source = GetBitmapSource(slots[1], true);
+        if (!source.valid) FailCall(slot, PyExc_AttributeError, kDebugError, kNotFound);
         DisplayPlace place;
         place.reversed = reversed;
         KeywordArgs keywords;
+        const PictureSize own{source.width, source.height};
         if (ProcessKeywords(slots, keywords, kwargs) != nullptr) {
             const CCallOptions options(keywords.optText);
-            ReadPlaceWords(options.Reader(), *bitmap, place);
-            ApplyPercent(keywords, *bitmap, place);
+            ReadPlaceWords(options.Reader(), own, place);
+            ApplyPercent(keywords, own, place);
         }
+        if (ShownFromArrayRows(source, place))
+            return window.DisplayRedFirstRows(place.x, place.y, source.width,
+                                              place.reversed ? -source.height : source.height, source.data);
+        CConversionBitmap owned;
+        const CBitmap* bitmap = CopyCreateBitmap(source, owned.Get(), false);
+        if (!Usable(*bitmap)) FailCall(slot, PyExc_AttributeError, kDebugError, kNotFound);
         const PackedPair at = PackPair(place.x, place.y);
         if (place.Scaled()) {
             const PackedPair size = PackPair(place.width, place.height);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "GdiTestSupport.h"
@@ -134,6 +137,45 @@ TEST(Blit, SetDibitsToDeviceAndGetDibitsRoundTrip) {
     EXPECT_NE(GetDIBits(m.dc(), m.bitmap(), 0, 2, nullptr, &query, DIB_RGB_COLORS), 0);
     EXPECT_EQ(query.bmiHeader.biWidth, 2);
     EXPECT_EQ(query.bmiHeader.biHeight, 2);
+}
+
+// 24 bpp pixels stored red first, told by BI_BITFIELDS masks after the header: drawn in the right
+// colours by the row copy and by the stretch, in either row order; other masks are refused.
+TEST(Blit, RedFirstDibsDrawTheirColoursAndOtherMasksAreRefused) {
+    struct {
+        BITMAPINFOHEADER header;
+        DWORD masks[3];
+    } info{};
+    for (bool topDown : {true, false}) {
+        CDib24 dib(5, 4, topDown);
+        for (size_t row = 0; row < 4; ++row)
+            for (size_t x = 0; x < 5; ++x)
+                std::swap(dib.bits[row * dib.stride + x * 3], dib.bits[row * dib.stride + x * 3 + 2]);
+        info.header = dib.info.bmiHeader;
+        info.header.biCompression = BI_BITFIELDS;
+        const auto* asInfo = reinterpret_cast<const BITMAPINFO*>(&info);
+        for (const auto& masks : {std::array<DWORD, 3>{0x0000FF, 0x00FF00, 0xFF0000},
+                                  std::array<DWORD, 3>{0xFF0000, 0x00FF00, 0x0000FF}}) {
+            const bool redFirst = masks[0] == 0x0000FF;
+            std::copy(masks.begin(), masks.end(), info.masks);
+            CMemoryDc m(10, 10);
+            EXPECT_EQ(
+                SetDIBitsToDevice(m.dc(), 0, 0, 5, 4, 0, 0, 0, 4, dib.bits.data(), asInfo, DIB_RGB_COLORS),
+                redFirst ? 4 : 0);
+            EXPECT_EQ(StretchDIBits(m.dc(), 5, 0, 5, 8, 0, 0, 5, 4, dib.bits.data(), asInfo, DIB_RGB_COLORS,
+                                    SRCCOPY),
+                      redFirst ? 4 : 0);
+            if (!redFirst) {
+                EXPECT_EQ(m.at(0, 0), kWhite);
+                continue;
+            }
+            for (int y = 0; y < 4; ++y)
+                for (int x = 0; x < 5; ++x) {
+                    EXPECT_EQ(m.at(x, y), CDib24::Colour(x, y)) << topDown << " copy " << x << "," << y;
+                    EXPECT_EQ(m.at(5 + x, 2 * y + 1), CDib24::Colour(x, y)) << topDown << " stretch " << x;
+                }
+        }
+    }
 }
 
 TEST(Blit, DibCallsRefuseBadHeaders) {

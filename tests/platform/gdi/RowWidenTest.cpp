@@ -1,11 +1,12 @@
-// Widening 24-bit rows: every path this processor runs, at every row length, against a plain
-// per-pixel reference, with the row's last byte at the end of a readable page, so a vector step
-// that read past the row would fault.
+// Widening 24-bit rows: every path this processor runs, in both source orders (blue first, red
+// first), at every row length, against a plain per-pixel reference, with the row's last byte at the end of a
+// readable page, so a vector step that read past the row would fault.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/gdi/RowWiden.h"
@@ -40,21 +41,23 @@ TEST(RowWiden, EveryLengthMatchesThePerPixelResultWithoutReadingPastTheRow) {
     std::vector<int> counts;
     for (int count = 0; count <= 100; ++count) counts.push_back(count);
     counts.insert(counts.end(), {800, 1023, longest});
-    for (const RowWidenPath& path : RowWidenPaths()) {
-        SCOPED_TRACE(path.name);
-        for (int count : counts) {
-            uint8_t* in = page.RowEndingAtGuard(static_cast<size_t>(count) * 3);
-            for (int i = 0; i < count * 3; ++i) in[i] = static_cast<uint8_t>(i * 29 + count);
-            std::vector<uint32_t> out(static_cast<size_t>(count) + 1, 0x12345678u);
-            path.widen(in, out.data(), count);
-            for (int x = 0; x < count; ++x) {
-                const uint32_t expected =
-                    0xFF000000u | uint32_t{in[3 * x + 2]} << 16 | uint32_t{in[3 * x + 1]} << 8 | in[3 * x];
-                ASSERT_EQ(out[static_cast<size_t>(x)], expected) << "count " << count << ", pixel " << x;
+    for (const RowWidenPath& path : RowWidenPaths())
+        for (const bool redFirst : {false, true}) {
+            SCOPED_TRACE(std::string(path.name) + (redFirst ? " red first" : " blue first"));
+            const int blue = redFirst ? 2 : 0, red = redFirst ? 0 : 2;
+            for (int count : counts) {
+                uint8_t* in = page.RowEndingAtGuard(static_cast<size_t>(count) * 3);
+                for (int i = 0; i < count * 3; ++i) in[i] = static_cast<uint8_t>(i * 29 + count);
+                std::vector<uint32_t> out(static_cast<size_t>(count) + 1, 0x12345678u);
+                (redFirst ? path.widenRedFirst : path.widen)(in, out.data(), count);
+                for (int x = 0; x < count; ++x) {
+                    const uint32_t expected = 0xFF000000u | uint32_t{in[3 * x + red]} << 16 |
+                                              uint32_t{in[3 * x + 1]} << 8 | in[3 * x + blue];
+                    ASSERT_EQ(out[static_cast<size_t>(x)], expected) << "count " << count << ", pixel " << x;
+                }
+                EXPECT_EQ(out.back(), 0x12345678u) << "wrote past the row at count " << count;
             }
-            EXPECT_EQ(out.back(), 0x12345678u) << "wrote past the row at count " << count;
         }
-    }
 }
 
 TEST(RowWiden, TheChosenPathIsTheFastestListed) {
@@ -65,6 +68,9 @@ TEST(RowWiden, TheChosenPathIsTheFastestListed) {
     WidenRow24(in, out, 2);
     EXPECT_EQ(out[0], 0xFF030201u);
     EXPECT_EQ(out[1], 0xFF060504u);
+    WidenRow24RedFirst(in, out, 2);
+    EXPECT_EQ(out[0], 0xFF010203u);
+    EXPECT_EQ(out[1], 0xFF040506u);
 }
 
 }  // namespace
