@@ -7,20 +7,9 @@ import numpy as np
 import pytest
 
 import _pycorv
-from windows import Image, attribute_warnings, near, new_window
+from windows import Image, attribute_warnings, near
 
 BLACK, RED, GREEN, BLUE, WHITE = (0, 0, 0), (255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)
-
-
-@pytest.fixture(scope="module")
-def window():
-    return new_window("polygons", width=320, height=240)
-
-
-@pytest.fixture
-def w(window):
-    _pycorv.WindowCls(window, "black")
-    return window
 
 
 def drawn(window, points, figure, **keywords):
@@ -118,6 +107,37 @@ def test_non_finite_points(w):
         result, pixels = drawn(w, np.array([(bad, 20), (100, 20), (100, 100)]), 1)
         assert result is True and not any(pixels)
     assert drawn(w, [(math.inf, 20), (100, 20), (100, 100)], 1)[0] is True
+
+
+class Emptying:
+    """An integer-like coordinate whose index empties the lists it was told of: Python code that runs
+    in the middle of reading the points."""
+
+    def __init__(self, value, *lists):
+        self.value, self.lists = value, lists
+
+    def __index__(self):
+        for emptied in self.lists:
+            emptied.clear()
+        return self.value
+
+
+def test_points_whose_reading_empties_the_lists_raise_and_never_read_freed_items(w):
+    # The outer list and the point itself are emptied by the first coordinate: the reader must not
+    # read the items it had counted before, for the polygons and for the fast triangle's vertices.
+    for figure in (0, 1, 10):
+        points = [[10, 10], [100, 10], [100, 100]] + [(i, i) for i in range(300)]
+        points[0][0] = Emptying(10, points, points[0])
+        with pytest.raises(AttributeError, match="location value inside of a list"):
+            _pycorv.WindowDrawPolygon(w, points, "red", figure)
+    vertex = [0, 0]
+    vertex[0] = Emptying(5, vertex)
+    with pytest.raises(AttributeError, match="^Bad Format"):
+        _pycorv.WindowDrawTriangleFast(w, vertex, (50, 5), (5, 50), "red", None, 1)
+    assert Image(w).ink_box(BLACK) is None
+    # An index that changes nothing reads as its value.
+    triangle = [(20, 20), (100, 20), (100, 100)]
+    assert drawn(w, [(Emptying(20), 20)] + triangle[1:], 1) == drawn(w, triangle, 1)
 
 
 def test_polygon_keywords_and_argument_checks(w):

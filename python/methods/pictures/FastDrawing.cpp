@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "python/methods/ShapeArgs.h"
+#include "python/methods/pictures/PointArrays.h"
 #include "python/module/MethodFamilies.h"
 
 namespace Corv {
@@ -57,28 +58,8 @@ bool AllIntegers(PyObject** s, int first, int count) {
 
 // A list or tuple of two or more items whose first two are numbers (floats truncated).
 std::optional<POINT> Vertex(PyObject* value) {
-    if (value == nullptr || (!PyList_Check(value) && !PyTuple_Check(value)) ||
-        PySequence_Fast_GET_SIZE(value) < 2)
-        return std::nullopt;
-    PyObject** items = PySequence_Fast_ITEMS(value);
     int32_t xy[2];
-    for (int i = 0; i < 2; ++i) {
-        if (IsPyInt(items[i])) {
-            xy[i] = PyIntValue(items[i]);
-        } else if (IsPyFloat(items[i])) {
-            xy[i] = TruncateToInt(PyFloat_AsDouble(items[i]));
-        } else if (PyIndex_Check(items[i])) {
-            PyObject* index = PyNumber_Index(items[i]);
-            if (index == nullptr) {
-                PyErr_Clear();
-                return std::nullopt;
-            }
-            xy[i] = PyIntValue(index);
-            Py_DECREF(index);
-        } else {
-            return std::nullopt;
-        }
-    }
+    if (value == nullptr || !ItemInts(value, 2, xy)) return std::nullopt;
     return POINT{xy[0], xy[1]};
 }
 

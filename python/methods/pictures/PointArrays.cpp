@@ -56,14 +56,18 @@ CTextString Text(const std::string& text) {
 }
 
 // A list item's coordinate: an int by the int32 rule, a float truncated (NaN 0, saturating), an
-// integer-like object (a numpy integer) by its index; nothing for anything else.
+// integer-like object (a numpy integer) by its index; nothing for anything else. The index of an
+// object of Python code may run that code, which can change the list the item came from: the item
+// is held while it runs.
 bool ItemInt(PyObject* item, int32_t& out) {
     if (IsPyInt(item)) {
         out = PyIntValue(item);
     } else if (IsPyFloat(item)) {
         out = TruncateToInt(PyFloat_AsDouble(item));
     } else if (PyIndex_Check(item)) {
+        Py_INCREF(item);
         PyObject* index = PyNumber_Index(item);
+        Py_DECREF(item);
         if (index == nullptr) {
             PyErr_Clear();
             return false;
@@ -76,15 +80,20 @@ bool ItemInt(PyObject* item, int32_t& out) {
     return true;
 }
 
-// The first `need` members of a list or tuple item as ints; false when it is not such an item.
+}  // namespace
+
 bool ItemInts(PyObject* item, int need, int32_t* out) {
     if (!PyList_Check(item) && !PyTuple_Check(item)) return false;
-    if (PySequence_Fast_GET_SIZE(item) < need) return false;
-    PyObject** members = PySequence_Fast_ITEMS(item);
-    for (int i = 0; i < need; ++i)
-        if (!ItemInt(members[i], out[i])) return false;
-    return true;
+    // Members are fetched one at a time: converting one may shrink a list item.
+    bool ok = true;
+    Py_INCREF(item);
+    for (int i = 0; ok && i < need; ++i)
+        ok = i < PySequence_Fast_GET_SIZE(item) && ItemInt(PySequence_Fast_GET_ITEM(item, i), out[i]);
+    Py_DECREF(item);
+    return ok;
 }
+
+namespace {
 
 // The array checks both readers share, in order; the empty text when the array can be read.
 // columns: the columns an item needs; narrow: the text for too few dimensions or columns.
@@ -116,95 +125,110 @@ int ListSize(PyObject* source) {
     return size > INT32_MAX ? INT32_MAX : static_cast<int>(size);
 }
 
+// What the two readers differ in: the columns of an item, how it is read from a list item and from
+// an array row, and their texts.
+struct PointItems {
+    using Element = CfPointf;
+    static constexpr int kColumns = 2;
+    static std::string Narrow(const std::string& n) {
+        return n + " location array must have at least two entries (X and Y values) for each member.";
+    }
+    static std::string BadItem(const std::string& n) {
+        return n + " location value inside of a list must be an (x,y) location list or tuple.";
+    }
+    static std::string NoSource(const std::string& n) {
+        return "Location values for " + n + "must be an (x,y) list or array of integer or float values.";
+    }
+    static bool FromList(PyObject* item, CfPointf& out) {
+        int32_t xy[2];
+        if (!ItemInts(item, 2, xy)) return false;
+        out = CfPointf{static_cast<float>(xy[0]), static_cast<float>(xy[1])};
+        return true;
+    }
+    static CfPointf FromRow(const ArrayColumns& columns, npy_intp i) {
+        return CfPointf{static_cast<float>(columns.At(i, 0)), static_cast<float>(columns.At(i, 1))};
+    }
+};
+
+struct RectItems {
+    using Element = PyRect;
+    static constexpr int kColumns = 4;
+    static std::string Narrow(const std::string& n) {
+        return n + " location array must have at least four entries (x,y,w,h) for each member.";
+    }
+    static std::string BadItem(const std::string& n) {
+        return n + " size rect value inside of a list must be a size rect (x,y,w,h) location list or tuple.";
+    }
+    static std::string NoSource(const std::string& n) {
+        return " size rect location values for " + n +
+               "must be an (x,y,w,h) list or array of integer or float values.";
+    }
+    static bool FromList(PyObject* item, PyRect& out) {
+        const PyRectValue rect = GetPyRect(item);
+        out = PyRect{rect.x, rect.y, rect.w, rect.h};
+        return rect.valid;
+    }
+    static PyRect FromRow(const ArrayColumns& columns, npy_intp i) {
+        return PyRect{TruncateToInt(columns.At(i, 0)), TruncateToInt(columns.At(i, 1)),
+                      TruncateToInt(columns.At(i, 2)), TruncateToInt(columns.At(i, 3))};
+    }
+};
+
+template <class Items>
+CTextString ReadArrayRows(PyItemBuffer<typename Items::Element>& buffer, PyArrayObject* array,
+                          const std::string& n, int& count) {
+    CTextString problem = CheckArray(array, Items::kColumns, Items::Narrow(n), n);
+    if (!problem.IsEmpty()) return problem;
+    const npy_intp rows = PyArray_DIM(array, 0);
+    if (rows > INT32_MAX) return Text(Items::Narrow(n));
+    buffer.Reserve(static_cast<int>(rows));
+    if (rows == 0) return CTextString();
+    problem = CheckArrayKind(array, n);
+    if (!problem.IsEmpty()) return problem;
+    if (!buffer.Usable()) return CTextString();  // no room: the caller's count rule reports it
+    const ArrayColumns columns(array);
+    for (npy_intp i = 0; i < rows; ++i) buffer.data[i] = Items::FromRow(columns, i);
+    count = static_cast<int>(rows);
+    return CTextString();
+}
+
+// Reading an item may run Python code (an index method) that shrinks the list: its size is looked
+// at again before each item.
+template <class Items>
+CTextString ReadListItems(PyItemBuffer<typename Items::Element>& buffer, PyObject* list, const std::string& n,
+                          int& count) {
+    const int size = ListSize(list);
+    if (size == 0) return CTextString();
+    buffer.Reserve(size);
+    if (!buffer.Usable())
+        return Text("Could not draw " + n + "due to memory allocation failure for " + std::to_string(size) +
+                    " location items.");
+    for (int i = 0; i < size; ++i)
+        if (i >= PyList_GET_SIZE(list) || !Items::FromList(PyList_GET_ITEM(list, i), buffer.data[i]))
+            return Text(Items::BadItem(n));
+    count = size;
+    return CTextString();
+}
+
+template <class Items>
+CTextString ReadItems(PyItemBuffer<typename Items::Element>& buffer, PyObject* source, const char* name,
+                      int& count) {
+    count = 0;
+    const std::string n = name;
+    if (source != nullptr && ArraySource(source))
+        return ReadArrayRows<Items>(buffer, reinterpret_cast<PyArrayObject*>(source), n, count);
+    if (source != nullptr && PyList_Check(source)) return ReadListItems<Items>(buffer, source, n, count);
+    return Text(Items::NoSource(n));
+}
+
 }  // namespace
 
 CTextString ReadPointArray(PyPointBuffer& buffer, PyObject* source, const char* name, int& count) {
-    count = 0;
-    const std::string n = name;
-    if (source != nullptr && ArraySource(source)) {
-        auto* array = reinterpret_cast<PyArrayObject*>(source);
-        CTextString problem = CheckArray(
-            array, 2, n + " location array must have at least two entries (X and Y values) for each member.",
-            n);
-        if (!problem.IsEmpty()) return problem;
-        const npy_intp rows = PyArray_DIM(array, 0);
-        if (rows > INT32_MAX)
-            return Text(n +
-                        " location array must have at least two entries (X and Y values) for each member.");
-        buffer.Reserve(static_cast<int>(rows));
-        if (rows == 0) return CTextString();
-        problem = CheckArrayKind(array, n);
-        if (!problem.IsEmpty()) return problem;
-        if (!buffer.Usable()) return CTextString();  // no room: the count rule reports it
-        const ArrayColumns columns(array);
-        for (npy_intp i = 0; i < rows; ++i)
-            buffer.data[i] =
-                CfPointf{static_cast<float>(columns.At(i, 0)), static_cast<float>(columns.At(i, 1))};
-        count = static_cast<int>(rows);
-        return CTextString();
-    }
-    if (source != nullptr && PyList_Check(source)) {
-        const int size = ListSize(source);
-        if (size == 0) return CTextString();
-        buffer.Reserve(size);
-        if (!buffer.Usable())
-            return Text("Could not draw " + n + "due to memory allocation failure for " +
-                        std::to_string(size) + " location items.");
-        for (int i = 0; i < size; ++i) {
-            int32_t xy[2];
-            if (!ItemInts(PyList_GET_ITEM(source, i), 2, xy))
-                return Text(n + " location value inside of a list must be an (x,y) location list or tuple.");
-            buffer.data[i] = CfPointf{static_cast<float>(xy[0]), static_cast<float>(xy[1])};
-        }
-        count = size;
-        return CTextString();
-    }
-    return Text("Location values for " + n + "must be an (x,y) list or array of integer or float values.");
+    return ReadItems<PointItems>(buffer, source, name, count);
 }
 
 CTextString ReadRectArray(PyRectBuffer& buffer, PyObject* source, const char* name, int& count) {
-    count = 0;
-    const std::string n = name;
-    if (source != nullptr && ArraySource(source)) {
-        auto* array = reinterpret_cast<PyArrayObject*>(source);
-        const std::string narrow =
-            n + " location array must have at least four entries (x,y,w,h) for each member.";
-        CTextString problem = CheckArray(array, 4, narrow, n);
-        if (!problem.IsEmpty()) return problem;
-        const npy_intp rows = PyArray_DIM(array, 0);
-        if (rows > INT32_MAX) return Text(narrow);
-        buffer.Reserve(static_cast<int>(rows));
-        if (rows == 0) return CTextString();
-        problem = CheckArrayKind(array, n);
-        if (!problem.IsEmpty()) return problem;
-        if (!buffer.Usable()) return CTextString();
-        const ArrayColumns columns(array);
-        for (npy_intp i = 0; i < rows; ++i)
-            buffer.data[i] = PyRect{TruncateToInt(columns.At(i, 0)), TruncateToInt(columns.At(i, 1)),
-                                    TruncateToInt(columns.At(i, 2)), TruncateToInt(columns.At(i, 3))};
-        count = static_cast<int>(rows);
-        return CTextString();
-    }
-    if (source != nullptr && PyList_Check(source)) {
-        const int size = ListSize(source);
-        if (size == 0) return CTextString();
-        buffer.Reserve(size);
-        if (!buffer.Usable())
-            return Text("Could not draw " + n + "due to memory allocation failure for " +
-                        std::to_string(size) + " location items.");
-        for (int i = 0; i < size; ++i) {
-            const PyRectValue rect = GetPyRect(PyList_GET_ITEM(source, i));
-            if (!rect.valid)
-                return Text(n +
-                            " size rect value inside of a list must be a size rect (x,y,w,h) location list "
-                            "or tuple.");
-            buffer.data[i] = PyRect{rect.x, rect.y, rect.w, rect.h};
-        }
-        count = size;
-        return CTextString();
-    }
-    return Text(" size rect location values for " + n +
-                "must be an (x,y,w,h) list or array of integer or float values.");
+    return ReadItems<RectItems>(buffer, source, name, count);
 }
 
 }  // namespace Corv

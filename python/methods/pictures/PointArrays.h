@@ -49,6 +49,10 @@ struct PyRect {
 using PyPointBuffer = PyItemBuffer<CfPointf>;
 using PyRectBuffer = PyItemBuffer<PyRect>;
 
+// The first `need` members of a list or tuple as ints (floats truncated, NaN 0, saturating; numpy
+// integers by their index); false for anything else or a member that is not a number.
+bool ItemInts(PyObject* item, int need, int32_t* out);
+
 // Fills buffer and count from a point source; the empty text on success (count 0 for an empty
 // list or array), else the message, which names the figure (name). List items are converted as
 // ints (floats truncated, NaN 0, saturating); array rows are read as floats through the strides.
