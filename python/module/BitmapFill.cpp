@@ -3,12 +3,12 @@
 
 #include <immintrin.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
 #include "core/Bitmap.h"
 #include "python/module/BitmapSource.h"
+#include "python/module/Convert.h"
 #include "python/module/DebugOutput.h"
 
 namespace Corv {
@@ -22,14 +22,6 @@ T Load(const uint8_t* at) {
     T value;
     std::memcpy(&value, at, sizeof value);  // arrays need not be aligned
     return value;
-}
-
-// A sample truncated toward zero with its low 8 bits kept (NaN 0, beyond int64: saturated first).
-uint8_t LowByte(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 9.2e18) return 0xFF;
-    if (value <= -9.2e18) return 0;
-    return static_cast<uint8_t>(static_cast<int64_t>(value));
 }
 
 // IEEE 754 binary16 to float, without relying on the processor's conversion.
@@ -127,7 +119,7 @@ void FillFromSource(const BitmapSource& source, CBitmap& out, double scale) {
         case L::MonoFloat64:
             EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
                 for (int x = 0; x < w; ++x) {
-                    const uint8_t v = LowByte(scale * Load<double>(s + x * 8));
+                    const uint8_t v = TruncateToLowByte(scale * Load<double>(s + x * 8));
                     Put(d + x * 3, v, v, v);
                 }
             });
@@ -136,7 +128,7 @@ void FillFromSource(const BitmapSource& source, CBitmap& out, double scale) {
             ReportCreating("half-mono", source);
             EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
                 for (int x = 0; x < w; ++x) {
-                    const uint8_t v = LowByte(scale * HalfToFloat(Load<uint16_t>(s + x * 2)));
+                    const uint8_t v = TruncateToLowByte(scale * HalfToFloat(Load<uint16_t>(s + x * 2)));
                     Put(d + x * 3, v, v, v);
                 }
             });
@@ -144,24 +136,26 @@ void FillFromSource(const BitmapSource& source, CBitmap& out, double scale) {
         case L::RgbFloat64:
             EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
                 for (int x = 0; x < w; ++x, s += 24)
-                    Put(d + x * 3, LowByte(scale * Load<double>(s + 16)),
-                        LowByte(scale * Load<double>(s + 8)), LowByte(scale * Load<double>(s)));
+                    Put(d + x * 3, TruncateToLowByte(scale * Load<double>(s + 16)),
+                        TruncateToLowByte(scale * Load<double>(s + 8)),
+                        TruncateToLowByte(scale * Load<double>(s)));
             });
             break;
         case L::RgbFloat32:
             EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
                 for (int x = 0; x < w; ++x, s += 12)
-                    Put(d + x * 3, LowByte(scale * Load<float>(s + 8)), LowByte(scale * Load<float>(s + 4)),
-                        LowByte(scale * Load<float>(s)));
+                    Put(d + x * 3, TruncateToLowByte(scale * Load<float>(s + 8)),
+                        TruncateToLowByte(scale * Load<float>(s + 4)),
+                        TruncateToLowByte(scale * Load<float>(s)));
             });
             break;
         case L::PlanarFloat64: {
             const int64_t plane = source.planeStride;
             EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
                 for (int x = 0; x < w; ++x)
-                    Put(d + x * 3, LowByte(scale * Load<double>(s + 2 * plane + x * 8)),
-                        LowByte(scale * Load<double>(s + plane + x * 8)),
-                        LowByte(scale * Load<double>(s + x * 8)));
+                    Put(d + x * 3, TruncateToLowByte(scale * Load<double>(s + 2 * plane + x * 8)),
+                        TruncateToLowByte(scale * Load<double>(s + plane + x * 8)),
+                        TruncateToLowByte(scale * Load<double>(s + x * 8)));
             });
             break;
         }

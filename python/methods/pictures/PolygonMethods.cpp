@@ -14,6 +14,7 @@
 #include "python/methods/ShapeArgs.h"
 #include "python/methods/pictures/ArrayElements.h"
 #include "python/methods/pictures/PointArrays.h"
+#include "python/module/Convert.h"
 #include "python/module/KeywordArgs.h"
 #include "python/module/MethodFamilies.h"
 
@@ -162,14 +163,6 @@ int64_t EndPoints(int32_t arraySize, npy_intp locations, PyArrayObject* colors, 
     return arraySize;
 }
 
-// A colour component: truncated toward zero, its low 8 bits kept.
-uint8_t Component(double value) {
-    if (!(value == value)) return 0;
-    if (value >= 9.2e18) return 0xFF;
-    if (value <= -9.2e18) return 0;
-    return static_cast<uint8_t>(static_cast<int64_t>(value));
-}
-
 PyObject* WindowDrawLineSegments(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"DrawLineSegments", "(id)", 5};
     return DispatchCall<CWindow>(
@@ -198,8 +191,9 @@ PyObject* WindowDrawLineSegments(PyObject*, PyObject* args) {
                 RgbColor2 colour = base;
                 if (colors != nullptr) {
                     const ArrayColumns rgb(colors);
-                    colour = RgbColor2::FromRgb(
-                        RgbColor{Component(rgb.At(i, 0)), Component(rgb.At(i, 1)), Component(rgb.At(i, 2))});
+                    colour = RgbColor2::FromRgb(RgbColor{TruncateToLowByte(rgb.At(i, 0)),
+                                                         TruncateToLowByte(rgb.At(i, 1)),
+                                                         TruncateToLowByte(rgb.At(i, 2))});
                 }
                 const double x = points.At(i, 0), y = points.At(i, 1);
                 if (floats)
