@@ -28,13 +28,17 @@ PyObject* NewBitmap(PyObject*, PyObject* args) {
         RegisterScriptControl(static_cast<int>(ObjectKind::Bitmap), bitmap, nullptr, false));
 }
 
-// BitmapMemory(id): (width, height, stride, bytes in memory order), or None.
-PyObject* BitmapMemory(PyObject*, PyObject* id) {
-    CBitmap* bitmap = BitmapOf(id);
+// (width, height, stride, bytes in memory order), or None for a bitmap without pixels.
+PyObject* MemoryTuple(const CBitmap* bitmap) {
     if (bitmap == nullptr || bitmap->pixels == nullptr) Py_RETURN_NONE;
     return Py_BuildValue("(iiiy#)", bitmap->width, bitmap->height, bitmap->stride,
                          reinterpret_cast<const char*>(bitmap->pixels),
                          static_cast<Py_ssize_t>(bitmap->size));
+}
+
+// BitmapMemory(id): the registered bitmap's memory tuple, or None.
+PyObject* BitmapMemory(PyObject*, PyObject* id) {
+    return MemoryTuple(BitmapOf(id));
 }
 
 // FreeBitmap(id): the registered bitmap lets go of its memory, as when the toolkit releases it.
@@ -69,10 +73,7 @@ PyObject* ConvertBitmap(PyObject*, PyObject* args) {
     CBitmap out;
     const CBitmap* bitmap = CopyCreateBitmap(GetBitmapSource(value, true), out, normalized != 0);
     if (PyErr_Occurred()) return nullptr;
-    if (bitmap->pixels == nullptr) Py_RETURN_NONE;
-    return Py_BuildValue("(iiiy#)", bitmap->width, bitmap->height, bitmap->stride,
-                         reinterpret_cast<const char*>(bitmap->pixels),
-                         static_cast<Py_ssize_t>(bitmap->size));
+    return MemoryTuple(bitmap);
 }
 
 PyMethodDef methods[] = {
