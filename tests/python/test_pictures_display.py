@@ -161,7 +161,9 @@ def test_bad_bitmaps_raise_the_texts_of_each_function():
     window = new_window()
     display = "Could not find Bitmap: Not a pycorv Bitmap, or supported Array that can be converted to a bitmap."
     for bad in ([1, 2, 3], np.zeros((4, 4, 4), np.uint8), np.zeros((0, 3, 3), np.uint8), Bitmap(10**6),
-                np.empty((2, 2, 3), object), np.zeros((3, 3, 3), np.uint8)[:, :, 2:]):
+                np.empty((2, 2, 3), object), np.zeros((3, 3, 3), np.uint8)[:, :, 2:],
+                # bitmap-shaped rows, but more than a bitmap may hold (its pages are never touched)
+                np.zeros((30000, 24000, 3), np.uint8)):
         with pytest.raises(AttributeError, match=rf"^{display}$".replace(".", r"\.")):
             _pycorv.WindowDisplayBitmap(window, bad)
         with pytest.raises(AttributeError, match="^Bitmap was not a recognized Corvane or array-based 24-bit"):

@@ -147,9 +147,11 @@ PyObject* DisplayBitmapWorker(PyObject* args, PyObject* kwargs, bool reversed) {
             ReadPlaceWords(options.Reader(), own, place);
             ApplyPercent(keywords, own, place);
         }
-        if (ShownFromArrayRows(source, place))
-            return window.DisplayRedFirstRows(place.x, place.y, source.width,
-                                              place.reversed ? -source.height : source.height, source.data);
+        // Rows a bitmap cannot hold (past its size limit) take the conversion, which refuses them.
+        if (ShownFromArrayRows(source, place) &&
+            window.DisplayRedFirstRows(place.x, place.y, source.width,
+                                       place.reversed ? -source.height : source.height, source.data))
+            return true;
         CConversionBitmap owned;
         const CBitmap* bitmap = CopyCreateBitmap(source, owned.Get(), false);
         if (!Usable(*bitmap)) FailCall(slot, PyExc_AttributeError, kDebugError, kNotFound);
