@@ -35,6 +35,20 @@ def corvtest():
     return _corvtest
 
 
+@pytest.fixture(scope="module")
+def drawing_window():
+    """A 320 x 240 window shared by the drawing tests of one module."""
+    from windows import new_window
+    return new_window("drawing")
+
+
+@pytest.fixture
+def w(drawing_window):
+    """The module's drawing window, cleared to black for each test."""
+    _pycorv.WindowCls(drawing_window, "black")
+    return drawing_window
+
+
 _tokens = itertools.count(1)
 
 

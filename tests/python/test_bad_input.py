@@ -95,10 +95,7 @@ def test_every_function_survives_bad_input():
 FAILING_CALLS = """
 import warnings
 import _pycorv, _corvtest
-
-def rss_kb():
-    with open("/proc/self/statm") as statm:
-        return int(statm.read().split()[1]) * 4
+from process_size import growth_kb
 
 warnings.simplefilter("ignore", AttributeError)
 window = _pycorv.NewWindow("leaks", width=200, height=150)
@@ -126,19 +123,11 @@ def escalated():
 
 calls.append(escalated)
 
-def run(count):
-    for i in range(count):
-        try:
-            calls[i % len(calls)]()
-        except Exception:
-            pass
-        _pycorv.SetDebug("not a level")
-        _pycorv.SetDebugStr(5)
+def bad_debug_levels():
+    _pycorv.SetDebug("not a level")
+    _pycorv.SetDebugStr(5)
 
-run(20000)
-before = rss_kb()
-run(100000)
-print(rss_kb() - before)
+print(growth_kb(calls, after_each=bad_debug_levels))
 """
 
 

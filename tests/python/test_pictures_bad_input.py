@@ -9,10 +9,7 @@ import numpy as np
 from numpy.lib.stride_tricks import as_strided
 import _pycorv, _corvtest
 from pycorv_standin import Bitmap
-
-def rss_kb():
-    with open("/proc/self/statm") as statm:
-        return int(statm.read().split()[1]) * 4
+from process_size import growth_kb
 
 warnings.simplefilter("ignore", AttributeError)
 window = _pycorv.NewWindow("leaks", width=200, height=150)
@@ -40,17 +37,7 @@ calls += [lambda: _pycorv.WindowDrawPolygon(window, [(1, 2), (3, 4)], "red", 0),
           lambda: _pycorv.WindowDrawCircleFast(window, 1, 2, "r", "red"),
           lambda: _pycorv.TextWidgetWrite(window, "x")]
 
-def run(count):
-    for i in range(count):
-        try:
-            calls[i % len(calls)]()
-        except Exception:
-            pass
-
-run(20000)
-before = rss_kb()
-run(100000)
-print(rss_kb() - before)
+print(growth_kb(calls))
 """
 
 

@@ -5,20 +5,9 @@ import numpy as np
 import pytest
 
 import _pycorv
-from windows import Image, new_window
+from windows import Image
 
 BLACK, RED, GREEN, BLUE, WHITE = (0, 0, 0), (255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 255)
-
-
-@pytest.fixture(scope="module")
-def window():
-    return new_window("fast", width=320, height=240)
-
-
-@pytest.fixture
-def w(window):
-    _pycorv.WindowCls(window, "black")
-    return window
 
 
 def lit(window):

@@ -9,23 +9,12 @@ import numpy as np
 import pytest
 
 from pycorv_standin import RgbColor
-from windows import Image, near, new_window
+from windows import Image, near
 
 import _corvtest
 import _pycorv
 
 BLACK, WHITE, RED, GREEN, BLUE = (0, 0, 0), (255, 255, 255), (255, 0, 0), (0, 255, 0), (0, 0, 255)
-
-
-@pytest.fixture(scope="module")
-def window():
-    return new_window("shapes", width=320, height=240)
-
-
-@pytest.fixture
-def w(window):
-    _pycorv.WindowCls(window, "black")
-    return window
 
 
 # Each shape drawn filled around (100, 100): a point inside, a point outside, the point at the
