@@ -1,6 +1,10 @@
 """Arrays of every wrong kind handed to the picture functions raise ordinary Python exceptions, and a
 long run of such failing calls keeps the process size flat."""
 
+import os
+
+import pytest
+
 from conftest import run_python
 
 FAILING_PICTURE_CALLS = """
@@ -41,6 +45,8 @@ print(growth_kb(calls))
 """
 
 
+@pytest.mark.skipif("CORV_SANITIZED" in os.environ,
+                    reason="the address checker keeps freed memory in quarantine: the size grows by design")
 def test_failing_picture_calls_keep_the_process_size_flat():
     result = run_python(FAILING_PICTURE_CALLS, timeout=600)
     assert result.returncode == 0, result.stderr
