@@ -96,10 +96,11 @@ void InstallInterpreterLockRelease() {
     Platform::SetBlockingCallHooks(EnterBlockingCall, LeaveBlockingCall);
 }
 
-CUnlocked::CUnlocked() : m_state(ReleaseLock()) {}
+// The module's own waits release and retake the lock as the platform's waits do.
+CUnlocked::CUnlocked() : m_state(EnterBlockingCall()) {}
 
 CUnlocked::~CUnlocked() {
-    RetakeLock(m_state);
+    LeaveBlockingCall(m_state);
 }
 
 }  // namespace Corv

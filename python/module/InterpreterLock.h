@@ -21,7 +21,8 @@ namespace Corv {
 // the toolkit starts.
 void InstallInterpreterLockRelease();
 
-// Releases the interpreter lock, held by the calling thread, for its lifetime.
+// Releases the interpreter lock for its lifetime when the calling thread holds it (the same hooks
+// every wait of the platform layer runs).
 class CUnlocked {
 public:
     CUnlocked();

@@ -84,8 +84,9 @@ PyObject* RunUndispatched(Body&& body) {
     return PyBool_FromLong(answer ? 1 : 0);
 }
 
-// Called from the event callback (on the GUI thread, inside an event), an event wait could never
-// end: nothing suspends the GUI thread. It answers false at once, so a wait loop there ends.
+// Called from the event callback (on the GUI thread, inside an event), the toolkit's event wait
+// answers false at once, so a wait loop there ends; the slider refresh is skipped there too, as it
+// would take the pending event.
 PyObject* GetEvent(PyObject*, PyObject*) {
     return RunUndispatched([] {
         if (CWinEngine::OnGuiThread()) return false;
@@ -95,10 +96,7 @@ PyObject* GetEvent(PyObject*, PyObject*) {
 }
 
 PyObject* GetEventTrue(PyObject*, PyObject*) {
-    return RunUndispatched([] {
-        if (CWinEngine::OnGuiThread()) return false;
-        return Unlocked([] { return CCorvane::GetEvent(false); });
-    });
+    return RunUndispatched([] { return Unlocked([] { return CCorvane::GetEvent(false); }); });
 }
 
 PyObject* EventPending(PyObject*, PyObject* args) {
