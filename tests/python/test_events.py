@@ -160,36 +160,21 @@ def test_callback_errors_are_reported_as_unraisable_and_the_program_goes_on(wind
 def test_callback_calls_module_functions_without_deadlock():
     # In a child process: a deadlock ends in the timeout.
     result = run_python("""
-        import threading, _pycorv, _corvtest
+        import _pycorv, _corvtest
+        from windows import from_event_callback
         w = _pycorv.NewWindow("cb", width=200, height=150)
-        hwnd = _corvtest.WindowHandle(w)
-        done = []
-        def on_event():
-            if done:
-                return
-            done.append((
-                _pycorv.WindowWrite(w, "from the callback"),   # draws, sends to the GUI thread
-                _pycorv.WindowGetMousePos(w) is not None,
-                _pycorv.WindowCaptureMouse(w) in (True, False),
-                _pycorv.WindowCaptureRelease(w),
-                _pycorv.EventPending(True) in (True, False),
-                _pycorv.GetEventTrue(),                        # no wait on the GUI thread: False
-                _pycorv.VSyncWait() in (True, False),
-                _corvtest.RunOnGuiThread(lambda: 7),
-            ))
-        _pycorv.SetEventCallback(on_event)
-        stop = threading.Event()
-        def kick():
-            while not stop.wait(0.01):
-                _corvtest.Click(hwnd, 5, 5)
-        threading.Thread(target=kick, daemon=True).start()
-        while not done:
-            _pycorv.GetEvent()
-        stop.set()
-        print(done[0])
+        print(from_event_callback(w, lambda: (
+            _pycorv.WindowWrite(w, "from the callback"),   # draws, sends to the GUI thread
+            _pycorv.WindowGetMousePos(w) is not None,
+            _pycorv.WindowCaptureMouse(w) in (True, False),
+            _pycorv.WindowCaptureRelease(w),
+            _pycorv.EventPending(True) in (True, False),
+            _pycorv.VSyncWait() in (True, False),
+            _corvtest.RunOnGuiThread(lambda: 7),
+        )))
     """, timeout=60)
     assert result.returncode == 0, result.stderr
-    assert result.stdout.strip() == "(True, True, True, True, True, False, True, 7)"
+    assert result.stdout.strip() == "(True, True, True, True, True, True, 7)"
     assert "WaitforEvent" not in result.stderr
 
 
@@ -198,27 +183,14 @@ def test_waits_on_the_gui_thread_return_at_once():
     # (and directly on the GUI thread) it answers at once; in a child process, so that a wait that
     # blocks ends in the timeout.
     result = run_python("""
-        import threading, time, _pycorv, _corvtest
+        import time, _pycorv, _corvtest
+        from windows import from_event_callback
         w = _pycorv.NewWindow("gui waits", width=200, height=150)
-        hwnd = _corvtest.WindowHandle(w)
         waits = lambda: (_pycorv.GetEvent(), _pycorv.GetEventTrue(), _pycorv.WaitPending(),
                          _pycorv.WaitCloseAny())
         start = time.monotonic()
         print(_corvtest.RunOnGuiThread(waits))
-        done = []
-        def on_event():
-            if not done:
-                done.append(waits())
-        _pycorv.SetEventCallback(on_event)
-        stop = threading.Event()
-        def kick():
-            while not stop.wait(0.01):
-                _corvtest.Click(hwnd, 5, 5)
-        threading.Thread(target=kick, daemon=True).start()
-        while not done:
-            _pycorv.GetEvent()
-        stop.set()
-        print(done[0], time.monotonic() - start < 5)
+        print(from_event_callback(w, waits), time.monotonic() - start < 5)
     """, timeout=60)
     assert result.returncode == 0, result.stderr
     assert result.stdout.splitlines() == ["(False, False, 0, 0)", "(False, False, 0, 0) True"]

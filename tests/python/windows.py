@@ -1,6 +1,8 @@
 """Helpers of the window and drawing tests: a window made for a test, colours read back through
-_corvtest, and the warnings of category AttributeError that the module issues."""
+_corvtest, the warnings of category AttributeError that the module issues, and a call made from the
+event callback."""
 
+import threading
 import warnings
 
 import _corvtest
@@ -21,6 +23,26 @@ def pixel(window, x, y):
 
 def near(colour, expected, tolerance=12):
     return colour is not None and all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
+
+
+def from_event_callback(window, call):
+    """Returns what call() gave when the event callback ran it, the first time: the window is
+    clicked from a helper thread while this thread waits for events."""
+    done = []
+    def on_event():
+        if not done:
+            done.append(call())
+    _pycorv.SetEventCallback(on_event)
+    hwnd = _corvtest.WindowHandle(window)
+    stop = threading.Event()
+    def kick():
+        while not stop.wait(0.01):
+            _corvtest.Click(hwnd, 5, 5)
+    threading.Thread(target=kick, daemon=True).start()
+    while not done:
+        _pycorv.GetEvent()
+    stop.set()
+    return done[0]
 
 
 def attribute_warnings(call):

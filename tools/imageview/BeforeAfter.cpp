@@ -6,7 +6,6 @@
 
 #include "controls/resources/BuiltinContainers.h"
 #include "controls/resources/PgrHandle.h"
-#include "engine/host/WinEngine.h"
 #include "options/FontText.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"
@@ -351,9 +350,10 @@ bool CloseWindow(ImgBeforeAfterHandle& handle) {
     return true;
 }
 
-// On the GUI thread it returns at once: the close it waits for is made there.
+// On the GUI thread it returns at once: the close it waits for is made there (the event wait,
+// CCorvane::GetEvent, answers false there itself).
 bool WaitforClose(ImgBeforeAfterHandle& handle) {
-    if (!Live(handle) || CWinEngine::OnGuiThread()) return true;
+    if (!Live(handle)) return true;
     return WaitWhileOpen(handle);
 }
 

@@ -234,10 +234,10 @@ bool ShowInstructions() {
     return InstructionsWindow() != nullptr;
 }
 
-// On the GUI thread the waits return at once: the closes they wait for are made there.
+// On the GUI thread the waits return at once: the closes they wait for are made there (the
+// event wait, CCorvane::GetEvent, answers false there itself).
 
 bool WaitforClose(CImageWin& handle) {
-    if (CWinEngine::OnGuiThread()) return true;
     while (HandleLive(handle)) {
         if (!CCorvane::GetEvent(true)) break;
     }
