@@ -1,5 +1,6 @@
 #include "draw/DrawOptions.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -350,6 +351,35 @@ void DrawOptions::EndContainer() {
     containerOpen = false;
     if (graphics != nullptr && graphics->graphics != nullptr)
         graphics->Note(GdipEndContainer(graphics->graphics, containerState));
+}
+
+RECT DrawOptions::Reach(bool turnedWorld) const {
+    // Every geometry field a shape may use: unused ones are zero, which only widens the reach
+    // towards the canvas origin, where the pixels always are.
+    float left = std::min(origin.x, origin.x + size.x), right = std::max(origin.x, origin.x + size.x);
+    float top = std::min(origin.y, origin.y + size.y), bottom = std::max(origin.y, origin.y + size.y);
+    auto take = [&](CfPointf p) {
+        left = std::min(left, p.x), right = std::max(right, p.x);
+        top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+    };
+    for (const CfPointf& corner : corners) take(corner);
+    for (int32_t i = 0; points != nullptr && i < pointCount; ++i) take(points[i]);
+    // Curves through the points may swing out beyond them.
+    float pad = pointCount > 2 ? std::max(right - left, bottom - top) / 4 : 0;
+    // Miter joins reach a few pen widths out.
+    pad += 2 + 5 * std::fabs(penWidth);
+    if (turnedWorld && rotated && centreKnown) {
+        // Turned about the centre: within the circle through the farthest corner.
+        const float dx = std::max(std::fabs(left - centre.x), std::fabs(right - centre.x));
+        const float dy = std::max(std::fabs(top - centre.y), std::fabs(bottom - centre.y));
+        const float radius = std::hypot(dx, dy);
+        left = centre.x - radius, right = centre.x + radius;
+        top = centre.y - radius, bottom = centre.y + radius;
+    }
+    // NaN reaches nowhere; the rest is kept well inside int32.
+    auto whole = [](float v) { return v != v ? 0 : static_cast<int32_t>(std::clamp(v, -1e9f, 1e9f)); };
+    return RECT{whole(std::floor(left - pad)), whole(std::floor(top - pad)), whole(std::ceil(right + pad)),
+                whole(std::ceil(bottom + pad))};
 }
 
 }  // namespace Corv

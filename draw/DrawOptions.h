@@ -12,6 +12,7 @@
 #include "draw/GradientGeometry.h"
 #include "draw/LineStyles.h"
 #include "options/Keyword.h"
+#include "platform/base/Types.h"
 
 namespace Corv {
 
@@ -107,6 +108,10 @@ public:
     bool NeedsPenLine() const { return penGradient && !penWindowGradient; }
     // Whether the rotation can be applied: no rotation, or a finite angle and centre.
     bool RotationFinite() const;
+    // The canvas pixels the shape can reach, pen, joins and curves included (generously: it only
+    // decides how far the back buffer must reach). turnedWorld: the box is drawn in the rotation
+    // container, which turns it about the centre.
+    RECT Reach(bool turnedWorld) const;
 
 private:
     DrawOptions(const DrawTarget* target, ShapeMode shapeMode);

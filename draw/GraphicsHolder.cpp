@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/windows/EngineWindow.h"
 #include "options/StaticObjects.h"
 #include "platform/gdiplus/GdiPlusFlat.h"
 
@@ -12,6 +13,13 @@ namespace {
 [[maybe_unused]] const bool g_registered =
     (RegisterStaticObject(StaticObjectRank::NullGraphics, [] { EmptyGraphicsHolder(); }), true);
 }  // namespace
+
+void CoverReach(CEngineWindow& window, const GraphicsHolder& holder, const RECT& reach) {
+    if (holder.worldMoved)
+        window.CoverCanvas();
+    else
+        window.CoverDrawing(reach);
+}
 
 GraphicsHolder* CreateGraphicsHolder(HDC dc) {
     GpGraphics* graphics = nullptr;

@@ -27,6 +27,9 @@ struct GraphicsHolder {
     // The same for the solid fill brush, remade when a shape asks for another colour.
     GpSolidFill* solidBrush = nullptr;
     Gdiplus::ARGB solidBrushColor = 0;
+    // The program turned or moved the world (CWindow::RotateTransform, TranslateTransform): a
+    // shape may then land anywhere on the canvas. Under the window's drawing lock.
+    bool worldMoved = false;
     // Written by whichever thread draws; a status of 0 leaves it as it was.
     std::atomic<int32_t> lastStatus{0};
 
@@ -36,6 +39,12 @@ struct GraphicsHolder {
     }
     int32_t LastStatus() const { return lastStatus.load(std::memory_order_relaxed); }
 };
+
+class CEngineWindow;
+
+// Under the window's drawing lock, right before GDI+ draws on it: gives the back buffer pixels for
+// `reach` (canvas pixels), or for the whole canvas when the program moved the holder's world.
+void CoverReach(CEngineWindow& window, const GraphicsHolder& holder, const RECT& reach);
 
 // A holder with a graphics on the DC, anti-aliased, allocated with GdipAlloc; null when GDI+ is
 // not started, the DC is not usable or memory is short.

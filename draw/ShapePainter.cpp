@@ -23,6 +23,7 @@ ShapePainter::ShapePainter(DrawOptions& options, bool turnWorld) : m_options(opt
         m_locked = true;
     }
     m_ready = m_graphics != nullptr && (data == nullptr || !data->IsDestroyed());
+    if (m_ready && data != nullptr) CoverReach(*data, *holder, options.Reach(turnWorld));
     if (m_ready && turnWorld) options.OpenContainer();
 }
 

@@ -9,6 +9,7 @@
 #include "draw/GradientGeometry.h"
 #include "draw/GraphicsHolder.h"
 #include "draw/LineStyles.h"
+#include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
 #include "platform/gdiplus/GdiPlusFlat.h"
 #include "window/Window.h"
@@ -176,6 +177,11 @@ bool CVectorLine::Draw() {
         x2 -= d * ux, y2 -= d * uy;
     }
     if (m_graphics != nullptr && m_graphics->graphics != nullptr && m_window->AcquireDrawLock()) {
+        const double pad = std::min(std::max(2.0, m_width) + 2, 1e9);
+        auto whole = [](double v) { return static_cast<int64_t>(std::clamp(v, -1e9, 1e9)); };
+        if (CEngineWindow* data = m_window->GetWindowData())
+            CoverReach(*data, *m_graphics,
+                       CEngineWindow::ReachBetween(whole(x1), whole(y1), whole(x2), whole(y2), whole(pad)));
         DrawPenLine(*m_graphics, x1, y1, x2, y2);
         m_window->ReleaseDrawLock();
         m_window->SetOutputPending(true);

@@ -173,6 +173,8 @@ bool CWindow::FillRadialGradient(int32_t x, int32_t y, int32_t width, int32_t he
     {
         CDrawLock lock(*m_data, kLockGdiPlusShape);
         if (!lock) return false;
+        CoverReach(*m_data, *holder,
+                   CEngineWindow::ReachBetween(x, y, int64_t{x} + width, int64_t{y} + height));
         holder->Note(GdipFillRectangle(holder->graphics, rawBrush, static_cast<float>(x),
                                        static_cast<float>(y), static_cast<float>(width),
                                        static_cast<float>(height)));

@@ -55,7 +55,12 @@ CBitmap CWindow::GetWindowBitmap(PackedPair position, PackedPair size, bool from
     if (surface.Width() != width || surface.Height() != height) return CBitmap();
     CDrawLock lock(*m_data, kLockBlit);
     if (!lock) return CBitmap();
-    return surface.CaptureFrom(source, PackedLow(position), PackedHigh(position));
+    // The canvas beyond the pixels drawn so far reads as its background, as it would from a
+    // buffer of the whole canvas.
+    const int32_t x = PackedLow(position), y = PackedHigh(position);
+    if (!fromScreen)
+        m_data->CoverDrawing(CEngineWindow::ReachBetween(x, y, int64_t{x} + width, int64_t{y} + height));
+    return surface.CaptureFrom(source, x, y);
 }
 
 CBitmap CWindow::GetWindowBitmap(bool fromScreen) {

@@ -173,6 +173,7 @@ bool CWindow::WriteAA(int32_t x, int32_t y, const wchar_t* text, const ckw& opti
                 if (regionSet) position.x += region.x, position.y += region.y;
                 if (at != nullptr) position = POINT{at->x, at->y};
                 const POINT anchor = angle != 0 ? Anchor(table, box.cx, box.cy) : POINT{0, 0};
+                m_data->CoverDrawing(TurnedReach(position, box, angle, anchor));
                 DrawTurned(tools.graphics.get(), wide, tools.font.get(), tools.brush.get(), position, angle,
                            anchor);
             }

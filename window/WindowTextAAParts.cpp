@@ -1,6 +1,7 @@
 #include "window/WindowTextAAParts.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/windows/EngineWindow.h"
 #include "options/FontText.h"
@@ -92,6 +93,15 @@ PackedPair InAreaFromFree(GpGraphics* graphics, const std::wstring& text, GpFont
     if (free.Width >= 0 && free.Width < static_cast<float>(width) && free.Height < static_cast<float>(height))
         return PackPair(static_cast<int32_t>(free.Width), static_cast<int32_t>(free.Height));
     return MeasureInArea(graphics, text, font, width, height);
+}
+
+RECT TurnedReach(POINT position, SIZE box, double degrees, POINT anchor) {
+    const int64_t x = position.x, y = position.y, pad = 4 + int64_t{box.cy} / 2;
+    if (degrees == 0) return CEngineWindow::ReachBetween(x, y, x + box.cx, y + box.cy, pad);
+    // Turned about the anchor: within the circle through the box's farthest corner.
+    const int64_t cx = x + anchor.x, cy = y + anchor.y;
+    const int64_t radius = std::abs(int64_t{anchor.x}) + std::abs(int64_t{anchor.y}) + box.cx + box.cy;
+    return CEngineWindow::ReachBetween(cx - radius, cy - radius, cx + radius, cy + radius, pad);
 }
 
 void DrawTurned(GpGraphics* graphics, const std::wstring& text, GpFont* font, GpBrush* brush, POINT position,

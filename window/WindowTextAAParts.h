@@ -63,6 +63,8 @@ PackedPair MeasureInArea(GpGraphics* graphics, const std::wstring& text, GpFont*
 PackedPair InAreaFromFree(GpGraphics* graphics, const std::wstring& text, GpFont* font, const GpRectF& free,
                           int32_t width, int32_t height);
 
+// The canvas pixels a text of `box` drawn by DrawTurned can reach (a little more, for overhangs).
+RECT TurnedReach(POINT position, SIZE box, double degrees, POINT anchor);
 // Draws the text with its box's top-left corner at `position`, turned by `degrees` about `anchor`
 // (a point of the box) when the angle is not 0. The graphics is left turned: pass the one made
 // for this call (TextTools).

@@ -56,6 +56,8 @@ bool WriteAAPlaced(CWindow& window, const char* text, const ckw& options, const 
             const double degrees = RadiansToKeywordDegrees(where.angle);
             // Turned about the centre of the box it is drawn in (no layout size).
             const SIZE box = BoxSize(free);
+            data->CoverDrawing(
+                TurnedReach(POINT{where.x, where.y}, box, degrees, POINT{box.cx / 2, box.cy / 2}));
             DrawTurned(tools.graphics.get(), wide, tools.font.get(), tools.brush.get(),
                        POINT{where.x, where.y}, degrees, POINT{box.cx / 2, box.cy / 2});
         }

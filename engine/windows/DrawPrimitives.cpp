@@ -73,6 +73,16 @@ int32_t ClampedSum(int64_t a, int64_t b, int64_t c = 0) {
     return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
+// The reach of a polygon's points, `pad` wider all round.
+RECT PolygonReach(const POINT* points, int count, int64_t pad) {
+    int32_t left = points[0].x, top = points[0].y, right = left, bottom = top;
+    for (int i = 1; i < count; ++i) {
+        left = std::min(left, points[i].x), right = std::max(right, points[i].x);
+        top = std::min(top, points[i].y), bottom = std::max(bottom, points[i].y);
+    }
+    return CEngineWindow::ReachBetween(left, top, right, bottom, pad);
+}
+
 }  // namespace
 
 bool CEngineWindow::DrawBitmap(int32_t x, int32_t y, const CBitmap& bitmap) {
@@ -105,6 +115,7 @@ bool CEngineWindow::BlitDIB(int32_t x, int32_t y, int32_t width, int32_t height,
         CDrawLock lock(*this, kLockBlit);
         HDC currentDc = m_surface.CurrentDc();
         if (!lock || currentDc == nullptr) return false;
+        CoverDrawing(ReachBetween(x, y, int64_t{x} + width, int64_t{y} + rows));
         Retried(m_surface.LineAttempts(), m_surface.LinePauseMs(), [&] {
             return SetDIBitsToDevice(currentDc, x, y, static_cast<DWORD>(width), rows, 0, 0, 0, rows, pixels,
                                      &info, DIB_RGB_COLORS) != 0;
@@ -126,6 +137,7 @@ bool CEngineWindow::GradientRect(int32_t x, int32_t y, int32_t width, int32_t he
         if (!lock) return false;
         HDC currentDc = m_surface.CurrentDc();
         if (currentDc == nullptr) return true;
+        CoverDrawing(ReachBetween(x, y, int64_t{x} + width, int64_t{y} + height));
         Retried(m_surface.LineAttempts(), m_surface.LinePauseMs(), [&] {
             return gradientFill(currentDc, vertices, 2, &rect, 1,
                                 horizontal ? GRADIENT_FILL_RECT_H : GRADIENT_FILL_RECT_V) != 0;
@@ -145,6 +157,7 @@ bool CEngineWindow::DrawPolygon(const POINT* points, int count, int32_t fillColo
         if (!lock || currentDc == nullptr) return false;
         ShapeTools tools(m_surface, fillColour, outlineColour, hollow);
         // The polygon is drawn where its points say: the drawing origin is not added.
+        CoverDrawing(PolygonReach(points, count, m_surface.PenWidth() + 1));
         for (int call = 0; call < 10; ++call) {
             if (Polygon(currentDc, points, count)) break;
             if (call == 0) Sleep(1);
@@ -165,6 +178,7 @@ bool CEngineWindow::DrawEllipse(int32_t x, int32_t y, int32_t width, int32_t hei
         const int32_t left = ClampedSum(x, m_surface.OriginX()), top = ClampedSum(y, m_surface.OriginY());
         const int32_t right = ClampedSum(x, m_surface.OriginX(), width);
         const int32_t bottom = ClampedSum(y, m_surface.OriginY(), height);
+        CoverDrawing(ReachBetween(left, top, right, bottom, m_surface.PenWidth() + 1));
         for (int call = 0; call < 100; ++call) {
             if (Ellipse(currentDc, left, top, right, bottom)) break;
             Sleep(1);
@@ -185,6 +199,7 @@ bool CEngineWindow::FillRectangle(int32_t x, int32_t y, int32_t width, int32_t h
         const int32_t left = ClampedSum(x, m_surface.OriginX()), top = ClampedSum(y, m_surface.OriginY());
         const int32_t right = ClampedSum(x, m_surface.OriginX(), width);
         const int32_t bottom = ClampedSum(y, m_surface.OriginY(), height);
+        CoverDrawing(ReachBetween(left, top, right, bottom, m_surface.PenWidth() + 1));
         for (int call = 0; call < 10; ++call) {
             if (Rectangle(currentDc, left, top, right, bottom)) break;
             Sleep(1);
@@ -206,6 +221,7 @@ bool CEngineWindow::SetPixel(int32_t x, int32_t y, COLORREF colour) {
     {
         CDrawLock lock(*this, kLockPixel);
         if (!lock) return false;
+        CoverDrawing(ReachBetween(x, y, int64_t{x} + 1, int64_t{y} + 1));
         if (uint32_t* bits = m_surface.DibBits()) {
             if (x < 0 || y < 0 || x >= m_surface.DibWidth() || y >= m_surface.DibHeight()) return false;
             // The bits bypass the DC's clip region; a clip box holds the pixel back as it does GDI.
@@ -254,6 +270,8 @@ bool CEngineWindow::StretchBlitDIB(POINT destination, SIZE destinationSize, POIN
         CDrawLock lock(*this, kLockStretchBlit);
         HDC currentDc = m_surface.CurrentDc();
         if (!lock || currentDc == nullptr) return false;
+        CoverDrawing(ReachBetween(destination.x, destination.y, int64_t{destination.x} + destinationSize.cx,
+                                  int64_t{destination.y} + destinationSize.cy));
         SetStretchBltMode(currentDc, COLORONCOLOR);
         if (StretchDIBits(currentDc, destination.x, destination.y, destinationSize.cx, destinationSize.cy,
                           source.x, source.y, sourceSize.cx, rows, bits, &info, DIB_RGB_COLORS, SRCCOPY) != 0)
@@ -294,6 +312,8 @@ int CEngineWindow::BlitSurface(CEngineWindow& other) {
         CDrawLock secondLock(second, kLockBlit);
         HDC target = m_surface.CurrentDc(), source = other.m_surface.MemoryDc();
         if (!firstLock || !secondLock || target == nullptr || source == nullptr) return 1;
+        CoverDrawing(ReachBetween(at.x, at.y, int64_t{at.x} + other.m_size.BackWidth(),
+                                  int64_t{at.y} + other.m_size.BackHeight()));
         BitBlt(target, at.x, at.y, other.m_size.BackWidth(), other.m_size.BackHeight(), source, 0, 0,
                SRCCOPY);
     }

@@ -139,6 +139,10 @@ bool CEngineWindow::LineTo(int32_t x, int32_t y, int32_t colour) {
     {
         CDrawLock lock(*this, kLockLineTo);
         if (!lock) return false;
+        POINT from{};
+        GetCurrentPositionEx(m_surface.CurrentDc(), &from);
+        CoverDrawing(ReachBetween(from.x, from.y, int64_t{x} + m_surface.OriginX(),
+                                  int64_t{y} + m_surface.OriginY(), m_surface.PenWidth() + 1));
         m_surface.LineTo(x, y, colour);
     }
     m_updates.MarkDrawn();
@@ -151,6 +155,9 @@ bool CEngineWindow::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
     {
         CDrawLock lock(*this, kLockDrawLine);
         if (!lock) return false;
+        CoverDrawing(ReachBetween(int64_t{x1} + m_surface.OriginX(), int64_t{y1} + m_surface.OriginY(),
+                                  int64_t{x2} + m_surface.OriginX(), int64_t{y2} + m_surface.OriginY(),
+                                  m_surface.PenWidth() + 1));
         m_surface.MoveDcTo(x1, y1);
         m_surface.LineTo(x2, y2, colour);
     }
@@ -230,13 +237,14 @@ void CEngineWindow::AddShadow(int keepWithComposition) {
 
 // The back buffer a program draws into may be far larger than the window (a new window's canvas
 // is the desktop): its pixels are kept only for the part the window shows, and grow with the
-// window up to the canvas, so a small window costs a small buffer. kMaxPixelSide caps them as the
-// window surfaces are capped: a window larger than that keeps its size, not its pixels.
-SIZE CEngineWindow::PixelsWanted(int32_t clientWidth, int32_t clientHeight) const {
-    auto side = [](int32_t client, int32_t back) {
-        return std::clamp(std::min(client, back), int32_t{1}, kMaxPixelSide);
+// window up to the canvas, or as far as a drawing call reaches into it, so a small window costs a
+// small buffer. kMaxPixelSide caps them as the window surfaces are capped: a window larger than
+// that keeps its size, not its pixels.
+SIZE CEngineWindow::PixelsWanted(int32_t width, int32_t height) const {
+    auto side = [](int32_t wanted, int32_t back) {
+        return std::clamp(std::min(wanted, back), int32_t{1}, kMaxPixelSide);
     };
-    return SIZE{side(clientWidth, m_size.BackWidth()), side(clientHeight, m_size.BackHeight())};
+    return SIZE{side(width, m_size.BackWidth()), side(height, m_size.BackHeight())};
 }
 
 bool CEngineWindow::InitDrawing(int32_t width, int32_t height) {
@@ -312,21 +320,36 @@ bool CEngineWindow::FitPixelsToClient(int32_t clientWidth, int32_t clientHeight)
     return GrowPixelsLocked(clientWidth, clientHeight);
 }
 
-bool CEngineWindow::GrowPixelsLocked(int32_t clientWidth, int32_t clientHeight) {
+RECT CEngineWindow::ReachBetween(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t pad) {
+    auto whole = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    pad = std::clamp<int64_t>(pad, 0, INT32_MAX);
+    return RECT{whole(std::min(x1, x2) - pad), whole(std::min(y1, y2) - pad), whole(std::max(x1, x2) + pad),
+                whole(std::max(y1, y2) + pad)};
+}
+
+bool CEngineWindow::GrowPixelsToReach(const RECT& reach) {
+    if (reach.left >= m_size.BackWidth() || reach.top >= m_size.BackHeight() || reach.right <= 0 ||
+        reach.bottom <= 0)
+        return true;
+    if (m_surface.CurrentDc() == nullptr || m_surface.CurrentDc() != m_surface.MemoryDc()) return true;
+    return GrowPixelsLocked(reach.right, reach.bottom);
+}
+
+bool CEngineWindow::GrowPixelsLocked(int32_t width, int32_t height) {
     if (!m_surface.OwnBufferSelected()) return true;  // grown when the window's own buffer is back
-    const SIZE wanted = PixelsWanted(clientWidth, clientHeight);
-    const int32_t width = std::max<int32_t>(wanted.cx, m_surface.PixelWidth());
-    const int32_t height = std::max<int32_t>(wanted.cy, m_surface.PixelHeight());
-    if (width == m_surface.PixelWidth() && height == m_surface.PixelHeight()) return true;
+    const SIZE wanted = PixelsWanted(width, height);
+    const int32_t newWidth = std::max<int32_t>(wanted.cx, m_surface.PixelWidth());
+    const int32_t newHeight = std::max<int32_t>(wanted.cy, m_surface.PixelHeight());
+    if (newWidth == m_surface.PixelWidth() && newHeight == m_surface.PixelHeight()) return true;
     // The new pixels get the background a clear of the whole canvas would have given them.
-    if (!m_surface.HasGradient()) return m_surface.Grow(width, height);
+    if (!m_surface.HasGradient()) return m_surface.Grow(newWidth, newHeight);
     auto paint = [](HDC dc, void* context) {
         auto* self = static_cast<CEngineWindow*>(context);
         const CDrawingSurface& s = self->m_surface;
         self->FillVerticalGradientOn(dc, s.GradientTop(), s.GradientBottom(), self->m_size.CanvasWidth(),
                                      self->m_size.CanvasHeight());
     };
-    return m_surface.Grow(width, height, paint, this);
+    return m_surface.Grow(newWidth, newHeight, paint, this);
 }
 
 void CEngineWindow::UpdateTextMetrics(HDC dc, bool keepClientRect) {

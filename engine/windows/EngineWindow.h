@@ -224,6 +224,19 @@ public:
     // Grows the back buffer's pixels to cover a client area of that size (WM_SIZE); false when the
     // memory cannot be had (the buffer stays as it was).
     bool FitPixelsToClient(int32_t clientWidth, int32_t clientHeight);
+    // Under the drawing lock, before a drawing call draws: gives the back buffer pixels for the part
+    // of the canvas the call reaches (`reach` in canvas pixels), so what is drawn beyond the part
+    // the window has shown is kept for when the window grows. Two comparisons when the pixels
+    // already cover it. False when memory is short (the call then draws clipped, as before).
+    bool CoverDrawing(const RECT& reach) {
+        if (reach.right <= m_surface.PixelWidth() && reach.bottom <= m_surface.PixelHeight()) return true;
+        return GrowPixelsToReach(reach);
+    }
+    // The same for a call whose reach is not known beforehand: the whole canvas.
+    bool CoverCanvas() { return CoverDrawing(RECT{0, 0, m_size.BackWidth(), m_size.BackHeight()}); }
+    // The reach of a drawing between two corners (either order, any int64 values), `pad` pixels
+    // wider all round for a pen.
+    static RECT ReachBetween(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t pad = 0);
     void UpdateTextMetrics(HDC dc, bool keepClientRect);
     void RecomputeTextRows();
     void ClearClient(int32_t colour, int32_t colour2);
@@ -429,10 +442,14 @@ public:
 
 private:
     void ReleaseSurfaces();
-    // The back buffer's pixels for a client area of that size: the part of the canvas it shows.
-    SIZE PixelsWanted(int32_t clientWidth, int32_t clientHeight) const;
+    // The back buffer's pixels for the top-left width x height of the canvas (a client area, or
+    // what a drawing call reaches), within the canvas and kMaxPixelSide.
+    SIZE PixelsWanted(int32_t width, int32_t height) const;
     // Under the drawing lock: grows the pixels to PixelsWanted (never shrinks them).
-    bool GrowPixelsLocked(int32_t clientWidth, int32_t clientHeight);
+    bool GrowPixelsLocked(int32_t width, int32_t height);
+    // CoverDrawing's growth: nothing for a reach wholly outside the canvas or a call that does not
+    // draw into the window's own back buffer.
+    bool GrowPixelsToReach(const RECT& reach);
     std::vector<HWND> ChildHandles() const;
 
     CWinEngine* const m_engine;

@@ -81,6 +81,8 @@ void CEngineWindow::WriteShadowText(int32_t x, int32_t y, const char* source) {
                 ScratchSurface surface(windowDc, 2 * w, 2 * h);
                 if (surface.Valid()) {
                     const int textX = w - w / 2, textY = h - h / 2;
+                    CoverDrawing(ReachBetween(int64_t{x} - textX, int64_t{y} - textY,
+                                              int64_t{x} - textX + 2 * w, int64_t{y} - textY + 2 * h));
                     HGDIOBJ oldFont = SelectObject(surface.dc, currentFont);
                     RECT all{0, 0, 2 * w, 2 * h};
                     FillRect(surface.dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));

@@ -140,9 +140,15 @@ bool CEngineWindow::WriteSmooth(int32_t x, int32_t y, const char* source) {
     bool drew = false;
     {
         CDrawLock lock(*this, kLockSmoothText);
-        if (lock)
-            drew =
-                DrawSmoothText(m_surface.CurrentDc(), m_fonts.Current(), x, y, source, std::strlen(source));
+        if (lock) {
+            const size_t length = std::strlen(source);
+            SIZE extent{};
+            GetTextExtentPoint32A(m_surface.CurrentDc(), source,
+                                  static_cast<int>(std::min(length, kSmoothTextLimit)), &extent);
+            // Smoothing leans a little past the measured box.
+            CoverDrawing(ReachBetween(x, y, int64_t{x} + extent.cx, int64_t{y} + extent.cy, 4));
+            drew = DrawSmoothText(m_surface.CurrentDc(), m_fonts.Current(), x, y, source, length);
+        }
     }
     if (!drew) return false;
     // The text writers' update step: at once in immediate mode (unless skipped), else when paced.

@@ -281,14 +281,16 @@ void TextWriter::DrawRun(const char* run, size_t length) {
             GetTextExtentPoint32A(s.CurrentDc(), run, static_cast<int>(length), &extent);
         }
         MakeRoom();
+        const int32_t x = t.cursorX + s.OriginX(), y = t.cursorY + s.OriginY();
+        // Italics and smoothing lean a little past the measured box.
+        w.CoverDrawing(CEngineWindow::ReachBetween(x, y, int64_t{x} + extent.cx,
+                                                   int64_t{y} + std::max(extent.cy, LineStep()), 4));
         // A smoothed write of this thread (CWindow::WriteSmoothXY) draws its pieces smoothed, in the
         // font selected now and the DC's colours, so markup changes reach them.
         if (t.smoothWriter != 0 && t.smoothWriter == GetCurrentThreadId())
-            DrawSmoothText(s.CurrentDc(), selected, t.cursorX + s.OriginX(), t.cursorY + s.OriginY(), run,
-                           piece);
+            DrawSmoothText(s.CurrentDc(), selected, x, y, run, piece);
         else
-            TextOutA(s.CurrentDc(), t.cursorX + s.OriginX(), t.cursorY + s.OriginY(), run,
-                     static_cast<int>(piece));
+            TextOutA(s.CurrentDc(), x, y, run, static_cast<int>(piece));
         t.pendingText = 1;
         t.cursorX += extent.cx;
         run += piece;

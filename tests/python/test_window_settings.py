@@ -5,8 +5,10 @@ and centre, the exit button and numbers typed into the window or asked for in a 
 import math
 import threading
 
+import numpy as np
 import pytest
 
+from pycorv_standin import Options
 from windows import Image, near, new_window
 
 import _corvtest
@@ -204,6 +206,35 @@ def test_set_window_size_sets_the_canvas_or_the_whole_window():
     with pytest.raises(AttributeError) as error:
         _pycorv.WindowSetWindowSize(window, 400, 300)
     assert str(error.value) == "Not Enough Parameters. Pycorv::SetWindowSize(id,width,height,bFrameSize)."
+
+
+# Each draws red on a 100 x 80 window around a point the window does not show yet.
+BEYOND_THE_SHOWN_PART = [
+    (lambda w: _pycorv.WindowDrawCircle(w, 300, 200, 20, "red", False), (300, 200)),
+    (lambda w: _pycorv.WindowDrawLine(w, 150, 250, 380, 250, "red", pensize=9), (300, 250)),
+    (lambda w: _pycorv.WindowDrawFilledCircleFast(w, 200, 60, 15, "red"), (200, 60)),
+    (lambda w: [_pycorv.WindowDrawPixel(w, 290 + i % 20, 140 + i // 20, "red") for i in range(200)],
+     (300, 145)),
+    # Text below the shown part would scroll into it: this one lies to its right.
+    (lambda w: _pycorv.WindowWriteXY(w, 150, 20, "{red}MMMM", font="Arial,30"), (200, 37)),
+    (lambda w: _pycorv.WindowDisplayBitmap(w, np.full((40, 40, 3), (255, 0, 0), np.uint8),
+                                           Options("LocX=330,LocY=30")), (350, 50)),
+    (lambda w: (_pycorv.DrawTranslateTransform(w, 250, 150),
+                _pycorv.WindowDrawRectangle(w, -15, -15, 30, 30, "red", False)), (250, 150)),
+]
+
+
+@pytest.mark.parametrize("draw, point", BEYOND_THE_SHOWN_PART)
+def test_drawing_beyond_the_shown_part_appears_when_the_window_grows(draw, point):
+    window = new_window("grows", width=100, height=80, bgcolor="black")
+    draw(window)
+    _pycorv.WindowSetWindowSize(window, 400, 300, True)
+    _corvtest.WaitIdle()  # the grown window is painted from the back buffer
+    image = Image(window)
+    x, y = point
+    assert image.count(RED, box=(x - 15, y - 15, 30, 30)) > 60
+    # Where nothing was drawn the grown part shows the background.
+    assert near(image.at(390, 5), BLACK) and near(image.at(5, 290), BLACK)
 
 
 def test_a_huge_size_leaves_a_usable_window():

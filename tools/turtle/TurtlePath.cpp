@@ -67,6 +67,8 @@ bool TurtlePath::DrawInto(CWindow& window, Draw draw) const {
     window.SuspendPaint();
     {
         CDrawLock lock(*data, kLockGdiPlusGraphics);
+        // A turtle's path may go anywhere on the canvas.
+        if (lock) data->CoverCanvas();
         if (lock) holder->Note(draw(holder->graphics));
     }
     window.ResumePaint();

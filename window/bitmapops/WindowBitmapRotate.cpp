@@ -56,6 +56,11 @@ bool CWindow::TransformBitmap(int32_t x, int32_t y, const CBitmap& bitmap, doubl
     bool drawn = false;
     {
         CDrawLock lock(*m_data, kLockRotatedBlit);
+        // However it is placed and turned, the picture stays within its diagonal of (x, y).
+        const auto r = static_cast<int64_t>(
+            std::ceil(std::hypot(double(bitmap.width), double(bitmap.height)) * std::fabs(zoom)) + 2);
+        if (lock)
+            m_data->CoverDrawing(CEngineWindow::ReachBetween(int64_t{x} - r, int64_t{y} - r, x + r, y + r));
         if (lock) drawn = blit.Draw(&target, x, y, angle, zoom, mode);
     }
     blit.Release();

@@ -14,12 +14,16 @@ namespace {
 
 constexpr int32_t kLockTransform = kLockShape;
 
-// Runs step(graphics) on the window's graphics under the drawing lock; false without graphics.
+// Runs step(graphics) on the window's graphics under the drawing lock and marks whether the world
+// is still where it started; false without graphics.
 template <typename Step>
-bool OnGraphics(CEngineWindow* data, GraphicsHolder* holder, Step step) {
+bool OnGraphics(CEngineWindow* data, GraphicsHolder* holder, bool moved, Step step) {
     if (data == nullptr || holder == nullptr || holder->graphics == nullptr) return false;
     CDrawLock lock(*data, kLockTransform);
-    if (lock) holder->Note(step(holder->graphics));
+    if (lock) {
+        holder->Note(step(holder->graphics));
+        holder->worldMoved = moved;
+    }
     return true;
 }
 
@@ -27,21 +31,21 @@ bool OnGraphics(CEngineWindow* data, GraphicsHolder* holder, Step step) {
 
 bool CWindow::RotateTransform(float degrees) {
     if (!Usable()) return false;
-    return OnGraphics(m_data, GetGdiPlusGraphics(), [&](GpGraphics* graphics) {
+    return OnGraphics(m_data, GetGdiPlusGraphics(), true, [&](GpGraphics* graphics) {
         return GdipRotateWorldTransform(graphics, degrees, Gdiplus::MatrixOrderPrepend);
     });
 }
 
 bool CWindow::TranslateTransform(float dx, float dy) {
     if (!Usable()) return false;
-    return OnGraphics(m_data, GetGdiPlusGraphics(), [&](GpGraphics* graphics) {
+    return OnGraphics(m_data, GetGdiPlusGraphics(), true, [&](GpGraphics* graphics) {
         return GdipTranslateWorldTransform(graphics, dx, dy, Gdiplus::MatrixOrderPrepend);
     });
 }
 
 bool CWindow::ResetTransform() {
     if (!Usable()) return false;
-    return OnGraphics(m_data, GetGdiPlusGraphics(),
+    return OnGraphics(m_data, GetGdiPlusGraphics(), false,
                       [](GpGraphics* graphics) { return GdipResetWorldTransform(graphics); });
 }
 

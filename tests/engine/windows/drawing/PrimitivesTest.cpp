@@ -244,6 +244,25 @@ TEST_F(Primitives, TheBackBufferHasPixelsForWhatTheWindowShowsAndGrowsWithIt) {
     EXPECT_EQ(w->GetBackBufferSize().cx, 1900);
 }
 
+// A drawing call beyond the pixels grows them as far as it reaches, no further, and never past the
+// canvas; a call wholly off the canvas grows nothing.
+TEST_F(Primitives, DrawingBeyondThePixelsGrowsThemAsFarAsItReaches) {
+    Open("noautoupdate", 240, 180);
+    ASSERT_TRUE(w->GrowBackBuffer(1900, 1000));
+    const SIZE before{w->Surface().PixelWidth(), w->Surface().PixelHeight()};
+    w->Surface().SelectBrush(RGB(0, 0, 90));
+    ASSERT_TRUE(w->FillRectangle(5000, 20, 10, 10, RGB(200, 0, 0), -1, false));
+    EXPECT_EQ(w->Surface().PixelWidth(), before.cx);
+    ASSERT_TRUE(w->FillRectangle(1000, 300, 20, 20, RGB(200, 0, 0), -1, false));
+    EXPECT_GE(w->Surface().PixelWidth(), 1020);
+    EXPECT_LT(w->Surface().PixelWidth(), 1100);
+    EXPECT_GE(w->Surface().PixelHeight(), 320);
+    EXPECT_EQ(Back(1010, 310), RGB(200, 0, 0));
+    EXPECT_EQ(Back(900, 10), RGB(0, 0, 90));
+    ASSERT_TRUE(w->DrawLine(100, 900, 100, 5000, RGB(200, 0, 0)));
+    EXPECT_EQ(w->Surface().PixelHeight(), 1000);
+}
+
 TEST_F(Primitives, CloseQueriesAndBufferModes) {
     Open();
     EXPECT_TRUE(CEngineWindow::IsClosing(nullptr));
