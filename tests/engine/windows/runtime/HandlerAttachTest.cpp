@@ -337,11 +337,15 @@ TEST(HandlerAttach, OneRaiseWakesTwoWaitersAtOnce) {
     std::atomic<int> woken{0};
     std::thread first([&] { woken += e->WaitForWindowEvent(a) == 0; });
     std::thread second([&] { woken += e->WaitForWindowEvent(b) == 0; });
+    // Both are waiting before the raise (a thread that starts its first wait after a raise that
+    // others took does not see it), however slowly the threads start.
+    for (int i = 0; i < 5000 && e->Events().WaiterCount() < 2; ++i) Sleep(1);
     Sleep(50);
     EXPECT_EQ(woken.load(), 0);
     PostMessageW(HandleOf(b), kEngineMessage, kSubRaiseEvent, 15);
     for (int i = 0; i < 2000 && woken.load() < 2; ++i) Sleep(1);
     EXPECT_EQ(woken.load(), 2);
+    if (woken.load() < 2) e->RaiseEvent(0, HandleOf(a), nullptr);  // a failure, not a hang
     first.join();
     second.join();
     DestroyEngineWindow(a);
