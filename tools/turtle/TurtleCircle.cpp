@@ -1,6 +1,7 @@
 // The turtle's circles: the centre lies the radius away to the turtle's right (heading + 90
 // degrees); the arc starts at the turtle and runs clockwise over the sweep. Smooth arcs are drawn
 // as arcs, stepped ones as chords.
+#include <algorithm>
 #include <cmath>
 
 #include "options/KeywordConstructors.h"
@@ -16,6 +17,10 @@ void CTurtleShell::Circle(int32_t radius, int32_t sweep, int32_t steps) {
     const CfPointf centre{m_originX + m_x + r * std::cos(h + kTurtleHalfPi),
                           m_originY + m_y + r * std::sin(h + kTurtleHalfPi)};
     const float startRad = h - kTurtleHalfPi;
+    // Chords shorter than a pixel draw nothing a coarser step would not, so steps beyond the arc's
+    // length in pixels only cost time (a stray huge count would draw for minutes).
+    const double arcPixels = std::fabs(static_cast<double>(sweep) * r) * kTurtlePi / 180.0;
+    if (steps > 2 && steps > arcPixels + 1) steps = static_cast<int32_t>(std::max(2.0, std::ceil(arcPixels)));
     if (steps < 2)
         SmoothCircle(centre, radius, sweep, m_heading - 90.0f);
     else

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/host/EngineGlobals.h"
 #include "options/KeywordConstructors.h"
+#include "platform/base/Clock.h"
 #include "platform/testing/TestDriver.h"
 #include "toolkit/Corvane.h"
 #include "window/Window.h"
@@ -205,6 +207,21 @@ TEST_F(TurtleWindowTest, SteppedQuarterCircleIsFourChordsAndTurnsTheTurtle) {
     EXPECT_TRUE(
         Near(Pixel(int(std::lround(cx + mid * std::cos(a))), int(std::lround(cy + 100 + mid * std::sin(a)))),
              kWhite, 40));
+}
+
+// Steps beyond the arc's length in pixels draw the same circle without the cost of each.
+TEST_F(TurtleWindowTest, AHugeStepCountDrawsTheCircleAtOnce) {
+    CTurtleShell turtle(window);
+    turtle.SetSpeed(0);
+    const int32_t start = Platform::ClockMs();
+    turtle.Circle(50, 360, 100'000'000);
+    EXPECT_LT(Platform::ClockMs() - start, 5000);
+    EXPECT_NEAR(turtle.GetPos().x, 0, 0.01);
+    EXPECT_NEAR(turtle.GetPos().y, 0, 0.01);
+    // Chords between whole pixels: lighter than a smooth circle's outline in places.
+    for (const auto& [x, y] : {std::pair{cx, cy + 100}, {cx - 50, cy + 50}, {cx + 50, cy + 50}})
+        EXPECT_TRUE(Near(Pixel(x, y), kWhite, 80)) << x - cx << "," << y - cy;
+    EXPECT_TRUE(Near(Pixel(cx, cy + 50), kBlack));
 }
 
 // A square drawn with Forward and Right inside BeginFill and EndFill.
