@@ -238,9 +238,12 @@ public:
 
     // ---- Image views and the dev-controls panel (GlobalToolFunctions.cpp, GlobalDevFunctions.cpp) ----
     // Image views (tools/imageview): false, with nothing in the handle, when the view was refused.
-    // The R forms put kw::Reversed (true) before the options.
+    // The R forms put kw::Reversed (true) before the options. A bitmap passed as an rvalue gives
+    // the view its pixels instead of a copy.
     static bool ImgView(CImageWin& handle, const CBitmap& bitmap, const ckw& options = kwNone);
     static bool ImgViewR(CImageWin& handle, const CBitmap& bitmap, const ckw& options = kwNone);
+    static bool ImgView(CImageWin& handle, CBitmap&& bitmap, const ckw& options = kwNone);
+    static bool ImgViewR(CImageWin& handle, CBitmap&& bitmap, const ckw& options = kwNone);
     static bool ImgBeforeAfter(ImgBeforeAfterHandle& handle, const CBitmap& before, const CBitmap& after,
                                const ckw& options = kwNone);
     static bool ImgBeforeAfterR(ImgBeforeAfterHandle& handle, const CBitmap& before, const CBitmap& after,

@@ -7,6 +7,8 @@
 #include "tools/imageview/BeforeAfter.h"
 #include "tools/imageview/ImageView.h"
 
+#include <utility>
+
 namespace Corv {
 
 namespace {
@@ -29,6 +31,14 @@ bool CCorvane::ImgView(CImageWin& handle, const CBitmap& bitmap, const ckw& opti
 
 bool CCorvane::ImgViewR(CImageWin& handle, const CBitmap& bitmap, const ckw& options) {
     return Corv::ImgView::Create(handle, bitmap, ReversedFirst(options));
+}
+
+bool CCorvane::ImgView(CImageWin& handle, CBitmap&& bitmap, const ckw& options) {
+    return Corv::ImgView::Create(handle, std::move(bitmap), options);
+}
+
+bool CCorvane::ImgViewR(CImageWin& handle, CBitmap&& bitmap, const ckw& options) {
+    return Corv::ImgView::Create(handle, std::move(bitmap), ReversedFirst(options));
 }
 
 bool CCorvane::ImgBeforeAfter(ImgBeforeAfterHandle& handle, const CBitmap& before, const CBitmap& after,

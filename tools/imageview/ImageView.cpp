@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 #include <vector>
 
 #include "core/Bitmap.h"
@@ -65,11 +66,11 @@ bool ListView(CGenZoomer& zoomer) {
     return true;
 }
 
-// Runs on the GUI thread. The record is kept only when a view was made.
-bool CreateOnGui(CImageWin& handle, const CBitmap& source, const ckw& options) {
+// Runs on the GUI thread; takes the source's pixels. The record is kept only when a view was made.
+bool CreateOnGui(CImageWin& handle, CBitmap& source, const ckw& options) {
     if (!source.isValid() || source.isInvalid()) return false;
     auto record = std::make_unique<ImageViewRecord>();
-    if (!source.CopyTo(record->bitmap) || record->bitmap.isInvalid()) return false;
+    record->bitmap = std::move(source);
     record->handleTable = CCorvane::NewEngineHandle(&record->key, &record->entry);
     if (record->handleTable == nullptr || record->key == 0) return false;
     bool full = false;
@@ -181,6 +182,12 @@ void SetViewLimit(int32_t limit) {
 }
 
 bool Create(CImageWin& handle, const CBitmap& bitmap, const ckw& options) {
+    CBitmap copy;
+    bitmap.CopyTo(copy);  // an unusable bitmap leaves the copy empty, which is refused
+    return Create(handle, std::move(copy), options);
+}
+
+bool Create(CImageWin& handle, CBitmap&& bitmap, const ckw& options) {
     Release(handle);
     ClearHandle(handle);
     if (CCorvane::GetMainWindow() == nullptr) return false;

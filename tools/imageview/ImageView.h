@@ -64,6 +64,9 @@ void SetViewLimit(int32_t limit);
 // kw::WaitforClose: waits until it closes). False, with no view in the handle, for an unusable
 // bitmap, a window that cannot be made, or a full list (the refused view is released).
 bool Create(CImageWin& handle, const CBitmap& bitmap, const ckw& options = kwNone);
+// The same, the view taking the bitmap's pixels in place of a copy (a large picture's copy costs
+// more than the rest of the opening); a usable bitmap is left empty.
+bool Create(CImageWin& handle, CBitmap&& bitmap, const ckw& options = kwNone);
 // The handle forgets the view; the window stays (and closes for good when the user closes it).
 void Release(CImageWin& handle);
 // Closes the view now (always true); the handle is marked closed.

@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace Corv {
 
@@ -106,8 +107,8 @@ PyObject* OpenImageView(PyObject* args, PyObject* kwargs, bool reversed) {
             return OpenRegistered<CImageWin>(
                 ObjectKind::ImageView, slot, "Could not allocate memory for image view object.",
                 "Could not open the image view window.", [&](CImageWin& handle) {
-                    return reversed ? CCorvane::ImgViewR(handle, bitmap, keywords.Chain())
-                                    : CCorvane::ImgView(handle, bitmap, keywords.Chain());
+                    return reversed ? CCorvane::ImgViewR(handle, std::move(bitmap), keywords.Chain())
+                                    : CCorvane::ImgView(handle, std::move(bitmap), keywords.Chain());
                 });
         },
         [] { return nullptr; });

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "ImageViewTestSupport.h"
 #include "options/KeywordConstructors.h"
@@ -250,6 +251,16 @@ TEST_F(ImageViewTest, ReversedShowsTheBitmapUpsideDownAndLeavesTheCallersAlone) 
     ExpectShows(zoomer->GetWindowHandle(), 0, 0, {0, 199}, 0, "the bottom row on top");
     const int stride = (300 * 3 + 3) & ~3;
     EXPECT_EQ(bitmap.pixels[static_cast<size_t>(199) * stride + 1], 0) << "the caller's top row is unchanged";
+}
+
+// An rvalue bitmap gives the view its pixels, with no copy.
+TEST_F(ImageViewTest, AMovedBitmapGivesItsPixels) {
+    CBitmap moved = PatternBitmap(300, 200);
+    CImageWin view;
+    ASSERT_TRUE(ImgView::Create(view, std::move(moved)));
+    EXPECT_EQ(moved.pixels, nullptr);
+    CTestDriver::WaitIdle();
+    ExpectShows(ImgView::GetZoomer(view)->GetWindowHandle(), 299, 199, {299, 199}, 0, "moved");
 }
 
 TEST_F(ImageViewTest, UnusableBitmapsMakeNoView) {
