@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -54,48 +55,35 @@ std::unique_ptr<TokenRecord> CToken::GetNewToken() {
 
 int CToken::InsertFile(const char* fileName) {
     cError frame("InsertFile");
+    // A raise on an inactive frame returns: the routine then fails with 0 itself.
+    auto fail = [&](const char* text) {
+        RaiseScriptText(frame, text);
+        return 0;
+    };
     try {
-        FILE* file = fileName != nullptr ? fopen(fileName, "rb") : nullptr;
-        if (file == nullptr) {
-            SetCustomMessage("Could not open include file.");
-            frame.Raise(kErrCustom);
-            return 0;
-        }
+        std::unique_ptr<FILE, int (*)(FILE*)> file(fileName != nullptr ? fopen(fileName, "rb") : nullptr,
+                                                   fclose);
+        if (file == nullptr) return fail("Could not open include file.");
         struct stat identity {};
         // Only a regular file of bounded size is read: a device or pipe could give text forever.
-        if (fstat(fileno(file), &identity) != 0 || !S_ISREG(identity.st_mode) ||
-            identity.st_size > kMaxIncludeSize) {
-            fclose(file);
-            SetCustomMessage("Could not open include file.");
-            frame.Raise(kErrCustom);
-            return 0;
-        }
-        if (IncludeIsOpen(static_cast<uint64_t>(identity.st_dev), static_cast<uint64_t>(identity.st_ino))) {
-            fclose(file);
-            SetCustomMessage("Include file includes itself.");
-            frame.Raise(kErrCustom);
-            return 0;
-        }
-        if (IncludeDepth() >= kMaxIncludeDepth) {
-            fclose(file);
-            SetCustomMessage("Include files nested too deeply.");
-            frame.Raise(kErrCustom);
-            return 0;
-        }
+        if (fstat(fileno(file.get()), &identity) != 0 || !S_ISREG(identity.st_mode) ||
+            identity.st_size > kMaxIncludeSize)
+            return fail("Could not open include file.");
+        if (IncludeIsOpen(static_cast<uint64_t>(identity.st_dev), static_cast<uint64_t>(identity.st_ino)))
+            return fail("Include file includes itself.");
+        if (IncludeDepth() >= kMaxIncludeDepth) return fail("Include files nested too deeply.");
         std::string contents;
         char chunk[4096];
         size_t n = 0;
         try {
-            while ((n = fread(chunk, 1, sizeof chunk, file)) > 0 && contents.size() <= kMaxIncludeSize) {
+            while ((n = fread(chunk, 1, sizeof chunk, file.get())) > 0 &&
+                   contents.size() <= kMaxIncludeSize) {
                 contents.append(chunk, n);
             }
         } catch (const std::bad_alloc&) {
-            fclose(file);
-            SetCustomMessage("Could not allocate memory to read file");
-            frame.Raise(kErrCustom);
-            return 0;
+            return fail("Could not allocate memory to read file");
         }
-        fclose(file);
+        file.reset();
         PushInclude(std::move(contents), static_cast<uint64_t>(identity.st_dev),
                     static_cast<uint64_t>(identity.st_ino));
         return 1;
