@@ -47,7 +47,8 @@ edges = np.clip(edges * 4, 0, 255).astype(np.uint8)
 
 # The R forms show row 0 of an array at the top (as numpy prints it).
 view = corv.ImgViewR(image, title="Mandelbrot set")
-compare = corv.ImgBeforeAfterR(image, edges, title="Before and after", beforetitle="Before", aftertitle="Edges")
+compare = corv.ImgBeforeAfterR(image, edges, title="Before and after", beforetitle="Before",
+                               aftertitle="Edges")
 
 if not HEADLESS:  # wait until both windows are closed
     corv.ImgBeforeAfterWaitforClose(compare)

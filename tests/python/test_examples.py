@@ -27,7 +27,8 @@ def run_example(name, snapshot_dir):
                             capture_output=True, text=True, timeout=180, cwd=snapshot_dir)
     assert result.returncode == 0, result.stderr
     assert "Traceback" not in result.stderr and "Warning" not in result.stderr, result.stderr
-    return {shot: read_png(snapshot_dir / shot)[:, :, :3].astype(int) for shot in sorted(os.listdir(snapshot_dir))}
+    return {shot: read_png(snapshot_dir / shot)[:, :, :3].astype(int)
+            for shot in sorted(os.listdir(snapshot_dir))}
 
 
 def one_shot(shots, title):
@@ -165,7 +166,10 @@ CHECKS = {
 }
 
 
-@pytest.mark.parametrize("name", sorted(set(CHECKS) | {os.path.basename(p) for p in glob.glob(EXAMPLES_DIR + "/*.py")}))
+PROGRAMS = {os.path.basename(path) for path in glob.glob(os.path.join(EXAMPLES_DIR, "*.py"))}
+
+
+@pytest.mark.parametrize("name", sorted(set(CHECKS) | PROGRAMS))
 def test_example_runs_headless_and_shows_what_it_must(name, tmp_path):
     assert os.path.exists(os.path.join(EXAMPLES_DIR, name)), f"{name} has a check but no program"
     assert name in CHECKS, f"examples/{name} needs a check of its snapshots in CHECKS"

@@ -43,7 +43,8 @@ def listed_names():
 
 def table_names():
     """The functions of the module's method table, by the name each is registered under."""
-    functions = {name: value for name, value in vars(_pycorv).items() if isinstance(value, types.BuiltinFunctionType)}
+    functions = {name: value for name, value in vars(_pycorv).items()
+                 if isinstance(value, types.BuiltinFunctionType)}
     assert all(value.__name__ == name for name, value in functions.items())
     return set(functions)
 
