@@ -283,6 +283,19 @@ bool CXServer::CloseWindow(uint64_t window) {
     return Checked(d, [&] { XSendEvent(d, static_cast<Window>(window), False, NoEventMask, &event); });
 }
 
+bool CXServer::RequestAboutAMissingWindow(const std::string& display) {
+    Display* d = XOpenDisplay(display.c_str());
+    if (!d) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.format = 32;
+    const Window nobody = 0x1fffffff;
+    XSendEvent(d, nobody, False, NoEventMask, &event);
+    XSync(d, False);
+    XCloseDisplay(d);
+    return true;
+}
+
 bool CXServer::MoveResizeWindow(uint64_t window, int x, int y, int width, int height) {
     if (!m_display || !window || width <= 0 || height <= 0) return false;
     Display* d = X(m_display);
@@ -326,6 +339,9 @@ bool CXServer::CloseWindow(uint64_t) {
     return false;
 }
 bool CXServer::MoveResizeWindow(uint64_t, int, int, int, int) {
+    return false;
+}
+bool CXServer::RequestAboutAMissingWindow(const std::string&) {
     return false;
 }
 

@@ -56,6 +56,11 @@ public:
     // Moves and sizes a window as a window manager does when the user drags it.
     bool MoveResizeWindow(uint64_t window, int x, int y, int width, int height);
 
+    // Opens a connection of its own to `display`, sends an event to a window nobody has and waits
+    // for the server's refusal, which the process's installed X error handling then sees. Returns
+    // whether the call came back (Xlib's default handling ends the process instead).
+    static bool RequestAboutAMissingWindow(const std::string& display);
+
 private:
     bool Connect();
     void Disconnect();

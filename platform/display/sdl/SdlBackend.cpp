@@ -71,6 +71,11 @@ bool CSdlBackend::Open(std::string* why) {
     SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, "1");  // the window tree says who is active
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");         // window surfaces in shared memory
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    // Before SDL starts: SDL puts its own X error handler over the one it finds and puts that one
+    // back when it quits, while its connections still have answers to read. Ours must be the one
+    // it finds, or a late refusal about a closed window would reach Xlib's default handling,
+    // which ends the program.
+    XDisplay::WatchConnection(&CSdlBackend::OnConnectionLost);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *why = std::string("cannot open the display (") + SDL_GetError() + ")";
         return false;
@@ -82,7 +87,6 @@ bool CSdlBackend::Open(std::string* why) {
     SDL_DisplayMode mode;
     int hz = SDL_GetCurrentDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 0;
     m_periodUs = hz > 0 ? 1000000 / hz : CFrameClock::kDefaultPeriodUs;
-    XDisplay::WatchConnection(&CSdlBackend::OnConnectionLost);
     CFrameClock& clock = CFrameClock::Instance();
     clock.SetPeriodMicroseconds(m_periodUs);
     clock.SetExternalSource(true);

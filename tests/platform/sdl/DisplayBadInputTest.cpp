@@ -103,6 +103,30 @@ TEST(SdlBadInput, TheDisplayGoingAwayLeavesTheProgramRunningHeadless) {
         << child.output;
 }
 
+// Runs after the display has closed at exit (it was registered before the first window):
+// a refusal from the X server arriving now must not end the program.
+void RefusalAfterTheDisplayClosed() {
+    const char* display = getenv("DISPLAY");
+    if (display && CXServer::RequestAboutAMissingWindow(display)) printf("the late refusal came back\n");
+    fflush(stdout);
+}
+
+TEST(SdlBadInput, AnXErrorArrivingAsTheDisplayClosesDoesNotEndTheProgram) {
+    if (IsChildRole("late-error")) {
+        atexit(RefusalAfterTheDisplayClosed);
+        HWND hwnd = ShowScene();
+        printf("shown on %s\n", CTestDriver::DisplayName().c_str());
+        DestroyWindow(hwnd);
+        exit(0);
+    }
+    if (IsChild()) GTEST_SKIP();
+    auto child = RunChild("SdlBadInput.AnXErrorArrivingAsTheDisplayClosesDoesNotEndTheProgram", "late-error",
+                          {"CORV_DISPLAY=sdl"}, {}, 20000);
+    EXPECT_EQ(child.exitCode, 0) << child.output;
+    EXPECT_NE(child.output.find("shown on sdl"), std::string::npos) << child.output;
+    EXPECT_NE(child.output.find("the late refusal came back"), std::string::npos) << child.output;
+}
+
 TEST(SdlBadInput, WithNoDisplayReachableTheProgramRunsHeadless) {
     if (IsChildRole("no-display")) {
         HWND hwnd = ShowScene();
