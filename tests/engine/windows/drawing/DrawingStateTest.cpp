@@ -294,7 +294,9 @@ TEST_F(DrawingState, PacedUpdatesCopyOncePerInterval) {
     EXPECT_EQ(w->PacedUpdate(50, false, false), 1);
     EXPECT_EQ(Screen(15, 15), kBlue);
     w->FillRectangle(40, 10, 20, 20, kRed, -1, false);
-    EXPECT_EQ(w->PacedUpdate(50, false, false), 0);  // within 50 ms of the last one
+    // Within the interval of the last one (a long interval, so that a slow machine cannot make
+    // it pass between the two calls).
+    EXPECT_EQ(w->PacedUpdate(60000, false, false), 0);
     EXPECT_EQ(Screen(45, 15), kWhite);
     w->Updates().SetLastPaced(Platform::ClockMs() - 60);
     EXPECT_EQ(w->PacedUpdate(50, false, false), 1);
