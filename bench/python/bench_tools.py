@@ -2,11 +2,12 @@
 """The Python tools against what users would do instead, in one run: 10,000 turtle steps of 5 px
 with a turn after each, drawn by a turtle on a window against Python's own turtle module with
 tracer(0) drawing the same path (left out when tkinter or a display is missing: run under
-xvfb-run); an image view of a 4000 x 3000 RGB array opened until its first frame is drawn.
+xvfb-run); an image view of a 4000 x 3000 RGB array opened until its first frame is drawn; the hit
+test of a mouse region of 1,000 points after a mouse move.
 
 Run after a build: xvfb-run -a /usr/bin/python3.11 bench/python/bench_tools.py [build-dir]
 (default: $CORV_BUILD_DIR or build). Medians; the goals: the turtle at least 20x faster than
-Python's turtle, the image view open in under 50 ms.
+Python's turtle, the image view open in under 50 ms, the hit test in under 20 µs.
 """
 
 import os
@@ -85,6 +86,40 @@ def image_view_open(array):
     return run
 
 
+def region_hit_test():
+    """Median seconds of the region's update after a mouse move it has not seen yet, from Python:
+    the update call (the hit test) and the read of the highlight. 1,000 point entries in a grid;
+    the mouse moves between the back-most two, so each hit test walks (nearly) every entry. A
+    program's GetEvent runs the same update after the move's event; the median of the full round
+    (the move delivered by the GUI thread, the update and the read) is given beside it."""
+    window = corv.NewWindow("regions bench", width=820, height=520)
+    region = corv.WindowGetMouseRegion(window)
+    grid = np.array([[i % 40 * 20 + 10, i // 40 * 20 + 10, 8, 8] for i in range(1000)])
+    assert corv.MouseRegionAddPoints(region, grid, True)
+    hwnd = _corvtest.WindowHandle(window)
+    update, highlight = corv.MouseRegionUpdatePoints, corv.MouseRegionGetCurrentHighlight
+    hit_tests, rounds = [], []
+    for i in range(2000):
+        entry = i % 2
+        _corvtest.MoveMouseTo(hwnd, 10 + 20 * entry, 10)
+        _corvtest.WaitIdle()
+        assert highlight(region, 0) != entry  # the region has not seen the move yet
+        start = time.perf_counter()
+        update(region, 0)
+        hit = highlight(region, 0)
+        hit_tests.append(time.perf_counter() - start)
+        assert hit == entry
+    for i in range(200):
+        start = time.perf_counter()
+        _corvtest.MoveMouseTo(hwnd, 10 + 20 * (i % 2), 10)
+        _corvtest.WaitIdle()
+        update(region, 0)
+        hit = highlight(region, 0)
+        rounds.append(time.perf_counter() - start)
+        assert hit == i % 2
+    return statistics.median(hit_tests), statistics.median(rounds)
+
+
 def main():
     window = corv.NewWindow("turtle bench", width=800, height=800)
     cases = {"_pycorv turtle": corv_turtle_path(window)}
@@ -103,6 +138,10 @@ def main():
     view_times = median_seconds({"ImgView 4000x3000": image_view_open(array)})
     print(f"image view of a 4000 x 3000 array to its first frame: "
           f"{view_times['ImgView 4000x3000'] * 1000:.1f} ms (goal: under 50 ms)")
+
+    hit_test, full_round = region_hit_test()
+    print(f"mouse region of 1,000 points, hit test after a mouse move: {hit_test * 1e6:.1f} µs "
+          f"(goal: under 20 µs); move, GUI-thread update and read: {full_round * 1e6:.1f} µs")
 
 
 if __name__ == "__main__":

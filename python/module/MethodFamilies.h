@@ -64,6 +64,11 @@ std::span<const PyMethodDef> ImageViewWaitRows();
 std::span<const PyMethodDef> BitmapCreationRows();
 // methods/tools/: turtles on windows (TurtleMethods.cpp).
 std::span<const PyMethodDef> TurtleRows();
+// methods/regions/: mouse regions: the region, its options and drawing (MouseRegions.cpp), its
+// entries (RegionEntries.cpp), its mouse state (RegionEvents.cpp).
+std::span<const PyMethodDef> MouseRegionRows();
+std::span<const PyMethodDef> MouseRegionEntryRows();
+std::span<const PyMethodDef> MouseRegionEventRows();
 
 // The joined table, terminated by an empty row; built on first use and kept for the process.
 PyMethodDef* ModuleMethodTable();
