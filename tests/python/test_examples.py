@@ -159,7 +159,23 @@ def check_image_view(shots):
     assert (after.max(axis=2) > 150).sum() > 3000
 
 
+# --- draggable points ----------------------------------------------------------------------------
+
+def check_draggable_points(shots):
+    """A dot at each start point and a curve through them, unbroken from the first dot to the last,
+    on a dark window."""
+    image = one_shot(shots, "Draggable_points")
+    assert image.shape == (400, 640, 3)
+    dots, curve = near(image, (255, 115, 0)), near(image, (56, 189, 248))
+    for x, y in [(80, 300), (200, 120), (320, 260), (440, 110), (560, 250)]:
+        assert dots[y - 5:y + 6, x - 5:x + 6].all(), (x, y)
+        assert curve[y - 20:y + 21, x - 20:x + 21].any(), (x, y)  # the curve leaves the dot
+    assert all((curve | dots)[40:, x].any() for x in range(80, 561))
+    assert 0.8 < near(image, NIGHT, 4).mean() < 0.99  # a thin curve on the dark window
+
+
 CHECKS = {
+    "draggable_points.py": check_draggable_points,
     "image_view.py": check_image_view,
     "tour.py": check_tour,
     "turtle_drawing.py": check_turtle_drawing,

@@ -19,16 +19,6 @@ PENDING = {
     "DevControlRadioButtons", "DevControlSlider", "DevControlCombobox", "DevControlCheckbox",
     "DevControlSetBgColor", "DevControlSetBgBitmap", "DevControlBitmap", "DevControlSetNextY",
     "DevControlWindowClosed", "DevControlSetConfig",
-    # Mouse regions.
-    "WindowGetMouseRegion", "GetMouseRegionWindowControlID", "MouseRegionAddPoint", "MouseRegionAddPoints",
-    "MouseRegionGetPoint", "MouseRegionGetRegion", "MouseRegionSetPos", "MouseRegionSetPoint",
-    "MouseRegionSetBoundBox", "MouseRegionRemoveBoundBox", "MouseRegionSetOptions",
-    "MouseRegionSetAutoDraw", "MouseRegionAutoDraw", "MouseRegionUpdatePoints", "MouseRegionResetPoints",
-    "MouseRegionResetSelected", "MouseRegionEventReady", "MouseRegionHighlightChanged",
-    "MouseRegionSelectionChanged", "MouseRegionMouseDragEvent", "MouseRegionMouseDragEnded",
-    "MouseRegionGetCurrentHighlight", "MouseRegionGetCurrentSelection", "MouseRegionGetLastHighlight",
-    "MouseRegionGetLastSelected", "MouseRegionGetNumIndexes", "MouseRegionGetDisplayIndex",
-    "MouseRegionGetUserIDIndex", "MouseRegionKillPassedEvents",
 }
 
 

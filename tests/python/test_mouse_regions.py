@@ -343,32 +343,3 @@ def test_ids_of_other_kinds_and_regions_of_closed_windows():
     with pytest.raises(AttributeError, match="^Could not find Window to retreive Mouse Region object.$"):
         corv.WindowGetMouseRegion(window)
 
-
-def test_the_draggable_points_example_draws_its_dots_and_curve(tmp_path):
-    """The example run headless: a dot at each start point and a curve through them, unbroken
-    from the first dot to the last."""
-    import os
-    import subprocess
-    import sys
-
-    from conftest import MODULE_DIR, ROOT
-    from png_pixels import read_png
-
-    environment = dict(os.environ, CORV_DISPLAY="headless", CORV_SNAPSHOT_DIR=str(tmp_path),
-                       PYTHONPATH=MODULE_DIR)
-    result = subprocess.run([sys.executable, os.path.join(ROOT, "examples", "draggable_points.py")],
-                            env=environment, capture_output=True, text=True, timeout=120, cwd=tmp_path)
-    assert result.returncode == 0, result.stderr
-    assert sorted(os.listdir(tmp_path)) == ["01-Draggable_points.png"]
-    image = read_png(tmp_path / "01-Draggable_points.png")[:, :, :3].astype(int)
-    assert image.shape == (400, 640, 3)
-
-    def close_to(colour, tolerance=40):
-        return np.all(np.abs(image - colour) <= tolerance, axis=2)
-
-    dots, curve, background = close_to((255, 115, 0)), close_to((56, 189, 248)), close_to((15, 23, 42), 4)
-    for x, y in [(80, 300), (200, 120), (320, 260), (440, 110), (560, 250)]:
-        assert dots[y - 5:y + 6, x - 5:x + 6].all()
-        assert curve[y - 20:y + 21, x - 20:x + 21].any()  # the curve leaves the dot
-    assert all((curve | dots)[40:, x].any() for x in range(80, 561))
-    assert 0.8 < background.mean() < 0.99  # a dark window with a thin curve on it
