@@ -286,6 +286,29 @@ def test_options_of_the_region_reach_new_entries(window):
         release(region)
 
 
+def test_dontpromote_and_bindtowindow_keywords_reach_their_entries(window, region):
+    move(window, 230, 170, region)
+    corv.MouseRegionAddPoint(region, 30, 30, 10, 10, True, dontpromote=True, bindtowindow=True)
+    corv.MouseRegionAddPoint(region, 60, 30, 10, 10, True)
+    move(window, 30, 30, region)
+    press(region)
+    try:
+        assert corv.MouseRegionGetDisplayIndex(region, -1) == 0  # still the back-most
+        move(window, 300, 30, region)  # captured: the window still hears the mouse beyond its edge
+        # The window is 240 wide: the centre stops one pixel inside it.
+        assert corv.MouseRegionGetPoint(region, 0)[1:4] == [239, 30, 300]
+    finally:
+        release(region)
+    corv.MouseRegionAddPoint(region, 100, 100, 10, 10, True)
+    move(window, 100, 100, region)
+    press(region)
+    try:
+        move(window, 300, 100, region)
+        assert corv.MouseRegionGetPoint(region, 2)[1] == 300  # no keyword: not held
+    finally:
+        release(region)
+
+
 NAN, INF = math.nan, math.inf
 
 
