@@ -119,28 +119,14 @@ bool CShapeRaster::StrokeBox(const CRasterTarget& target, uint32_t color, double
 
 void CShapeRaster::StrokeLine(const CRasterTarget& target, uint32_t color, CRasterPoint p0, CRasterPoint p1,
                               double penWidth, Cap cap) {
-    const double half = penWidth / 2;
-    const double dx = p1.x - p0.x, dy = p1.y - p0.y, length = std::hypot(dx, dy);
-    if (length == 0) {
+    if (p0.x == p1.x && p0.y == p1.y) {
         // A line without a direction has no sides and no square ends: only round ends show.
+        const double half = penWidth / 2;
         if (cap == Cap::Round) FillEllipse(target, color, p0.x, p0.y, half, half);
         return;
     }
-    const CRasterPoint u{dx / length, dy / length}, n{-u.y, u.x};
-    m_polygon.clear();
-    if (cap == Cap::Round) {
-        AppendArc(m_polygon, m_arcs, p1, half, n, -kPi);
-        AppendArc(m_polygon, m_arcs, p0, half, {-n.x, -n.y}, -kPi);
-    } else {
-        const double e = cap == Cap::Square ? half : 0;
-        const CRasterPoint a{p0.x - e * u.x, p0.y - e * u.y}, b{p1.x + e * u.x, p1.y + e * u.y};
-        m_polygon = {{a.x + half * n.x, a.y + half * n.y},
-                     {b.x + half * n.x, b.y + half * n.y},
-                     {b.x - half * n.x, b.y - half * n.y},
-                     {a.x - half * n.x, a.y - half * n.y}};
-    }
-    AddConvexChains(m_raster, m_polygon, false);
-    Draw(target, color);
+    CSpanBlender blender(target, color);
+    m_lines.Stroke(target, blender, p0.x, p0.y, p1.x, p1.y, penWidth, cap);
 }
 
 }  // namespace Corv::Platform

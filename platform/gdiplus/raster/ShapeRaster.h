@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/gdiplus/raster/ChainRaster.h"
+#include "platform/gdiplus/raster/LineRaster.h"
 #include "platform/gdiplus/raster/RasterTarget.h"
 #include "platform/gdiplus/raster/ShapeChains.h"
 
@@ -23,7 +24,7 @@ namespace Corv::Platform {
 
 class CShapeRaster {
 public:
-    enum class Cap { Flat, Square, Round };
+    using Cap = CLineRaster::Cap;
     enum class Join { Miter, Bevel, Round };
 
     // color: 0xAARRGGBB, not premultiplied.
@@ -42,6 +43,7 @@ private:
     void RoundedBox(double x0, double y0, double x1, double y1, double r, Join join);
 
     CChainRaster m_raster;
+    CLineRaster m_lines;
     std::vector<CRasterPoint> m_polygon;
     std::vector<CRasterPoint> m_quarter;
     CArcSteps m_arcs;

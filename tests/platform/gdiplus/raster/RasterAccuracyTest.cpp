@@ -36,9 +36,9 @@ struct Shape {
     std::string Describe() const {
         std::ostringstream s;
         s << "kind " << int(kind) << " (" << cx << ", " << cy << ", " << a << ", " << b << ") line (" << p0.x
-          << ", " << p0.y << ")-(" << p1.x << ", " << p1.y << ") pen " << pen << " cap " << int(cap) << " join "
-          << int(join) << " colour " << std::hex << color << " on " << background << std::dec << " clip "
-          << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom;
+          << ", " << p0.y << ")-(" << p1.x << ", " << p1.y << ") pen " << pen << " cap " << int(cap)
+          << " join " << int(join) << " colour " << std::hex << color << " on " << background << std::dec
+          << " clip " << clip.left << "," << clip.top << "," << clip.right << "," << clip.bottom;
         return s.str();
     }
 };
@@ -101,7 +101,8 @@ void FrameIntervals(const Shape& s, double y, std::vector<Interval>& out) {
 IntervalsAt ReferenceOf(const Shape& s) {
     switch (s.kind) {
         case Kind::Ellipse:
-            return [s](double y, std::vector<Interval>& out) { EllipseInterval(s.cx, s.cy, s.a, s.b, y, out); };
+            return
+                [s](double y, std::vector<Interval>& out) { EllipseInterval(s.cx, s.cy, s.a, s.b, y, out); };
         case Kind::Ring: {
             const double h = s.pen / 2;
             auto outer = std::make_shared<CParallelCurve>(s.cx, s.cy, s.a, s.b, h);
@@ -225,7 +226,9 @@ public:
         s.color = alpha << 24 | static_cast<uint32_t>(Int(0, 0xFFFFFF));
         s.background = Int(0, 3) == 0 ? 0 : 0xFF000000u | static_cast<uint32_t>(Int(0, 0xFFFFFF));
         s.clip = {0, 0, kWidth, kHeight};
-        if (Int(0, 1)) s.clip = {Int(0, kWidth / 2), Int(0, kHeight / 2), Int(kWidth / 2, kWidth), Int(kHeight / 2, kHeight)};
+        if (Int(0, 1))
+            s.clip = {Int(0, kWidth / 2), Int(0, kHeight / 2), Int(kWidth / 2, kWidth),
+                      Int(kHeight / 2, kHeight)};
         return s;
     }
 
@@ -236,6 +239,32 @@ private:
 
     std::mt19937 m_random;
 };
+
+// The worst channel difference of a drawn shape from the exact coverage (1024 sub-scanlines) and
+// from Cairo's drawing, both blended over the shape's background.
+struct Differences {
+    int exact = 0, cairo = 0;
+    int x = -1, y = -1;  // where the exact one is worst
+    double coverage = 0;
+};
+
+Differences Compare(const Shape& s, const std::vector<uint32_t>& drawn) {
+    const std::vector<double> coverage = ReferenceCoverage(ReferenceOf(s), 0, 0, kWidth, kHeight);
+    const std::vector<uint32_t> cairo = DrawWithCairo(s);
+    const uint32_t source = CSpanBlender::Scale(s.color | 0xFF000000u, s.color >> 24);
+    Differences d;
+    for (int i = 0; i < kWidth * kHeight; ++i) {
+        const int x = i % kWidth, y = i / kWidth;
+        const bool inClip = x >= s.clip.left && x < s.clip.right && y >= s.clip.top && y < s.clip.bottom;
+        const uint32_t m = inClip ? CSpanBlender::Mask(static_cast<float>(coverage[i])) : 0;
+        const uint32_t expected =
+            m == 0 ? s.background : CSpanBlender::Over(CSpanBlender::Scale(source, m), s.background);
+        const int diff = ChannelDiff(drawn[i], expected);
+        if (diff > d.exact) d = {diff, d.cairo, x, y, coverage[i]};
+        d.cairo = std::max(d.cairo, ChannelDiff(drawn[i], cairo[i]));
+    }
+    return d;
+}
 
 TEST(RasterAccuracy, RandomShapesMatchTheExactAreaAndCairo) {
     CShapeMaker maker(20240611);
@@ -248,34 +277,91 @@ TEST(RasterAccuracy, RandomShapesMatchTheExactAreaAndCairo) {
         ASSERT_EQ(done, !Folds(s)) << s.Describe();
         if (!done) {
             ++leftToGeneralPath;
-            EXPECT_TRUE(std::all_of(drawn.begin(), drawn.end(), [&](uint32_t p) { return p == s.background; }));
+            EXPECT_TRUE(
+                std::all_of(drawn.begin(), drawn.end(), [&](uint32_t p) { return p == s.background; }));
             continue;
         }
         ++checked;
-        const std::vector<double> coverage = ReferenceCoverage(ReferenceOf(s), 0, 0, kWidth, kHeight);
-        const std::vector<uint32_t> cairo = DrawWithCairo(s);
-        const uint32_t source = CSpanBlender::Scale(s.color | 0xFF000000u, s.color >> 24);
-        int worstExact = 0, worstCairo = 0, at = -1;
-        for (int i = 0; i < kWidth * kHeight; ++i) {
-            const int x = i % kWidth, y = i / kWidth;
-            const bool inClip = x >= s.clip.left && x < s.clip.right && y >= s.clip.top && y < s.clip.bottom;
-            const uint32_t m = inClip ? CSpanBlender::Mask(static_cast<float>(coverage[i])) : 0;
-            const uint32_t expected = m == 0 ? s.background : CSpanBlender::Over(CSpanBlender::Scale(source, m), s.background);
-            const int diff = ChannelDiff(drawn[i], expected);
-            if (diff > worstExact) worstExact = diff, at = i;
-            worstCairo = std::max(worstCairo, ChannelDiff(drawn[i], cairo[i]));
-        }
-        ASSERT_LE(worstExact, 8) << s.Describe() << " at " << at % kWidth << "," << at / kWidth << " coverage "
-                                 << coverage[at];
+        const Differences d = Compare(s, drawn);
+        ASSERT_LE(d.exact, 8) << s.Describe() << " at " << d.x << "," << d.y << " coverage " << d.coverage;
         // Cairo's stroker draws a circle outline whose pen is wider than the circle as a smaller
         // ring with a hole; the rasteriser draws the exact region (checked above).
         const bool cairoStrays = s.kind == Kind::Ring && s.pen / 2 >= std::min(s.a, s.b);
         if (!cairoStrays) {
-            ASSERT_LE(worstCairo, 40) << s.Describe();
+            ASSERT_LE(d.cairo, 40) << s.Describe();
         }
     }
     EXPECT_GT(checked, 2500);
     EXPECT_GT(leftToGeneralPath, 0);
+}
+
+// Lines of each cap at the angles where sampling by rows errs most (along an axis, nearly
+// horizontal, diagonal, steep), thin and wide, with fractional ends, and across the canvas's and a
+// clip's sides.
+TEST(RasterAccuracy, LinesOfEveryCapAndAngleMatchTheExactAreaAndCairo) {
+    CShapeRaster raster;
+    const CRasterClip whole{0, 0, kWidth, kHeight}, part{23, 17, 131, 97};
+    struct Placement {
+        CRasterPoint p0;
+        double length;
+        CRasterClip clip;
+    };
+    const Placement placements[] = {
+        {{40.3, 50.7}, 60, whole},   // inside
+        {{-7.4, 30.2}, 90, whole},   // from beyond the left side
+        {{80.6, 112.1}, 45, whole},  // across the bottom
+        {{20.2, 60.45}, 140, part},  // through the clip's sides
+        {{70.5, 55.5}, 3.2, whole},  // short, at pixel centres
+    };
+    const double degrees[] = {0, 90, 180, 1.5, -3, 10, 30, 45, 60, 89, 135, 200, 271};
+    const CShapeRaster::Cap caps[] = {CShapeRaster::Cap::Flat, CShapeRaster::Cap::Square,
+                                      CShapeRaster::Cap::Round};
+    int index = 0;
+    for (const Placement& at : placements)
+        for (const double angle : degrees)
+            for (const double pen : {0.6, 1.0, 2.0, 7.3})
+                for (const CShapeRaster::Cap cap : caps) {
+                    Shape s{};
+                    s.kind = Kind::Line;
+                    s.p0 = at.p0;
+                    const double turn = angle * kRefPi / 180;
+                    s.p1 = {at.p0.x + at.length * std::cos(turn), at.p0.y + at.length * std::sin(turn)};
+                    s.pen = pen;
+                    s.cap = cap;
+                    s.clip = at.clip;
+                    // Opaque and translucent, over opaque and transparent pixels, in turn.
+                    s.color = index % 2 ? 0xFFF0E010u : 0x9020A0F0u;
+                    s.background = index % 3 ? 0xFF102040u : 0;
+                    ++index;
+                    std::vector<uint32_t> drawn(kWidth * kHeight, s.background);
+                    Draw(raster, s, drawn);
+                    const Differences d = Compare(s, drawn);
+                    ASSERT_LE(d.exact, 8)
+                        << s.Describe() << " at " << d.x << "," << d.y << " coverage " << d.coverage;
+                    ASSERT_LE(d.cairo, 40) << s.Describe();
+                }
+}
+
+// A line of length zero shows its round caps as a disc and nothing for other caps.
+TEST(RasterAccuracy, AZeroLengthLineShowsOnlyRoundCaps) {
+    CShapeRaster raster;
+    for (const CShapeRaster::Cap cap :
+         {CShapeRaster::Cap::Flat, CShapeRaster::Cap::Square, CShapeRaster::Cap::Round}) {
+        Shape s{};
+        s.kind = Kind::Line;
+        s.p0 = s.p1 = {50.3, 40.8};
+        s.pen = 6;
+        s.cap = cap;
+        s.clip = {0, 0, kWidth, kHeight};
+        s.color = 0xFF2080C0;
+        s.background = 0xFF000000;
+        std::vector<uint32_t> drawn(kWidth * kHeight, s.background);
+        Draw(raster, s, drawn);
+        const bool any =
+            std::any_of(drawn.begin(), drawn.end(), [&](uint32_t p) { return p != s.background; });
+        EXPECT_EQ(any, cap == CShapeRaster::Cap::Round) << int(cap);
+        EXPECT_LE(Compare(s, drawn).exact, 8) << int(cap);
+    }
 }
 
 }  // namespace
