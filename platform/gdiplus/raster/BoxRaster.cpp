@@ -60,17 +60,26 @@ void FillBoxes(const CRasterTarget& target, CSpanBlender& blender, const CRaster
     if (top >= bottom) return;
     Piece pieces[7];
     const int count = Pieces(outer, hole, clip.left, clip.right, pieces);
+    // Each piece's source at the row's coverage, worked out again only when the row's vertical
+    // coverage changes: once for all the middle rows.
+    uint32_t sources[7];
+    float lastOuterY = -1, lastHoleY = -1;
     for (int y = top; y < bottom; ++y) {
         const float outerY = static_cast<float>(Overlap(y, outer.y0, outer.y1));
         const float holeY = hole ? static_cast<float>(Overlap(y, hole->y0, hole->y1)) : 0.0f;
+        if (outerY != lastOuterY || holeY != lastHoleY) {
+            for (int i = 0; i < count; ++i)
+                sources[i] = blender.Scaled(outerY * pieces[i].outerX - holeY * pieces[i].holeX);
+            lastOuterY = outerY;
+            lastHoleY = holeY;
+        }
         blender.SetRow(y);
         for (int i = 0; i < count; ++i) {
             const Piece& p = pieces[i];
-            const float coverage = outerY * p.outerX - holeY * p.holeX;
             if (p.hi - p.lo == 1)
-                blender.Cell(p.lo, coverage);
+                blender.CellScaled(p.lo, sources[i]);
             else
-                blender.Run(p.lo, p.hi, coverage);
+                blender.RunScaled(p.lo, p.hi, sources[i]);
         }
     }
 }

@@ -99,10 +99,8 @@ void CSpanBlender::Scattered(uint32_t* const* pixels, const float* coverage, int
     for (; i < n; ++i) CellAt(pixels[i], coverage[i]);
 }
 
-void CSpanBlender::Run(int x0, int x1, float coverage) {
-    const uint32_t m = Mask(coverage);
-    if (m == 0 || x0 >= x1) return;
-    const uint32_t source = m == 255 ? m_source : Scale(m_source, m);
+void CSpanBlender::RunScaled(int x0, int x1, uint32_t source) {
+    if (source == 0 || x0 >= x1) return;
     if ((source >> 24) == 0xFF) {
         // wchar_t is 32 bits here: the C library's widest fill.
         static_assert(sizeof(wchar_t) == sizeof(uint32_t));

@@ -21,7 +21,17 @@ public:
 
     void SetRow(int y) { m_row = m_target.Row(y); }
     // Pixels [x0, x1) of the current row, each with the same coverage.
-    void Run(int x0, int x1, float coverage);
+    void Run(int x0, int x1, float coverage) { RunScaled(x0, x1, Scaled(coverage)); }
+    // The source scaled by a coverage, worked out once for many Scaled runs and cells (0 when
+    // nothing shows).
+    uint32_t Scaled(float coverage) const {
+        const uint32_t m = Mask(coverage);
+        return m == 0 ? 0 : m == 255 ? m_source : Scale(m_source, m);
+    }
+    void RunScaled(int x0, int x1, uint32_t source);
+    void CellScaled(int x, uint32_t source) {
+        if (source != 0) m_row[x] = Over(source, m_row[x]);
+    }
     // Pixels [x0, x0 + n) of the current row, each with its own coverage.
     void Cells(int x0, int n, const float* coverage);
     // Pixels anywhere in the target, each with its own coverage.
