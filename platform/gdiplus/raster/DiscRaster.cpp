@@ -21,6 +21,18 @@ int Ceil(double v) {
     return static_cast<int>(std::ceil(v));
 }
 
+// Floor and ceiling of v clamped to [lo, hi], by truncation (v is finite).
+int FloorIn(double v, int lo, int hi) {
+    v = std::clamp(v, static_cast<double>(lo), static_cast<double>(hi));
+    const int i = static_cast<int>(v);
+    return i - (v < i);
+}
+int CeilIn(double v, int lo, int hi) {
+    v = std::clamp(v, static_cast<double>(lo), static_cast<double>(hi));
+    const int i = static_cast<int>(v);
+    return i + (v > i);
+}
+
 // The columns a disc touches in one row, [touchedLo, touchedHi), and those it covers wholly,
 // [fullLo, fullHi) (empty when fullLo == fullHi), all within the clip's columns.
 struct RowReach {
@@ -43,13 +55,13 @@ public:
         const double shortest = std::min(upper, lower);
         RowReach reach{left, left, left, left};
         if (!(longest > 0)) return reach;
-        reach.touchedLo = std::clamp(Floor(cx - longest), left, right);
-        reach.touchedHi = std::clamp(Ceil(cx + longest), left, right);
+        reach.touchedLo = FloorIn(cx - longest, left, right);
+        reach.touchedHi = CeilIn(cx + longest, left, right);
         reach.fullLo = reach.fullHi = reach.touchedLo;
         if (!(shortest > 0)) return reach;
         // Wholly covered when both far corners are inside.
-        reach.fullLo = std::clamp(Ceil(cx - shortest), left, right);
-        reach.fullHi = std::max(reach.fullLo, std::clamp(Floor(cx + shortest), left, right));
+        reach.fullLo = CeilIn(cx - shortest, left, right);
+        reach.fullHi = std::max(reach.fullLo, FloorIn(cx + shortest, left, right));
         return reach;
     }
 
@@ -175,12 +187,17 @@ public:
     // Pixels [from, to) of the current row, ey from the centre, the first ex from it.
     void Add(uint32_t* row, int from, int to, double ex, double ey, const RowReach& outer,
              const RowReach& inner) {
+        const float ex0 = static_cast<float>(ex), fy = static_cast<float>(ey);
         for (int x = from; x < to; ++x) {
             if (m_count == kBatch) Flush();
-            m_ex[m_count] = static_cast<float>(ex + (x - from));
-            m_ey[m_count] = static_cast<float>(ey);
-            m_full[m_count] = outer.Full(x) ? 1.0f : 0.0f;
-            m_holed[m_count] = x >= inner.touchedLo && x < inner.touchedHi ? 1.0f : 0.0f;
+            m_ex[m_count] = ex0 + static_cast<float>(x - from);
+            m_ey[m_count] = fy;
+            // A disc's edge pixels lie outside its full columns; only a ring's inner edge
+            // crosses them.
+            if (m_inner > 0) {
+                m_full[m_count] = outer.Full(x) ? 1.0f : 0.0f;
+                m_holed[m_count] = x >= inner.touchedLo && x < inner.touchedHi ? 1.0f : 0.0f;
+            }
             m_pixels[m_count++] = row + x;
         }
     }
@@ -190,10 +207,10 @@ public:
         // The groups of four read past the last pixel: harmless values there.
         for (int i = m_count; i < m_count + 3; ++i) m_ex[i] = m_ey[i] = m_full[i] = m_holed[i] = 0;
         Areas(m_ex, m_ey, m_outer, m_count, m_area);
-        if (m_inner > 0) Areas(m_ex, m_ey, m_inner, m_count, m_innerArea);
-        for (int i = 0; i < m_count; ++i) {
-            m_area[i] = std::max(m_area[i], m_full[i]);
-            if (m_inner > 0) m_area[i] -= m_innerArea[i] * m_holed[i];
+        if (m_inner > 0) {
+            Areas(m_ex, m_ey, m_inner, m_count, m_innerArea);
+            for (int i = 0; i < m_count; ++i)
+                m_area[i] = std::max(m_area[i], m_full[i]) - m_innerArea[i] * m_holed[i];
         }
         m_blender.Scattered(m_pixels, m_area, m_count);
         m_count = 0;
