@@ -295,6 +295,20 @@ void FillDisc(const CRasterTarget& target, CSpanBlender& blender, double cx, dou
         return;
     }
     CDiscEdges edges(blender, outer, inner);
+    if (inner <= 0) {
+        // A disc's row: its edge stretches either side of one full run.
+        ForEachRow(target.clip, cx, cy, outer, 0,
+                   [&](int y, double ey, const RowReach& o, const RowReach& i) {
+                       blender.SetRow(y);
+                       uint32_t* row = target.Row(y);
+                       const int fullLo = o.fullHi > o.fullLo ? o.fullLo : o.touchedHi;
+                       edges.Add(row, o.touchedLo, fullLo, o.touchedLo + 0.5 - cx, ey, o, i);
+                       if (fullLo == o.touchedHi) return;
+                       blender.Run(o.fullLo, o.fullHi, 1);
+                       edges.Add(row, o.fullHi, o.touchedHi, o.fullHi + 0.5 - cx, ey, o, i);
+                   });
+        return;
+    }
     ForEachRow(
         target.clip, cx, cy, outer, inner, [&](int y, double ey, const RowReach& o, const RowReach& i) {
             blender.SetRow(y);
