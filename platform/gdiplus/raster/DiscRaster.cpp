@@ -184,9 +184,9 @@ public:
         : m_blender(blender), m_outer(static_cast<float>(outer)), m_inner(static_cast<float>(inner)) {}
     ~CDiscEdges() { Flush(); }
 
-    // Pixels [from, to) of the current row, ey from the centre, the first ex from it.
-    void Add(uint32_t* row, int from, int to, double ex, double ey, const RowReach& outer,
-             const RowReach& inner) {
+    // Pixels [from, to) of the current row, ey from the centre, the first ex from it. With an
+    // inner disc, they all lie within its touched columns.
+    void Add(uint32_t* row, int from, int to, double ex, double ey, const RowReach& outer) {
         const float ex0 = static_cast<float>(ex), fy = static_cast<float>(ey);
         for (int x = from; x < to; ++x) {
             if (m_count == kBatch) Flush();
@@ -194,10 +194,7 @@ public:
             m_ey[m_count] = fy;
             // A disc's edge pixels lie outside its full columns; only a ring's inner edge
             // crosses them.
-            if (m_inner > 0) {
-                m_full[m_count] = outer.Full(x) ? 1.0f : 0.0f;
-                m_holed[m_count] = x >= inner.touchedLo && x < inner.touchedHi ? 1.0f : 0.0f;
-            }
+            if (m_inner > 0) m_full[m_count] = outer.Full(x) ? 1.0f : 0.0f;
             m_pixels[m_count++] = row + x;
         }
     }
@@ -205,12 +202,11 @@ public:
     void Flush() {
         if (m_count == 0) return;
         // The groups of four read past the last pixel: harmless values there.
-        for (int i = m_count; i < m_count + 3; ++i) m_ex[i] = m_ey[i] = m_full[i] = m_holed[i] = 0;
+        for (int i = m_count; i < m_count + 3; ++i) m_ex[i] = m_ey[i] = m_full[i] = 0;
         Areas(m_ex, m_ey, m_outer, m_count, m_area);
         if (m_inner > 0) {
             Areas(m_ex, m_ey, m_inner, m_count, m_innerArea);
-            for (int i = 0; i < m_count; ++i)
-                m_area[i] = std::max(m_area[i], m_full[i]) - m_innerArea[i] * m_holed[i];
+            for (int i = 0; i < m_count; ++i) m_area[i] = std::max(m_area[i], m_full[i]) - m_innerArea[i];
         }
         m_blender.Scattered(m_pixels, m_area, m_count);
         m_count = 0;
@@ -222,7 +218,7 @@ private:
     CSpanBlender& m_blender;
     float m_outer, m_inner;
     int m_count = 0;
-    float m_ex[kBatch + 3], m_ey[kBatch + 3], m_full[kBatch + 3], m_holed[kBatch + 3];
+    float m_ex[kBatch + 3], m_ey[kBatch + 3], m_full[kBatch + 3];
     float m_area[kBatch + 3], m_innerArea[kBatch + 3];
     uint32_t* m_pixels[kBatch];
 };
@@ -294,28 +290,34 @@ void FillDisc(const CRasterTarget& target, CSpanBlender& blender, double cx, dou
                    });
         return;
     }
-    CDiscEdges edges(blender, outer, inner);
+    // Edge pixels outside the inner disc's touched columns need the outer circle only.
+    CDiscEdges edges(blender, outer, 0);
     if (inner <= 0) {
         // A disc's row: its edge stretches either side of one full run.
-        ForEachRow(target.clip, cx, cy, outer, 0,
-                   [&](int y, double ey, const RowReach& o, const RowReach& i) {
-                       blender.SetRow(y);
-                       uint32_t* row = target.Row(y);
-                       const int fullLo = o.fullHi > o.fullLo ? o.fullLo : o.touchedHi;
-                       edges.Add(row, o.touchedLo, fullLo, o.touchedLo + 0.5 - cx, ey, o, i);
-                       if (fullLo == o.touchedHi) return;
-                       blender.Run(o.fullLo, o.fullHi, 1);
-                       edges.Add(row, o.fullHi, o.touchedHi, o.fullHi + 0.5 - cx, ey, o, i);
-                   });
-        return;
-    }
-    ForEachRow(
-        target.clip, cx, cy, outer, inner, [&](int y, double ey, const RowReach& o, const RowReach& i) {
+        ForEachRow(target.clip, cx, cy, outer, 0, [&](int y, double ey, const RowReach& o, const RowReach&) {
             blender.SetRow(y);
             uint32_t* row = target.Row(y);
-            RowStretches(blender, o, i,
-                         [&](int from, int to) { edges.Add(row, from, to, from + 0.5 - cx, ey, o, i); });
+            const int fullLo = o.fullHi > o.fullLo ? o.fullLo : o.touchedHi;
+            edges.Add(row, o.touchedLo, fullLo, o.touchedLo + 0.5 - cx, ey, o);
+            if (fullLo == o.touchedHi) return;
+            blender.Run(o.fullLo, o.fullHi, 1);
+            edges.Add(row, o.fullHi, o.touchedHi, o.fullHi + 0.5 - cx, ey, o);
         });
+        return;
+    }
+    CDiscEdges ringEdges(blender, outer, inner);
+    ForEachRow(target.clip, cx, cy, outer, inner,
+               [&](int y, double ey, const RowReach& o, const RowReach& i) {
+                   blender.SetRow(y);
+                   uint32_t* row = target.Row(y);
+                   RowStretches(blender, o, i, [&](int from, int to) {
+                       const int holedLo = std::clamp(i.touchedLo, from, to),
+                                 holedHi = std::clamp(i.touchedHi, holedLo, to);
+                       edges.Add(row, from, holedLo, from + 0.5 - cx, ey, o);
+                       ringEdges.Add(row, holedLo, holedHi, holedLo + 0.5 - cx, ey, o);
+                       edges.Add(row, holedHi, to, holedHi + 0.5 - cx, ey, o);
+                   });
+               });
 }
 
 }  // namespace Corv::Platform
