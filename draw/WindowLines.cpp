@@ -84,9 +84,7 @@ bool CWindow::DrawLines(const CfPointf* points, int32_t count, const RgbColor2& 
 bool CWindow::FillLines(const CfPointf* points, int32_t count, const RgbColor2& colour, const ckw& options) {
     if (!Usable() || points == nullptr || count < 1) return false;
     PointBuffer buffer(points, count);
-    DrawTarget target;
-    if (!buffer.ok || !GetDrawTarget(target)) return false;
-    return DrawPointShapeOn(target, PointShape::FilledLines, buffer, colour, options);
+    return buffer.ok && FillLinesPoints(buffer, colour, options);
 }
 
 bool CWindow::DrawLineFast(POINT p1, POINT p2, const RgbColor2& colour, int32_t penWidth) {

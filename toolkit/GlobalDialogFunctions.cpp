@@ -5,7 +5,6 @@
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/WinEngineHost.h"
 #include "toolkit/Corvane.h"
-#include "toolkit/FileDialogs.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -59,7 +58,7 @@ CTextString CCorvane::GetString(const char* prompt, bool* cancelled, const ckw& 
 
 CTextString CCorvane::GetOpenFile(const char* filter) {
     CCorvane* corvane = Ready();
-    return corvane != nullptr ? Corv::GetOpenFile(*corvane->mainWindow, filter) : CTextString();
+    return corvane != nullptr ? corvane->mainWindow->GetOpenFile(filter) : CTextString();
 }
 
 void CCorvane::PleaseWaitWindow(const char* text, const ckw& options) {

@@ -59,7 +59,7 @@ public:
 
     void FitToDesktop() override {
         const PackedPair desktop = m_window.GetDesktopSize();
-        m_window.SetCanvasSize(desktop, true);
+        m_window.SetClientSize(desktop, true);
         m_window.SetMinMaxSize(0, m_window.GetCanvasSize());
     }
     void ClearToDefaultBackground() override {

@@ -314,7 +314,7 @@ int32_t CQuickDialog::ItemValue(size_t index) const {
     if (item.slider != nullptr) return item.slider->GetPos();
     if (item.listBox != nullptr) return item.listBox->GetSelection();
     if (item.comboBox != nullptr) return item.comboBox->GetSelection();
-    if (!item.groupName.empty()) return window->Groups().GetGroup(item.groupName.c_str()).GetChecked();
+    if (!item.groupName.empty()) return window->GetButtonGroup(item.groupName.c_str()).GetChecked();
     return -1;
 }
 

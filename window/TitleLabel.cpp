@@ -6,6 +6,7 @@
 // it never touches or frees a label that is gone. Both happen on the GUI thread.
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "core/RgbColor.h"
 #include "options/FontText.h"
@@ -32,6 +33,10 @@ public:
     }
     CTextWidget* Label() const { return Alive() ? m_label : nullptr; }
 
+    // Where the label was last placed: above the window (else below) and the extra gap.
+    bool above = false;
+    int32_t gapExtra = 0;
+
 private:
     bool Alive() const { return m_label != nullptr && m_alive && m_alive->load(); }
 
@@ -40,6 +45,19 @@ private:
 };
 
 constexpr int32_t kMaxLabelWidth = 500;
+
+// Sizes the label to the window's outer width (at most 500) and centres it above or below the window.
+void PlaceLabel(CTextWidget& label, HWND window, PackedPair position, bool above, int32_t gapExtra) {
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    const int32_t outerWidth = frame.right - frame.left, outerHeight = frame.bottom - frame.top;
+    const int32_t px = PackedLow(position), py = PackedHigh(position);
+    const int32_t labelHeight = PackedHigh(label.GetSize());
+    const int32_t gap = std::max(labelHeight / 3, 7) + gapExtra;
+    const int32_t width = std::max(std::min(outerWidth, kMaxLabelWidth), 1);
+    label.SetSize(PackPair(width, labelHeight));
+    label.Move(px + (outerWidth - width) / 2, above ? py - gap - labelHeight : py + outerHeight + gap);
+}
 
 }  // namespace
 
@@ -76,29 +94,38 @@ bool CWindow::SetTitleLabel(const char* text, const ckw& options) {
 
     RECT frame{};
     GetWindowRect(m_hwnd, &frame);
-    const int32_t outerWidth = frame.right - frame.left, outerHeight = frame.bottom - frame.top;
     const PackedPair position = GetWindowPos();
-    const int32_t px = PackedLow(position), py = PackedHigh(position);
     CWindow* parent = GetParentWindow();
 
     auto* holder = dynamic_cast<CTitleLabelHolder*>(m_extras->label.get());
     CTextWidget* label = holder != nullptr ? holder->Label() : nullptr;
     if ((text == nullptr && label == nullptr) || parent == nullptr) return true;
     if (label == nullptr) {
-        label = parent->TextWidget(px, py + outerHeight + 10, kMaxLabelWidth, 0, text, labelOptions);
-        m_extras->label = std::make_unique<CTitleLabelHolder>(label);
+        label =
+            parent->TextWidget(PackedLow(position), PackedHigh(position) + (frame.bottom - frame.top) + 10,
+                               kMaxLabelWidth, 0, text, labelOptions);
+        auto made = std::make_unique<CTitleLabelHolder>(label);
+        holder = made.get();
+        m_extras->label = std::move(made);
     }
-    const PackedPair labelSize = label->GetSize();
-    const int32_t labelHeight = PackedHigh(labelSize);
-    const int32_t gap = std::max(labelHeight / 3, 7) + gapExtra;
-    const int32_t width = std::max(std::min(outerWidth, kMaxLabelWidth), 1);
-    label->SetSize(PackPair(width, labelHeight));
-    label->Move(px + (outerWidth - width) / 2, above ? py - gap - labelHeight : py + outerHeight + gap);
+    holder->above = above;
+    holder->gapExtra = gapExtra;
+    PlaceLabel(*label, m_hwnd, position, above, gapExtra);
     if (text != nullptr)
         label->Write(text);
     else
         label->UpdateBg(true);
     if (!hidden) label->Show(true);
+    return true;
+}
+
+bool CWindow::RefreshLabel() {
+    if (!Usable() || !m_extras) return false;
+    auto* holder = dynamic_cast<CTitleLabelHolder*>(m_extras->label.get());
+    CTextWidget* label = holder != nullptr ? holder->Label() : nullptr;
+    if (label == nullptr) return false;
+    PlaceLabel(*label, m_hwnd, GetWindowPos(), holder->above, holder->gapExtra);
+    label->UpdateBg(true);
     return true;
 }
 

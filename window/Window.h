@@ -147,6 +147,7 @@ public:
     const char* GetName() const;
     // The window data's resize and size-change counters; an empty record for an unusable window.
     const CWindowSize& GetResizeCounters() const;
+    const CWindowSize& GetSizeInfo() const { return GetResizeCounters(); }
     EngineHandleTable* GetEngineHandleTable() const;
     // For the window this object is a handler of: its entry in the engine's handle table (one
     // reference added) and its 0-based index.
@@ -184,6 +185,12 @@ public:
     // enables the break accelerator; the opener's answer.
     bool DebugShow(int how);
     bool DebugWrite(const char* text);
+    // The open dialog with one filter: the filter text as both its description and its pattern, or
+    // "All Files" and "*.*" when the text is null (an empty text adds no filter). The chosen path,
+    // empty when the user cancelled or the dialog failed (window/FileDialogs.h has the rest).
+    CTextString GetOpenFile(const char* filter);
+    // The same with the save dialog.
+    CTextString GetSaveFile(const char* filter);
     // kw::ID and kw::Name of a flattened table, when given.
     static ckwList<3> GetIdNameKeywords(const kwTable& table);
 
@@ -241,8 +248,11 @@ public:
     bool ClsStored();
     bool SetClsBitmap(const CBitmap& bitmap, bool clearNow);
     bool UseWinasCls(bool use);
+    bool UseWinAsCls(bool use) { return UseWinasCls(use); }
     bool UpdateBgFromParent(bool updateNow);
     bool SetClsDeferUpdate(bool on);
+    // The dev-controls panel's name for the same flag on its text windows.
+    bool SetClsMarksRedraw(bool on) { return SetClsDeferUpdate(on); }
 
     // ---- Colours and drawing defaults (WindowColors.cpp) ----
     RgbColor GetBkColor() const;
@@ -279,6 +289,13 @@ public:
         return WriteXY(PackedLow(position), PackedHigh(position), text, options);
     }
     bool WritelnXY(PackedPair position, const char* text, const ckw& options = kwNone);
+    // The write-at forms of the Python writes: WriteXY and WritelnXY with the position packed.
+    bool WriteAt(PackedPair position, const char* text, const ckw& options = kwNone) {
+        return WriteXY(position, text, options);
+    }
+    bool WritelnAt(PackedPair position, const char* text, const ckw& options = kwNone) {
+        return WritelnXY(position, text, options);
+    }
     bool WriteSmoothXY(int32_t x, int32_t y, const char* text, const ckw& options = kwNone);  // cursor kept
     // The format is the caller's own text, never outside input (it is a printf format).
     bool WriteFormatXY(int32_t x, int32_t y, const char* format, ...) __attribute__((format(printf, 4, 5)));
@@ -329,6 +346,8 @@ public:
     bool MouseRButtonDown();
     bool MouseDragEvent(bool includeClick, int peek);
     bool MouseDragEvent(int peek = 0);
+    // A drag step was recorded (the one-argument MouseDragEvent).
+    bool MouseDragStart(int peek = 0) { return MouseDragEvent(peek); }
     bool MouseDragEnded(int peek = 0);
     PackedPair MouseDragPos();
     PackedPair MouseDragPrev();
@@ -598,6 +617,24 @@ private:
     };
     CGraphicsSlot m_graphics;
 
+    // Point-list workers (draw/WindowPointShapes.cpp): each draws the buffer's points (its own
+    // count); false when the window or the buffer is not usable. The outline workers hand over to
+    // their filled twins on kw::Filled.
+    bool DrawPolygonPoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
+    bool FillPolygonPoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
+    bool FillLinesPoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
+    bool DrawBezierPoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
+    bool FillBezierPoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
+    bool DrawCurvePoints(class PointBuffer& buffer, bool closed, const RgbColor2& colour, const ckw& options);
+    bool FillCurvePoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
+    bool FillClosedCurvePoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
+    // A quadratic chain (odd count, 3 or more) raised to its cubic chain and drawn with DrawBeziers
+    // or FillBeziers.
+    bool QuadBeziersToCubic(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                            const ckw& options);
+    bool FillQuadBeziersToCubic(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                                const ckw& options);
+
 public:
     // Geometry
     // Window geometry and appearance (window/GeometryQueries.cpp, window/GeometrySetters.cpp,
@@ -625,6 +662,8 @@ public:
     PackedPair GetLastClientSize();
     // Whether the window was resized since the last read that was not a peek.
     bool WindowResized(bool peek = false);
+    // Read and cleared.
+    bool WasResized() { return WindowResized(false); }
     bool isVisible();
 
     bool SetPos(int32_t x, int32_t y);
@@ -642,11 +681,19 @@ public:
     bool SetMinMaxSize(PackedPair minimum, PackedPair maximum);
     bool SetMinMaxSize(PackedPair maximum) { return SetMinMaxSize(0, maximum); }
     bool SetCanvasMinSize(PackedPair minimum);
+    // The names the composite tools use: the drawing area's size (resizable: with a sizing frame up
+    // to it) and its minimum.
+    bool SetClientSize(int32_t width, int32_t height, bool resizable = false) {
+        return SetCanvasSize(width, height, resizable);
+    }
+    bool SetClientSize(PackedPair size, bool resizable = false) { return SetCanvasSize(size, resizable); }
+    bool SetMinSize(PackedPair minimum) { return SetCanvasMinSize(minimum); }
     bool Show(bool show = true);
     bool Hide(bool hide = true);
     bool Maximize();
     bool BringToTop();
     bool SendToBack();
+    bool SendToBottom() { return SendToBack(); }
     bool SetTopMost(bool on = true);
     bool SetTopmost(bool on = true) { return SetTopMost(on); }
     bool SetFrameless(bool frameless = true, bool visible = true);
@@ -730,10 +777,15 @@ public:
     bool SetDefaultButton(class CButton& button);
     // The window's button groups (window/GroupFacet.h).
     class GroupFacet Groups();
+    // The named group's handle (an empty handle when there is none).
+    class ButtonGroup GetButtonGroup(const char* name);
     // A text widget centred above or below this window in its parent (kw::JustTopCenter puts it
     // above), created on first use; true also when there is nothing to do.
     bool SetTitleLabel(const char* text, const ckw& options);
     bool SetTitleLabel(const char* text) { return SetTitleLabel(text, kwNone); }
+    // Places the title label again after the window moved or changed size (where it was: above or
+    // below); false when the window has none.
+    bool RefreshLabel();
     // A font change inside a line of markup text keeps the run centred on the line.
     bool SetFontRunCentering(bool on);
     // End of controls and groups on the window
@@ -755,6 +807,7 @@ public:
     std::optional<int32_t> MenuItemSelected(bool peek = false);
     // Whether the item the path names is the last chosen one; the chosen flag is left alone.
     bool MenuItemSelected(const char* path);
+    bool isMenuIDSelected(const char* path) { return MenuItemSelected(path); }
     bool ShowMenu(bool show = true);
     bool HideMenu(bool hide = true);
     // The menu tree to the console and the debug output.
@@ -829,6 +882,10 @@ private:
     // Leaves the engine: the destructor's work that must not wait for the last holder (once).
     void Retire();
     // Creation steps (WindowCreation.cpp).
+    // The engine window made from the table's window options with this window as its parent; its
+    // number, 0 when the engine refused.
+    int32_t CreateChildWindowFromOptions(int32_t x, int32_t y, int32_t width, int32_t height,
+                                         const char* title, const kwTable& table);
     CWindow* BindNew(CWindow* target, int32_t number, CWinEngine* engine, CCorvane* toolkit,
                      CWinEngineHost* host);
     // The close target: this window, or the parent of a window that belongs to a quick form; null

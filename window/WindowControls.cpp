@@ -318,6 +318,10 @@ GroupFacet CWindow::Groups() {
     return GroupFacet(this);
 }
 
+ButtonGroup CWindow::GetButtonGroup(const char* name) {
+    return Groups().GetGroup(name);
+}
+
 namespace {
 
 CButton* OwnerButton(CRecordPin record) {

@@ -74,6 +74,13 @@ CWindow* CWindow::BindNew(CWindow* target, int32_t number, CWinEngine* engine, C
     return target;
 }
 
+int32_t CWindow::CreateChildWindowFromOptions(int32_t x, int32_t y, int32_t width, int32_t height,
+                                              const char* title, const kwTable& table) {
+    COptionText text;
+    table.WindowOptions(text);
+    return m_engine->CreateWindowFromOptions(m_windowNumber, x, y, width, height, title, text.GetText());
+}
+
 CWindow* CWindow::NewChildWindow(CWindow* target, int32_t x, int32_t y, int32_t width, int32_t height,
                                  const char* title, const ckw& options) {
     if (!Usable()) return &EmptyWindow();
@@ -92,10 +99,7 @@ CWindow* CWindow::NewChildWindow(CWindow* target, int32_t x, int32_t y, int32_t 
             services.debugWindowSwitch();
     }
 
-    COptionText text;
-    table.WindowOptions(text);
-    const int32_t number =
-        m_engine->CreateWindowFromOptions(m_windowNumber, x, y, width, height, title, text.GetText());
+    const int32_t number = CreateChildWindowFromOptions(x, y, width, height, title, table);
     if (number == 0) return &EmptyWindow();
     m_engine->WindowUseMemoryDC(ControlNumber(number));
     CWindow* child = BindNew(target, number, m_engine, m_toolkit, m_host);

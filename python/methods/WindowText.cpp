@@ -40,9 +40,9 @@ bool WriteBody(CWindow& window, PyObject** slots, PyObject*& slot, PyObject* kwa
     if (*text == 0) return true;
     const auto* at = table.Get<kwValue::IntPair>(kwId::At);
     if (at != nullptr && newline)
-        window.WritelnXY(PackPair(at->x, at->y), text, keywords.Chain());
+        window.WritelnAt(PackPair(at->x, at->y), text, keywords.Chain());
     else if (at != nullptr)
-        window.WriteXY(at->x, at->y, text, keywords.Chain());
+        window.WriteAt(PackPair(at->x, at->y), text, keywords.Chain());
     else if (newline)
         window.Writeln(text, keywords.Chain());
     else

@@ -101,7 +101,7 @@ PyObject* RadioGroup(PyObject*, PyObject* args) {
         window->NewButtonGroup(name, static_cast<int32_t>(pointers.size()), pointers.data(), PackPair(10, 10),
                                1, kw::RadioButton(true));
     Py_END_ALLOW_THREADS if (!made) return PyErr_Format(PyExc_RuntimeError, "no group made");
-    auto* group = new ButtonGroup(window->Groups().GetGroup(name));
+    auto* group = new ButtonGroup(window->GetButtonGroup(name));
     return PyLong_FromLong(RegisterScriptControl(static_cast<int>(ObjectKind::ButtonGroup), group,
                                                  CCorvane::GetMainWindow(), false));
 }

@@ -260,7 +260,7 @@ ButtonGroup CDevControls::AddRadioButtonsOnGui(const char* labels, const kwTable
         item.control->SetLocation(PackedLow(at) + indentX, PackedHigh(at) + topPad + indentY);
         item.control->Show(true);
     }
-    ButtonGroup group = groups.GetGroup(name.c_str());
+    ButtonGroup group = m_window->GetButtonGroup(name.c_str());
     if (!checkboxStyle) group.SetChecked(defaultValue);
 
     int32_t boxWidth = (right - left) + 2 * indentX;

@@ -126,6 +126,7 @@ CWindow* CDevControls::AddText(int32_t height, const char* text, const ckw& keyw
     if (window == &EmptyWindow() || window == nullptr) return window;
     if (hasText) window->Write(text, textWords);
     m_layout.nextY -= 10;
+    window->SetClsMarksRedraw(true);
     return window;
 }
 

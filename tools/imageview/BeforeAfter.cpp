@@ -172,7 +172,7 @@ void ImageZoomerBeforeAfter::Build(const CBitmap& before, const CBitmap& after, 
     if (m_sizeFraction >= 1 || m_maximize) m_window->Maximize();
     m_window->Show(true);
     UpdateTitle();
-    m_window->WindowResized();  // the sizes set while building are no resize of the user's
+    m_window->WasResized();  // the sizes set while building are no resize of the user's
     m_failed = false;
 }
 
@@ -200,7 +200,9 @@ void ImageZoomerBeforeAfter::Relayout() {
     const PaneLayout panes = BeforeAfterPanes(m_window->GetWindowSize(), m_headingHeight);
     m_beforePane->SetWindowSize(panes.width, panes.height, true);
     m_afterPane->SetWindowSize(panes.width, panes.height, true);
+    m_beforePane->RefreshLabel();
     m_afterPane->SetPos(m_beforePane->GetWindowWidth(true) + 62, panes.y);
+    m_afterPane->RefreshLabel();
     m_window->Update();
 }
 
@@ -223,7 +225,7 @@ void ImageZoomerBeforeAfter::RefitPanes() {
 bool ImageZoomerBeforeAfter::Poll(bool force, bool* release) {
     if (m_failed || m_window == nullptr) return false;
     if (m_afterZoomer->Zoom().zoom != m_titleZoom) UpdateTitle();
-    if (m_window->WindowResized()) {
+    if (m_window->WasResized()) {
         Relayout();
         RefitPanes();
     }

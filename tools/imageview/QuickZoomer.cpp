@@ -117,7 +117,7 @@ CQuickZoomer::CQuickZoomer(const CBitmap* bitmap, PackedPair position, PackedPai
     window->SetFgColor(RgbColor{220, 220, 220});
     // The drawing area as large as the desktop, so the window can be enlarged up to it. The sizing
     // frame this turns on takes room from the client area, so the client size is set afterwards.
-    window->SetCanvasSize(CCorvane::GetDesktopSize(), true);
+    window->SetClientSize(CCorvane::GetDesktopSize(), true);
     if (m_notResizable) window->SetResizeable(false);
     window->SetWindowSize(g.width, g.height, true);
     const PackedPair client = window->GetWindowSize();

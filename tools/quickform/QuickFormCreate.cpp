@@ -17,7 +17,7 @@ void SizeMainWindow(const QuickFormBuilder& builder, CWindow& main, CWindow& chi
     const int32_t extraWidth = mainSize.cx - childSize.cx;
     const int32_t extraHeight = mainSize.cy - childSize.cy;
     main.SetWindowSize(builder.requestedWidth + extraWidth, builder.requestedHeight + extraHeight, true);
-    main.SetCanvasMinSize(PackPair(builder.minWidth, builder.minHeight));
+    main.SetMinSize(PackPair(builder.minWidth, builder.minHeight));
     if (builder.hasMaxSize)
         main.SetMinMaxSize(0, PackPair(builder.maxWidth + extraWidth, builder.maxHeight + extraHeight));
 }

@@ -102,7 +102,7 @@ void QuickFormEngine::ReadMainSection() {
     if (main == nullptr || !main->isValid()) return;
     m_mainWindow = main;
     m_mainAlive = main->GetLiveToken();
-    main->SetCanvasSize(m_desktop.width, m_desktop.height, true);
+    main->SetClientSize(m_desktop.width, m_desktop.height, true);
     if (m_debug)
         main->ClsFrame(RgbColor{255, 0, 0});
     else

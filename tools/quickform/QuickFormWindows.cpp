@@ -69,7 +69,7 @@ void QuickFormEngine::CreateChild(QuickFormSection& s, int32_t left, int32_t top
     if (s.border == QuickFormBorderType::Inset) options.Add(kw::Border(true));
     CWindow* w = m_mainWindow->ChildWindow(left, top, width, height, options);
     s.window = w;
-    w->SetCanvasSize(m_desktop.width, m_desktop.height, false);
+    w->SetClientSize(m_desktop.width, m_desktop.height, false);
     if (m_debug)
         w->ClsFrame(RgbColor{95, 158, 160});
     else
@@ -111,11 +111,11 @@ void QuickFormEngine::CreateLabel(QuickFormSection& s, int32_t left, int32_t top
     if (s.transparent) options.Add(kw::Transparent(true));
     CWindow* w = m_mainWindow->ChildWindow(left, top, width, height, options);
     s.window = w;
-    w->SetCanvasSize(m_desktop.width, m_desktop.height, false);
+    w->SetClientSize(m_desktop.width, m_desktop.height, false);
     if (s.hasGivenBgColor) w->SetBgColor(s.givenBgColor);
     w->ClsFrame(-1, -1);
     if (m_debug) w->ClsFrame(RgbColor{128, 0, 128});
-    w->SendToBack();
+    w->SendToBottom();
     w->SetNoTextScroll(true);
     w->SetFgColor(s.labelColor);
     w->SetFont(s.labelFont.GetText());

@@ -71,7 +71,7 @@ PyObject* WindowisMenuIDSelected(PyObject*, PyObject* args) {
     return DispatchCall<CWindow>(kSpec, kWindowLookup, args,
                                  [](CWindow& window, PyObject** s, PyObject*& slot) {
                                      const MenuItemArg item = ReadMenuItem(window, s[1], slot);
-                                     return item.path != nullptr ? window.MenuItemSelected(item.path)
+                                     return item.path != nullptr ? window.isMenuIDSelected(item.path)
                                                                  : window.GetSelectedMenuItem() == item.id;
                                  });
 }

@@ -230,7 +230,7 @@ PyObject* WindowSetClsBitmap(PyObject*, PyObject* args) {
 PyObject* WindowUseWinasCls(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"WindowUseWinasCls", "(id,bool)", 2};
     return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
-        return window.UseWinasCls(s[1] == Py_True);
+        return window.UseWinAsCls(s[1] == Py_True);
     });
 }
 

@@ -15,7 +15,7 @@
 #include "python/module/ModuleState.h"
 #include "python/module/functions/internal/DialogCall.h"
 #include "toolkit/Corvane.h"
-#include "toolkit/FileDialogs.h"
+#include "window/Window.h"
 
 namespace Corv {
 
@@ -94,8 +94,7 @@ PyObject* GetSaveFile(PyObject*, PyObject* args) {
     return DispatchCall(kSpec, args, [](PyObject** slots) -> PyObject* {
         const OptionalText types = GetPyText(slots[0]);
         CWindow* main = CCorvane::GetMainWindow();
-        return FilePathResult(main != nullptr ? Corv::GetSaveFile(*main, types.text.GetText())
-                                              : CTextString());
+        return FilePathResult(main != nullptr ? main->GetSaveFile(types.text.GetText()) : CTextString());
     });
 }
 

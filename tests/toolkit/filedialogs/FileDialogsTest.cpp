@@ -1,6 +1,6 @@
 // The window's file dialogs: what the system dialog is asked (filters, title, flags, folder), on
 // which thread each dialog runs, and the path handed back as 8-bit text.
-#include "toolkit/FileDialogs.h"
+#include "window/FileDialogs.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -82,7 +82,7 @@ TEST_F(FileDialogs, TheOpenDialogRunsOnTheGuiThreadWithOneFilterAndReturnsUtf8) 
     for (const Case& c : cases) {
         CTestDriver::ResetFileDialogs();
         Answer(m_root + "/caf\xc3\xa9.txt");
-        CTextString path = GetOpenFile(Main(), c.filter);
+        CTextString path = Main().GetOpenFile(c.filter);
         EXPECT_STREQ(path.GetText(), (m_root + "/caf\xc3\xa9.txt").c_str());
         CFileDialogRecord record = Last();
         EXPECT_FALSE(record.save);
@@ -102,7 +102,7 @@ TEST_F(FileDialogs, TheOpenDialogRunsOnTheGuiThreadWithOneFilterAndReturnsUtf8) 
         EXPECT_EQ(patterns, c.patterns);
     }
     CTestDriver::ScriptFileDialogAnswers({CFileDialogAnswer::Cancel()});
-    EXPECT_STREQ(GetOpenFile(Main(), nullptr).GetText(), "");
+    EXPECT_STREQ(Main().GetOpenFile(nullptr).GetText(), "");
 }
 
 TEST_F(FileDialogs, TheSaveDialogRunsHereAsksBeforeReplacingAndRefusesMissingFolders) {
@@ -111,7 +111,7 @@ TEST_F(FileDialogs, TheSaveDialogRunsHereAsksBeforeReplacingAndRefusesMissingFol
     Answer(m_root + "/kept.txt");
     Answer(m_root + "/kept.txt");
     CTestDriver::ScriptMessageBoxAnswers({IDOK, IDNO, IDYES});
-    CTextString path = GetSaveFile(Main(), "*.txt");
+    CTextString path = Main().GetSaveFile("*.txt");
     EXPECT_STREQ(path.GetText(), (m_root + "/kept.txt").c_str());
     CFileDialogRecord record = Last();
     EXPECT_TRUE(record.save);
@@ -123,7 +123,7 @@ TEST_F(FileDialogs, TheSaveDialogRunsHereAsksBeforeReplacingAndRefusesMissingFol
     EXPECT_EQ(CTestDriver::MessageBoxes().size(), 3u);
     // The save flag lasts one dialog: the next one is an open dialog again.
     Answer(m_root + "/kept.txt");
-    GetOpenFile(Main(), nullptr);
+    Main().GetOpenFile(nullptr);
     EXPECT_FALSE(Last().save);
     EXPECT_EQ(Last().title, L"Open File");
 }
@@ -158,27 +158,27 @@ TEST_F(FileDialogs, APathLongerThanTheBufferAndAnUnusableWindowGiveEmptyText) {
     for (bool save : {true, false}) {
         CTestDriver::ResetFileDialogs();
         Answer(longPath);
-        EXPECT_STREQ((save ? GetSaveFile(Main(), nullptr) : GetOpenFile(Main(), nullptr)).GetText(), "");
+        EXPECT_STREQ((save ? Main().GetSaveFile(nullptr) : Main().GetOpenFile(nullptr)).GetText(), "");
         EXPECT_TRUE(Last().chosen);
         EXPECT_EQ(Last().error, DWORD(FNERR_BUFFERTOOSMALL));
     }
     // 255 characters still fit.
     std::string longest = m_root + "/" + std::string(255 - m_root.size() - 1, 'b');
     Answer(longest);
-    EXPECT_STREQ(GetOpenFile(Main(), nullptr).GetText(), longest.c_str());
+    EXPECT_STREQ(Main().GetOpenFile(nullptr).GetText(), longest.c_str());
 
     CTestDriver::ResetFileDialogs();
     CWindow unbound;
     Answer(m_root + "/kept.txt");
-    EXPECT_STREQ(GetOpenFile(unbound, nullptr).GetText(), "");
-    EXPECT_STREQ(GetSaveFile(unbound, nullptr).GetText(), "");
+    EXPECT_STREQ(unbound.GetOpenFile(nullptr).GetText(), "");
+    EXPECT_STREQ(unbound.GetSaveFile(nullptr).GetText(), "");
     EXPECT_TRUE(CTestDriver::FileDialogs().empty()) << "no dialog for a window that is not usable";
 }
 
 TEST_F(FileDialogs, WhileTheOpenDialogIsUpTheGuiThreadStillServesTheEngineWindows) {
     CTestDriver::SetFileDialogHold(true);
     auto result =
-        std::async(std::launch::async, [] { return std::string(GetOpenFile(Main(), nullptr).GetText()); });
+        std::async(std::launch::async, [] { return std::string(Main().GetOpenFile(nullptr).GetText()); });
     ASSERT_TRUE(CTestDriver::WaitForHeldFileDialog());
     EXPECT_EQ(Last().threadId, GuiThread());
     // A message sent to the main window is handled by the dialog's loop on the GUI thread.

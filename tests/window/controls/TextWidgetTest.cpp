@@ -145,6 +145,17 @@ TEST_F(TextWidgets, TitleLabelsSitCentredBelowOrAboveTheirChildWindow) {
     ScreenToClient(big->GetWindowHandle(), &at);
     EXPECT_EQ(at.y, 50 - gap - labelHeight);
 
+    // Moved and resized, the label follows on a refresh and stays above the window.
+    ASSERT_TRUE(child->SetWindowSize(600, 300));
+    ASSERT_TRUE(child->SetPos(150, 120));
+    EXPECT_TRUE(child->RefreshLabel());
+    GetWindowRect(labelWindow, &frame);
+    at = POINT{frame.left, frame.top};
+    ScreenToClient(big->GetWindowHandle(), &at);
+    EXPECT_EQ(at.x, 150 + (600 - 500) / 2);
+    EXPECT_EQ(at.y, 120 - gap - labelHeight);
+    EXPECT_FALSE(big->RefreshLabel());  // no label to place
+
     // A top-level window has no parent to hold a label: nothing is made, and the answer is true.
     const size_t before = CTestDriver::ListWindows().size();
     EXPECT_TRUE(window->SetTitleLabel("Top"));

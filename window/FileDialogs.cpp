@@ -1,5 +1,5 @@
 // The open and save dialogs of a window (see FileDialogs.h).
-#include "toolkit/FileDialogs.h"
+#include "window/FileDialogs.h"
 
 #include <cwchar>
 
@@ -104,12 +104,12 @@ CTextString FileDialog(CWindow& window, const FileDialogSpec& spec, bool save) {
     return result;
 }
 
-CTextString GetOpenFile(CWindow& window, const char* filter) {
-    return FileDialog(window, OneFilter(filter), false);
+CTextString CWindow::GetOpenFile(const char* filter) {
+    return FileDialog(*this, OneFilter(filter), false);
 }
 
-CTextString GetSaveFile(CWindow& window, const char* filter) {
-    return FileDialog(window, OneFilter(filter), true);
+CTextString CWindow::GetSaveFile(const char* filter) {
+    return FileDialog(*this, OneFilter(filter), true);
 }
 
 }  // namespace Corv

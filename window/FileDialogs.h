@@ -5,7 +5,7 @@
 // thread for the window's engine record while the caller waits (CWinEngine::RunOnGuiThread); the
 // engine's windows keep being served by the dialog's own loop meanwhile.
 //
-// These are the bodies of the window's file-dialog operations. The window's save flag (which
+// CWindow::GetOpenFile and CWindow::GetSaveFile run FileDialog with one filter. The window's save flag (which
 // selects the save dialog for its next file dialog and is cleared when that dialog ends) is the
 // `save` argument here: set for exactly one dialog.
 #pragma once
@@ -37,12 +37,6 @@ public:
     std::vector<FileDialogFilter> filters;
 };
 
-// The open dialog with one filter: the filter text as both its description and its pattern, or
-// "All Files" and "*.*" when the text is null (an empty text adds no filter). The chosen path,
-// empty when the user cancelled or the dialog failed.
-CTextString GetOpenFile(CWindow& window, const char* filter);
-// The same with the save dialog.
-CTextString GetSaveFile(CWindow& window, const char* filter);
 // Runs the dialog the spec describes: the save dialog when `save`, else the open dialog. Empty for
 // a cancel, a failure (a path longer than the buffer's 255 characters), an unusable window, or an
 // open dialog whose window's engine record is not a live window.
