@@ -85,23 +85,19 @@ struct InstallServices {
     static void InstallWindowServices() {
         WindowServices& window = GetWindowServices();
         window.registerWindow = [](CWindow* w) { CCorvane::AddMouseRegionWindow(w); };
-        window.removeWindow = [](CWindow* w) { CCorvane::RemoveMouseRegionWindow(w); };
+        window.removeWindow = [](CWindow* w) { CCorvane::RemoveWindow(w); };
         window.mainWindow = [] {
             CCorvane* corvane = singleton.load();
             return corvane != nullptr && CCorvane::IsReady() ? corvane->mainWindow : nullptr;
         };
         window.globalGetEvent = [](bool stopWhenClosed) { return CCorvane::GetEvent(stopWhenClosed); };
-        // The window names the process window's start modes (1 hidden, 0 and 2 shown); the
-        // debug-window types that start it so are 2, 0 and 1.
-        window.openProcessWindow = [](int mode) {
-            return CCorvane::StartDebugWindow(mode == 1 ? 2 : mode == 2 ? 1 : 0);
-        };
-        window.processWindowWrite = [](const char* text) { return CCorvane::DebugWrite(text); };
-        window.showProcessWindow = [] { CCorvane::DebugShow(true, false); };
+        window.openProcessWindow = &CCorvane::OpenProcessWindow;
+        window.processWindowWrite = &CCorvane::ProcessWindowWrite;
+        window.showProcessWindow = [] { CCorvane::ShowProcessWindow(); };
         window.enableControlBreak = [] {
             if (CCorvane* corvane = singleton.load()) corvane->EnableControlBreak(true);
         };
-        window.debugWindowSwitch = [] { CCorvane::EnterDebugMode(); };
+        window.debugWindowSwitch = &CCorvane::DebugWindowSwitch;
         window.consoleWrite = [](const char* text) { CCorvane::ConsoleWrite(text); };
         // A window's own dialogs: a helper for the call, owned by the window it is shown for.
         window.infoDialog = [](CWindow* owner, const char* message, const ckw& options) {
@@ -290,6 +286,17 @@ ToolkitPackage* CCorvane::GetPackage() {
         package.host = GetEngineGlobals().host.load();
     });
     return &package;
+}
+
+ToolkitPackage* CCorvane::ExchangePackage(ToolkitPackage* record) {
+    CCorvane* singleton = GetStaticCorvane();
+    if (singleton == nullptr) return nullptr;
+    ToolkitPackage* own = singleton->GetPackage();
+    if (record == nullptr) return own;
+    const bool same = record->version == 1 && record->singleton == own->singleton &&
+                      record->engine == own->engine && record->host == own->host &&
+                      own->singleton != nullptr && own->engine != nullptr && own->host != nullptr;
+    return same ? record : nullptr;
 }
 
 }  // namespace Corv

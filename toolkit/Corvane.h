@@ -74,6 +74,10 @@ public:
     bool EnableControlBreak(bool on);
     bool ControlBreak() const { return controlBreak.load(); }
     ToolkitPackage* GetPackage();
+    // With null, the toolkit's own record (GetPackage). With a record: the record itself when it is
+    // version 1 and names this toolkit's singleton, engine and host, else null. A running toolkit
+    // is never replaced by another's: its windows, threads and locks belong to it.
+    static ToolkitPackage* ExchangePackage(ToolkitPackage* record);
 
     // ---- Console (the process's console writer; these need no singleton) ----
     // Each binds the writer to the standard output first when it is not bound yet.
@@ -117,6 +121,14 @@ public:
     // Always false.
     static bool DebugLineNumbers(bool on);
     static bool IsDebugWindowVisible();
+    // The names the window, drawing and Python layers give the same steps: the debug-mode switch of
+    // window creation, opening, preparing at module start (DebugWindow's types), writing and showing.
+    static void DebugWindowSwitch() { EnterDebugMode(); }
+    // Display modes: 1 hidden, 0 and 2 shown (StartDebugWindow's types 2, 0 and 1).
+    static bool OpenProcessWindow(int mode) { return StartDebugWindow(mode == 1 ? 2 : mode == 2 ? 1 : 0); }
+    static bool PrepareProcessWindow(int type) { return DebugWindow(type); }
+    static bool ProcessWindowWrite(const char* text) { return DebugWrite(text); }
+    static bool ShowProcessWindow() { return DebugShow(true, false); }
 
     // ---- The defaults file (CDefaultsFile::Process()) ----
     static void SearchDefaults();
@@ -155,6 +167,8 @@ public:
     // A window showing the bitmap (CWindow::BitmapWindow); not ready: the static empty window.
     static CWindow* BitmapWindow(const CBitmap& bitmap, const ckw& options = kwNone);
     static CWindow* BitmapWindow(PackedPair position, const CBitmap& bitmap, const ckw& options = kwNone);
+    // The same with the bitmap's rows in the opposite vertical order (CWindow::BitmapWindowR).
+    static CWindow* BitmapWindowFlipped(const CBitmap& bitmap, const ckw& options = kwNone);
     // The bitmap resampled to the packed size by the resize mode; a named bitmap of a resource
     // container in memory (*found: it was). Not ready: an empty bitmap.
     static CBitmap ResizeBitmap(const CBitmap& bitmap, PackedPair size, int32_t mode);
@@ -272,7 +286,8 @@ public:
     static CWindow* DevWindow(const char* title, int32_t mode, const ckw& options = kwNone);
     static bool DevSetBgBitmap(const CBitmap& bitmap, bool flag, const ckw& options = kwNone);
     // "name" or "name1,name2"; a second text names the second colour. `flag`: the top bar shown.
-    static bool DevSetBgColor(const char* colour, const char* secondColour, bool flag);
+    // Colour names: "first,second" in one text, or a second text.
+    static bool DevSetBgColorText(const char* colour, const char* secondColour, bool flag);
     static bool DevSetBgColor(const RgbColor& colour, bool flag);
     static bool DevSetBgGradient(const RgbColor& colour1, const RgbColor& colour2, bool flag);
     static bool DevSetLocation(int32_t x, int32_t y);
@@ -298,6 +313,8 @@ public:
     // The windows whose mouse regions every GetEvent updates (guarded by a lock of its own).
     static void AddMouseRegionWindow(CWindow* window);
     static bool RemoveMouseRegionWindow(CWindow* window);
+    // What a window's destructor calls: it leaves the toolkit's window list.
+    static bool RemoveWindow(CWindow* window) { return RemoveMouseRegionWindow(window); }
     static size_t MouseRegionWindowCount();
     // The engine's counts of left presses, moves and left releases in any engine window.
     static int32_t GetLButtonDownCount();

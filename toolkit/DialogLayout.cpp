@@ -256,6 +256,20 @@ private:
 
 // ---- The template ---------------------------------------------------------------------------------
 
+void DialogLayoutSettings::SetDefaults() {
+    x = y = 150;
+    width = 330, height = 125;
+    createWidth = 800, createHeight = 500;
+    topMargin = 15;
+    stripColour = RgbColor{240, 240, 240};
+    backgroundTop = RgbColor();
+    for (RgbColor& colour : textColour) colour = RgbColor{0, 0, 0};
+    captionColour = RgbColor{0, 0, 0};
+    for (HFONT& font : fontClass) font = nullptr;
+    captionFont = nullptr;
+    editFont = nullptr;
+}
+
 DialogLayoutSettings CDialogLayout::Template(const CWinEngineHost* host) {
     DialogLayoutSettings settings;
     if (host == nullptr) return settings;

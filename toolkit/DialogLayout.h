@@ -71,27 +71,32 @@ enum DialogIconKind : int32_t {
 
 // The look and the sizes a dialog starts from (the host's template, copied whole).
 struct DialogLayoutSettings {
+    DialogLayoutSettings() { SetDefaults(); }
+    // The look's start values: position 150, 150; size 330 x 125; a window made 800 x 500; top margin
+    // 15; a light grey strip; no top background colour; black texts and caption; no fonts.
+    void SetDefaults();
+
     int32_t presetCount = 4;
     int32_t presetWidth[4] = {380, 480, 580, 680};
     double targetAspect = 4.0;
     int32_t captionIconGap = 3;
     std::string editGroupName = "CCorvEditBox_EditboxGroup";
-    int32_t x = 150, y = 150;           // the dialog's position; set by Layout
-    int32_t width = 330, height = 125;  // its client size; set by Layout
-    int32_t createWidth = 800, createHeight = 500;
+    int32_t x, y;           // the dialog's position; set by Layout
+    int32_t width, height;  // its client size; set by Layout
+    int32_t createWidth, createHeight;
     int32_t buttonGap = 26;
     int32_t textSideMargin = 10;
-    int32_t topMargin = 15;
-    RgbColor stripColour{240, 240, 240};
-    HFONT fontClass[4] = {};  // text size classes 0-3 (class 4 uses class 1's)
-    HFONT captionFont = nullptr;
+    int32_t topMargin;
+    RgbColor stripColour;
+    HFONT fontClass[4];  // text size classes 0-3 (class 4 uses class 1's)
+    HFONT captionFont;
     int32_t buttonWidth = 100;
     int32_t editWidth = 250;
-    HFONT editFont = nullptr;
+    HFONT editFont;
     RgbColor backgroundTop;
     RgbColor backgroundBottom;
-    RgbColor textColour[4]{{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
-    RgbColor captionColour{0, 0, 0};
+    RgbColor textColour[4];
+    RgbColor captionColour;
     bool disableParent = false;
     bool centreOnParent = false;
 };
@@ -188,6 +193,8 @@ public:
     // (0, y) of the first spacer of that name; (0, 0) when none.
     POINT GetSpacerPos(const char* name) const;
     bool Hide();
+    // Hide under the name the window layer uses: false when there is no dialog window.
+    bool HideWindow() { return Hide(); }
     void SetButtonGap(int32_t gap) { m_settings.buttonGap = gap; }
 
     // Releases the items (their controls deleted while their records live).

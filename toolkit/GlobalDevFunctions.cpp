@@ -78,7 +78,7 @@ bool CCorvane::DevSetBgBitmap(const CBitmap& bitmap, bool flag, const ckw& optio
     return Panel().SetBgBitmap(bitmap, flag, options);
 }
 
-bool CCorvane::DevSetBgColor(const char* colour, const char* secondColour, bool flag) {
+bool CCorvane::DevSetBgColorText(const char* colour, const char* secondColour, bool flag) {
     return Panel().SetBgColorByName(colour, secondColour, flag);
 }
 

@@ -40,6 +40,11 @@ CWindow* CCorvane::BitmapWindow(PackedPair position, const CBitmap& bitmap, cons
                            : &EmptyWindow();
 }
 
+CWindow* CCorvane::BitmapWindowFlipped(const CBitmap& bitmap, const ckw& options) {
+    CWindow* main = ReadyMainWindow();
+    return main != nullptr ? main->BitmapWindowR(bitmap, options) : &EmptyWindow();
+}
+
 CBitmap CCorvane::ResizeBitmap(const CBitmap& bitmap, PackedPair size, int32_t mode) {
     CWindow* main = ReadyMainWindow();
     return main != nullptr ? main->ResizeBitmap(bitmap, PackedLow(size), PackedHigh(size), mode) : CBitmap();

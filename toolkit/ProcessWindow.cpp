@@ -334,7 +334,7 @@ bool CProcessWindow::Write(const char* text) {
     HWND hwnd = m_window.load();
     if (!m_started.load() || m_failed.load() || hwnd == nullptr) return false;
     if (text == nullptr || text[0] == 0) return true;
-    m_ring.Append(text);
+    AppendText(text);
     if (!m_written.exchange(true) && !m_expanded.load())
         SendMessageW(hwnd, kMsgFirstOutput, 0, 0);
     else

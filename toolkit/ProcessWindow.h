@@ -138,6 +138,9 @@ private:
     void Layout(bool move);
     int DesktopWidth() const;
     void RequestTextRepaint();
+    // Appends the text to the line ring (markup, line ends and the line budget: CProcessLineRing), on
+    // the caller's thread, outside the window's lock.
+    void AppendText(const char* text) { m_ring.Append(text); }
 
     // ---- Mouse, buttons, hot corner and help (ProcessWindowInput.cpp) ----
     void OnLeftButtonDown(int x, int y);

@@ -87,7 +87,7 @@ PyObject* StartModule() {
     if (CCorvane* corvane = CCorvane::Current()) corvane->EnableControlBreak(true);
     // The process/debug window starts now, hidden on its own thread, so that the first debug line
     // finds it ready; this also enables the break accelerator again.
-    CCorvane::DebugWindow(0);
+    CCorvane::PrepareProcessWindow(0);
     InstallDebugContext();
     ReportScriptEngine();
     SetModuleName("pycorv");

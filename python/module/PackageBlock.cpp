@@ -67,8 +67,7 @@ bool PackageBlockHolder::spTestMem() {
     m_name = FormatText("%s%d%s", "_CorvMap_", static_cast<int>(getpid()), "_Map_");
     m_block.testBuffer = testBuffer;
 
-    CCorvane* corvane = CCorvane::GetStaticCorvane();
-    ToolkitPackage* package = corvane != nullptr ? corvane->GetPackage() : nullptr;
+    ToolkitPackage* package = CCorvane::ExchangePackage(nullptr);
     m_block.version = package != nullptr ? package->version : 0;
     m_block.reserved0 = 0;
     m_block.singleton = package != nullptr ? package->singleton : nullptr;

@@ -179,8 +179,8 @@ PyObject* OpenBitmapWindow(PyObject* args, bool reversed) {
             if (!ConvertSource(GetBitmapSource(slots[0], true), false, bitmap))
                 FailCall(slot, PyExc_AttributeError, kDebugError, kNotABitmapText);
             // The reversed window shows the rows bottom first: the same pixels, flipped.
-            if (reversed) bitmap.FlipVertical();
-            CWindow* window = CCorvane::BitmapWindow(bitmap, keywords.Chain());
+            CWindow* window = reversed ? CCorvane::BitmapWindowFlipped(bitmap, keywords.Chain())
+                                       : CCorvane::BitmapWindow(bitmap, keywords.Chain());
             return PyLong_FromLong(RegisterWindow(window, CCorvane::GetMainWindow(), false));
         },
         [] { return nullptr; });

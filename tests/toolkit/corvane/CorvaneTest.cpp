@@ -84,6 +84,19 @@ TEST(CorvaneStartup, StartsOnceAndBecomesReady) {
     EXPECT_EQ(package->singleton, first);
     EXPECT_EQ(package->engine, engine);
     EXPECT_EQ(package->host, host);
+
+    // A record is taken back only when it names this toolkit; another toolkit's is refused.
+    EXPECT_EQ(CCorvane::ExchangePackage(nullptr), package);
+    ToolkitPackage copy = *package;
+    EXPECT_EQ(CCorvane::ExchangePackage(&copy), &copy);
+    int otherEngine = 0;
+    const ToolkitPackage refused[] = {
+        {2, copy.singleton, copy.engine, copy.host},
+        {1, nullptr, copy.engine, copy.host},
+        {1, copy.singleton, reinterpret_cast<CWinEngine*>(&otherEngine), copy.host},
+        {1, copy.singleton, copy.engine, nullptr},
+    };
+    for (ToolkitPackage record : refused) EXPECT_EQ(CCorvane::ExchangePackage(&record), nullptr);
 }
 
 // Threads ask for the package while others read it: the record is filled once and never written

@@ -73,7 +73,7 @@ TEST(GlobalDevChild, NotReadyGivesEachFunctionsEmptyResult) {
     EXPECT_FALSE(widget->isValid());
     EXPECT_FALSE(CCorvane::DevBitmap(bitmap, "b"));
     EXPECT_FALSE(CCorvane::DevSetBgBitmap(bitmap, true));
-    EXPECT_FALSE(CCorvane::DevSetBgColor("Red", nullptr, true));
+    EXPECT_FALSE(CCorvane::DevSetBgColorText("Red", nullptr, true));
     EXPECT_FALSE(CCorvane::DevSetBgColor(RgbColor{1, 2, 3}, true));
     EXPECT_FALSE(CCorvane::DevSetBgGradient(RgbColor{1, 2, 3}, RgbColor{4, 5, 6}, true));
     EXPECT_FALSE(CCorvane::DevSetLocation(10, 10));
@@ -183,7 +183,7 @@ TEST_F(GlobalDevFunctionsTest, SettersReachThePanel) {
     EXPECT_TRUE(CCorvane::DevShowWindow(true));
     EXPECT_NE(GetWindowLongW(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
 
-    EXPECT_TRUE(CCorvane::DevSetBgColor("Red", nullptr, false));
+    EXPECT_TRUE(CCorvane::DevSetBgColorText("Red", nullptr, false));
     EXPECT_FALSE(panel->TitleBarShown());
     EXPECT_EQ(Pixel(panel->GetWindow(), 3, 2), RGB(255, 0, 0));
     EXPECT_FALSE(CCorvane::DevSetBgColor(RgbColor{300, 0, 0}, false));
