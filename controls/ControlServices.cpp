@@ -30,45 +30,74 @@ void Fill(StyledButtonLook& look, std::unique_ptr<Record> record, int32_t kind) 
     look.style = record.release();
 }
 
-bool RenderComposite(const StyledButtonRequest& request, const CSkinGraphics& style, int32_t option,
-                     StyledButtonLook& look) {
-    auto record = std::unique_ptr<CSkinGraphics>(new (std::nothrow) CSkinGraphics);
-    if (!record) return false;
-    record->Init();
-    const SkinColorStyle* colours = option >= 0 && static_cast<size_t>(option) < style.colorStyles.size()
-                                        ? &style.colorStyles[option]
-                                        : nullptr;
-    const wchar_t* caption = request.caption != nullptr ? request.caption : L"";
-    const RgbColor background = RgbColor::FromColorRef(request.background);
-    SkinComposer composer(request.window->Engine());
+// What the composers of a composite style share: a record for the states, the colour style the
+// control chose (null when out of range), its caption ("" when none) and background.
+struct CompositeRender {
+    const SkinColorStyle* colours;
+    const wchar_t* caption;
+    RgbColor background;
+    SkinComposer composer;
     CBitmapSet set;
-    bool made = false;
-    if (style.kind == CSkinGraphics::kButton) {
-        made = composer.RenderCompButton(request.window, style, *record, set, background, request.noCapture,
-                                         caption, request.font, request.useFont, colours, request.padX,
-                                         request.x, request.y, request.width, request.height);
-    } else {
-        composer.checkboxCaption =
-            SkinComposer::CaptionInks{RgbColor::FromColorRef(request.captionColours[0]),
-                                      RgbColor::FromColorRef(request.captionColours[1]),
-                                      RgbColor::FromColorRef(request.captionColours[2])};
-        made = composer.RenderCompCheckbox(request.window, style, *record, set, background, request.noCapture,
-                                           caption, request.font, request.useFont, colours, request.padX,
-                                           request.padY, request.x, request.y, request.width, request.height);
+
+    CompositeRender(const StyledButtonRequest& request, const CSkinGraphics& style, int32_t option)
+        : colours(option >= 0 && static_cast<size_t>(option) < style.colorStyles.size()
+                      ? &style.colorStyles[option]
+                      : nullptr),
+          caption(request.caption != nullptr ? request.caption : L""),
+          background(RgbColor::FromColorRef(request.background)),
+          composer(request.window->Engine()) {}
+
+    // Hands the made states to the look (kind: kLookCompositeButton or kLookCompositeCheckbox), or
+    // frees what was made.
+    bool Finish(bool made, std::unique_ptr<CSkinGraphics> record, int32_t kind, StyledButtonLook& look) {
+        if (!made) {
+            set.Free();
+            record->Free();
+            return false;
+        }
+        record->SetStateBitmaps(set);
+        Fill(look, std::move(record), kind);
+        return true;
     }
-    if (!made) {
-        set.Free();
-        record->Free();
-        return false;
-    }
-    record->SetStateBitmaps(set);
-    Fill(look, std::move(record),
-         style.kind == CSkinGraphics::kButton ? kLookCompositeButton : kLookCompositeCheckbox);
-    return true;
+};
+
+std::unique_ptr<CSkinGraphics> NewCompositeRecord() {
+    auto record = std::unique_ptr<CSkinGraphics>(new (std::nothrow) CSkinGraphics);
+    if (record) record->Init();
+    return record;
 }
 
-bool RenderStatic(const StyledButtonRequest& request, const CStaticButtonSkin& style, int32_t option,
-                  StyledButtonLook& look) {
+// The state bitmaps of a styled button (composite styles of kind button, composite check boxes and
+// static styles); each true when they were made, with the look filled.
+bool ApplyComposedButtonStyle(const StyledButtonRequest& request, const CSkinGraphics& style, int32_t option,
+                              StyledButtonLook& look) {
+    auto record = NewCompositeRecord();
+    if (!record) return false;
+    CompositeRender render(request, style, option);
+    const bool made = render.composer.RenderCompButton(
+        request.window, style, *record, render.set, render.background, request.noCapture, render.caption,
+        request.font, request.useFont, render.colours, request.padX, request.x, request.y, request.width,
+        request.height);
+    return render.Finish(made, std::move(record), kLookCompositeButton, look);
+}
+
+bool ApplyComposedCheckboxStyle(const StyledButtonRequest& request, const CSkinGraphics& style,
+                                int32_t option, StyledButtonLook& look) {
+    auto record = NewCompositeRecord();
+    if (!record) return false;
+    CompositeRender render(request, style, option);
+    render.composer.checkboxCaption = SkinComposer::CaptionInks{
+        RgbColor::FromColorRef(request.captionColours[0]), RgbColor::FromColorRef(request.captionColours[1]),
+        RgbColor::FromColorRef(request.captionColours[2])};
+    const bool made = render.composer.RenderCompCheckbox(
+        request.window, style, *record, render.set, render.background, request.noCapture, render.caption,
+        request.font, request.useFont, render.colours, request.padX, request.padY, request.x, request.y,
+        request.width, request.height);
+    return render.Finish(made, std::move(record), kLookCompositeCheckbox, look);
+}
+
+bool ApplyStaticButtonStyle(const StyledButtonRequest& request, const CStaticButtonSkin& style,
+                            int32_t option, StyledButtonLook& look) {
     auto record = std::unique_ptr<CStaticButtonSkin>(new (std::nothrow) CStaticButtonSkin);
     if (!record) return false;
     SkinComposer composer(request.window->Engine());
@@ -108,9 +137,11 @@ bool RenderStyledButton(const StyledButtonRequest& request, StyledButtonLook& lo
     const NamedGroup* entry = request.window->Engine()->StyleRegistry().Find(kButtonStyleKind, request.style);
     const int32_t option = SelectedOption(entry);
     if (const CSkinGraphics* composite = CompositeStyleOf(entry))
-        return RenderComposite(request, *composite, option, look);
+        return composite->kind == CSkinGraphics::kButton
+                   ? ApplyComposedButtonStyle(request, *composite, option, look)
+                   : ApplyComposedCheckboxStyle(request, *composite, option, look);
     if (const CStaticButtonSkin* plain = StaticButtonStyleOf(entry))
-        return RenderStatic(request, *plain, option, look);
+        return ApplyStaticButtonStyle(request, *plain, option, look);
     return false;
 }
 

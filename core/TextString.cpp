@@ -53,9 +53,16 @@ bool IsSingleDoubleFormat(const char* format) {
 
 }  // namespace
 
-CTextString::CTextString() : inlineCapacity(kInlineCapacity), growStep(kGrowStep), allocationFailed(false) {
+CTextString::CTextString() {
     heapBlock = nullptr;
     heapCapacity = 0;
+    Construct();
+}
+
+void CTextString::Construct() {
+    inlineCapacity = kInlineCapacity;
+    growStep = kGrowStep;
+    allocationFailed = false;
     Init();
 }
 
@@ -64,6 +71,11 @@ CTextString::CTextString(const char* source) : CTextString() {
 }
 
 CTextString::CTextString(const CTextString& source) : CTextString() {
+    CopyConstruct(source);
+}
+
+// On a string just constructed (empty and inline).
+void CTextString::CopyConstruct(const CTextString& source) {
     std::memcpy(numberFormat, source.numberFormat, sizeof numberFormat);
     defaultFormat = source.defaultFormat;
     allocationFailed = source.allocationFailed;
@@ -82,7 +94,7 @@ CTextString::CTextString(const CTextString& source) : CTextString() {
 }
 
 CTextString::CTextString(CTextString&& source) noexcept : CTextString() {
-    MoveAssign(source);
+    CopyConstructMove(source);
 }
 
 CTextString& CTextString::operator=(const CTextString& source) {
@@ -125,6 +137,11 @@ void CTextString::Free() {
 void CTextString::MoveAssign(CTextString& source) {
     if (&source == this) return;
     Free();
+    CopyConstructMove(source);
+}
+
+// On an empty, inline string (just constructed or freed).
+void CTextString::CopyConstructMove(CTextString& source) {
     if (source.heapBlock) {
         heapBlock = text = source.heapBlock;
         heapCapacity = source.heapCapacity;

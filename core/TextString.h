@@ -100,6 +100,11 @@ public:
     bool defaultFormat;
 
 private:
+    // The constructors' steps: the start values and an empty text; a copy of every field with its
+    // own heap block; the source's text taken over, the source left empty.
+    void Construct();
+    void CopyConstruct(const CTextString& source);
+    void CopyConstructMove(CTextString& source);
     void AppendBytes(const char* source, int n);
     bool GrowFor(int needed);  // ensures Capacity() > needed; false (error text) on failure
     void BecomeAllocationError();

@@ -26,6 +26,11 @@ CWideTextString::CWideTextString(const char* source) : CWideTextString() {
 }
 
 CWideTextString::CWideTextString(const CWideTextString& source) : CWideTextString() {
+    CopyConstruct(source);
+}
+
+// On a string just constructed (empty and inline).
+void CWideTextString::CopyConstruct(const CWideTextString& source) {
     std::wmemcpy(inlineBuffer, source.inlineBuffer, kInlineCapacity + 1);
     std::memcpy(numberFormat, source.numberFormat, sizeof numberFormat);
     length = source.length;
@@ -45,7 +50,7 @@ CWideTextString::CWideTextString(const CWideTextString& source) : CWideTextStrin
 }
 
 CWideTextString::CWideTextString(CWideTextString&& source) noexcept : CWideTextString() {
-    TakeOver(source);
+    MoveConstruct(source);
 }
 
 CWideTextString& CWideTextString::operator=(const CWideTextString& source) {
@@ -86,6 +91,11 @@ void CWideTextString::Free() {
 
 void CWideTextString::TakeOver(CWideTextString& source) {
     Free();
+    MoveConstruct(source);
+}
+
+// On an empty, inline string (just constructed or freed).
+void CWideTextString::MoveConstruct(CWideTextString& source) {
     if (source.heapBlock) {
         heapBlock = text = source.heapBlock;
         heapCapacity = source.heapCapacity;

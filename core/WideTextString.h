@@ -45,6 +45,11 @@ public:
     bool allocationFailed;
 
 private:
+    // The copy and move constructors' steps: every field copied with its own heap block; the
+    // source's text taken over, the source left empty.
+    void CopyConstruct(const CWideTextString& source);
+    void MoveConstruct(CWideTextString& source);
+    // Frees this string's text, then MoveConstruct.
     void TakeOver(CWideTextString& source);
     void BecomeAllocationError();
 };

@@ -198,7 +198,7 @@ bool CWindow::FillBoxFast(int32_t left, int32_t top, int32_t right, int32_t bott
     const COLORREF to = static_cast<COLORREF>(ToColorRef(second.colour1)) & 0xFFFFFF;
     const int32_t width = TruncToInt(static_cast<double>(right) - left),
                   height = TruncToInt(static_cast<double>(bottom) - top);
-    return m_data->GradientRect(left, top, width, height, from, to, horizontal);
+    return m_data->GradientFillRect(left, top, width, height, from, to, horizontal);
 }
 
 }  // namespace Corv

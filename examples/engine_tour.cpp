@@ -55,7 +55,7 @@ void WriteTextWindow(CEngineWindow* w) {
 
 void DrawWindow(CEngineWindow* w) {
     w->ClearClient(RGB(20, 40, 121), RGB(120, 160, 230));
-    w->GradientRect(20, 20, 260, 40, RGB(255, 80, 80), RGB(80, 80, 255), true);
+    w->GradientFillRect(20, 20, 260, 40, RGB(255, 80, 80), RGB(80, 80, 255), true);
     const POINT star[5] = {{150, 80}, {185, 190}, {90, 120}, {210, 120}, {115, 190}};
     w->DrawPolygon(star, 5, RGB(255, 215, 0), RGB(120, 60, 0), false);
     w->Surface().SetPenWidth(3);

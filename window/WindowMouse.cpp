@@ -85,7 +85,7 @@ PackedPair CWindow::MouseDragPrev() {
 bool CWindow::ResetMouseState() {
     if (!Usable()) return false;
     MouseState& mouse = m_data->Input().Mouse();
-    m_data->ResetDragState();
+    m_data->ResetDragTracking();
     mouse.status.fetch_and(static_cast<uint16_t>(~(kMouseDragging | kMouseDragStarted | kMouseDragEnded)));
     mouse.dragEvent = 0;
     return true;

@@ -59,6 +59,7 @@ public:
     // default button this is (the two count once).
     bool Pressed(bool peek = false);
     bool SetPressed();
+    bool MarkPressed() { return SetPressed(); }
     // The released flag (the mouse button went up over the button), cleared unless peek.
     bool Unpressed(bool peek = false);
     bool Checked();

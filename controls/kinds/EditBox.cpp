@@ -169,18 +169,14 @@ bool CEditBox::ReturnPressed(bool peek) {
 
 // ---- The label -------------------------------------------------------------------------------
 
-namespace {
-
-// The label's keywords: its font, its colour and its offset, each when set.
-ckwList<20> LabelOptions(const std::string& font, const RgbColor& colour, int32_t offset) {
+ckwList<20> CEditBox::BuildLabelOptions() const {
     ckwList<20> options;
-    if (!font.empty()) options.Add(kw::Font(font.c_str()));
-    if (colour.isValid()) options.Add(kw::fgColor(colour));
-    if (offset != CEditBox::kNoLabelOffset) options.Add(kw::Keyword84(offset));
+    if (!m_labelValid) return options;
+    if (!m_labelFont.empty()) options.Add(kw::Font(m_labelFont.c_str()));
+    if (m_labelColor.isValid()) options.Add(kw::fgColor(m_labelColor));
+    if (m_labelOffset != kNoLabelOffset) options.Add(kw::Keyword84(m_labelOffset));
     return options;
 }
-
-}  // namespace
 
 bool CEditBox::SetLabel(int32_t placement, int32_t offset, const char* text, const char* font,
                         const RgbColor* colour) {
@@ -201,7 +197,7 @@ bool CEditBox::SetLabel(int32_t placement, int32_t offset, const char* text, con
     const PackedPair at = GetLocation(true);
     const SIZE size = m_binding.Engine()->EditBoxGetCachedSize(Id());
     const kwValue::Rect box{PackedLow(at), PackedHigh(at), size.cx, size.cy};
-    const ckwList<20> options = LabelOptions(m_labelFont, m_labelColor, m_labelOffset);
+    const ckwList<20> options = BuildLabelOptions();
     m_labelRect = parent->PlaceControlLabel(box, m_labelText.c_str(), m_labelPlacement, false, options);
     return true;
 }
@@ -213,7 +209,7 @@ void CEditBox::DrawLabel() {
     const PackedPair at = GetLocation(true);
     const SIZE size = m_binding.Engine()->EditBoxGetCachedSize(Id());
     const kwValue::Rect box{PackedLow(at), PackedHigh(at), size.cx, size.cy};
-    const ckwList<20> options = LabelOptions(m_labelFont, m_labelColor, m_labelOffset);
+    const ckwList<20> options = BuildLabelOptions();
     m_labelRect = parent->WriteControlLabel(box, m_labelText.c_str(), m_labelPlacement, true, options);
 }
 

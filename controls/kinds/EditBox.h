@@ -18,6 +18,7 @@
 #include "controls/handles/ControlBinding.h"
 #include "core/RgbColor.h"
 #include "engine/controls/EditBoxProc.h"
+#include "options/Keyword.h"
 #include "platform/base/Types.h"
 #include "window/PackedPair.h"
 #include "window/WriteOptions.h"
@@ -105,6 +106,9 @@ private:
     bool Usable() const { return m_binding.Engine() != nullptr && !m_binding.Forgotten(); }
     RecordId Id() const { return m_binding.RecordIdOf(); }
     void DrawLabel();
+    // The label's keywords: its font, its colour and its offset, each when set; none while no label
+    // is set.
+    ckwList<20> BuildLabelOptions() const;
     void DrawPendingLabel();
 
     bool m_labelPending = false;

@@ -80,6 +80,8 @@ public:
     std::optional<int32_t> ItemSelected(bool peek = false);
     // The grey text shown while nothing is selected; clears the selection.
     bool SetCueBanner(const char* text);
+    // The cue text under the name of the window's combo-box creation.
+    bool SetTitleCell(const char* text) { return SetCueBanner(text); }
     bool ClearList();
     int32_t GetNumItems();
     bool SetLocation(int32_t x, int32_t y);

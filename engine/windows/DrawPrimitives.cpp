@@ -125,8 +125,8 @@ bool CEngineWindow::BlitDIB(int32_t x, int32_t y, int32_t width, int32_t height,
     return true;
 }
 
-bool CEngineWindow::GradientRect(int32_t x, int32_t y, int32_t width, int32_t height, COLORREF colour1,
-                                 COLORREF colour2, bool horizontal) {
+bool CEngineWindow::GradientFillRect(int32_t x, int32_t y, int32_t width, int32_t height, COLORREF colour1,
+                                     COLORREF colour2, bool horizontal) {
     if (width < 1 || height < 1) return false;
     auto gradientFill = m_engine != nullptr ? m_engine->Libraries().GradientFill() : nullptr;
     if (gradientFill == nullptr) return true;

@@ -320,6 +320,10 @@ public:
     // Message lock around the window's messages (re-entrant on the owning thread).
     void AcquireMessageLock(bool* took);
     void ReleaseMessageLock(bool took);
+    // Runs the engine's main handler on the message under the message lock (windows/WindowProc.cpp),
+    // on the thread that owns the window.
+    LRESULT HandleMessageLocked(CWinEngine* engine, ControlRecord* record, HWND hwnd, UINT message,
+                                WPARAM wParam, LPARAM lParam);
 
     // ---- Fonts (fonts/FontWindow.cpp) ----
     // The font of a description through the engine's font cache; mode 0 also makes it current,
@@ -338,8 +342,8 @@ public:
     // negative one top-down.
     bool BlitDIB(int32_t x, int32_t y, int32_t width, int32_t height, const void* pixels,
                  int bitsPerPixel = 24, bool redFirst = false);
-    bool GradientRect(int32_t x, int32_t y, int32_t width, int32_t height, COLORREF colour1, COLORREF colour2,
-                      bool horizontal);
+    bool GradientFillRect(int32_t x, int32_t y, int32_t width, int32_t height, COLORREF colour1,
+                          COLORREF colour2, bool horizontal);
     bool DrawPolygon(const POINT* points, int count, int32_t fillColour, int32_t outlineColour, bool hollow);
     bool DrawEllipse(int32_t x, int32_t y, int32_t width, int32_t height, int32_t fillColour,
                      int32_t outlineColour, bool hollow);
@@ -379,6 +383,8 @@ public:
     // ---- Mouse (windows/MouseInput.cpp) ----
     void StartDrag(POINT point) { m_input.StartDrag(point); }
     void ResetDragState() { m_input.ResetDragState(); }
+    // The same under the name the window layer uses: the drag positions unset (-50000), no drag.
+    void ResetDragTracking() { ResetDragState(); }
     bool CaptureMouse(bool releaseOnUp);
     bool MouseMoved(bool peek);
     bool MouseClicked(bool peek);

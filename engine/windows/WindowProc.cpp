@@ -116,8 +116,8 @@ LRESULT CWinEngine::UserWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         return DefWindowProcW(hwnd, message, wParam, lParam);
     }
     CEngineWindow* w = record->win.engineWindow;
-    DispatchContext context;
     if (message == WM_DESTROY) {
+        DispatchContext context;
         context.Init(record->engine, record.get());
         return context.HandleMessage(record.get(), hwnd, message, wParam, lParam);
     }
@@ -127,9 +127,15 @@ LRESULT CWinEngine::UserWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
         while (w->DrawLockHeld()) Sleep(0);
         paintLock.emplace(*w, kLockPaint);
     }
-    CMessageLock messageLock(*w);
-    context.Init(this, record.get());
-    return context.HandleMessage(record.get(), hwnd, message, wParam, lParam);
+    return w->HandleMessageLocked(this, record.get(), hwnd, message, wParam, lParam);
+}
+
+LRESULT CEngineWindow::HandleMessageLocked(CWinEngine* engine, ControlRecord* record, HWND hwnd, UINT message,
+                                           WPARAM wParam, LPARAM lParam) {
+    CMessageLock messageLock(*this);
+    DispatchContext context;
+    context.Init(engine, record);
+    return context.HandleMessage(record, hwnd, message, wParam, lParam);
 }
 
 // WM_CREATE of a window built from a creation request, on the thread that creates it. False, with

@@ -114,7 +114,7 @@ PyObject* WindowNewCombobox(PyObject*, PyObject* args) {
         Report(kDebugInfo, "Loc   = %d,%d", at.x, at.y);
         if (!TakesControls(window)) return 0;
         CComboBox* box = window.NewComboBox(at.x, at.y, width, items, options.keywords.Chain());
-        if (box != nullptr && *titleCell != 0) box->SetCueBanner(titleCell);
+        if (box != nullptr && *titleCell != 0) box->SetTitleCell(titleCell);
         return RegisterControl(ObjectKind::ComboBox, box);
     });
 }

@@ -59,7 +59,7 @@ int ColorSelector::OnEvent() {
     if (m_window->CloseButtonPressed(false)) {
         if (!m_closeDisabled) m_window->Hide(true);
         m_windowClosed = true;
-        if (m_cancel != nullptr) m_cancel->SetPressed();
+        if (m_cancel != nullptr) m_cancel->MarkPressed();
         NotifyParent();
     }
     if (m_cancel != nullptr && m_cancel->Pressed(true)) NotifyParent();

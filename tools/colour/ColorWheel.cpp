@@ -246,7 +246,7 @@ void CColorWheelWidget::Compose() {
 }
 
 void CColorWheelWidget::ComposeLocked() {
-    m_geometry.PaintTriangle(m_triangleImage, m_hueAngle / (2 * M_PI));
+    BuildTriangleImage(m_hueAngle / (2 * M_PI));
     m_buffer.CopyFrom(m_backgroundImage);
     m_buffer.BlendMaskColor(RgbColor{0, 0, 0}, m_geometry.ShadowMask());
     m_geometry.WheelMask().BlendMaskCopy(m_hueImage, m_buffer, m_buffer);

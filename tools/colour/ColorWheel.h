@@ -96,6 +96,8 @@ private:
     void Compose();
     void ComposeLocked();
     void DrawTriangleMarker();
+    // The triangle image for the hue (0..1): saturation down its rows, lightness across its columns.
+    void BuildTriangleImage(double hue) { m_geometry.PaintTriangle(m_triangleImage, hue); }
     // Reads hue, saturation and lightness; with notify, reports a change. Call with m_lock held;
     // it returns whether the parent is to be notified (done by the caller after letting go).
     bool UpdateValue(bool notify);

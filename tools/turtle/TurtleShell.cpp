@@ -46,7 +46,7 @@ void CTurtleShell::SetPenSize(float size) {
     if (std::isfinite(size)) m_penSize = std::max(size, 1.0f);
 }
 
-void CTurtleShell::SetPenColor(const RgbColor2& colour) {
+void CTurtleShell::SetLineColor(const RgbColor2& colour) {
     m_penR = colour.colour1.r;
     m_penG = colour.colour1.g;
     m_penB = colour.colour1.b;

@@ -66,7 +66,7 @@ public:
     void SetPenSize(float size);
     float GetPenSize() const { return m_penSize; }
     // Colour 1 and its opacity.
-    void SetPenColor(const RgbColor2& colour);
+    void SetLineColor(const RgbColor2& colour);
     // A circle arc of the radius over the sweep (degrees, clockwise), the centre to the turtle's
     // right; steps above 1 draw it as that many chords.
     void Circle(int32_t radius, int32_t sweep, int32_t steps);

@@ -122,7 +122,7 @@ PyObject* WinTurtleGenColorValue(PyObject*, PyObject* args) {
                                          : colour);
                     break;
                 case 1:
-                    turtle.SetPenColor(colour);
+                    turtle.SetLineColor(colour);
                     break;
                 default:
                     Fail(slot, "Could not find command in Window::WinTurtleGenColorValue().");

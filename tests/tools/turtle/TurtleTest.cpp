@@ -252,7 +252,7 @@ TEST_F(TurtleWindowTest, FillWithoutDelayShowsNothingUntilEndFillThenFillAndOutl
 
 TEST_F(TurtleWindowTest, FillWithADelayShowsTheOutlineAsItGrows) {
     CTurtleShell turtle(window);
-    turtle.SetPenColor(RgbColor2::Init(0, 255, 0));
+    turtle.SetLineColor(RgbColor2::Init(0, 255, 0));
     turtle.BeginFill(RgbColor2::FromRgba(0, 0, 255, 255));
     turtle.Forward(80);
     EXPECT_TRUE(Near(Pixel(cx + 40, cy), (RgbColor{0, 255, 0})));
@@ -272,7 +272,7 @@ TEST_F(TurtleWindowTest, TranslucentOutlineIsBlendedOnceWhereSegmentsMeet) {
     CTurtleShell turtle(window);
     turtle.SetSpeed(0);
     turtle.SetPenSize(6);
-    turtle.SetPenColor(RgbColor2::FromRgba(255, 255, 255, 128));
+    turtle.SetLineColor(RgbColor2::FromRgba(255, 255, 255, 128));
     turtle.BeginFill(RgbColor2::FromRgba(0, 0, 0, 0));
     Square(turtle, 120);
     turtle.EndFill();
@@ -286,7 +286,7 @@ TEST_F(TurtleWindowTest, TranslucentSteppedCircleIsOnePathWithoutDoubledJoints) 
     CTurtleShell turtle(window);
     turtle.SetSpeed(0);
     turtle.SetPenSize(6);
-    turtle.SetPenColor(RgbColor2::FromRgba(255, 255, 255, 128));
+    turtle.SetLineColor(RgbColor2::FromRgba(255, 255, 255, 128));
     turtle.Circle(80, 360, 8);  // an octagon; its first corner is the turtle's start
     const RgbColor joint = Pixel(cx, cy);
     const double mid = 80 * std::cos(M_PI / 8);  // the middle of the first chord
@@ -306,7 +306,7 @@ TEST_F(TurtleWindowTest, FilledStarLooksTheSameAtEverySpeed) {
         turtle.PenUp();
         turtle.LineTo(-100, -30);
         turtle.PenDown();
-        turtle.SetPenColor(RgbColor2::Init(255, 255, 0));
+        turtle.SetLineColor(RgbColor2::Init(255, 255, 0));
         turtle.BeginFill(RgbColor2::FromRgba(255, 0, 0, 255));
         for (int i = 0; i < 5; ++i) {
             turtle.Forward(200);

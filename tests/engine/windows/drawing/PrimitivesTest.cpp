@@ -74,15 +74,15 @@ TEST_F(Primitives, GradientClearsAreDrawnAgainByAClearWithoutColours) {
 
 TEST_F(Primitives, GradientRectangles) {
     Open();
-    EXPECT_FALSE(w->GradientRect(10, 10, 0, 20, RGB(255, 0, 0), RGB(0, 0, 255), true));
-    EXPECT_FALSE(w->GradientRect(10, 10, 20, -1, RGB(255, 0, 0), RGB(0, 0, 255), true));
+    EXPECT_FALSE(w->GradientFillRect(10, 10, 0, 20, RGB(255, 0, 0), RGB(0, 0, 255), true));
+    EXPECT_FALSE(w->GradientFillRect(10, 10, 20, -1, RGB(255, 0, 0), RGB(0, 0, 255), true));
     EXPECT_EQ(Back(10, 10), kWhite);
-    ASSERT_TRUE(w->GradientRect(10, 10, 100, 20, RGB(255, 0, 0), RGB(0, 0, 255), true));
+    ASSERT_TRUE(w->GradientFillRect(10, 10, 100, 20, RGB(255, 0, 0), RGB(0, 0, 255), true));
     EXPECT_GT(GetRValue(Back(10, 15)), 240);
     EXPECT_GT(GetBValue(Back(109, 15)), 240);
     EXPECT_EQ(Back(10, 12), Back(10, 28));  // horizontal: constant down a column
     EXPECT_EQ(Back(110, 15), kWhite);       // right edge exclusive
-    ASSERT_TRUE(w->GradientRect(10, 40, 20, 100, RGB(0, 255, 0), RGB(0, 0, 0), false));
+    ASSERT_TRUE(w->GradientFillRect(10, 40, 20, 100, RGB(0, 255, 0), RGB(0, 0, 0), false));
     EXPECT_GT(GetGValue(Back(15, 40)), GetGValue(Back(15, 130)));
     EXPECT_EQ(Back(12, 60), Back(28, 60));  // vertical: constant along a row
 }

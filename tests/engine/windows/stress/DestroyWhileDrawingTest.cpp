@@ -156,7 +156,7 @@ TEST(DestroyWhileDrawing, CallsOnADestroyedWindowFailAtOnce) {
         {"DrawEllipse", [&] { return w->DrawEllipse(0, 0, 30, 40, 0xFF, -1, false); }},
         {"DrawPolygon", [&] { return w->DrawPolygon(points, 3, 0xFF, -1, false); }},
         {"BlitDIB", [&] { return w->BlitDIB(0, 0, 4, -4, pixels); }},
-        {"GradientRect", [&] { return w->GradientRect(0, 0, 10, 10, 0xFF, 0xFF00, true); }},
+        {"GradientFillRect", [&] { return w->GradientFillRect(0, 0, 10, 10, 0xFF, 0xFF00, true); }},
         {"PacedUpdate", [&] { return w->PacedUpdate(0, true, false); }},
         {"Update", [&] { return w->Update(true, true); }},
         {"GrowBackBuffer", [&] { return w->GrowBackBuffer(500, 500); }},
