@@ -13,10 +13,21 @@
 // than a write into the same window: the write then either finishes on the still-allocated window
 // data or fails the guard. No drawing lock is held across a send to the GUI thread.
 //
-// The members live in files named for what they do: lifecycle (WindowLifecycle.cpp, creation in
-// WindowCreation.cpp), events (WindowEvents.cpp), updates and clearing (WindowUpdates.cpp,
-// WindowClearing.cpp, WindowColors.cpp), text (WindowText.cpp, WindowTextAA.cpp, WindowFonts.cpp),
-// mouse (WindowMouse.cpp); the drawing Parts add theirs in draw/.
+// The declarations are grouped by what they do; each group is implemented in its own files:
+//   binding, handlers, closing, accessors   WindowLifecycle.cpp, WindowCreation.cpp
+//   dev panel, debug window, file dialogs   WindowDevPanel.cpp, WindowLifecycle.cpp, FileDialogs.cpp
+//   events, updates, clearing, colours      WindowEvents.cpp, WindowUpdates.cpp, WindowClearing.cpp,
+//                                           WindowColors.cpp
+//   text output, fonts                      WindowText*.cpp, WindowFonts.cpp
+//   mouse                                   WindowMouse.cpp
+//   bitmaps and the drawing transform       WindowBitmaps.cpp, bitmapops/
+//   the drawing frame and the shapes        draw/Window*.cpp
+//   geometry and appearance                 Geometry*.cpp, WindowSysMenu.cpp
+//   controls and groups                     WindowControls.cpp, WindowButtonGroups.cpp, TextWidget.cpp,
+//                                           TitleLabel.cpp
+//   menus, bitmap windows                   menus/, bitmaps/
+//   console input                           WindowConsoleInput.cpp, WindowContinueButton.cpp
+// Private steps follow the public groups; the state is the last block of the class.
 #pragma once
 
 #include <atomic>
@@ -73,16 +84,46 @@ public:
         CWindow* owner = nullptr;
     };
 
+    // Keeps this object's memory while a caller on another thread is inside one of its blocking
+    // calls. A window destroyed meanwhile leaves the engine at once (its live token clears, its
+    // clean-ups run, every operation fails) and the last holder frees the object.
+    class CHold {
+    public:
+        explicit CHold(CWindow& window) : m_window(window) { window.m_holders.fetch_add(1); }
+        ~CHold() {
+            if (m_window.m_holders.fetch_sub(1) == 1) delete &m_window;
+        }
+        CHold(const CHold&) = delete;
+        CHold& operator=(const CHold&) = delete;
+
+    private:
+        CWindow& m_window;
+    };
+
+    // What ClampToDesktop hands the place it found to, instead of moving the window.
+    class IPositionReceiver {
+    public:
+        virtual ~IPositionReceiver() = default;
+        virtual bool SetLocation(int32_t x, int32_t y) = 0;
+    };
+
+    // A point of two doubles (the double-point shape overloads).
+    struct DoublePoint {
+        double x;
+        double y;
+    };
+
+    // The position of a bitmap window that cascades from (50, 50) (BitmapWindow).
+    static constexpr int32_t kCascadePosition = INT32_MIN;
+    // The text cursor as the position of a continue button (ContinueButton).
+    static constexpr int32_t kAtCursor = INT32_MIN;
+
     CWindow();
     ~CWindow() override;
     CWindow(const CWindow&) = delete;
     CWindow& operator=(const CWindow&) = delete;
 
-    // Two further handler operations after the base's; they do nothing.
-    virtual void Reserved1() {}
-    virtual void Reserved2() {}
-
-    // ---- Binding and creation (WindowLifecycle.cpp, WindowCreation.cpp) ----
+    // ---- Binding and creation ----
     // Binds the object to the engine window with the 1-based number; with a null engine, or a number
     // that names no live record, the object stays unbound. Whether it is now valid.
     bool Attach(int32_t number, CWinEngine* engine, CCorvane* toolkit, CWinEngineHost* host);
@@ -109,7 +150,9 @@ public:
     // Makes the handler the primary handler of this window (replacing the window's own
     // registration), records this window as its owner and raises an event for the window.
     bool SetWindowHandler(CWindowHandler* handler, void* userData);
-    // The same without the owner and the event; a null handler removes the primary handler.
+    // The primary handler without an owner and without the event: for a handler that the window
+    // does not own and that is to hear nothing before its own first event (a test's or a tool's
+    // listener); a null handler removes the primary handler.
     bool SetWindowHandler2(CWindowHandler* handler, void* userData);
     bool SetSecondaryHandler(CWindowHandler* handler, void* userData);
     // {object, callback, this window} in the host's clean-up list unless the object is listed;
@@ -126,6 +169,20 @@ public:
     bool Unlock();
     bool AcquireDrawLock();
     bool ReleaseDrawLock();
+    // Holds the drawing lock for a scope. It is let go on the window data it was taken on, also when
+    // the window is closed meanwhile (the data stays allocated until the object goes). False when it
+    // could not be taken (an unusable window).
+    class CDrawLockScope {
+    public:
+        explicit CDrawLockScope(CWindow& window);
+        ~CDrawLockScope();
+        CDrawLockScope(const CDrawLockScope&) = delete;
+        CDrawLockScope& operator=(const CDrawLockScope&) = delete;
+        explicit operator bool() const { return m_data != nullptr; }
+
+    private:
+        CEngineWindow* m_data = nullptr;
+    };
     bool ShareData(CWindow* other);
     bool SetPrimaryWindow(bool on);
 
@@ -156,25 +213,14 @@ public:
     // Cleared by the destructor (on whatever thread deletes the object); holders that may outlive
     // the window test it before use.
     std::shared_ptr<const std::atomic<bool>> GetLiveToken() const { return m_alive; }
-    // Keeps this object's memory while a caller on another thread is inside one of its blocking
-    // calls. A window destroyed meanwhile leaves the engine at once (its live token clears, its
-    // clean-ups run, every operation fails) and the last holder frees the object.
-    class CHold {
-    public:
-        explicit CHold(CWindow& window) : m_window(window) { window.m_holders.fetch_add(1); }
-        ~CHold() {
-            if (m_window.m_holders.fetch_sub(1) == 1) delete &m_window;
-        }
-        CHold(const CHold&) = delete;
-        CHold& operator=(const CHold&) = delete;
-
-    private:
-        CWindow& m_window;
-    };
     // The caller's option-text holder read by GetOptionColor.
     bool SetOptionString(const char* const* holder);
     // The option text attached with SetOptionString; null when none.
     const char* GetOptionText() const { return m_optionText != nullptr ? *m_optionText : nullptr; }
+    // kw::ID and kw::Name of a flattened table, when given.
+    static ckwList<3> GetIdNameKeywords(const kwTable& table);
+
+    // ---- Dev panel, debug window and file dialogs ----
     // A dev-controls panel on this window (made by the composite tools), moved to (x, y) when both
     // are 0 or more; the static empty panel on failure (null while no tool layer is installed).
     class CDevControls* NewDevWindow(int32_t x, int32_t y, const ckw& options = kwNone);
@@ -191,10 +237,8 @@ public:
     CTextString GetOpenFile(const char* filter);
     // The same with the save dialog.
     CTextString GetSaveFile(const char* filter);
-    // kw::ID and kw::Name of a flattened table, when given.
-    static ckwList<3> GetIdNameKeywords(const kwTable& table);
 
-    // ---- Events, close requests and waiting (WindowEvents.cpp) ----
+    // ---- Events, close requests and waiting ----
     // 0 an event, 1 the engine refused to wait, 2 it refused for the 1000th time in a row, 4 the window
     // is not usable, 5 an event arrived and the window is closing.
     int32_t WaitforEvent();
@@ -216,7 +260,7 @@ public:
     bool VsyncStartThread();
     bool VsyncEndThread();
 
-    // ---- Updates (WindowUpdates.cpp) ----
+    // ---- Updates ----
     bool Update(int32_t interval = 0);
     bool UpdateAll(void* ignored = nullptr);
     bool UpdateAllPending();
@@ -233,7 +277,7 @@ public:
     bool SuspendPaint();
     bool ResumePaint();
 
-    // ---- Clearing (WindowClearing.cpp) ----
+    // ---- Clearing ----
     void Cls(int32_t colour1 = -1, int32_t colour2 = -1);
     void Cls(const RgbColor& colour1, const RgbColor& colour2);
     void Cls(const RgbColor& colour);
@@ -254,7 +298,7 @@ public:
     // The dev-controls panel's name for the same flag on its text windows.
     bool SetClsMarksRedraw(bool on) { return SetClsDeferUpdate(on); }
 
-    // ---- Colours and drawing defaults (WindowColors.cpp) ----
+    // ---- Colours and drawing defaults ----
     RgbColor GetBkColor() const;
     RgbColor GetFgColor() const;
     bool SetBgColor(const RgbColor& colour);
@@ -280,7 +324,7 @@ public:
     bool SetWinGradient(int32_t x, int32_t y, int32_t width, int32_t height, int32_t angle);
     bool SetWinPenGradient(int32_t x, int32_t y, int32_t width, int32_t height, int32_t angle);
 
-    // ---- Text output (WindowText.cpp, WindowTextAA.cpp) ----
+    // ---- Text output ----
     bool Write(const char* text, const ckw& options = kwNone);
     bool Writeln(const char* text, const ckw& options = kwNone);
     bool Writeln(const ckw& options = kwNone);
@@ -313,7 +357,7 @@ public:
     bool SetWritePadding(int32_t padding);
     bool SetNoTextScroll(bool on);
 
-    // ---- Fonts, measuring, labels (WindowFonts.cpp) ----
+    // ---- Fonts, measuring, labels ----
     PackedPair GetTextSize(HFONT font, const char* text);
     PackedPair GetTextSize(const char* fontText, const char* text);
     PackedPair GetTextSizeGdiPlus(const wchar_t* text, const ckw& options = kwNone);
@@ -338,7 +382,7 @@ public:
     ControlLabel WriteControlLabel(const kwValue::Rect& control, const char* text, int32_t mode,
                                    bool updateNow, const ckw& options = kwNone);
 
-    // ---- Mouse state and capture (WindowMouse.cpp) ----
+    // ---- Mouse state and capture ----
     bool MouseMoved(int peek = 0);
     bool MouseClicked(int peek = 0);
     bool MouseRClicked(int peek = 0);
@@ -365,7 +409,7 @@ public:
     bool SetClientDrag(bool on);
     IMouseRegion& GetMouseRegion(const ckw& options = kwNone);
 
-    // ---- Bitmaps and clipping used by clearing and text (WindowBitmaps.cpp) ----
+    // ---- Bitmaps and clipping used by clearing and text ----
     bool DisplayBitmap(int32_t x, int32_t y, const CBitmap& bitmap);
     bool DisplayBitmap(const CBitmap& bitmap) { return DisplayBitmap(0, 0, bitmap); }
     // The window's canvas pixels of the rectangle (the whole client area for the second form); an
@@ -379,7 +423,7 @@ public:
     bool ClipWindow(int32_t x, int32_t y, int32_t width, int32_t height, bool flag = false);
     bool ResetClip();
 
-    // ---- More bitmap operations, the drawing transform (window/bitmapops/) ----
+    // ---- More bitmap operations, the drawing transform ----
     // Drawing calls return false on an unusable window; bitmap-returning calls give an empty bitmap.
     // The R forms draw the same pixels mirrored top to bottom (the bitmap read as top-down rows).
     bool DisplayBitmap(PackedPair position, const CBitmap& bitmap) {
@@ -435,14 +479,8 @@ public:
         return TranslateTransform(static_cast<float>(dx), static_cast<float>(dy));
     }
     bool ResetTransform();
-    // ---- End of more bitmap operations ----
 
-    // Drawing: shapes and the drawing frame (draw/)
-    // A point of two doubles (the double-point shape overloads).
-    struct DoublePoint {
-        double x;
-        double y;
-    };
+    // ---- The drawing frame ----
     // The window's GDI+ holder (draw/GraphicsHolder.h), made on first use on the drawing DC under
     // the drawing lock; the shared empty holder for an unusable window or when it cannot be made.
     struct GraphicsHolder* GetGdiPlusGraphics();
@@ -450,8 +488,8 @@ public:
     // unusable, when the guard fails or the window has no graphics.
     bool GetDrawTarget(struct DrawTarget& target);
 
-    // Circles and ellipses, anti-aliased (draw/WindowEllipses.cpp). (x, y) is the centre; an
-    // outline with kw::Filled draws filled.
+    // ---- Circles and ellipses ----
+    // Anti-aliased; (x, y) is the centre; an outline with kw::Filled draws filled.
     bool DrawCircle(int32_t x, int32_t y, int32_t radius, const RgbColor2& colour,
                     const ckw& options = kwNone);
     bool DrawCircle(POINT centre, int32_t radius, const RgbColor2& colour, const ckw& options = kwNone);
@@ -479,8 +517,9 @@ public:
     bool FillEllipseFast(int32_t x, int32_t y, int32_t radiusX, int32_t radiusY, const RgbColor2& fill,
                          const RgbColor2& outline, int32_t penWidth = 0);
 
-    // Rectangles, triangles and quadrangles, anti-aliased (draw/WindowBoxes.cpp). An angle option
-    // draws a rectangle as a quadrangle; kw::Filled on an outline draws the filled form.
+    // ---- Rectangles, triangles and quadrangles ----
+    // Anti-aliased; an angle option draws a rectangle as a quadrangle; kw::Filled on an outline draws
+    // the filled form.
     bool DrawRectangle(int32_t x, int32_t y, int32_t width, int32_t height, const RgbColor2& colour,
                        const ckw& options = kwNone);
     bool DrawRectangle(float x, float y, float width, float height, const RgbColor2& colour,
@@ -521,8 +560,7 @@ public:
     bool FillQuadrangleFast(POINT p1, POINT p2, POINT p3, POINT p4, const RgbColor2& fill,
                             const RgbColor2& outline, int32_t penWidth = 0);
 
-    // ---- Lines, point lists, arcs, vectors and window decorations (draw/WindowLines.cpp,
-    // draw/WindowPointShapes.cpp, draw/WindowArcs.cpp, draw/WindowDecorations.cpp) ----
+    // ---- Lines, point lists, arcs, vectors and window decorations ----
     // Anti-aliased lines; the pen position moves to the end point (the integer forms: as given, the
     // float forms: after any rotation).
     bool DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RgbColor2& colour,
@@ -602,52 +640,10 @@ public:
     bool FillWindowRadialGradient(const RgbColor2& colour, const ckw& options = kwNone);
     bool FillBoxFast(int32_t left, int32_t top, int32_t right, int32_t bottom, const RgbColor2& first,
                      const RgbColor2& second, bool horizontal);
-    // ---- End of lines, point lists, arcs, vectors and window decorations ----
 
-private:
-    // Owns the GDI+ holder: made by GetGdiPlusGraphics under the drawing lock and read by every
-    // shape call from then on; freed with the window (after the destructor's body).
-    class CGraphicsSlot {
-    public:
-        CGraphicsSlot() = default;
-        ~CGraphicsSlot();
-        CGraphicsSlot(const CGraphicsSlot&) = delete;
-        CGraphicsSlot& operator=(const CGraphicsSlot&) = delete;
-        std::atomic<struct GraphicsHolder*> holder{nullptr};
-    };
-    CGraphicsSlot m_graphics;
-
-    // Point-list workers (draw/WindowPointShapes.cpp): each draws the buffer's points (its own
-    // count); false when the window or the buffer is not usable. The outline workers hand over to
-    // their filled twins on kw::Filled.
-    bool DrawPolygonPoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
-    bool FillPolygonPoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
-    bool FillLinesPoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
-    bool DrawBezierPoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
-    bool FillBezierPoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
-    bool DrawCurvePoints(class PointBuffer& buffer, bool closed, const RgbColor2& colour, const ckw& options);
-    bool FillCurvePoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
-    bool FillClosedCurvePoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
-    // A quadratic chain (odd count, 3 or more) raised to its cubic chain and drawn with DrawBeziers
-    // or FillBeziers.
-    bool QuadBeziersToCubic(const CfPointf* points, int32_t count, const RgbColor2& colour,
-                            const ckw& options);
-    bool FillQuadBeziersToCubic(const CfPointf* points, int32_t count, const RgbColor2& colour,
-                                const ckw& options);
-
-public:
-    // Geometry
-    // Window geometry and appearance (window/GeometryQueries.cpp, window/GeometrySetters.cpp,
-    // window/GeometryClamp.cpp). Sizes and positions travel packed (window/PackedPair.h); an
-    // unusable window answers (0, 0), 0 or false.
-
-    // What ClampToDesktop hands the place it found to, instead of moving the window.
-    class IPositionReceiver {
-    public:
-        virtual ~IPositionReceiver() = default;
-        virtual bool SetLocation(int32_t x, int32_t y) = 0;
-    };
-
+    // ---- Geometry and appearance ----
+    // Sizes and positions travel packed (window/PackedPair.h); an unusable window answers (0, 0), 0
+    // or false.
     // The recorded client size; with outer, the size of the window rectangle.
     PackedPair GetWindowSize(bool outer = false);
     int32_t GetWindowWidth(bool outer = false);
@@ -695,7 +691,6 @@ public:
     bool SendToBack();
     bool SendToBottom() { return SendToBack(); }
     bool SetTopMost(bool on = true);
-    bool SetTopmost(bool on = true) { return SetTopMost(on); }
     bool SetFrameless(bool frameless = true, bool visible = true);
     bool SetResizeable(bool on = true);
     // Out of bounds when the window sticks out of the area (the reference window's rectangle, else
@@ -714,17 +709,12 @@ public:
     bool AddShadow();
     bool Enable(bool enable = true);
 
-private:
-    // The resize count WindowResized last took as read.
-    std::atomic<int32_t> m_resizesSeen{0};
-
-public:
-    // Controls and groups on the window
-    // (window/WindowControls.cpp, window/WindowButtonGroups.cpp, window/TitleLabel.cpp.) Each first
-    // checks the validity guard; a refused creation gives the kind's shared empty handle when the
-    // window is not usable, null when the engine refused (an input box comes back unattached).
-    // Texts are UTF-8; a caller's `existing` object is bound instead of a new one. Handles made here
-    // are freed by the engine when the control's window is destroyed, or by their holder.
+    // ---- Controls and groups ----
+    // Each first checks the validity guard; a refused creation gives the kind's shared empty handle
+    // when the window is not usable, null when the engine refused (an input box comes back
+    // unattached). Texts are UTF-8; a caller's `existing` object is bound instead of a new one.
+    // Handles made here are freed by the engine when the control's window is destroyed, or by their
+    // holder.
     // kind: 0 push button, 1 check box, 2 radio button; width or height 0: sized to the text.
     class CButton* NewButton(class CButton* existing, int32_t kind, int32_t x, int32_t y, int32_t width,
                              int32_t height, const wchar_t* text, const ckw& options = kwNone);
@@ -788,11 +778,11 @@ public:
     bool RefreshLabel();
     // A font change inside a line of markup text keeps the run centred on the line.
     bool SetFontRunCentering(bool on);
-    // End of controls and groups on the window
 
-    // Menus from text (window/menus/). A menu text (window/menus/MenuText.h) becomes the window's
-    // menu bar; items are then named by id or by a path of item texts ("File:Open", without case).
-    // A second menu text replaces the bar and frees the old menus.
+    // ---- Menus from text ----
+    // A menu text (window/menus/MenuText.h) becomes the window's menu bar; items are then named by
+    // id or by a path of item texts ("File:Open", without case). A second menu text replaces the
+    // bar and frees the old menus.
     bool CreateMenuString(const char* text, const ckw& options = kwNone);
     // The item's id (a submenu's is the id it was given in the text); 0 when not found.
     int32_t GetMenuItemID(const char* path);
@@ -815,14 +805,13 @@ public:
     // Asks the engine for a menu record of this window; an inert builder when unusable.
     bool NewMenuBuilder(struct MenuBuilder& builder, int32_t base);
     HMENU GetMenuHandle() const { return m_menu; }
-    // End of menus from text
 
-    // Bitmap windows and dialogs on the window (window/bitmaps/). A bitmap window shows a bitmap
-    // in a pop-up of its own (padding kw::PadX, kw::PadY; placement kw::Just or kw::CenterXY;
-    // kw::bgColor, kw::fgColor, kw::Title, kw::Hidden); its close hides it and a click on its frame
-    // brings it to the front. Windows without a position cascade from (50, 50). The shared empty
-    // window when this window is unusable or the bitmap is empty or broken.
-    static constexpr int32_t kCascadePosition = INT32_MIN;
+    // ---- Bitmap windows and dialogs ----
+    // A bitmap window shows a bitmap in a pop-up of its own (padding kw::PadX, kw::PadY; placement
+    // kw::Just or kw::CenterXY; kw::bgColor, kw::fgColor, kw::Title, kw::Hidden); its close hides
+    // it and a click on its frame brings it to the front. Windows without a position cascade from
+    // (50, 50). The shared empty window when this window is unusable or the bitmap is empty or
+    // broken.
     CWindow* BitmapWindow(int32_t x, int32_t y, const CBitmap& bitmap, const ckw& options = kwNone);
     CWindow* BitmapWindow(const CBitmap& bitmap, const ckw& options = kwNone) {
         return BitmapWindow(kCascadePosition, kCascadePosition, bitmap, options);
@@ -832,12 +821,10 @@ public:
     // The information dialog with a blank line and the text ("  Press to Continue  " when null),
     // titled with the title; returns once it is dismissed.
     void ContinueDialog(const char* text, const char* title, const ckw& options = kwNone);
-    // End of bitmap windows and dialogs on the window
 
-    // Console input line and continue button (window/WindowConsoleInput.cpp,
-    // window/WindowContinueButton.cpp). Each blocks the caller in the engine's event wait until the
-    // user answers, the window closes or its close button is pressed.
-    static constexpr int32_t kAtCursor = INT32_MIN;
+    // ---- Console input line and continue button ----
+    // Each blocks the caller in the engine's event wait until the user answers, the window closes or
+    // its close button is pressed.
     // An edit box at the text cursor; the tested entry, echoed into the text flow ("" when unusable).
     CTextString ConsoleInput(const ckw& options = kwNone, const char* startText = nullptr);
     int32_t ConsoleGetInteger(const char* prompt, const ckw& options = kwNone);
@@ -850,29 +837,14 @@ public:
     // The window's console-input state (window/ConsoleInputSettings.h), made on first use.
     struct ConsoleInputState& ConsoleInputData();
 
-private:
-    using LiveToken = std::shared_ptr<const std::atomic<bool>>;
-    bool RunInputCycle(class CEditBox& box, const LiveToken& alive, const LiveToken& boxAlive, int32_t kind,
-                       const struct ConsoleInputSettings& settings, const std::string& startText,
-                       std::string& entry);
-    void EchoInput(int32_t x, int32_t y, int32_t width, const char* text);
-    void EndInputLine(int32_t x, int32_t width, const struct ConsoleInputSettings& settings);
-    // Where the continue button of that size goes (the text scrolls up when it would not fit).
-    POINT PlaceContinueButton(SIZE button, int32_t x, int32_t y, int32_t vertical, int32_t horizontal,
-                              const struct ConsoleInputSettings& settings);
-    // One engine event wait; false when the window died, is unusable or the engine refused to wait.
-    bool WaitInputEvent(const LiveToken& alive);
-    std::shared_ptr<struct ConsoleInputState> m_consoleInput;
-
-public:
-    // End of console input
-
 protected:
     // The validity guard of every operation.
     bool Usable() const { return m_engine != nullptr && m_data != nullptr && m_valid.load(); }
 
 private:
-    // Lifecycle steps (WindowLifecycle.cpp).
+    using LiveToken = std::shared_ptr<const std::atomic<bool>>;
+
+    // ---- Lifecycle steps ----
     void ClearBinding();
     bool BindRecord(int32_t number);
     void ExtendSystemMenu();
@@ -881,7 +853,8 @@ private:
     static void RecordCallback(void* window);
     // Leaves the engine: the destructor's work that must not wait for the last holder (once).
     void Retire();
-    // Creation steps (WindowCreation.cpp).
+
+    // ---- Creation steps ----
     // The engine window made from the table's window options with this window as its parent; its
     // number, 0 when the engine refused.
     int32_t CreateChildWindowFromOptions(int32_t x, int32_t y, int32_t width, int32_t height,
@@ -893,7 +866,8 @@ private:
     CWindow* CloseTarget();
     CEngineWindow* CloseTargetData();
     void UpdateMouseRegion();
-    // Text steps (WindowText.cpp).
+
+    // ---- Text steps ----
     void WriteToEngine(const char* text);
     void WriteNewline();
     void WriteText(const char* text, const WriteOptions& options);
@@ -902,7 +876,52 @@ private:
     void SetCursor(int32_t x, int32_t y);
     POINT Cursor() const;
 
+    // ---- Point-list workers ----
+    // Each draws the buffer's points (its own count); false when the window or the buffer is not
+    // usable. The outline workers hand over to their filled twins on kw::Filled.
+    bool DrawPolygonPoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
+    bool FillPolygonPoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
+    bool FillLinesPoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
+    bool DrawBezierPoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
+    bool FillBezierPoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
+    bool DrawCurvePoints(class PointBuffer& buffer, bool closed, const RgbColor2& colour, const ckw& options);
+    bool FillCurvePoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
+    bool FillClosedCurvePoints(class PointBuffer& buffer, const RgbColor2& colour, const ckw& options);
+    // A quadratic chain (odd count, 3 or more) raised to its cubic chain and drawn with DrawBeziers
+    // or FillBeziers.
+    bool QuadBeziersToCubic(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                            const ckw& options);
+    bool FillQuadBeziersToCubic(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                                const ckw& options);
+
+    // ---- Console input steps ----
+    bool RunInputCycle(class CEditBox& box, const LiveToken& alive, const LiveToken& boxAlive, int32_t kind,
+                       const struct ConsoleInputSettings& settings, const std::string& startText,
+                       std::string& entry);
+    void EchoInput(int32_t x, int32_t y, int32_t width, const char* text);
+    void EndInputLine(int32_t x, int32_t width, const struct ConsoleInputSettings& settings);
+    // Where the continue button of that size goes (the text scrolls up when it would not fit).
+    POINT PlaceContinueButton(SIZE button, int32_t x, int32_t y, int32_t vertical, int32_t horizontal,
+                              const struct ConsoleInputSettings& settings);
+    // One engine event wait; false when the window died, is unusable or the engine refused to wait.
+    bool WaitInputEvent(const LiveToken& alive);
+
     // ---- State ----
+    // Owns the GDI+ holder: made by GetGdiPlusGraphics under the drawing lock and read by every
+    // shape call from then on; freed with the window (after the destructor's body). Declared first,
+    // so it goes last.
+    class CGraphicsSlot {
+    public:
+        CGraphicsSlot() = default;
+        ~CGraphicsSlot();
+        CGraphicsSlot(const CGraphicsSlot&) = delete;
+        CGraphicsSlot& operator=(const CGraphicsSlot&) = delete;
+        std::atomic<struct GraphicsHolder*> holder{nullptr};
+    };
+    CGraphicsSlot m_graphics;
+    // The resize count WindowResized last took as read.
+    std::atomic<int32_t> m_resizesSeen{0};
+    std::shared_ptr<struct ConsoleInputState> m_consoleInput;  // ConsoleInputData, made on first use
     uint32_t m_savedStyle = 0;
     bool m_isMainWindow = false;
     std::atomic<bool> m_paintSuspended{false};

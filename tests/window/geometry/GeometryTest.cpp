@@ -147,7 +147,7 @@ TEST_F(Geometry, ZOrderAndTopmost) {
     ASSERT_TRUE(a->SetTopMost(true));
     EXPECT_NE(Info(a).exStyle & WS_EX_TOPMOST, 0u);
     EXPECT_LT(order(a), order(b));
-    ASSERT_TRUE(a->SetTopmost(false));
+    ASSERT_TRUE(a->SetTopMost(false));
     EXPECT_EQ(Info(a).exStyle & WS_EX_TOPMOST, 0u);
 }
 
