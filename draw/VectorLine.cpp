@@ -176,16 +176,21 @@ bool CVectorLine::Draw() {
         const double d = CapInset(m_end.type, w2, m_end.size, m_opacity);
         x2 -= d * ux, y2 -= d * uy;
     }
-    if (m_graphics != nullptr && m_graphics->graphics != nullptr && m_window->AcquireDrawLock()) {
-        const double pad = std::min(std::max(2.0, m_width) + 2, 1e9);
-        auto whole = [](double v) { return static_cast<int64_t>(std::clamp(v, -1e9, 1e9)); };
-        if (CEngineWindow* data = m_window->GetWindowData())
-            CoverReach(*data, *m_graphics,
-                       CEngineWindow::ReachBetween(whole(x1), whole(y1), whole(x2), whole(y2), whole(pad)));
-        DrawPenLine(*m_graphics, x1, y1, x2, y2);
-        m_window->ReleaseDrawLock();
-        m_window->SetOutputPending(true);
+    bool lineDrawn = false;
+    if (m_graphics != nullptr && m_graphics->graphics != nullptr) {
+        const CWindow::CDrawLockScope lock(*m_window);
+        if (lock) {
+            const double pad = std::min(std::max(2.0, m_width) + 2, 1e9);
+            auto whole = [](double v) { return static_cast<int64_t>(std::clamp(v, -1e9, 1e9)); };
+            if (CEngineWindow* data = m_window->GetWindowData())
+                CoverReach(
+                    *data, *m_graphics,
+                    CEngineWindow::ReachBetween(whole(x1), whole(y1), whole(x2), whole(y2), whole(pad)));
+            DrawPenLine(*m_graphics, x1, y1, x2, y2);
+            lineDrawn = true;
+        }
     }
+    if (lineDrawn) m_window->SetOutputPending(true);
     if (!m_begin.byPen) DrawCapShape(m_begin, true);
     if (!m_end.byPen) DrawCapShape(m_end, false);
     DrawLabel();

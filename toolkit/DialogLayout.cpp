@@ -18,6 +18,7 @@
 #include "options/KeywordValues.h"
 #include "platform/win32.h"
 #include "toolkit/DialogResponder.h"
+#include "toolkit/internal/DialogDc.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -78,43 +79,6 @@ UINT AlignmentFlag(int32_t alignment) {
     if (alignment == 2) return DT_CENTER;
     return DT_RIGHT;
 }
-
-// Selects a font into the dialog's drawing DC for as long as it lives, under the window's drawing
-// lock (the GUI thread paints from the same DC).
-class CDialogDc {
-public:
-    CDialogDc(CWindow* window, HFONT font) : m_window(window) {
-        m_dc = window != nullptr ? window->GetHDC() : nullptr;
-        if (m_dc == nullptr) return;
-        window->AcquireDrawLock();
-        m_locked = true;
-        m_old = font != nullptr ? SelectObject(m_dc, font) : nullptr;
-    }
-    ~CDialogDc() {
-        if (m_old != nullptr) SelectObject(m_dc, m_old);
-        if (m_locked) m_window->ReleaseDrawLock();
-    }
-    CDialogDc(const CDialogDc&) = delete;
-    CDialogDc& operator=(const CDialogDc&) = delete;
-
-    HDC Get() const { return m_dc; }
-    void Select(HFONT font) {
-        if (m_dc == nullptr || font == nullptr) return;
-        HGDIOBJ old = SelectObject(m_dc, font);
-        if (m_old == nullptr) m_old = old;
-    }
-    int32_t LineHeight() const {
-        TEXTMETRICW metrics{};
-        if (m_dc != nullptr) GetTextMetricsW(m_dc, &metrics);
-        return metrics.tmHeight;
-    }
-
-private:
-    CWindow* m_window;
-    HDC m_dc = nullptr;
-    HGDIOBJ m_old = nullptr;
-    bool m_locked = false;
-};
 
 // What an edit box's options ask of it: the range (the floating-point and int forms; a range pair
 // replaces the two limits), centred text and automatic horizontal scrolling.

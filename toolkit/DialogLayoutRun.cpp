@@ -6,6 +6,7 @@
 #include "platform/win32.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/DialogResponder.h"
+#include "toolkit/internal/DialogDc.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -44,34 +45,27 @@ bool CDialogLayout::Draw(CWinEngine* engine, bool show) {
 // controls moved to their places and shown.
 void CDialogLayout::PaintItems() {
     CWindow* window = Window();
-    HDC dc = window->GetHDC();
-    window->AcquireDrawLock();
-    HGDIOBJ oldFont = nullptr;
-    const int oldMode = SetBkMode(dc, TRANSPARENT);
-    const COLORREF oldColour = GetTextColor(dc);
-    for (const DialogItem& item : m_items) {
-        if (item.IsText()) {
-            const int32_t fontClass = item.kind >= 4 ? 1 : item.kind;
-            HFONT font = item.font != nullptr ? item.font : m_settings.fontClass[fontClass];
-            const RgbColor colour = item.colour.isValid() ? item.colour : m_settings.textColour[fontClass];
-            HGDIOBJ old = SelectObject(dc, font);
-            if (oldFont == nullptr) oldFont = old;
-            SetTextColor(dc, ColorRefOf(colour));
-            RECT box{item.x, item.y, item.x + item.width, item.y + item.height};
-            DrawTextA(dc, item.shownText.c_str(), -1, &box, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
-        } else if (item.kind == kDialogCaption) {
-            HGDIOBJ old = SelectObject(dc, m_settings.captionFont);
-            if (oldFont == nullptr) oldFont = old;
-            SetTextColor(dc, ColorRefOf(m_settings.captionColour));
-            // Cut at the dialog's right edge: a caption never runs under the frame.
-            RECT box{item.x, item.y, m_settings.width - 3, item.y + item.height};
-            DrawTextA(dc, item.text.c_str(), -1, &box, DT_SINGLELINE | DT_NOPREFIX);
+    {
+        CDialogDc dc(window, nullptr);
+        dc.SetTransparentText();
+        for (const DialogItem& item : m_items) {
+            if (item.IsText()) {
+                const int32_t fontClass = item.kind >= 4 ? 1 : item.kind;
+                dc.Select(item.font != nullptr ? item.font : m_settings.fontClass[fontClass]);
+                const RgbColor colour =
+                    item.colour.isValid() ? item.colour : m_settings.textColour[fontClass];
+                dc.SetTextColour(ColorRefOf(colour));
+                RECT box{item.x, item.y, item.x + item.width, item.y + item.height};
+                DrawTextA(dc.Get(), item.shownText.c_str(), -1, &box, DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+            } else if (item.kind == kDialogCaption) {
+                dc.Select(m_settings.captionFont);
+                dc.SetTextColour(ColorRefOf(m_settings.captionColour));
+                // Cut at the dialog's right edge: a caption never runs under the frame.
+                RECT box{item.x, item.y, m_settings.width - 3, item.y + item.height};
+                DrawTextA(dc.Get(), item.text.c_str(), -1, &box, DT_SINGLELINE | DT_NOPREFIX);
+            }
         }
     }
-    if (oldFont != nullptr) SelectObject(dc, oldFont);
-    SetTextColor(dc, oldColour);
-    SetBkMode(dc, oldMode);
-    window->ReleaseDrawLock();
 
     for (DialogItem& item : m_items) {
         if (item.kind == kDialogEditBox && item.edit) {

@@ -305,6 +305,16 @@ bool CWindow::ReleaseDrawLock() {
     return true;
 }
 
+CWindow::CDrawLockScope::CDrawLockScope(CWindow& window) {
+    if (!window.Usable()) return;
+    m_data = window.m_data;
+    m_data->LockDraw(29);
+}
+
+CWindow::CDrawLockScope::~CDrawLockScope() {
+    if (m_data != nullptr) m_data->UnlockDraw();
+}
+
 bool CWindow::ShareData(CWindow* other) {
     if (m_windowNumber <= 0 || m_data == nullptr) return false;
     if (other == nullptr) return m_data->SetSourceWindow(nullptr);

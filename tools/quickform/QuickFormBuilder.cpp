@@ -189,10 +189,10 @@ void QuickFormBuilder::ApplyStyle() {
     labelDivColor = RgbColor{105, 105, 105};
     labelDivider = QuickFormLabelDivider::None;
     FindQuickFormScheme(schemeName.GetText(), scheme);
-    mainBg1 = hasGivenBg ? givenBg : scheme.main1;
-    mainBg2 = hasGivenBg ? givenBg2 : scheme.main2;
-    childBg1 = childBg2 = scheme.child;
-    labelMode = 0;
+    mainBgTop = hasGivenBg ? givenBg : scheme.main1;
+    mainBgBottom = hasGivenBg ? givenBg2 : scheme.main2;
+    childBgTop = childBgBottom = scheme.child;
+    labelPlace = QuickFormLabelPlace::None;
     withPanel = style == QuickFormStyle::Borders || style == QuickFormStyle::Filled;
     withoutPanel = style == QuickFormStyle::Plain;
     devWidth = devBaseWidth - widthAdjustment;
@@ -208,10 +208,10 @@ void QuickFormBuilder::ApplyStyle() {
     const int32_t pad = filled ? 0 : 15;
     childPads = {pad, pad, pad, pad};
     childBorder = filled ? "None" : "Inset";
-    labelBgText = filled ? ColorValue(childBg1).c_str() : "Transparent";
+    labelBgText = filled ? ColorValue(childBgTop).c_str() : "Transparent";
     labelPadRight = filled ? 0 : 15;
-    devBg1 = filled ? ColorValue(mainBg1).c_str() : "Transparent";
-    devBg2 = filled ? ColorValue(mainBg2).c_str() : "Transparent";
+    devBgTop = filled ? ColorValue(mainBgTop).c_str() : "Transparent";
+    devBgBottom = filled ? ColorValue(mainBgBottom).c_str() : "Transparent";
     devEdges.left = devEdges.top = devEdges.bottom = QuickFormEdgeType::Docked;
     defaultLabelColor = CCorvane::GetDefaultFgColor();
     labelJust = QuickFormLabelJust::Center;
@@ -223,8 +223,8 @@ void QuickFormBuilder::ReadLabelKeywords(const kwTable& keywords) {
     const bool filled = style == QuickFormStyle::Filled;
     if (filled) {
         devEdges.bottom = QuickFormEdgeType::Static;
-        mainBg1 = childBg1;
-        mainBg2 = childBg2;
+        mainBgTop = childBgTop;
+        mainBgBottom = childBgBottom;
         labelStartX = devWidth;
         childStartX = noPadding ? devWidth : devWidth + 5;
     } else {
@@ -255,7 +255,7 @@ void QuickFormBuilder::LayoutLabel() {
     if (placement.justification == 3) labelJust = QuickFormLabelJust::Right;
     if (placement.justification == 4) labelJust = QuickFormLabelJust::Left;
     if (placement.justification == 5) labelJust = QuickFormLabelJust::Center;
-    labelMode = placement.mode == 2 ? 2 : 1;
+    labelPlace = placement.mode == 2 ? QuickFormLabelPlace::Bottom : QuickFormLabelPlace::Top;
     labelBoxHeight = PackedHigh(CCorvane::GetTextSize(TextOf(labelFont), TextOf(labelText))) + 10;
     if (icon.isValid()) labelBoxHeight = std::max(labelBoxHeight, icon.height);
     childEdges.left = withPanel ? QuickFormEdgeType::Static : QuickFormEdgeType::Docked;
@@ -263,7 +263,7 @@ void QuickFormBuilder::LayoutLabel() {
     childEdges.top = QuickFormEdgeType::Static;
     labelEdges.left = QuickFormEdgeType::Static;
     labelEdges.right = labelEdges.top = QuickFormEdgeType::Docked;
-    if (labelMode == 2) {
+    if (labelPlace == QuickFormLabelPlace::Bottom) {
         childPads.bottom = labelBoxHeight;
         labelPadTop = -labelBoxHeight;
         labelEdges.bottom = QuickFormEdgeType::Docked;
@@ -276,16 +276,18 @@ void QuickFormBuilder::LayoutLabel() {
 
 void QuickFormBuilder::FinishLayout() {
     const bool filled = style == QuickFormStyle::Filled, plain = style == QuickFormStyle::Plain;
-    if (labelMode == 0 && plain) labelEdges.left = childEdges.left = QuickFormEdgeType::Docked;
+    if (labelPlace == QuickFormLabelPlace::None && plain)
+        labelEdges.left = childEdges.left = QuickFormEdgeType::Docked;
     if (filled) {
-        childStartY = labelMode == 1 ? labelBoxHeight + labelStartY : 0;
+        childStartY = labelPlace == QuickFormLabelPlace::Top ? labelBoxHeight + labelStartY : 0;
         devWinPadTop = 0;
-        labelDivider = labelMode == 2 ? QuickFormLabelDivider::Top : QuickFormLabelDivider::Bottom;
+        labelDivider = labelPlace == QuickFormLabelPlace::Bottom ? QuickFormLabelDivider::Top
+                                                                 : QuickFormLabelDivider::Bottom;
         devPadY = 15;
     } else {
-        devPadY = labelMode == 1 ? 0 : 30;
+        devPadY = labelPlace == QuickFormLabelPlace::Top ? 0 : 30;
     }
-    if (labelMode == 0 && plain) {
+    if (labelPlace == QuickFormLabelPlace::None && plain) {
         childBorder = "None";
         childPads = {0, 0, 0, 0};
     }
@@ -308,23 +310,23 @@ void QuickFormBuilder::DefineSymbols() {
         {"$LabelPadRight", number(labelPadRight)},
         {"$DevWinPadTop", number(devWinPadTop)},
         {"$MainTitle", Quote(TextOf(title))},
-        {"$MainBgColor1", ColorValue(mainBg1)},
-        {"$MainBgColor2", ColorValue(mainBg2)},
-        {"$ChildBgColor1", ColorValue(childBg1)},
-        {"$ChildBgColor2", ColorValue(childBg2)},
+        {"$MainBgColor1", ColorValue(mainBgTop)},
+        {"$MainBgColor2", ColorValue(mainBgBottom)},
+        {"$ChildBgColor1", ColorValue(childBgTop)},
+        {"$ChildBgColor2", ColorValue(childBgBottom)},
         {"$ChildWinPadLeft", number(childPads.left)},
         {"$ChildWinPadRight", number(childPads.right)},
         {"$ChildWinPadTop", number(childPads.top)},
         {"$ChildWinPadBottom", number(childPads.bottom)},
         {"$ChildBorderType", text(childBorder)},
         {"$LabelBgColor", text(labelBgText)},
-        {"$DevBgColor1", text(devBg1)},
-        {"$DevBgColor2", text(devBg2)},
+        {"$DevBgColor1", text(devBgTop)},
+        {"$DevBgColor2", text(devBgBottom)},
         {"$DevPadY", number(devPadY)},
         {"$DevWinWidth", number(devWidth)},
         {"$LabelDivType", DividerName(labelDivider)},
         {"$LabelDivColor", ColorValue(labelDivColor)},
-        {"$LabelIgnoreSection", labelMode == 0 ? "True" : "False"},
+        {"$LabelIgnoreSection", labelPlace == QuickFormLabelPlace::None ? "True" : "False"},
         {"$DevIgnoreSection", style == QuickFormStyle::Plain ? "True" : "False"},
         {"$DevEdgeLeft", EdgeName(devEdges.left)},
         {"$DevEdgeRight", EdgeName(devEdges.right)},

@@ -91,15 +91,16 @@ public:
 
     // ---- Layout ----
     Edges devEdges, labelEdges, childEdges;
-    RgbColor mainBg1, mainBg2, childBg1, childBg2;
-    CTextString childBorder, devBg1, devBg2, labelBgText;
+    // The vertical gradients of the main window's and the sections' backgrounds, top to bottom.
+    RgbColor mainBgTop, mainBgBottom, childBgTop, childBgBottom;
+    CTextString childBorder, devBgTop, devBgBottom, labelBgText;
     int32_t devWidth = 0, devPadY = 0, devWinPadTop = 0;
     int32_t childStartX = 0, childStartY = 0;
     Pads childPads;
     int32_t minWidth = 200, minHeight = 200;
 
     // ---- The label strip ----
-    int32_t labelMode = 0;  // 0 none, 1 at the top, 2 at the bottom
+    QuickFormLabelPlace labelPlace = QuickFormLabelPlace::None;
     CTextString labelText, labelFont;
     RgbColor labelColor, defaultLabelColor;
     QuickFormLabelJust labelJust = QuickFormLabelJust::Center;

@@ -26,6 +26,8 @@ enum class QuickFormBorderType : int32_t { Default = 0, Inset = 1, Unset = 2 };
 enum class QuickFormLabelDivider : int32_t { None = 0, Top = 1, Bottom = 2 };
 // Values of "LabelJust"; absent: Center; an unlisted name: Left.
 enum class QuickFormLabelJust : int32_t { Left = 0, Right = 1, Center = 2 };
+// Where the form's label strip goes: no strip, above the sections or below them.
+enum class QuickFormLabelPlace : int32_t { None = 0, Top = 1, Bottom = 2 };
 
 // One side of a section window: how the relayout places it, its distance from the main window's
 // matching side, and its place as a share of the design size (for Scale).

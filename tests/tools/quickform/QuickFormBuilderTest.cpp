@@ -125,7 +125,7 @@ TEST_F(QuickFormBuilderTest, SizesFromKeywordsHaveAFloorOf200) {
 
 TEST_F(QuickFormBuilderTest, ALabelAtTheBottomLeftBecomesTheTitle) {
     const QuickFormWindows form = Make("Label=\"Results so far\", _Just=10");
-    EXPECT_EQ(builder->labelMode, 2);
+    EXPECT_EQ(builder->labelPlace, QuickFormLabelPlace::Bottom);
     EXPECT_EQ(builder->labelJust, QuickFormLabelJust::Left);
     const int32_t textHeight = PackedHigh(CCorvane::GetTextSize("17", "Results so far"));
     EXPECT_EQ(builder->labelBoxHeight, textHeight + 10);
@@ -140,7 +140,7 @@ TEST_F(QuickFormBuilderTest, ALabelAtTheBottomLeftBecomesTheTitle) {
     EXPECT_EQ(ClientSize(form.child).cy, 700);
 
     const QuickFormWindows titled = Make("Label=Top, Title=Mine");
-    EXPECT_EQ(builder->labelMode, 1);
+    EXPECT_EQ(builder->labelPlace, QuickFormLabelPlace::Top);
     EXPECT_EQ(builder->labelJust, QuickFormLabelJust::Right);
     EXPECT_EQ(TitleOf(titled.main), "Mine");
     EXPECT_EQ(PlaceInParent(titled.engine->LabelWindow()).top, 0);
@@ -151,13 +151,13 @@ TEST_F(QuickFormBuilderTest, CorvIconAloneMakesAnIconStripAndAnEmptyTitle) {
     for (const char* options : {"CorvIcon", "CorvIcon=False"}) {
         SCOPED_TRACE(options);
         const QuickFormWindows form = Make(options);
-        EXPECT_EQ(builder->labelMode, 1);
+        EXPECT_EQ(builder->labelPlace, QuickFormLabelPlace::Top);
         EXPECT_GE(builder->labelBoxHeight, 32);
         EXPECT_EQ(TitleOf(form.main), "");
         EXPECT_TRUE(form.engine->LabelWindow()->isValid());
     }
     Make("");
-    EXPECT_EQ(builder->labelMode, 0);
+    EXPECT_EQ(builder->labelPlace, QuickFormLabelPlace::None);
 }
 
 TEST_F(QuickFormBuilderTest, EveryColourSchemeColoursTheMainAndDrawingWindows) {
@@ -214,7 +214,7 @@ TEST_F(QuickFormBuilderTest, UnknownWordsAndBadValuesGiveTheDefaults) {
     EXPECT_EQ(std::string(builder->schemeName.GetText()), "BlueBlack");
     EXPECT_EQ(builder->devWidth, 100);  // a value without digits is 0, clamped
     EXPECT_FALSE(builder->hasGivenBg);
-    EXPECT_EQ(builder->labelMode, 0);
+    EXPECT_EQ(builder->labelPlace, QuickFormLabelPlace::None);
     std::string huge(300000, 'w');
     const QuickFormWindows big = Make(("Title=\"" + huge + "\", Label=\"" + huge + "\"").c_str());
     EXPECT_TRUE(big.main->isValid());

@@ -287,5 +287,31 @@ TEST_F(Lifecycle, WindowLockExcludesOtherThreads) {
     EXPECT_EQ(counter, 40000);
 }
 
+TEST_F(Lifecycle, DrawLockScopeHoldsTheLockForItsScope) {
+    CWindow* w = Open();
+    CEngineWindow* data = w->GetWindowData();
+    ASSERT_NE(data, nullptr);
+    {
+        const CWindow::CDrawLockScope lock(*w);
+        EXPECT_TRUE(lock);
+        EXPECT_TRUE(data->DrawLockHeld());
+    }
+    EXPECT_FALSE(data->DrawLockHeld());
+    // Closed while held: let go on the data it was taken on all the same. The closer's hide waits
+    // for the GUI thread, which may wait for the lock: it is joined once the lock is let go.
+    std::thread closer;
+    {
+        const CWindow::CDrawLockScope lock(*w);
+        ASSERT_TRUE(lock);
+        closer = std::thread([w] { w->CloseWindow(); });
+        while (w->GetWindowIndex() != 0) std::this_thread::yield();
+        EXPECT_FALSE(w->ReleaseDrawLock());  // the pair's release refuses a closed window
+    }
+    closer.join();
+    EXPECT_FALSE(data->DrawLockHeld());
+    const CWindow::CDrawLockScope none(EmptyWindow());
+    EXPECT_FALSE(none);
+}
+
 }  // namespace
 }  // namespace CorvTest
