@@ -130,9 +130,18 @@ bool PolygonOn(const DrawTarget& target, const CfPointf (&corners)[N], const Rgb
 
 }  // namespace
 
-bool DrawRectangleOn(const DrawTarget& target, int32_t x, int32_t y, int32_t width, int32_t height,
-                     const RgbColor2& colour, const ckw& options) {
+namespace {
+
+// The outline and the filled rectangle of both number types share one body: an integer rectangle
+// keeps GDI+'s integer call on its integer origin, a floating-point one is skipped (drawn as
+// nothing, true) when a value is not finite.
+template <typename T>
+bool RectangleOutline(const DrawTarget& target, T x, T y, T width, T height, const RgbColor2& colour,
+                      const ckw& options) {
     if (!target.CanDraw()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!Finite({x, y, width, height})) return true;
+    }
     kwTable table;
     kwTable::Fill(options, table);
     if (FilledAsked(table)) return FillRectangleOn(target, x, y, width, height, colour, options);
@@ -144,49 +153,48 @@ bool DrawRectangleOn(const DrawTarget& target, int32_t x, int32_t y, int32_t wid
     PlaceLines(o, corners, 4);
     ShapePainter painter(o, false);
     if (!painter.Ready()) return false;
-    painter.Note(GdipDrawRectangleI(painter.Graphics(), painter.Pen(false), o.intOrigin[0], o.intOrigin[1],
-                                    width, height));
+    if constexpr (std::is_integral_v<T>)
+        painter.Note(GdipDrawRectangleI(painter.Graphics(), painter.Pen(false), o.intOrigin[0],
+                                        o.intOrigin[1], width, height));
+    else
+        painter.Note(GdipDrawRectangle(painter.Graphics(), painter.Pen(false), x, y, width, height));
     return true;
+}
+
+template <typename T>
+bool RectangleFilled(const DrawTarget& target, T x, T y, T width, T height, const RgbColor2& colour,
+                     const ckw& options) {
+    if (!target.CanDraw()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!Finite({x, y, width, height})) return true;
+    }
+    kwTable table;
+    kwTable::Fill(options, table);
+    if (AngleGiven(table)) return RectangleAsQuadrangle(target, x, y, width, height, colour, options, true);
+    DrawOptions o(&target, x, y, width, height, ShapeMode::Filled);
+    return FillRectangleWith(o, table, colour);
+}
+
+}  // namespace
+
+bool DrawRectangleOn(const DrawTarget& target, int32_t x, int32_t y, int32_t width, int32_t height,
+                     const RgbColor2& colour, const ckw& options) {
+    return RectangleOutline(target, x, y, width, height, colour, options);
 }
 
 bool DrawRectangleOn(const DrawTarget& target, float x, float y, float width, float height,
                      const RgbColor2& colour, const ckw& options) {
-    if (!target.CanDraw()) return false;
-    if (!Finite({x, y, width, height})) return true;
-    kwTable table;
-    kwTable::Fill(options, table);
-    if (FilledAsked(table)) return FillRectangleOn(target, x, y, width, height, colour, options);
-    if (AngleGiven(table)) return RectangleAsQuadrangle(target, x, y, width, height, colour, options, false);
-    DrawOptions o(&target, x, y, width, height, ShapeMode::Outline);
-    o.Read(table, colour);
-    CfPointf corners[4];
-    Corners(x, y, width, height, corners);
-    PlaceLines(o, corners, 4);
-    ShapePainter painter(o, false);
-    if (!painter.Ready()) return false;
-    painter.Note(GdipDrawRectangle(painter.Graphics(), painter.Pen(false), x, y, width, height));
-    return true;
+    return RectangleOutline(target, x, y, width, height, colour, options);
 }
 
 bool FillRectangleOn(const DrawTarget& target, int32_t x, int32_t y, int32_t width, int32_t height,
                      const RgbColor2& colour, const ckw& options) {
-    if (!target.CanDraw()) return false;
-    kwTable table;
-    kwTable::Fill(options, table);
-    if (AngleGiven(table)) return RectangleAsQuadrangle(target, x, y, width, height, colour, options, true);
-    DrawOptions o(&target, x, y, width, height, ShapeMode::Filled);
-    return FillRectangleWith(o, table, colour);
+    return RectangleFilled(target, x, y, width, height, colour, options);
 }
 
 bool FillRectangleOn(const DrawTarget& target, float x, float y, float width, float height,
                      const RgbColor2& colour, const ckw& options) {
-    if (!target.CanDraw()) return false;
-    if (!Finite({x, y, width, height})) return true;
-    kwTable table;
-    kwTable::Fill(options, table);
-    if (AngleGiven(table)) return RectangleAsQuadrangle(target, x, y, width, height, colour, options, true);
-    DrawOptions o(&target, x, y, width, height, ShapeMode::Filled);
-    return FillRectangleWith(o, table, colour);
+    return RectangleFilled(target, x, y, width, height, colour, options);
 }
 
 bool DrawTriangleOn(const DrawTarget& target, const CfPointf (&corners)[3], const RgbColor2& colour,
