@@ -196,6 +196,27 @@ void RoundLine(benchmark::State& state) {
 }
 BENCHMARK(RoundLine);
 
+// A 5-px line 1 px wide with round caps at a slant, as a turtle draws its steps.
+void ShortRoundLine(benchmark::State& state) {
+    GdiPlusScene g;
+    CairoScene c;
+    GpPen* pen = nullptr;
+    GdipCreatePen1(0xFF202020, 1, UnitWorld, &pen);
+    GdipSetPenLineCap197819(pen, LineCapRound, LineCapRound, DashCapRound);
+    Paired(
+        state, [&] { GdipDrawLine(g.graphics, pen, 300.2f, 240.7f, 304.2f, 243.7f); },
+        [&] {
+            cairo_set_source_rgb(c.cr, 0.125, 0.125, 0.125);
+            cairo_set_line_width(c.cr, 1);
+            cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
+            cairo_move_to(c.cr, 300.2, 240.7);
+            cairo_line_to(c.cr, 304.2, 243.7);
+            cairo_stroke(c.cr);
+        });
+    GdipDeletePen(pen);
+}
+BENCHMARK(ShortRoundLine);
+
 void Line(benchmark::State& state) {
     GdiPlusScene g;
     CairoScene c;

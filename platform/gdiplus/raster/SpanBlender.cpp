@@ -10,6 +10,9 @@ namespace Corv::Platform {
 
 namespace {
 
+// Runs of opaque pixels shorter than this are stored one by one.
+constexpr int kShortFill = 16;
+
 // dst = source + dst * keep / 255 over n pixels.
 void BlendConstant(uint32_t* p, int n, uint32_t source, uint32_t keep) {
     int i = 0;
@@ -102,6 +105,11 @@ void CSpanBlender::Scattered(uint32_t* const* pixels, const float* coverage, int
 void CSpanBlender::RunScaled(int x0, int x1, uint32_t source) {
     if (source == 0 || x0 >= x1) return;
     if ((source >> 24) == 0xFF) {
+        // A short run costs less stored in place than the call to the library's fill.
+        if (x1 - x0 < kShortFill) {
+            for (uint32_t* p = m_row + x0; p < m_row + x1; ++p) *p = source;
+            return;
+        }
         // wchar_t is 32 bits here: the C library's widest fill.
         static_assert(sizeof(wchar_t) == sizeof(uint32_t));
         std::wmemset(reinterpret_cast<wchar_t*>(m_row + x0), static_cast<wchar_t>(source), x1 - x0);
