@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/base/PixelMemory.h"
 #include "platform/gdi/Bitmap.h"
 
 namespace Corv {
@@ -34,34 +35,46 @@ bool RectInside(const CBitmap& b, int x, int y, int w, int h) {
            int64_t{y} + h <= b.height;
 }
 
-// Pixel memory is one heap block with a reference count in the 16 bytes before the pixels (16, so
-// the pixels keep malloc's alignment). The bitmap that allocates it holds the first reference;
-// RetainPixels lets a reader (an array handed to Python) keep the memory past the bitmap's Free.
+// Pixel memory is one block with a 16-byte header before the pixels (16, so the pixels keep the
+// block's alignment): a reference count and the block's byte count, which its release needs. The
+// bitmap that allocates it holds the first reference; RetainPixels lets a reader (an array handed to
+// Python) keep the memory past the bitmap's Free. Large blocks are mapped for huge pages
+// (platform/base/PixelMemory.h), which makes the first pass over a new large picture far cheaper.
 constexpr size_t kBlockHeader = 16;
 using BlockCount = std::atomic<int32_t>;
-static_assert(sizeof(BlockCount) <= kBlockHeader);
+struct BlockHeader {
+    BlockCount count;
+    size_t bytes;  // the whole block, header included
+};
+static_assert(sizeof(BlockHeader) <= kBlockHeader);
 
-uint8_t* NewPixelBlock(size_t bytes, bool clear) {
-    void* raw = clear ? std::calloc(bytes + kBlockHeader, 1) : std::malloc(bytes + kBlockHeader);
+// Zeroed: row padding and never-drawn pixels hold no stale heap bytes.
+uint8_t* NewPixelBlock(size_t bytes) {
+    const size_t total = bytes + kBlockHeader;
+    void* raw = Platform::AllocatePixelMemory(total);
     if (!raw) return nullptr;
-    new (raw) BlockCount(1);
+    new (raw) BlockHeader{{1}, total};
     return static_cast<uint8_t*>(raw) + kBlockHeader;
 }
 
-BlockCount& CountOf(uint8_t* pixels) {
-    return *std::launder(reinterpret_cast<BlockCount*>(pixels - kBlockHeader));
+BlockHeader& HeaderOf(uint8_t* pixels) {
+    return *std::launder(reinterpret_cast<BlockHeader*>(pixels - kBlockHeader));
 }
 
 }  // namespace
 
 uint8_t* CBitmap::RetainPixels(uint8_t* pixels) {
-    if (pixels) CountOf(pixels).fetch_add(1, std::memory_order_relaxed);
+    if (pixels) HeaderOf(pixels).count.fetch_add(1, std::memory_order_relaxed);
     return pixels;
 }
 
 void CBitmap::ReleasePixels(uint8_t* pixels) {
-    if (pixels && CountOf(pixels).fetch_sub(1, std::memory_order_acq_rel) == 1)
-        std::free(pixels - kBlockHeader);
+    if (pixels && HeaderOf(pixels).count.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        BlockHeader& header = HeaderOf(pixels);
+        const size_t bytes = header.bytes;
+        header.~BlockHeader();
+        Platform::FreePixelMemory(pixels - kBlockHeader, bytes);
+    }
 }
 
 CBitmap::CBitmap(CBitmap&& source) noexcept {
@@ -94,13 +107,11 @@ CBitmap CBitmap::Create(int width, int height, bool* failed) {
     return bitmap;
 }
 
-namespace {
-
-bool AllocPixels(int width, int height, CBitmap& target, bool clear) {
+bool CBitmap::Alloc(int width, int height, CBitmap& target) {
     target.Free();
     const int64_t bytes = PixelBytes(width, height);
     if (bytes < 0) return false;
-    uint8_t* memory = NewPixelBlock(static_cast<size_t>(bytes), clear);
+    uint8_t* memory = NewPixelBlock(static_cast<size_t>(bytes));
     if (!memory) return false;
     target.width = width;
     target.height = height;
@@ -108,24 +119,11 @@ bool AllocPixels(int width, int height, CBitmap& target, bool clear) {
     target.overhang = target.stride - width * 3;
     target.size = bytes;
     target.pixels = target.pixels2 = memory;
-    if (!clear && target.overhang > 0) {
-        for (int row = 0; row < height; ++row) {
-            std::memset(memory + int64_t{row} * target.stride + int64_t{width} * 3, 0,
-                        static_cast<size_t>(target.overhang));
-        }
-    }
     return true;
 }
 
-}  // namespace
-
-// Cleared, so that row padding and never-drawn pixels hold no stale heap bytes.
-bool CBitmap::Alloc(int width, int height, CBitmap& target) {
-    return AllocPixels(width, height, target, true);
-}
-
 bool CBitmap::AllocForWriting(int width, int height, CBitmap& target) {
-    return AllocPixels(width, height, target, false);
+    return Alloc(width, height, target);
 }
 
 bool CBitmap::CopyNew(CBitmap& target) const {
@@ -311,7 +309,7 @@ bool CBitmap::FillRect(uint32_t packed, int x, int y, int w, int h) {
 
 bool CBitmap::FlipVertical() {
     if (isInvalid()) return false;
-    uint8_t* flipped = NewPixelBlock(static_cast<size_t>(size), false);
+    uint8_t* flipped = NewPixelBlock(static_cast<size_t>(size));
     if (!flipped) return false;
     for (int row = 0; row < height; ++row) {
         std::memcpy(flipped + int64_t{height - 1 - row} * stride, pixels + int64_t{row} * stride,

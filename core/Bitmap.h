@@ -3,7 +3,8 @@
 // padded to a multiple of 4 bytes), with an optional 8-bit mask (one opacity byte per pixel, rows of
 // exactly `width` bytes in the same order; 255 opaque).
 //
-// A bitmap owns its pixel and mask memory (C heap) and releases it in Free, MoveAssign or its
+// A bitmap owns its pixel memory (platform/base/PixelMemory.h: large blocks are mapped for huge
+// pages) and its mask memory (C heap) and releases it in Free, MoveAssign or its
 // destructor. Pixel memory is reference-counted: RetainPixels keeps it alive for another holder
 // (which ends with ReleasePixels) after the bitmap lets go of it. It is moved, never copied; FlipCopy makes a
 // non-owning view whose Free only forgets. Sizes are computed in 64 bits: a picture whose pixel memory would
@@ -35,7 +36,7 @@ public:
     // Creation and release.
     static CBitmap Create(int width, int height, bool* failed = nullptr);  // pixels cleared to black
     static bool Alloc(int width, int height, CBitmap& target);             // target's memory replaced
-    // Alloc for writers that fill every pixel themselves: only the row padding is cleared.
+    // Alloc for writers that fill every pixel themselves (the memory comes zeroed all the same).
     static bool AllocForWriting(int width, int height, CBitmap& target);
     bool CopyNew(CBitmap& target) const;  // target allocated at this size, contents not copied
     static CBitmap CreateSameSize(const CBitmap& source, bool* ok = nullptr);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <new>
 
 namespace Corv::Platform {
 
@@ -27,15 +26,12 @@ void CWindowSurface::Allocate(int width, int height) {
     m_width = width;
     m_height = height;
     m_stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, std::max(width, 1));
-    try {
-        m_pixels.assign(static_cast<size_t>(m_stride) * std::max(height, 1), 0xFF);
-    } catch (const std::bad_alloc&) {
-        m_width = m_height = 0;
-        m_stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, 1);
-        m_pixels.assign(static_cast<size_t>(m_stride), 0xFF);
-    }
+    if (m_pixels.Allocate(static_cast<size_t>(m_stride) * std::max(height, 1)))
+        std::memset(m_pixels.Data(), 0xFF, m_pixels.Size());
+    else
+        KeepOnePixel();
     if (m_surface) cairo_surface_destroy(m_surface);
-    m_surface = cairo_image_surface_create_for_data(m_pixels.data(), CAIRO_FORMAT_RGB24, std::max(m_width, 1),
+    m_surface = cairo_image_surface_create_for_data(m_pixels.Data(), CAIRO_FORMAT_RGB24, std::max(m_width, 1),
                                                     std::max(m_height, 1), m_stride);
 }
 
@@ -55,54 +51,53 @@ void CWindowSurface::Resize(int width, int height, uint32_t fill) {
     else
         Reallocate(width, height, fill);
     if (m_surface) cairo_surface_destroy(m_surface);
-    m_surface = cairo_image_surface_create_for_data(m_pixels.data(), CAIRO_FORMAT_RGB24, std::max(m_width, 1),
+    m_surface = cairo_image_surface_create_for_data(m_pixels.Data(), CAIRO_FORMAT_RGB24, std::max(m_width, 1),
                                                     std::max(m_height, 1), m_stride);
     MarkDirty();
 }
 
 bool CWindowSurface::ResizeRows(int height) {
     const size_t bytes = static_cast<size_t>(m_stride) * std::max(height, 1);
-    try {
-        m_pixels.resize(bytes);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    if (!m_pixels.Resize(bytes)) return false;
     // A surface that shrank far below what it once held gives the memory back.
-    if (m_pixels.capacity() > 4 * bytes && m_pixels.capacity() > (size_t{1} << 20)) m_pixels.shrink_to_fit();
+    if (m_pixels.Capacity() > 4 * bytes && m_pixels.Capacity() > (size_t{1} << 20)) m_pixels.ShrinkToFit();
     m_height = height;
     return true;
 }
 
 void CWindowSurface::FillRows(int firstRow, uint32_t fill) {
     for (int y = firstRow; y < std::max(m_height, 1); ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(m_pixels.data() + static_cast<size_t>(y) * m_stride);
+        auto* row = reinterpret_cast<uint32_t*>(m_pixels.Data() + static_cast<size_t>(y) * m_stride);
         std::fill(row, row + std::max(m_width, 1), fill);
     }
 }
 
 void CWindowSurface::Reallocate(int width, int height, uint32_t fill) {
-    std::vector<uint8_t> old = std::move(m_pixels);
+    CPixelBuffer old = std::move(m_pixels);
     const int oldWidth = m_width, oldHeight = m_height, oldStride = m_stride;
     m_width = width;
     m_height = height;
     m_stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, std::max(width, 1));
-    try {
-        m_pixels.resize(static_cast<size_t>(m_stride) * std::max(height, 1));
-    } catch (const std::bad_alloc&) {
-        m_width = m_height = 0;
-        m_stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, 1);
-        m_pixels.assign(static_cast<size_t>(m_stride), 0xFF);
+    if (!m_pixels.Allocate(static_cast<size_t>(m_stride) * std::max(height, 1))) {
+        KeepOnePixel();
         return;
     }
     const int copyWidth = std::min(m_width, oldWidth), copyHeight = std::min(m_height, oldHeight);
     for (int y = 0; y < std::max(m_height, 1); ++y) {
-        uint8_t* row = m_pixels.data() + static_cast<size_t>(y) * m_stride;
+        uint8_t* row = m_pixels.Data() + static_cast<size_t>(y) * m_stride;
         const int kept = y < copyHeight ? copyWidth : 0;
         if (kept > 0)
-            std::memcpy(row, old.data() + static_cast<size_t>(y) * oldStride, static_cast<size_t>(kept) * 4);
+            std::memcpy(row, old.Data() + static_cast<size_t>(y) * oldStride, static_cast<size_t>(kept) * 4);
         auto* pixels = reinterpret_cast<uint32_t*>(row);
         std::fill(pixels + kept, pixels + std::max(m_width, 1), fill);
     }
+}
+
+void CWindowSurface::KeepOnePixel() {
+    m_width = m_height = 0;
+    m_stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, 1);
+    // A few bytes: if even these cannot be had, nothing can be drawn anyway.
+    if (m_pixels.Allocate(static_cast<size_t>(m_stride))) std::memset(m_pixels.Data(), 0xFF, m_pixels.Size());
 }
 
 void CWindowSurface::MarkDirty(const RECT& area) {

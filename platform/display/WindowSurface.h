@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <vector>
 
+#include "platform/base/PixelMemory.h"
 #include "platform/base/Types.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -33,7 +33,7 @@ public:
 
     // Under Lock():
     cairo_surface_t* Surface() const { return m_surface; }
-    uint8_t* Bits() { return m_pixels.data(); }
+    uint8_t* Bits() { return m_pixels.Data(); }
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     int Stride() const { return m_stride; }
@@ -56,9 +56,11 @@ private:
     bool ResizeRows(int height);
     void FillRows(int firstRow, uint32_t fill);
     void Reallocate(int width, int height, uint32_t fill);
+    // The one-pixel surface left when memory runs out.
+    void KeepOnePixel();
 
     std::mutex m_lock;
-    std::vector<uint8_t> m_pixels;
+    CPixelBuffer m_pixels;  // huge pages for large windows (PixelMemory.h)
     cairo_surface_t* m_surface = nullptr;
     int m_width = 0;
     int m_height = 0;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/base/PixelMemory.h"
 #include "platform/gdi/Bitmap.h"
 
 namespace Corv::Platform {
@@ -15,8 +16,8 @@ std::shared_ptr<CBitmapObject> CBitmapObject::Create(int width, int height, int 
     int64_t stride = int64_t{width} * 4;
     if (stride * height > kMaxBytes) return nullptr;
     std::shared_ptr<CBitmapObject> bitmap(new CBitmapObject);
-    // calloc: large bitmaps get zeroed pages from the system without touching them.
-    bitmap->m_bits = static_cast<uint8_t*>(std::calloc(static_cast<size_t>(stride * height), 1));
+    // Zeroed pages from the system, huge pages for large bitmaps (a window's back buffer).
+    bitmap->m_bits = static_cast<uint8_t*>(AllocatePixelMemory(static_cast<size_t>(stride * height)));
     if (!bitmap->m_bits) return nullptr;
     bitmap->m_width = width;
     bitmap->m_height = height;
@@ -35,7 +36,7 @@ CBitmapObject::~CBitmapObject() {
         cairo_surface_finish(m_surface);
         cairo_surface_destroy(m_surface);
     }
-    std::free(m_bits);
+    FreePixelMemory(m_bits, static_cast<size_t>(m_stride) * m_height);
 }
 
 int CBitmapObject::Describe(int size, void* buffer, bool) const {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "core/Bitmap.h"
+#include "platform/base/PixelMemory.h"
 #include "platform/gdi/Bitmap.h"
 
 using namespace Corv;
@@ -108,6 +111,37 @@ TEST(Bitmap, RetainedPixelsOutliveTheBitmap) {
     CBitmap::ReleasePixels(kept);
     EXPECT_EQ(CBitmap::RetainPixels(nullptr), nullptr);
     CBitmap::ReleasePixels(nullptr);
+}
+
+// A picture of 36 MB, as a 4000 x 3000 photo gives, takes the path for large blocks: it comes
+// cleared (padding included) whichever allocation asked for it, its pixels keep what is written
+// through every row, and the last release gives the memory back to the system.
+TEST(Bitmap, LargePicturesComeClearedKeepTheirPixelsAndAreFreed) {
+    for (const bool forWriting : {false, true}) {
+        SCOPED_TRACE(forWriting);
+        CBitmap b;
+        ASSERT_TRUE(forWriting ? CBitmap::AllocForWriting(4001, 3000, b) : CBitmap::Alloc(4001, 3000, b));
+        ASSERT_EQ(b.overhang, 1);
+        bool clear = true;
+        for (int64_t i = 0; i < b.size && clear; ++i) clear = b.pixels[i] == 0;
+        EXPECT_TRUE(clear);
+        for (int y = 0; y < b.height; ++y) Set(b, y % b.width, y, {y & 255, 7, 9});
+        for (int y = 0; y < b.height; y += 499) EXPECT_EQ(At(b, y % b.width, y), (RgbColor{y & 255, 7, 9}));
+
+        const int64_t bytes = b.size;
+        uint8_t* kept = CBitmap::RetainPixels(b.pixels);
+        b.Free();
+        EXPECT_EQ(kept[0], 9);  // still ours after the bitmap's Free: pixel (0, 0), blue first
+        const auto page = reinterpret_cast<uintptr_t>(kept + 20000000) & ~uintptr_t{4095};
+        unsigned char resident = 0;
+        CBitmap::ReleasePixels(kept);
+        // A mapping of its own is gone (under the sanitizers it is a heap block, which their leak
+        // checker watches instead).
+        if (Platform::IsMappedPixelBlock(static_cast<size_t>(bytes))) {
+            EXPECT_EQ(mincore(reinterpret_cast<void*>(page), 4096, &resident), -1);
+            EXPECT_EQ(errno, ENOMEM);
+        }
+    }
 }
 
 TEST(Bitmap, FillAndFillRect) {

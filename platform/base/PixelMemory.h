@@ -1,0 +1,66 @@
+// Zeroed memory for pixel buffers (bitmaps, DIB sections, window surfaces).
+//
+// Why not plain calloc: fresh pages cost a fault each on first touch, and on a virtual machine a
+// fault on a 4 KB page can take tens of microseconds, so filling a new 36 MB picture spent far
+// longer in faults than in writing. Blocks of kHugeBlockBytes or more are mapped on their own,
+// 2 MB-aligned and rounded up to whole 2 MB pages, and asked for transparent huge pages, which
+// cuts the faults 512-fold. Where the system refuses huge pages the mapping stays an ordinary one.
+// Smaller blocks come from calloc, and so does every block in a build with AddressSanitizer
+// (whose leak checker would not see a mapping).
+//
+// Any thread. FreePixelMemory must be given the byte count the block was allocated with.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Corv::Platform {
+
+inline constexpr size_t kHugeBlockBytes = size_t{2} << 20;
+
+// `bytes` zeroed bytes, 16-byte aligned (at least); null when the memory cannot be had or `bytes`
+// is 0.
+void* AllocatePixelMemory(size_t bytes);
+// Gives a block back; null is ignored.
+void FreePixelMemory(void* memory, size_t bytes);
+// Whether a block of this size is a mapping of its own (for tests).
+bool IsMappedPixelBlock(size_t bytes);
+
+// An owned, growable block of pixel memory: the size in use and the room behind it. Move-only;
+// not thread-safe (its owner's lock guards it).
+class CPixelBuffer {
+public:
+    CPixelBuffer() = default;
+    ~CPixelBuffer() { FreePixelMemory(m_data, m_capacity); }
+    CPixelBuffer(const CPixelBuffer&) = delete;
+    CPixelBuffer& operator=(const CPixelBuffer&) = delete;
+    CPixelBuffer(CPixelBuffer&& other) noexcept { Swap(other); }
+    CPixelBuffer& operator=(CPixelBuffer&& other) noexcept {
+        CPixelBuffer(static_cast<CPixelBuffer&&>(other)).Swap(*this);
+        return *this;
+    }
+
+    uint8_t* Data() const { return m_data; }
+    size_t Size() const { return m_size; }
+    size_t Capacity() const { return m_capacity; }
+    // A fresh zeroed block of `bytes` in place of the old one; false (the old one kept) when the
+    // memory cannot be had.
+    bool Allocate(size_t bytes);
+    // The size changed to `bytes`, the first bytes kept: within the room nothing moves; beyond it
+    // the room at least doubles (so steps of growth cost about one copy in all). Bytes past the old
+    // size are zero only when fresh: the caller fills what it adds. False (unchanged) when the
+    // memory cannot be had.
+    bool Resize(size_t bytes);
+    // Moves the contents to a block of exactly the size, giving the room back (kept as it is when
+    // the memory cannot be had).
+    void ShrinkToFit();
+
+private:
+    void Swap(CPixelBuffer& other) noexcept;
+
+    uint8_t* m_data = nullptr;
+    size_t m_size = 0;
+    size_t m_capacity = 0;
+};
+
+}  // namespace Corv::Platform
