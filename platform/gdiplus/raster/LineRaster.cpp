@@ -221,10 +221,18 @@ void SampleRow(const CLineShape& shape, double first, double step, int count, do
 #endif
 }
 
+// Which ends of the samples' ranges can fall in a stretch of pixels: both, or only the left ends
+// (every range reaches past the stretch on the right) or only the right ends.
+enum class Ends { Both, Left, Right };
+
 // The coverage of pixels [from, to) (clip-relative) by the row's samples, into out[from..], which
-// may be written up to three past `to`.
+// may be written up to three past `to`. A sample that missed the shape holds [0, 0], which covers
+// nothing of any pixel.
+template <Ends kEnds>
 void PixelCoverage(const CRowSamples& s, int from, int to, float* out) {
     int x = from;
+    // With one end in the stretch, a range covers 1 - clamp(lo - x) or clamp(hi - x) of pixel x.
+    const float base = kEnds == Ends::Left ? static_cast<float>(s.hits) : 0.0f;
 #if defined(__SSE2__)
     const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1), weight = _mm_set1_ps(s.weight);
     for (; x < to; x += 4) {
@@ -232,18 +240,31 @@ void PixelCoverage(const CRowSamples& s, int from, int to, float* out) {
         const __m128 right = _mm_add_ps(left, one);
         __m128 sum = zero;
         for (int i = 0; i < s.count; ++i) {
-            const __m128 part =
-                _mm_sub_ps(_mm_min_ps(_mm_set1_ps(s.hi[i]), right), _mm_max_ps(_mm_set1_ps(s.lo[i]), left));
-            sum = _mm_add_ps(sum, _mm_max_ps(part, zero));
+            __m128 part;
+            if constexpr (kEnds == Ends::Both)
+                part = _mm_max_ps(_mm_sub_ps(_mm_min_ps(_mm_set1_ps(s.hi[i]), right),
+                                             _mm_max_ps(_mm_set1_ps(s.lo[i]), left)),
+                                  zero);
+            else
+                part = _mm_min_ps(
+                    _mm_max_ps(_mm_sub_ps(_mm_set1_ps(kEnds == Ends::Left ? s.lo[i] : s.hi[i]), left), zero),
+                    one);
+            sum = _mm_add_ps(sum, part);
         }
+        if constexpr (kEnds == Ends::Left) sum = _mm_sub_ps(_mm_set1_ps(base), sum);
         _mm_storeu_ps(out + x, _mm_mul_ps(sum, weight));
     }
 #endif
     for (; x < to; ++x) {
         const float left = static_cast<float>(x), right = left + 1;
         float sum = 0;
-        for (int i = 0; i < s.count; ++i)
-            sum += std::max(0.0f, std::min(s.hi[i], right) - std::max(s.lo[i], left));
+        for (int i = 0; i < s.count; ++i) {
+            if constexpr (kEnds == Ends::Both)
+                sum += std::max(0.0f, std::min(s.hi[i], right) - std::max(s.lo[i], left));
+            else
+                sum += std::clamp((kEnds == Ends::Left ? s.lo[i] : s.hi[i]) - left, 0.0f, 1.0f);
+        }
+        if constexpr (kEnds == Ends::Left) sum = base - sum;
         out[x] = sum * s.weight;
     }
 }
@@ -254,15 +275,15 @@ void BlendRow(const CRowSamples& s, CSpanBlender& blender, int left, int width, 
     const int edgeLo = static_cast<int>(s.loMin), fullLo = static_cast<int>(std::ceil(s.loMax));
     const int fullHi = static_cast<int>(s.hiMin),
               edgeHi = std::min(width, static_cast<int>(std::ceil(s.hiMax)));
-    const auto pixels = [&](int from, int to) {
+    const auto pixels = [&](int from, int to, auto work) {
         if (to <= from) return;
-        PixelCoverage(s, from, to, coverage);
+        work(s, from, to, coverage);
         blender.Cells(left + from, to - from, coverage + from);
     };
-    if (fullLo >= fullHi) return pixels(edgeLo, edgeHi);
-    pixels(edgeLo, fullLo);
+    if (fullLo >= fullHi) return pixels(edgeLo, edgeHi, PixelCoverage<Ends::Both>);
+    pixels(edgeLo, fullLo, PixelCoverage<Ends::Left>);
     blender.Run(left + fullLo, left + fullHi, static_cast<float>(s.hits) * s.weight);
-    pixels(fullHi, edgeHi);
+    pixels(fullHi, edgeHi, PixelCoverage<Ends::Right>);
 }
 
 }  // namespace
