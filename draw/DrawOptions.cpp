@@ -6,10 +6,10 @@
 
 #include "core/ColorSpaces.h"
 #include "draw/DrawTarget.h"
-#include "draw/GraphicsHolder.h"
 #include "options/KeywordValues.h"
 #include "options/NameTables.h"
 #include "platform/gdiplus/GdiPlusFlat.h"
+#include "window/GraphicsHolder.h"
 
 namespace Corv {
 

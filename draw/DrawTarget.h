@@ -9,9 +9,9 @@
 #include <climits>
 #include <cstdint>
 
-#include "draw/GraphicsHolder.h"
 #include "platform/base/Types.h"
 #include "platform/gdiplus/GdiPlusTypes.h"
+#include "window/GraphicsHolder.h"
 
 namespace Corv {
 
@@ -45,5 +45,13 @@ struct DrawTarget {
     // Whether the target can be drawn on: usable, with a graphics.
     bool CanDraw() const { return usable && graphics != nullptr && graphics->graphics != nullptr; }
 };
+
+// The one entry of CWindow's shape calls: fills a target from the window (CWindow::GetDrawTarget)
+// and runs the worker on it; false, without running the worker, when the window gives none.
+template <typename Window, typename Worker>
+bool DrawOnWindow(Window& window, Worker&& worker) {
+    DrawTarget target;
+    return window.GetDrawTarget(target) && worker(target);
+}
 
 }  // namespace Corv

@@ -4,9 +4,9 @@
 
 #include "draw/DrawOptions.h"
 #include "draw/DrawTarget.h"
-#include "draw/GraphicsHolder.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/gdiplus/GdiPlusFlat.h"
+#include "window/GraphicsHolder.h"
 
 namespace Corv {
 

@@ -7,11 +7,11 @@
 #include <cmath>
 
 #include "draw/GradientGeometry.h"
-#include "draw/GraphicsHolder.h"
 #include "draw/LineStyles.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
 #include "platform/gdiplus/GdiPlusFlat.h"
+#include "window/GraphicsHolder.h"
 #include "window/Window.h"
 
 namespace Corv {

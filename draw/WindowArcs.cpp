@@ -10,9 +10,9 @@ namespace {
 
 bool DrawArcShape(CWindow& window, ArcShape shape, float x, float y, float rx, float ry, float start,
                   float sweep, const RgbColor2& colour, const ckw& options) {
-    DrawTarget target;
-    if (!window.GetDrawTarget(target)) return false;
-    return DrawArcShapeOn(target, shape, x, y, rx, ry, start, sweep, colour, options);
+    return DrawOnWindow(window, [&](DrawTarget& target) {
+        return DrawArcShapeOn(target, shape, x, y, rx, ry, start, sweep, colour, options);
+    });
 }
 
 float F(int32_t v) {

@@ -20,30 +20,30 @@ CfPointf F(CWindow::DoublePoint p) {
 
 bool CWindow::DrawRectangle(int32_t x, int32_t y, int32_t width, int32_t height, const RgbColor2& colour,
                             const ckw& options) {
-    DrawTarget target;
-    if (!GetDrawTarget(target)) return false;
-    return DrawRectangleOn(target, x, y, width, height, colour, options);
+    return DrawOnWindow(*this, [&](DrawTarget& target) {
+        return DrawRectangleOn(target, x, y, width, height, colour, options);
+    });
 }
 
 bool CWindow::DrawRectangle(float x, float y, float width, float height, const RgbColor2& colour,
                             const ckw& options) {
-    DrawTarget target;
-    if (!GetDrawTarget(target)) return false;
-    return DrawRectangleOn(target, x, y, width, height, colour, options);
+    return DrawOnWindow(*this, [&](DrawTarget& target) {
+        return DrawRectangleOn(target, x, y, width, height, colour, options);
+    });
 }
 
 bool CWindow::FillRectangle(int32_t x, int32_t y, int32_t width, int32_t height, const RgbColor2& colour,
                             const ckw& options) {
-    DrawTarget target;
-    if (!GetDrawTarget(target)) return false;
-    return FillRectangleOn(target, x, y, width, height, colour, options);
+    return DrawOnWindow(*this, [&](DrawTarget& target) {
+        return FillRectangleOn(target, x, y, width, height, colour, options);
+    });
 }
 
 bool CWindow::FillRectangle(float x, float y, float width, float height, const RgbColor2& colour,
                             const ckw& options) {
-    DrawTarget target;
-    if (!GetDrawTarget(target)) return false;
-    return FillRectangleOn(target, x, y, width, height, colour, options);
+    return DrawOnWindow(*this, [&](DrawTarget& target) {
+        return FillRectangleOn(target, x, y, width, height, colour, options);
+    });
 }
 
 bool CWindow::FillRectangle(double x, double y, double width, double height, const RgbColor2& colour,
@@ -54,10 +54,10 @@ bool CWindow::FillRectangle(double x, double y, double width, double height, con
 
 bool CWindow::DrawTriangle(CfPointf p1, CfPointf p2, CfPointf p3, const RgbColor2& colour,
                            const ckw& options) {
-    DrawTarget target;
-    if (!GetDrawTarget(target)) return false;
-    const CfPointf corners[3] = {p1, p2, p3};
-    return DrawTriangleOn(target, corners, colour, options);
+    return DrawOnWindow(*this, [&](DrawTarget& target) {
+        const CfPointf corners[3] = {p1, p2, p3};
+        return DrawTriangleOn(target, corners, colour, options);
+    });
 }
 
 bool CWindow::DrawTriangle(POINT p1, POINT p2, POINT p3, const RgbColor2& colour, const ckw& options) {
@@ -66,10 +66,10 @@ bool CWindow::DrawTriangle(POINT p1, POINT p2, POINT p3, const RgbColor2& colour
 
 bool CWindow::FillTriangle(CfPointf p1, CfPointf p2, CfPointf p3, const RgbColor2& colour,
                            const ckw& options) {
-    DrawTarget target;
-    if (!GetDrawTarget(target)) return false;
-    const CfPointf corners[3] = {p1, p2, p3};
-    return FillTriangleOn(target, corners, colour, options);
+    return DrawOnWindow(*this, [&](DrawTarget& target) {
+        const CfPointf corners[3] = {p1, p2, p3};
+        return FillTriangleOn(target, corners, colour, options);
+    });
 }
 
 bool CWindow::FillTriangle(POINT p1, POINT p2, POINT p3, const RgbColor2& colour, const ckw& options) {
@@ -78,10 +78,10 @@ bool CWindow::FillTriangle(POINT p1, POINT p2, POINT p3, const RgbColor2& colour
 
 bool CWindow::DrawQuadrangle(CfPointf p1, CfPointf p2, CfPointf p3, CfPointf p4, const RgbColor2& colour,
                              const ckw& options) {
-    DrawTarget target;
-    if (!GetDrawTarget(target)) return false;
-    const CfPointf corners[4] = {p1, p2, p3, p4};
-    return DrawQuadrangleOn(target, corners, colour, options);
+    return DrawOnWindow(*this, [&](DrawTarget& target) {
+        const CfPointf corners[4] = {p1, p2, p3, p4};
+        return DrawQuadrangleOn(target, corners, colour, options);
+    });
 }
 
 bool CWindow::DrawQuadrangle(DoublePoint p1, DoublePoint p2, DoublePoint p3, DoublePoint p4,
@@ -91,10 +91,10 @@ bool CWindow::DrawQuadrangle(DoublePoint p1, DoublePoint p2, DoublePoint p3, Dou
 
 bool CWindow::FillQuadrangle(CfPointf p1, CfPointf p2, CfPointf p3, CfPointf p4, const RgbColor2& colour,
                              const ckw& options) {
-    DrawTarget target;
-    if (!GetDrawTarget(target)) return false;
-    const CfPointf corners[4] = {p1, p2, p3, p4};
-    return FillQuadrangleOn(target, corners, colour, options);
+    return DrawOnWindow(*this, [&](DrawTarget& target) {
+        const CfPointf corners[4] = {p1, p2, p3, p4};
+        return FillQuadrangleOn(target, corners, colour, options);
+    });
 }
 
 bool CWindow::FillQuadrangle(POINT p1, POINT p2, POINT p3, POINT p4, const RgbColor2& colour,

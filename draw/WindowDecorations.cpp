@@ -6,7 +6,6 @@
 #include "draw/DrawTarget.h"
 #include "draw/FastShapes.h"
 #include "draw/GradientGeometry.h"
-#include "draw/GraphicsHolder.h"
 #include "draw/LineStyles.h"
 #include "draw/ShapePainter.h"
 #include "engine/windows/EngineWindow.h"
@@ -15,6 +14,7 @@
 #include "platform/gdiplus/GdiPlusFlat.h"
 #include "platform/win32.h"
 #include "window/ColorChoice.h"
+#include "window/GraphicsHolder.h"
 #include "window/Window.h"
 #include "window/internal/GdiPlusObjects.h"
 

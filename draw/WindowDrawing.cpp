@@ -1,10 +1,10 @@
 // The window side of the drawing frame: the window's GDI+ holder and the DrawTarget every shape
 // method gathers from its window.
 #include "draw/DrawTarget.h"
-#include "draw/GraphicsHolder.h"
 #include "draw/ShapePainter.h"
 #include "engine/extras/Vsync.h"
 #include "engine/windows/EngineWindow.h"
+#include "window/GraphicsHolder.h"
 #include "window/Window.h"
 
 namespace Corv {

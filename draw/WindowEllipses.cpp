@@ -17,16 +17,16 @@ float F(double v) {
 
 bool CWindow::DrawEllipse(float x, float y, float radiusX, float radiusY, const RgbColor2& colour,
                           const ckw& options) {
-    DrawTarget target;
-    if (!GetDrawTarget(target)) return false;
-    return DrawEllipseOn(target, x, y, radiusX, radiusY, colour, options);
+    return DrawOnWindow(*this, [&](DrawTarget& target) {
+        return DrawEllipseOn(target, x, y, radiusX, radiusY, colour, options);
+    });
 }
 
 bool CWindow::FillEllipse(float x, float y, float radiusX, float radiusY, const RgbColor2& colour,
                           const ckw& options) {
-    DrawTarget target;
-    if (!GetDrawTarget(target)) return false;
-    return FillEllipseOn(target, x, y, radiusX, radiusY, colour, options);
+    return DrawOnWindow(*this, [&](DrawTarget& target) {
+        return FillEllipseOn(target, x, y, radiusX, radiusY, colour, options);
+    });
 }
 
 bool CWindow::DrawCircle(int32_t x, int32_t y, int32_t radius, const RgbColor2& colour, const ckw& options) {

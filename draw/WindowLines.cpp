@@ -22,13 +22,13 @@ CfPointf F(int32_t x, int32_t y) {
 
 bool CWindow::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, const RgbColor2& colour,
                        const ckw& options) {
-    DrawTarget target;
-    if (!GetDrawTarget(target)) return false;
-    // The end as given: a rotated line continues from where it would have ended unturned.
-    LinePenEnd pen{true, x2, y2};
-    if (!DrawLineOn(target, F(x1, y1), F(x2, y2), true, colour, options, nullptr, &pen)) return false;
-    if (!pen.moved) m_data->MoveTo(x2, y2, -1);
-    return true;
+    return DrawOnWindow(*this, [&](DrawTarget& target) {
+        // The end as given: a rotated line continues from where it would have ended unturned.
+        LinePenEnd pen{true, x2, y2};
+        if (!DrawLineOn(target, F(x1, y1), F(x2, y2), true, colour, options, nullptr, &pen)) return false;
+        if (!pen.moved) m_data->MoveTo(x2, y2, -1);
+        return true;
+    });
 }
 
 bool CWindow::DrawLine(POINT p1, POINT p2, const RgbColor2& colour, const ckw& options) {
@@ -36,13 +36,13 @@ bool CWindow::DrawLine(POINT p1, POINT p2, const RgbColor2& colour, const ckw& o
 }
 
 bool CWindow::DrawLine(float x1, float y1, float x2, float y2, const RgbColor2& colour, const ckw& options) {
-    DrawTarget target;
-    if (!GetDrawTarget(target)) return false;
-    CfPointf end{x2, y2};
-    LinePenEnd pen;
-    if (!DrawLineOn(target, {x1, y1}, {x2, y2}, false, colour, options, &end, &pen)) return false;
-    if (!pen.moved) m_data->MoveToF(end.x, end.y, -1);
-    return true;
+    return DrawOnWindow(*this, [&](DrawTarget& target) {
+        CfPointf end{x2, y2};
+        LinePenEnd pen;
+        if (!DrawLineOn(target, {x1, y1}, {x2, y2}, false, colour, options, &end, &pen)) return false;
+        if (!pen.moved) m_data->MoveToF(end.x, end.y, -1);
+        return true;
+    });
 }
 
 bool CWindow::DrawLine(CfPointf p1, CfPointf p2, const RgbColor2& colour, const ckw& options) {
@@ -76,9 +76,10 @@ bool CWindow::DrawLineToEx(bool moveOnly, float x, float y, const RgbColor2& col
 bool CWindow::DrawLines(const CfPointf* points, int32_t count, const RgbColor2& colour, const ckw& options) {
     if (!Usable() || points == nullptr || count < 1) return false;
     PointBuffer buffer(points, count);
-    DrawTarget target;
-    if (!buffer.ok || !GetDrawTarget(target)) return false;
-    return DrawPointShapeOn(target, PointShape::Polyline, buffer, colour, options);
+    if (!buffer.ok) return false;
+    return DrawOnWindow(*this, [&](DrawTarget& target) {
+        return DrawPointShapeOn(target, PointShape::Polyline, buffer, colour, options);
+    });
 }
 
 bool CWindow::FillLines(const CfPointf* points, int32_t count, const RgbColor2& colour, const ckw& options) {

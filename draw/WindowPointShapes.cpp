@@ -19,9 +19,9 @@ constexpr int32_t kInlineCubicPoints = 200;
 
 bool DrawShape(CWindow& window, PointShape shape, PointBuffer& buffer, const RgbColor2& colour,
                const ckw& options) {
-    DrawTarget target;
-    if (!buffer.ok || !window.GetDrawTarget(target)) return false;
-    return DrawPointShapeOn(target, shape, buffer, colour, options);
+    if (!buffer.ok) return false;
+    return DrawOnWindow(
+        window, [&](DrawTarget& target) { return DrawPointShapeOn(target, shape, buffer, colour, options); });
 }
 
 // The caller's points copied into a buffer and handed to the worker; a buffer that is not usable

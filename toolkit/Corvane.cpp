@@ -23,7 +23,7 @@
 #include "toolkit/ConsoleOutput.h"
 #include "toolkit/DialogHelper.h"
 #include "toolkit/ProcessWindow.h"
-#include "tools/MouseRegion.h"
+#include "toolkit/ToolServices.h"
 #include "window/Window.h"
 #include "window/WindowServices.h"
 
@@ -105,9 +105,7 @@ struct InstallServices {
             helper.Attach(owner, owner->GetEngine());
             helper.Info(message, options);
         };
-        window.newMouseRegion = [](CWindow* owner, const ckw& options) -> IMouseRegion* {
-            return new CMouseRegion(owner, options);
-        };
+        InstallMouseRegionService();
     }
 
     // Runs on the thread that ends the process: no more event callbacks, no more frame ticks, and

@@ -15,12 +15,12 @@
 #include <type_traits>
 
 #include "core/Bitmap.h"
+#include "core/PackedPair.h"
 #include "core/RgbColor.h"
 #include "core/TextString.h"
 #include "options/Keyword.h"
 #include "platform/base/Types.h"
 #include "toolkit/DialogHelper.h"
-#include "window/PackedPair.h"
 
 namespace Corv {
 

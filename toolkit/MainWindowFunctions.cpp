@@ -1,32 +1,17 @@
-// The toolkit's forwarders to the main window's bitmap and panel operations: each needs the ready
-// singleton and its main window, and gives the operation's empty result without them.
+// The toolkit's forwarders to the main window's bitmap operations: each needs the ready singleton and
+// its main window, and gives the operation's empty result without them (the panel's forwarders are in
+// tools/devpanel/DevPanelFunctions.cpp).
 #include "core/Bitmap.h"
 #include "toolkit/Corvane.h"
-#include "tools/devpanel/DevControls.h"
+#include "toolkit/internal/ReadyMainWindow.h"
 #include "window/Window.h"
 
 namespace Corv {
 
-namespace {
-
-// The main window when the toolkit is ready (started first when needed), else null.
 CWindow* ReadyMainWindow() {
     if (CCorvane::GetStaticCorvane() == nullptr || !CCorvane::IsReady()) return nullptr;
     CWindow* main = CCorvane::GetMainWindow();
     return main != nullptr && main->isValid() ? main : nullptr;
-}
-
-}  // namespace
-
-CDevControls* CCorvane::NewDevWindow(const ckw& options) {
-    CWindow* main = ReadyMainWindow();
-    return main != nullptr ? main->NewDevWindow(-1, -1, options) : &EmptyDevControls();
-}
-
-CDevControls* CCorvane::NewDevWindow(PackedPair position, const ckw& options) {
-    CWindow* main = ReadyMainWindow();
-    return main != nullptr ? main->NewDevWindow(PackedLow(position), PackedHigh(position), options)
-                           : &EmptyDevControls();
 }
 
 CWindow* CCorvane::BitmapWindow(const CBitmap& bitmap, const ckw& options) {

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "core/PackedPair.h"
 #include "core/RgbColor.h"
 #include "core/TextString.h"
 #include "engine/controls/ButtonProc.h"
 #include "engine/controls/ListProc.h"
 #include "options/Keyword.h"
 #include "platform/base/Types.h"
-#include "window/PackedPair.h"
 
 namespace Corv {
 

@@ -4,8 +4,10 @@
 
 #include "engine/windows/MouseState.h"
 #include "options/KeywordConstructors.h"
+#include "toolkit/ToolServices.h"
 #include "window/Window.h"
 #include "window/WindowExtras.h"
+#include "window/WindowServices.h"
 
 namespace Corv {
 
@@ -643,6 +645,12 @@ CMouseRegion* FindMouseRegion(CWindow& window) {
 
 CMouseRegion* GetMouseRegion(CWindow& window, const ckw& options) {
     return dynamic_cast<CMouseRegion*>(&window.GetMouseRegion(options));
+}
+
+void InstallMouseRegionService() {
+    GetWindowServices().newMouseRegion = [](CWindow* owner, const ckw& options) -> IMouseRegion* {
+        return new CMouseRegion(owner, options);
+    };
 }
 
 }  // namespace Corv

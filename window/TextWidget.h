@@ -16,11 +16,11 @@
 #include <memory>
 
 #include "core/Bitmap.h"
+#include "core/PackedPair.h"
 #include "core/RgbColor.h"
 #include "core/TextString.h"
+#include "engine/ui/Widget.h"
 #include "options/Keyword.h"
-#include "window/PackedPair.h"
-#include "window/Widget.h"
 #include "window/Window.h"
 
 namespace Corv {

@@ -23,10 +23,11 @@
 //   bitmaps and the drawing transform       WindowBitmaps.cpp, bitmapops/
 //   the drawing frame and the shapes        draw/Window*.cpp
 //   geometry and appearance                 Geometry*.cpp, WindowSysMenu.cpp
-//   controls and groups                     WindowControls.cpp, WindowButtonGroups.cpp, TextWidget.cpp,
-//                                           TitleLabel.cpp
+//   controls and groups                     controls/window/WindowControls.cpp, WindowButtonGroups.cpp,
+//                                           TextWidget.cpp, TitleLabel.cpp
 //   menus, bitmap windows                   menus/, bitmaps/
-//   console input                           WindowConsoleInput.cpp, WindowContinueButton.cpp
+//   console input                           controls/window/WindowConsoleInput.cpp,
+//                                           controls/window/WindowContinueButton.cpp
 // Private steps follow the public groups; the state is the last block of the class.
 #pragma once
 
@@ -39,18 +40,18 @@
 #include <vector>
 
 #include "core/Bitmap.h"
+#include "core/PackedPair.h"
 #include "core/Point.h"
 #include "core/RgbColor.h"
 #include "core/TextString.h"
 #include "engine/records/RecordList.h"
+#include "engine/ui/WriteOptions.h"
 #include "engine/windows/WindowHandler.h"
 #include "options/Keyword.h"
 #include "options/KeywordValues.h"
 #include "options/LineLabelKeywords.h"
 #include "platform/base/Types.h"
-#include "window/PackedPair.h"
 #include "window/WindowExtras.h"
-#include "window/WriteOptions.h"
 
 namespace Corv {
 
@@ -481,7 +482,7 @@ public:
     bool ResetTransform();
 
     // ---- The drawing frame ----
-    // The window's GDI+ holder (draw/GraphicsHolder.h), made on first use on the drawing DC under
+    // The window's GDI+ holder (window/GraphicsHolder.h), made on first use on the drawing DC under
     // the drawing lock; the shared empty holder for an unusable window or when it cannot be made.
     struct GraphicsHolder* GetGdiPlusGraphics();
     // What a shape call needs of this window (draw/DrawTarget.h); false, with the target marked
@@ -642,7 +643,7 @@ public:
                      const RgbColor2& second, bool horizontal);
 
     // ---- Geometry and appearance ----
-    // Sizes and positions travel packed (window/PackedPair.h); an unusable window answers (0, 0), 0
+    // Sizes and positions travel packed (core/PackedPair.h); an unusable window answers (0, 0), 0
     // or false.
     // The recorded client size; with outer, the size of the window rectangle.
     PackedPair GetWindowSize(bool outer = false);

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "controls/skins/OffscreenDC.h"
-#include "draw/GraphicsHolder.h"
 #include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"
+#include "window/GraphicsHolder.h"
+#include "window/OffscreenDC.h"
 #include "window/Window.h"
 
 namespace Corv {

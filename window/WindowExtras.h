@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/PackedPair.h"
 #include "core/RgbColor.h"
-#include "window/PackedPair.h"
 #include "window/WindowServices.h"
 
 namespace Corv {

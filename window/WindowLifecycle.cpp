@@ -7,11 +7,11 @@
 // program that deletes a window runs the destructor on its own thread.
 #include <mutex>
 
-#include "controls/records/NamedHandlers.h"
 #include "engine/extras/Vsync.h"
 #include "engine/host/WinEngine.h"
 #include "engine/host/WinEngineHost.h"
 #include "engine/records/LiveObjectRegistry.h"
+#include "engine/records/NamedHandlers.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
 #include "options/StaticObjects.h"

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
+#include "core/PackedPair.h"
 #include "options/Keyword.h"
 #include "platform/base/Types.h"
-#include "window/PackedPair.h"
 #include "window/internal/GdiPlusObjects.h"
 
 namespace Corv {

@@ -17,9 +17,9 @@
 #include <memory>
 
 #include "core/Bitmap.h"
+#include "core/PackedPair.h"
 #include "engine/controls/ButtonProc.h"
 #include "platform/base/Types.h"
-#include "window/PackedPair.h"
 
 namespace Corv {
 

@@ -17,10 +17,10 @@
 
 #include "controls/handles/ControlBinding.h"
 #include "controls/handles/ControlStateLink.h"
+#include "core/PackedPair.h"
 #include "engine/controls/ButtonProc.h"
+#include "engine/ui/Widget.h"
 #include "platform/base/Types.h"
-#include "window/PackedPair.h"
-#include "window/Widget.h"
 
 namespace Corv {
 

@@ -16,12 +16,12 @@
 #include <string>
 
 #include "controls/handles/ControlBinding.h"
+#include "core/PackedPair.h"
 #include "core/RgbColor.h"
 #include "engine/controls/EditBoxProc.h"
+#include "engine/ui/WriteOptions.h"
 #include "options/Keyword.h"
 #include "platform/base/Types.h"
-#include "window/PackedPair.h"
-#include "window/WriteOptions.h"
 
 namespace Corv {
 

@@ -17,10 +17,10 @@
 #include <optional>
 
 #include "controls/handles/ControlBinding.h"
+#include "core/PackedPair.h"
 #include "engine/controls/ComboProc.h"
 #include "engine/controls/ListProc.h"
 #include "platform/base/Types.h"
-#include "window/PackedPair.h"
 
 namespace Corv {
 

@@ -4,9 +4,9 @@
 // The handle is its slider's primary handler and keeps the base answers, so the engine does its
 // default handling; attachment, the delete callback and destruction follow ControlBinding.h. The
 // validity guard is the button's: engine and record set, and the parent window still open (a
-// slider whose window was closed answers as no slider, as its button neighbours do). Operations run on the caller's thread and answer false, 0,
-// 0.0, (0, 0) or an empty optional when the handle is not usable. The moved and double-click flags
-// are set by the GUI thread and read and cleared here.
+// slider whose window was closed answers as no slider, as its button neighbours do). Operations run on the
+// caller's thread and answer false, 0, 0.0, (0, 0) or an empty optional when the handle is not usable. The
+// moved and double-click flags are set by the GUI thread and read and cleared here.
 #pragma once
 
 #include <atomic>
@@ -16,10 +16,10 @@
 
 #include "controls/handles/ControlBinding.h"
 #include "controls/handles/ControlStateLink.h"
+#include "core/PackedPair.h"
 #include "engine/controls/SliderProc.h"
+#include "engine/ui/Widget.h"
 #include "platform/base/Types.h"
-#include "window/PackedPair.h"
-#include "window/Widget.h"
 
 namespace Corv {
 

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <cwchar>
 
-#include "controls/skins/OffscreenDC.h"
 #include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
+#include "window/OffscreenDC.h"
 
 namespace Corv {
 

@@ -15,8 +15,8 @@
 #include <ostream>
 
 #include "draw/DrawTarget.h"
-#include "draw/GraphicsHolder.h"
 #include "platform/win32.h"
+#include "window/GraphicsHolder.h"
 
 namespace CorvTest {
 

@@ -18,9 +18,9 @@
 #include <memory>
 
 #include "core/RgbColor.h"
+#include "engine/ui/Widget.h"
 #include "engine/windows/WindowHandler.h"
 #include "options/Keyword.h"
-#include "window/Widget.h"
 
 namespace Corv {
 

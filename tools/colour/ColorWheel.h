@@ -20,11 +20,11 @@
 #include <mutex>
 
 #include "core/Bitmap.h"
+#include "core/PackedPair.h"
 #include "core/RgbColor.h"
+#include "engine/ui/Widget.h"
 #include "options/Keyword.h"
 #include "tools/colour/ColorWheelGeometry.h"
-#include "window/PackedPair.h"
-#include "window/Widget.h"
 #include "window/Window.h"
 
 namespace Corv {

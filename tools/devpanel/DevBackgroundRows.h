@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "core/Bitmap.h"
-#include "window/PackedPair.h"
+#include "core/PackedPair.h"
 
 namespace Corv {
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/PackedPair.h"
 #include "engine/host/WinEngine.h"
 #include "engine/records/ControlIds.h"
 #include "engine/windows/EngineWindow.h"
@@ -14,7 +15,6 @@
 #include "toolkit/Corvane.h"
 #include "tools/devpanel/DevPanelKeywords.h"
 #include "tools/devpanel/DevPanelServices.h"
-#include "window/PackedPair.h"
 #include "window/Window.h"
 
 namespace Corv {

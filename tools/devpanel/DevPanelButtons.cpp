@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "controls/kinds/Button.h"
+#include "core/PackedPair.h"
 #include "options/KeywordConstructors.h"
 #include "options/OptionString.h"
 #include "toolkit/Corvane.h"
 #include "tools/devpanel/DevControls.h"
 #include "tools/devpanel/DevPanelKeywords.h"
 #include "window/GroupFacet.h"
-#include "window/PackedPair.h"
 #include "window/Window.h"
 
 namespace Corv {

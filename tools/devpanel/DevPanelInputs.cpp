@@ -6,12 +6,12 @@
 #include "controls/kinds/EditBox.h"
 #include "controls/kinds/ListBoxes.h"
 #include "controls/kinds/Slider.h"
+#include "core/PackedPair.h"
 #include "engine/controls/ControlRecordOps.h"
 #include "options/KeywordConstructors.h"
 #include "toolkit/Corvane.h"
 #include "tools/devpanel/DevControls.h"
 #include "tools/devpanel/DevPanelKeywords.h"
-#include "window/PackedPair.h"
 #include "window/Window.h"
 
 namespace Corv {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/PackedPair.h"
 #include "options/KeywordConstructors.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
@@ -11,7 +12,6 @@
 #include "tools/devpanel/DevControls.h"
 #include "tools/devpanel/DevPanelImages.h"
 #include "tools/devpanel/DevPanelKeywords.h"
-#include "window/PackedPair.h"
 #include "window/Window.h"
 
 namespace Corv {

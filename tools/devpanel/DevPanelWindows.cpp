@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ColorSpaces.h"
+#include "core/PackedPair.h"
 #include "options/FontText.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"
@@ -16,7 +17,6 @@
 #include "tools/devpanel/DevControls.h"
 #include "tools/devpanel/DevPanelKeywords.h"
 #include "window/ColorChoice.h"
-#include "window/PackedPair.h"
 #include "window/TextWidget.h"
 #include "window/Window.h"
 

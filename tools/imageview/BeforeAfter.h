@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "core/Bitmap.h"
+#include "core/PackedPair.h"
 #include "core/TextString.h"
 #include "engine/windows/WindowHandler.h"
 #include "options/Keyword.h"
-#include "window/PackedPair.h"
 
 namespace Corv {
 

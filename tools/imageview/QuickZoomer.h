@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/PackedPair.h"
 #include "core/RgbColor.h"
 #include "core/TextString.h"
 #include "engine/windows/WindowHandler.h"
 #include "options/Keyword.h"
 #include "tools/imageview/ZoomTarget.h"
-#include "window/PackedPair.h"
 
 namespace Corv {
 

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw/GraphicsHolder.h"
 #include "draw/ShapePainter.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/gdiplus/GdiPlusFlat.h"
+#include "window/GraphicsHolder.h"
 #include "window/Window.h"
 
 namespace Corv {

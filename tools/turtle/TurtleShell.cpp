@@ -6,10 +6,10 @@
 #include <cmath>
 #include <new>
 
-#include "draw/GraphicsHolder.h"
 #include "options/KeywordConstructors.h"
 #include "platform/win32.h"
 #include "tools/turtle/TurtleMath.h"
+#include "window/GraphicsHolder.h"
 #include "window/Window.h"
 
 namespace Corv {

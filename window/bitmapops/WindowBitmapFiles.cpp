@@ -1,6 +1,6 @@
 // Bitmaps made, resized and read by a window: a new bitmap of a size, a resampled copy, image files
-// (BMP, PNG, JPEG, told apart by their first bytes), JPEG data in memory and the bitmap items of
-// resource containers.
+// (BMP, PNG, JPEG, told apart by their first bytes) and JPEG data in memory (the bitmap items of
+// resource containers: controls/resources/WindowPgrBitmap.cpp).
 //
 // Runs on the caller's thread and touches no window state beyond the validity guard, so these calls
 // take no lock. Every decoder stays inside the bytes it is given; a file that is truncated or lies
@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "controls/resources/PgrHandle.h"
 #include "core/BmpReader.h"
 #include "core/JpegReader.h"
 #include "core/MemBuffer.h"
@@ -113,14 +112,6 @@ CBitmap CWindow::ReadJpegMemory(const void* memory, size_t size, bool* unexpecte
     if (unexpectedError != nullptr) *unexpectedError = false;
     if (!Usable() || memory == nullptr || size == 0) return CBitmap();
     return JpegToBitmap(memory, size, unexpectedError);
-}
-
-CBitmap CWindow::ReadPgrBitmap(const char* itemName, const void* container, bool* ok) {
-    if (ok != nullptr) *ok = false;
-    CBitmap bitmap;
-    if (!Usable() || m_host == nullptr) return bitmap;
-    LoadContainerBitmap(bitmap, itemName, container, ok);
-    return bitmap;
 }
 
 }  // namespace Corv

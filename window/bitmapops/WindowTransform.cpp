@@ -3,9 +3,9 @@
 //
 // Runs on the caller's thread; the transform is changed under the drawing lock, as the shapes that
 // read it are drawn. A failing GDI+ call is kept in the holder's status and the call still succeeds.
-#include "draw/GraphicsHolder.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/gdiplus/GdiPlusFlat.h"
+#include "window/GraphicsHolder.h"
 #include "window/Window.h"
 
 namespace Corv {

@@ -2,6 +2,7 @@
 // Both report their refusals at level Info and return 0 (no exception), and set the cancelled flag
 // to say whether a bitmap was made.
 #include "core/Bitmap.h"
+#include "core/PackedPair.h"
 #include "python/methods/WindowCall.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/MethodFamilies.h"
@@ -9,7 +10,6 @@
 #include "python/module/ObjectRegistry.h"
 #include "python/module/functions/ModuleFunctions.h"
 #include "toolkit/Corvane.h"
-#include "window/PackedPair.h"
 
 #include <cmath>
 #include <new>

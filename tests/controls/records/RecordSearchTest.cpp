@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "controls/records/ControlGroupSearch.h"
-#include "controls/records/NamedHandlers.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/host/WinEngine.h"
 #include "engine/records/LiveObjectRegistry.h"
+#include "engine/records/NamedHandlers.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"

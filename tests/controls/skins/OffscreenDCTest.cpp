@@ -3,9 +3,9 @@
 // results of a surface without engine, source or size.
 #include <gtest/gtest.h>
 
-#include "controls/skins/OffscreenDC.h"
 #include "tests/controls/skins/SkinFixture.h"
 #include "tests/controls/styles/StyleTestSupport.h"
+#include "window/OffscreenDC.h"
 
 namespace Corv {
 namespace {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <vector>
 
-#include "draw/GraphicsHolder.h"
 #include "options/KeywordConstructors.h"
 #include "platform/gdiplus/GdiPlusFlat.h"
+#include "window/GraphicsHolder.h"
 #include "window/WindowTestSupport.h"
 
 namespace CorvTest {

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "draw/GraphicsHolder.h"
 #include "draw/VectorLine.h"
 #include "options/KeywordConstructors.h"
 #include "platform/gdiplus/GdiPlus.h"
+#include "window/GraphicsHolder.h"
 #include "window/WindowTestSupport.h"
 
 namespace CorvTest {

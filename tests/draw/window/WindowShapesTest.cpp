@@ -5,8 +5,8 @@
 #include <cmath>
 #include <thread>
 
-#include "draw/GraphicsHolder.h"
 #include "options/KeywordConstructors.h"
+#include "window/GraphicsHolder.h"
 #include "window/WindowTestSupport.h"
 
 namespace CorvTest {

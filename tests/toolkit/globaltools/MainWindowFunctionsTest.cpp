@@ -4,10 +4,10 @@
 
 #include "controls/resources/BuiltinContainers.h"
 #include "core/Bitmap.h"
+#include "core/PackedPair.h"
 #include "platform/testing/TestDriver.h"
 #include "toolkit/Corvane.h"
 #include "tools/devpanel/DevControls.h"
-#include "window/PackedPair.h"
 #include "window/Window.h"
 
 using namespace Corv;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/PackedPair.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/WinEngine.h"
@@ -17,7 +18,6 @@
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
 #include "tools/devpanel/DevControls.h"
-#include "window/PackedPair.h"
 #include "window/Window.h"
 
 namespace CorvTest {

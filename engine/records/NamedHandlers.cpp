@@ -1,5 +1,5 @@
 // The handler registry's two questions as the controls ask them; the registry keeps its own lock.
-#include "controls/records/NamedHandlers.h"
+#include "engine/records/NamedHandlers.h"
 
 #include "engine/records/LiveObjectRegistry.h"
 

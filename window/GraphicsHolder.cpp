@@ -1,4 +1,4 @@
-#include "draw/GraphicsHolder.h"
+#include "window/GraphicsHolder.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "controls/skins/OffscreenDC.h"
+#include "window/OffscreenDC.h"
 
 #include <cwchar>
 

@@ -2,12 +2,15 @@
 // exists (on the hidden main window) and forwards to it. When the toolkit is not ready or the panel
 // cannot be made, the call goes to the static empty panel, which has no window: its operations give
 // false, the shared empty controls and an empty button group, which are these functions' not-ready
-// results. They run on the caller's thread; the panel hands its window work to the GUI thread.
+// results. They run on the caller's thread; the panel hands its window work to the GUI thread. The
+// main window's own panels (CCorvane::NewDevWindow) are made here too.
 #include "controls/kinds/Button.h"
 #include "core/Bitmap.h"
 #include "core/RgbColor.h"
 #include "toolkit/Corvane.h"
+#include "toolkit/internal/ReadyMainWindow.h"
 #include "tools/devpanel/DevControls.h"
+#include "window/Window.h"
 
 namespace Corv {
 
@@ -112,6 +115,17 @@ bool CCorvane::DevWindowClosed(bool showCloseButton) {
     else if (!corvane->devControls->CloseShown())
         DevShowCloseButton(true, false);
     return corvane->devControls->WindowClosed(false);
+}
+
+CDevControls* CCorvane::NewDevWindow(const ckw& options) {
+    CWindow* main = ReadyMainWindow();
+    return main != nullptr ? main->NewDevWindow(-1, -1, options) : &EmptyDevControls();
+}
+
+CDevControls* CCorvane::NewDevWindow(PackedPair position, const ckw& options) {
+    CWindow* main = ReadyMainWindow();
+    return main != nullptr ? main->NewDevWindow(PackedLow(position), PackedHigh(position), options)
+                           : &EmptyDevControls();
 }
 
 }  // namespace Corv
