@@ -223,7 +223,7 @@ void CCorvane::Init(const char* name) {
     CWinEngineHost* host = GetEngineGlobals().host.load();
     if (host != nullptr) {
         host->consoleWindow = GetConsoleWindow();
-        host->toolkit = this;
+        host->SetToolkit(this);
         engine = host->GetEngine();
     }
     if (engine != nullptr && mainWindowNumber == 0) {

@@ -237,7 +237,7 @@ void DialogLayoutSettings::SetDefaults() {
 DialogLayoutSettings CDialogLayout::Template(const CWinEngineHost* host) {
     DialogLayoutSettings settings;
     if (host == nullptr) return settings;
-    const DialogLook& look = host->GetDialogLook();
+    const DialogLook& look = host->GetDialogLayout();
     settings.createWidth = look.createWidth;
     settings.createHeight = look.createHeight;
     settings.topMargin = look.topMargin;

@@ -332,7 +332,7 @@ bool CCorvane::VsyncWait(bool /*flag*/) {
     if (corvane == nullptr) return false;
     if (CVsync::ThreadRunning()) CVsync::Stop();
     CVsync::WaitFrame();
-    const bool allClosed = corvane->engine->CloseTallies().TakeAllClosed();
+    const bool allClosed = corvane->engine->AllWindowsClosed();
     return !corvane->mainWindow->WindowClosing() && !allClosed;
 }
 

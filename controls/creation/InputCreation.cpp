@@ -360,10 +360,10 @@ HWND CreateComboBoxWindow(CWinEngine& engine, ControlRecord& request) {
 void RegisterCreationSteps() {
     static std::once_flag once;
     std::call_once(once, [] {
-        CWinEngine::SetControlCreator(
-            kControlButton, [](CWinEngine* e, ControlRecord& r) { return CreateButtonWindow(*e, r); });
-        CWinEngine::SetControlCreator(
-            kControlComboBox, [](CWinEngine* e, ControlRecord& r) { return CreateComboBoxWindow(*e, r); });
+        CWinEngine::SetControlCreator(kControlButton,
+                                      [](CWinEngine* e, ControlRecord& r) { return e->BuildButton(r); });
+        CWinEngine::SetControlCreator(kControlComboBox,
+                                      [](CWinEngine* e, ControlRecord& r) { return e->BuildComboBox(r); });
     });
 }
 
@@ -397,3 +397,15 @@ int32_t CreateListBox(CWinEngine& engine, RecordId window, int32_t x, int32_t y,
 }
 
 }  // namespace Corv::ControlCreation
+
+namespace Corv {
+
+HWND CWinEngine::BuildButton(ControlRecord& request) {
+    return ControlCreation::CreateButtonWindow(*this, request);
+}
+
+HWND CWinEngine::BuildComboBox(ControlRecord& request) {
+    return ControlCreation::CreateComboBoxWindow(*this, request);
+}
+
+}  // namespace Corv

@@ -214,7 +214,7 @@ LRESULT ButtonProc(ControlContext& context, ControlRecord& record, HWND hwnd, UI
     ButtonDrawPart& b = record.button;
     switch (message) {
         case WM_DESTROY:
-            DetachDestroyedControl(context);
+            CWinEngine::ReleaseRecord(*context.record);
             break;
         case WM_PAINT:
             InvalidateRect(hwnd, nullptr, TRUE);

@@ -18,7 +18,7 @@ CComboBoxHandler* HandlerOf(ControlRecord& record) {
 
 LRESULT ComboBoxProc(ControlContext& context, ControlRecord&, HWND, UINT message, WPARAM, LPARAM) {
     if (context.BeginStep(&ControlRecord::CallComboBoxMessageHook, kStandardComboBox)) return context.result;
-    if (message == WM_DESTROY) DetachDestroyedControl(context);
+    if (message == WM_DESTROY) CWinEngine::ReleaseRecord(*context.record);
     return context.EndStep(kStandardComboBox);
 }
 

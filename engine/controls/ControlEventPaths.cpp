@@ -120,16 +120,6 @@ LRESULT RunControlStep(StandardClassSlot slot, ControlStep step, bool needsWindo
     return step(context, *record.get(), hwnd, message, wParam, lParam);
 }
 
-void DetachDestroyedControl(ControlContext& context) {
-    ControlRecord& record = *context.record;
-    void (*callback)(void*) = record.deleteCallback;
-    void* userData = record.userData;
-    if (const ControlKind* kind = FindControlKind(record.type); kind != nullptr && kind->release != nullptr)
-        kind->release(record);
-    if (record.engine != nullptr) record.engine->RemoveRecord(&record);
-    if (callback != nullptr) callback(userData);
-}
-
 // ---- Hover capture --------------------------------------------------------------------------------
 
 bool ArmHoverTracking(ControlRecord& record, LPARAM point) {

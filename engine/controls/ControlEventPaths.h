@@ -66,10 +66,6 @@ using ControlStep = LRESULT (*)(ControlContext& context, ControlRecord& record, 
 LRESULT RunControlStep(StandardClassSlot slot, ControlStep step, bool needsWindow, HWND hwnd, UINT message,
                        WPARAM wParam, LPARAM lParam);
 
-// WM_DESTROY of a control: its kind releases its blocks, the record is detached from its window and
-// the record's delete callback is called with its user data.
-void DetachDestroyedControl(ControlContext& context);
-
 // Sets the second-call flag of the control's handler before a slot is called once more. Taken under
 // the record lock, so a handler detached meanwhile is not touched.
 void SetControlSecondCall(ControlRecord& record);

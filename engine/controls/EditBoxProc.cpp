@@ -326,7 +326,7 @@ LRESULT EditBoxProc(ControlContext& context, ControlRecord& record, HWND hwnd, U
             SetFocus(hwnd);
             break;
         case WM_DESTROY:
-            DetachDestroyedControl(context);
+            CWinEngine::ReleaseRecord(*context.record);
             return context.CallStandard(kStandardEdit);
         case WM_NCDESTROY:
             return context.CallStandard(kStandardEdit);

@@ -18,7 +18,7 @@ CListBoxHandler* HandlerOf(ControlRecord& record) {
 
 LRESULT ListBoxProc(ControlContext& context, ControlRecord&, HWND, UINT message, WPARAM, LPARAM) {
     if (context.BeginStep(&ControlRecord::CallListBoxMessageHook, kStandardListBox)) return context.result;
-    if (message == WM_DESTROY) DetachDestroyedControl(context);
+    if (message == WM_DESTROY) CWinEngine::ReleaseRecord(*context.record);
     return context.EndStep(kStandardListBox);
 }
 

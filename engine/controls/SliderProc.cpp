@@ -235,7 +235,7 @@ LRESULT SliderProc(ControlContext& context, ControlRecord& record, HWND hwnd, UI
             if (HasHoverText(record)) StartHoverCapture(record, lParam);
             break;
         case WM_DESTROY:
-            DetachDestroyedControl(context);
+            CWinEngine::ReleaseRecord(*context.record);
             return context.CallStandard(kStandardTrackbar);
         case WM_NCDESTROY:
             return context.CallStandard(kStandardTrackbar);

@@ -1,6 +1,6 @@
 // The engine's record operations over its record list (records/RecordList.h): appending, removal by
-// the program (DestroyControl) and by the window's destruction (RemoveRecord), and emptying the
-// handler slots of a destroyed handler. The look-ups are in records/RecordLookups.cpp.
+// the program (DestroyControl) and by the window's destruction (RemoveRecord, ReleaseRecord), and emptying
+// the handler slots of a destroyed handler. The look-ups are in records/RecordLookups.cpp.
 #include <atomic>
 #include <cstring>
 #include <vector>
@@ -77,6 +77,15 @@ bool CWinEngine::IsControlOwner(int32_t id, void* window) {
 }
 
 // Runs at WM_DESTROY on the thread that owns the window.
+void CWinEngine::ReleaseRecord(ControlRecord& record) {
+    void (*callback)(void*) = record.deleteCallback;
+    void* userData = record.userData;
+    if (const ControlKind* kind = FindControlKind(record.type); kind != nullptr && kind->release != nullptr)
+        kind->release(record);
+    if (record.engine != nullptr) record.engine->RemoveRecord(&record);
+    if (callback != nullptr) callback(userData);
+}
+
 int CWinEngine::RemoveRecord(ControlRecord* record) {
     CRecordPin keep = m_records.PinIfListed(record);  // keeps it while the resources are released below
     if (!keep) return 0;

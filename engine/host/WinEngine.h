@@ -52,6 +52,7 @@ class CComboBoxHandler;
 class CBitmap;
 struct FontRecord;
 struct NamedGroup;
+struct ControlGroup;
 
 // Through which the control and window classes reach the engine's by-number operations.
 struct ControlFacet {
@@ -68,6 +69,7 @@ struct ComboPair {
     HWND list;
 };
 
+// Where the Parts know one operation by two names, the second is an inline forwarder beside the first.
 class CWinEngine {
 public:
     static constexpr int32_t kAutoUpdateTimerId = 0x4000;
@@ -117,6 +119,10 @@ public:
     CRecordPin PinRecord(ControlRecord* record);
     // The style of the kind registered under the name (records/NamedItemList.h).
     NamedGroup* FindStyle(int32_t kind, const char* name);
+    // Adds a named item to the style registry (NamedItemList::AddGroup): the registry's new group.
+    NamedGroup* AddNamedItem(int32_t kind, int32_t subKind, const char* name, const void* data, size_t size) {
+        return m_styleRegistry.AddGroup(kind, subKind, name, data, size);
+    }
     // The font list's record whose key is the description (cut to 207 bytes), without regard to
     // case; the description a font was made from (its description, else its key); null for none.
     FontRecord* FindCachedFont(const char* description);
@@ -130,6 +136,11 @@ public:
     // Gives a live button the validation group of that name (at most 200 bytes) when some window
     // other than the first has a control group so named; false, nothing changed, otherwise.
     bool SetValidateGroup(ControlRecord* button, const char* name);
+    // The group of that name in the first live window (creation order) whose 0-based id is greater
+    // than *windowId; *windowId becomes that window's id. Repeated calls visit every window that has
+    // such a group; null when none follows, for a null or empty name, or a null id. The group stays
+    // valid while its window lives (records/ControlGroups.cpp).
+    ControlGroup* FindControlGroup(const char* name, int32_t* windowId);
     // Marks the record deleted (a window's engine window is closed first); the record keeps its
     // place, so its id finds nothing from now on. False for null.
     bool DeleteControl(ControlRecord* record);
@@ -140,6 +151,9 @@ public:
     bool IsControlVisible(int32_t id);
     bool IsControlOwner(int32_t id, void* window);
     int RemoveRecord(ControlRecord* record);
+    // WM_DESTROY of a control: its kind releases its blocks, the record leaves its engine's list
+    // and then the record's delete callback is called with its user data (host/EngineRecords.cpp).
+    static void ReleaseRecord(ControlRecord& record);
     int32_t RecordCount() const { return m_records.Count(); }
     std::mutex& RecordLock() { return m_records.Mutex(); }
     // Removes the window's entries from the window-entry list, stopping at one that stays; false.
@@ -182,6 +196,9 @@ public:
 
     // ---- Cross-thread calls, updates ----
     int RunOnGuiThread(int32_t windowId, void (*function)(void*, void*), void* object, void* data);
+    int RunForWindow(int32_t windowId, void (*function)(void*, void*), void* object, void* data) {
+        return RunOnGuiThread(windowId, function, object, data);
+    }
     LRESULT RunFunctionOnGuiThread(void (*function)(void* data), void* data);
     LRESULT RunValueOnGuiThread(int64_t (*function)(void* data), void* data);
     // The paint hold of a window (host/CrossThread.cpp). Hold: unless held already, posts sub-code 5
@@ -205,6 +222,8 @@ public:
     // Counts the live, visible window records in the secondary tally and those that count as open;
     // with markAllClosed, both counts 0 set the all-closed flag. Returns the open count.
     int CountVisibleWindows(bool markAllClosed);
+    // The all-windows-closed flag, cleared as it is read (the vertical-refresh wait reads it).
+    bool AllWindowsClosed() { return m_closeTallies.TakeAllClosed(); }
     // Lets the exit snapshots take each window's drawn picture (its back buffer), whatever its
     // update mode (host/EngineWindows.cpp).
     static void PrepareSnapshots();
@@ -216,6 +235,7 @@ public:
     // Stores the point in the window part and sends sub-code 24; then, unless its redraws are
     // suppressed, refreshes the geometry and asks the GUI thread to invalidate the window.
     bool WindowMove(RecordId id, int32_t x, int32_t y);
+    bool MoveControl(RecordId id, int32_t x, int32_t y) { return WindowMove(id, x, y); }
     // The largest and smallest client size the user may drag a sizable window to; both halves 0 or
     // more.
     bool WindowSetMaxSize(RecordId id, SIZE size);
@@ -240,6 +260,9 @@ public:
     bool WindowEnable(RecordId id, bool enable);
     // A drop shadow (sub-code 10) unless the window has one.
     bool WindowAddShadow(RecordId id, bool keepWithComposition);
+    bool AddWindowShadow(RecordId id, bool keepWithComposition) {
+        return WindowAddShadow(id, keepWithComposition);
+    }
     // The extent of the text in the window's drawing DC and current font; the size is cleared
     // first.
     bool WindowGetTextExtent(RecordId id, const char* text, SIZE* size);
@@ -255,6 +278,10 @@ public:
     // Out of the open tally into the secondary one (flag = value); recounts. True also when the id
     // names no window.
     bool WindowMakeSecondary(RecordId id, bool value);
+    // For a window marked as a dev window: in the secondary tally or not (flag = value); recounts.
+    // False for a null window, one without a handle, or one never marked.
+    bool SetDevWindowCounted(CEngineWindow* window, bool value);
+    bool MarkDevWindow(RecordId id, bool value) { return WindowMakeSecondary(id, value); }
     // Releases a capture the window holds (sub-code 21).
     bool WindowReleaseCapture(RecordId id);
     // The update of every in-use window (now, or forced also in manual mode).
@@ -266,6 +293,7 @@ public:
     // The break request of an edit box's Ctrl+C: system command 32 to the window unless the break is
     // disabled (controls/EditBoxProc.cpp); whether it was sent.
     bool BreakRequest(HWND window);
+    bool SendBreakCommand(HWND window) { return BreakRequest(window); }
     // The global event callback (the engine as its argument).
     bool SetEventCallback(void (*function)(void*)) { return SetGlobalEventCallback(function); }
     // While the engine is paused: clears the pause, stores the value for the woken caller and
@@ -281,13 +309,21 @@ public:
     HWND BuildListBox(ControlRecord& request);
     HWND BuildEditBox(ControlRecord& request);
     HWND BuildSlider(ControlRecord& request);
+    // The creators of buttons and combo boxes; the controls layer defines them and installs them as
+    // the creators of their types (controls/creation/), since they build the controls' styles.
+    HWND BuildButton(ControlRecord& request);
+    HWND BuildComboBox(ControlRecord& request);
     bool SizeControlToText(ControlRecord* record, bool redraw, HDC dc);
     bool SetControlFont(ControlRecord* record, const char* fontText);
     HBRUSH GetControlBrush(ControlRecord* record, HDC dc);
     const char* GetButtonText(int32_t number);
+    const char* ButtonGetText(int32_t number) { return GetButtonText(number); }
     bool RedrawButton(int32_t number);
+    bool ButtonRedraw(int32_t number) { return RedrawButton(number); }
     bool SetButtonBgColor(int32_t number, COLORREF colour);
+    bool ButtonSetBgColor(int32_t number, COLORREF colour) { return SetButtonBgColor(number, colour); }
     bool SetButtonTextColor(int32_t number, COLORREF colour);
+    bool ButtonSetTextColor(int32_t number, COLORREF colour) { return SetButtonTextColor(number, colour); }
     bool IsButtonChecked(int32_t number);
     void FitEditBoxToFont(ControlRecord* record, HDC dc);
 
@@ -385,19 +421,26 @@ public:
     // ---- Text, mouse and menus by number (windows/TextOutput.cpp, windows/MouseInput.cpp,
     // host/EngineMenus.cpp) ----
     int WriteToWindow(int32_t windowNumber, const char* text);
+    int WriteFormatted(int32_t windowNumber, const char* text) { return WriteToWindow(windowNumber, text); }
     void WriteShadowText(int32_t windowId, int32_t x, int32_t y, const char* text);
     bool WriteSmooth(int32_t windowId, int32_t x, int32_t y, const char* text);  // false for a bad id
     bool CaptureMouse(int32_t windowId, bool releaseOnUp);
+    bool WindowTakeCapture(int32_t windowId, bool releaseOnUp) { return CaptureMouse(windowId, releaseOnUp); }
     bool MouseWheelMoved(int32_t windowId, int32_t* value, bool peek);
     int AttachMenu(int32_t menuId);
     int InsertMenuItem(int32_t menuId, const char* text, UINT_PTR itemId, const char* options);
+    int MenuAddItem(int32_t menuId, const char* text, UINT_PTR itemId, const char* options) {
+        return InsertMenuItem(menuId, text, itemId, options);
+    }
     HMENU GetMenuHandle(int32_t menuId);
     int32_t GetSelectedMenuItem(int32_t windowId);
     bool MenuItemSelected(int32_t windowId, bool peek);
+    bool MenuItemChosen(int32_t windowId, bool peek) { return MenuItemSelected(windowId, peek); }
 
     // ---- Events ----
     int RaiseEvent(int32_t code, HWND window, ControlRecord* record);
     int WaitForWindowEvent(int32_t windowId);
+    int WaitEvent(int32_t windowId) { return WaitForWindowEvent(windowId); }
     bool SetGlobalEventCallback(void (*function)(void*));
     void AddEventListener(const EventListener& listener) { m_events.AddListener(listener); }
     bool EventPendingFlag() const { return m_events.Pending(); }

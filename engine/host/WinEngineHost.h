@@ -50,6 +50,9 @@ public:
     CWinEngineHost& operator=(const CWinEngineHost&) = delete;
 
     CWinEngine* GetEngine() const { return m_engine; }
+    // Stores the toolkit singleton; its start-up calls this once, and every new window is bound
+    // with it.
+    void SetToolkit(void* singleton) { toolkit = singleton; }
     HINSTANCE GetInstance() const { return m_instance; }
     CEngineWindow* GetStatusWindow() const { return m_statusWindow; }
     COLORREF GetNamedColor(const char* name, bool* found) const;
@@ -68,6 +71,9 @@ public:
     // text in the hover window, code 0 (the hover ends) takes it down. The hover window's answer;
     // false for a null host or without a hover window. GUI thread (a control's window procedure).
     static bool OnHoverText(CWinEngineHost* host, int code, const char* text);
+    static bool OnControlHover(CWinEngineHost* host, int code, const char* text) {
+        return OnHoverText(host, code, text);
+    }
     // Registers a named button style built from its definition (up to four pictures; the style code
     // of the controls layer, EngineServices::readButtonStyle); true when registered. False for an
     // empty name, a name already registered (the definition is then not read), a definition that
@@ -85,14 +91,14 @@ public:
 
     HWND consoleWindow = nullptr;
     CTextBuffer programName{};
-    void* toolkit = nullptr;  // the toolkit singleton, set by its start-up
+    void* toolkit = nullptr;  // the toolkit singleton, set by its start-up (SetToolkit)
     IHoverTextWindow* hoverWindow = nullptr;
     int32_t defaultIdCell = 0;
     // The dialog fonts, cached in the engine's font list: the layout's five fonts ("Arial,17",
     // "arial,15", "arial,13", "arial,11", "arial,10,bold") and its text font ("arial,13").
     HFONT dialogFonts[6] = {};
     // The dialog look every toolkit dialog copies (set while the host is built).
-    const DialogLook& GetDialogLook() const { return m_dialogLook; }
+    const DialogLook& GetDialogLayout() const { return m_dialogLook; }
 
 private:
     struct IdEntry {

@@ -246,6 +246,13 @@ bool CWinEngine::WindowMakeSecondary(RecordId id, bool value) {
     return true;
 }
 
+bool CWinEngine::SetDevWindowCounted(CEngineWindow* window, bool value) {
+    if (window == nullptr || window->Handle() == nullptr || !window->CloseState().Tallied()) return false;
+    window->CloseState().SetCountsAsSecondary(value);
+    CountVisibleWindows(false);
+    return true;
+}
+
 bool CWinEngine::WindowReleaseCapture(RecordId id) {
     CRecordPin record = FindControl(id.value);
     CEngineWindow* w = record ? OwningWindow(*record.get()) : nullptr;

@@ -1,5 +1,6 @@
 // The named control groups of an engine window (button and radio groups, edit-box tab groups,
-// slider groups) and the group operations of buttons. Groups hang off the window and are never
+// slider groups), the group operations of buttons and the engine's search for a group across its
+// windows (FindControlGroup). Groups hang off the window and are never
 // removed while it lives; they are read and changed under the engine's record lock. The operations
 // over members copy the member list under the lock and then find each member's record (pinned)
 // with the lock released, since they send messages to the controls.
@@ -221,6 +222,20 @@ CRecordPin CEngineWindow::FindRecordByHwnd(HWND window, bool wantDeleted) {
     if (!record) return CRecordPin();
     if (wantDeleted ? record->IsDeleted() : record->IsLive()) return record;
     return CRecordPin();
+}
+
+ControlGroup* CWinEngine::FindControlGroup(const char* name, int32_t* windowId) {
+    if (name == nullptr || *name == 0 || windowId == nullptr) return nullptr;
+    // Ids are positions in creation order: counting up visits the windows in list order.
+    for (int32_t id = *windowId < -1 ? 0 : *windowId + 1, count = RecordCount(); id < count; ++id) {
+        CRecordPin record = FindControl(id);
+        if (!record || record->type != kControlWindow || record->win.engineWindow == nullptr) continue;
+        if (ControlGroup* group = record->win.engineWindow->FindGroup(name)) {
+            *windowId = id;
+            return group;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace Corv

@@ -263,7 +263,6 @@ public:
     // The open tallies (need the window handle): counted as open (clearing it also leaves the
     // secondary tally) and, for a window that is counted, the secondary tally; both recount.
     bool SetCountsAsOpen(bool value);
-    bool SetSecondaryCount(bool value);
     // The button a close request presses instead of raising the close event. Null-safe.
     static bool SetDefaultButton(CEngineWindow* window, ControlRecord* button);
     // SetWindowTextA (null: empty); a live record takes the text as its title. False without a

@@ -46,13 +46,6 @@ bool CEngineWindow::SetCountsAsOpen(bool value) {
     return true;
 }
 
-bool CEngineWindow::SetSecondaryCount(bool value) {
-    if (m_handle == nullptr || !m_close.Tallied()) return false;
-    m_close.SetCountsAsSecondary(value);
-    if (m_engine != nullptr) m_engine->CountVisibleWindows(false);
-    return true;
-}
-
 bool CEngineWindow::SetDefaultButton(CEngineWindow* window, ControlRecord* button) {
     if (window == nullptr) return false;
     window->m_close.SetControl(button);

@@ -84,7 +84,7 @@ CDevControls::CDevControls(CWindow* parent, const char* title, const ckw& keywor
     m_window->SetAutoUpdate(3);
     m_parentIsMain = parent->IsMainWindow() || parent == CCorvane::GetMainWindow();
     if (CWinEngine* engine = m_window->GetEngine())
-        engine->WindowMakeSecondary(ControlNumber(m_window->GetWindowIndex()).Id(), m_parentIsMain);
+        engine->MarkDevWindow(ControlNumber(m_window->GetWindowIndex()).Id(), m_parentIsMain);
 
     m_layout.padX = padX.has_value() && *padX >= 0 ? *padX : 10;
     m_layout.padY = padY.has_value() && *padY >= 0 ? *padY : 10;
@@ -280,7 +280,7 @@ bool CDevControls::SetAutoClose(bool autoClose) {
     }
     m_autoClose = autoClose;
     if (CWinEngine* engine = m_window->GetEngine())
-        engine->WindowMakeSecondary(ControlNumber(m_window->GetWindowIndex()).Id(), !autoClose);
+        engine->SetDevWindowCounted(m_window->GetWindowData(), !autoClose);
     return true;
 }
 

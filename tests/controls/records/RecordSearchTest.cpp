@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "controls/records/ControlGroupSearch.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/host/WinEngine.h"
 #include "engine/records/LiveObjectRegistry.h"
@@ -35,17 +34,17 @@ TEST(ControlGroupSearch, RepeatedSearchesVisitEveryWindowWithTheGroup) {
 
     std::vector<int32_t> visited;
     int32_t id = -1;
-    while (ControlGroup* group = FindGroupInAnyWindow(*e, "shared", &id)) {
+    while (ControlGroup* group = e->FindControlGroup("shared", &id)) {
         visited.push_back(id);
         ASSERT_EQ(group, e->FindRecordInUse(id)->win.engineWindow->FindGroup("shared"));
     }
     EXPECT_EQ(visited, (std::vector<int32_t>{numbers[0] - 1, numbers[2] - 1}));
     EXPECT_EQ(id, numbers[2] - 1);  // the last window found; none follows it
     id = -1;
-    EXPECT_EQ(FindGroupInAnyWindow(*e, "", &id), nullptr);
-    EXPECT_EQ(FindGroupInAnyWindow(*e, nullptr, &id), nullptr);
-    EXPECT_EQ(FindGroupInAnyWindow(*e, "shared", nullptr), nullptr);
-    EXPECT_EQ(FindGroupInAnyWindow(*e, "nowhere", &id), nullptr);
+    EXPECT_EQ(e->FindControlGroup("", &id), nullptr);
+    EXPECT_EQ(e->FindControlGroup(nullptr, &id), nullptr);
+    EXPECT_EQ(e->FindControlGroup("shared", nullptr), nullptr);
+    EXPECT_EQ(e->FindControlGroup("nowhere", &id), nullptr);
     EXPECT_EQ(id, -1);
     for (int32_t n : numbers)
         if (CRecordPin r = e->FindRecordInUse(n - 1))

@@ -406,14 +406,14 @@ TEST(WindowOpsByIdDeathTest, TalliesCountVisibleWindowsAndMarkAllClosedWhenBothA
             check(wa->SetCountsAsOpen(true), "counts a");
             check(wb->SetCountsAsOpen(true), "counts b");
             check(e->CloseTallies().VisiblePrimary() == 2, "two open");
-            check(!wb->SetSecondaryCount(true), "b is not in the secondary tally yet");
+            check(!e->SetDevWindowCounted(wb, true), "b is not in the secondary tally yet");
             check(e->WindowMakeSecondary(RecordId(b - 1), true), "b secondary");
             check(e->CloseTallies().VisiblePrimary() == 1, "one open");
             check(e->CloseTallies().VisibleSecondary() == 1, "one secondary");
             ShowWindow(HandleOf(a), SW_HIDE);
             e->CountVisibleWindows(true);
             check(!e->CloseTallies().AllClosed(), "a secondary window is still shown");
-            check(wb->SetSecondaryCount(false), "b leaves the secondary tally");
+            check(e->SetDevWindowCounted(wb, false), "b leaves the secondary tally");
             e->CountVisibleWindows(true);
             check(e->CloseTallies().AllClosed(), "both tallies empty");
             check(wa->SetCountsAsOpen(false) && !wa->CloseState().CountsAsSecondary(), "clearing");
