@@ -10,8 +10,8 @@
 #include "controls/styles/SkinRecords.h"
 #include "controls/styles/StyleRegistry.h"
 #include "engine/host/WinEngine.h"
-#include "engine/host/WinEngineHost.h"
 #include "engine/records/NamedItemList.h"
+#include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 
 namespace Corv {

@@ -7,7 +7,7 @@
 
 #include "core/TextString.h"
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "engine/windows/WindowDebugDefaults.h"
 #include "toolkit/Corvane.h"
 #include "toolkit/ProcessWindow.h"

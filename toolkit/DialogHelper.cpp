@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "options/KeywordConstructors.h"
 #include "options/OptionString.h"
 #include "options/Placement.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"
 #include "options/OptionString.h"

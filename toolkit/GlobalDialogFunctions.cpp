@@ -3,7 +3,7 @@
 // result while it is not ready. They run on the caller's thread; the dialogs wait as their own code
 // says.
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "toolkit/Corvane.h"
 #include "window/Window.h"
 

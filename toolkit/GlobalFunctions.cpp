@@ -9,7 +9,7 @@
 #include "engine/extras/Vsync.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/WinEngine.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/host/WinEngine.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/FontText.h"
 #include "options/KeywordConstructors.h"

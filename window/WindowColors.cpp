@@ -3,7 +3,7 @@
 //
 // Runs on the caller's thread; colour changes reach the DCs under the window data's drawing lock.
 #include "engine/host/WinEngine.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"
 #include "window/ColorChoice.h"

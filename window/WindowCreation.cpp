@@ -3,7 +3,7 @@
 // makes it), binds a CWindow to it and applies the keywords that are not part of the engine's option
 // text. Runs on the caller's thread; failures give the shared empty window, never null.
 #include "engine/host/WinEngine.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/FontText.h"
 #include "options/KeywordConstructors.h"

@@ -9,9 +9,9 @@
 
 #include "engine/extras/Vsync.h"
 #include "engine/host/WinEngine.h"
-#include "engine/host/WinEngineHost.h"
 #include "engine/records/LiveObjectRegistry.h"
 #include "engine/records/NamedHandlers.h"
+#include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
 #include "options/StaticObjects.h"

@@ -14,7 +14,7 @@
 #include "engine/base/EngineMessage.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/WinEngine.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
 #include "platform/testing/TestDriver.h"

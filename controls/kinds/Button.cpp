@@ -5,7 +5,7 @@
 
 #include "engine/controls/ControlRecordOps.h"
 #include "engine/host/WinEngine.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/StaticObjects.h"
 #include "platform/win32.h"

@@ -4,7 +4,7 @@
 
 #include "engine/controls/ControlRecordOps.h"
 #include "engine/host/WinEngine.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "options/StaticObjects.h"
 #include "platform/win32.h"
 #include "window/Window.h"

@@ -1,7 +1,7 @@
 #include "controls/styles/NewWindowInto.h"
 
 #include "engine/host/WinEngine.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "options/OptionText.h"
 #include "window/Window.h"
 

@@ -10,7 +10,7 @@
 #include "controls/kinds/ListBoxes.h"
 #include "controls/kinds/Slider.h"
 #include "engine/host/WinEngine.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/FontText.h"
 #include "options/KeywordConstructors.h"

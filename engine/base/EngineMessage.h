@@ -13,6 +13,9 @@ class CWindow;
 
 inline constexpr UINT kEngineMessage = 0x0400 + 22;
 
+// The command id of the GUI thread's break (Ctrl+C) accelerator.
+inline constexpr WORD kBreakCommand = 6021;
+
 // Sub-codes on the status window.
 enum StatusSubCode : WPARAM {
     kSubCreate = 0,

@@ -3,7 +3,7 @@
 // painted by hand with 3-D edges. GUI thread only.
 #pragma once
 
-#include "engine/controls/ButtonDrawPart.h"
+#include "engine/records/ButtonDrawPart.h"
 #include "platform/base/Types.h"
 
 struct DRAWITEMSTRUCT;

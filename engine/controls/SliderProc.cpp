@@ -9,9 +9,9 @@
 
 #include "core/Bitmap.h"
 #include "engine/controls/ControlEventPaths.h"
+#include "engine/host/HandlerCall.h"
 #include "engine/host/WinEngine.h"
 #include "engine/records/ControlKind.h"
-#include "engine/records/HandlerCall.h"
 #include "platform/win32.h"
 
 namespace Corv {

@@ -17,7 +17,6 @@ namespace Corv {
 
 namespace {
 
-constexpr const char* kOptions = "nocaption,nosizing innsersize noborder nosysmenu nxransparent hide";
 constexpr const char* kLabelFont = "Arial,52";
 constexpr int kFadeSteps = 13;
 constexpr DWORD kFadeStepMs = 15;
@@ -77,7 +76,8 @@ CHoverWindow::~CHoverWindow() {
 bool CHoverWindow::Create(CWinEngine* owner) {
     m_engine = owner;
     if (m_engine == nullptr) return false;
-    m_number = m_engine->CreateWindowFromOptions(1, 0, 0, 1200, 50, "Hover Win", kOptions);
+    m_number =
+        m_engine->CreateWindowFromOptions(1, 0, 0, 1200, 50, "Hover Win", CHoverWindow::kWindowOptions);
     if (m_number <= 0) return false;
     m_engine->WindowUseMemoryDC(ControlNumber(m_number));
     CRecordPin record = m_engine->FindControl(m_number - 1);
@@ -368,24 +368,6 @@ int CHoverWindow::OnMouseMove(int, int) {
         ReleaseCapture();
     }
     return kHandlerNormal;
-}
-
-void CreateHostHoverWindow(CWinEngineHost* host) {
-    if (host == nullptr || host->hoverWindow != nullptr) return;
-    auto* hover = new (std::nothrow) CHoverWindow();
-    if (hover == nullptr) {
-        // Without the object a plain window of the same kind is made and dropped.
-        if (CWinEngine* engine = host->GetEngine())
-            engine->CreateWindowFromOptions(1, 0, 0, 1200, 50, "Hover Win", kOptions);
-        return;
-    }
-    hover->Create(host->GetEngine());
-    host->hoverWindow = hover;
-    hover->LoadResources();
-}
-
-void InstallHoverWindowService() {
-    GetEngineServices().createHoverWindow = CreateHostHoverWindow;
 }
 
 }  // namespace Corv

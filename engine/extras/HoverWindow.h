@@ -16,17 +16,31 @@
 #include <cstdint>
 
 #include "core/Bitmap.h"
-#include "engine/host/WinEngineHost.h"
 #include "engine/windows/WindowHandler.h"
 #include "platform/base/Types.h"
 
 namespace Corv {
 
 class CWinEngine;
+class CWinEngineHost;
 class CEngineWindow;
+
+// What the host needs of its hover window: a control's hover text shown by the pointer (hide false)
+// or taken down (hide true). CHoverWindow implements it. GUI thread only.
+class IHoverTextWindow {
+public:
+    virtual bool ShowHoverText(bool hide, const char* text) = 0;
+
+protected:
+    ~IHoverTextWindow() = default;
+};
 
 class CHoverWindow : public CWindowHandler, public IHoverTextWindow {
 public:
+    // The options of the hover window's engine window.
+    static constexpr const char* kWindowOptions =
+        "nocaption,nosizing innsersize noborder nosysmenu nxransparent hide";
+
     // The bitmap slots, in the order they are read.
     enum Bitmap {
         kShadowLeft,
@@ -95,10 +109,5 @@ private:
     HFONT m_font = nullptr;
     std::atomic<int> m_fadeStepsDrawn{0};  // written on the GUI thread, read by tests on others
 };
-
-// The host's hover-window step: creates, attaches and loads the host's hover window.
-void CreateHostHoverWindow(CWinEngineHost* host);
-// Makes the engine host create its hover window when it starts.
-void InstallHoverWindowService();
 
 }  // namespace Corv

@@ -1,5 +1,5 @@
 // CEventWait: the engine's event wait: the raise count that stands for the pending flag, the wait
-// word that orders a waiter's set-up against raises (see host/EngineEvents.cpp), the threads waiting
+// word that orders a waiter's set-up against raises (see windows/EngineEvents.cpp), the threads waiting
 // for an event, the event listeners and the global event callback. A part of the engine
 // (CWinEngine, whose RaiseEvent and WaitForWindowEvent use it).
 //

@@ -84,7 +84,7 @@ public:
     bool CheckLibraries(uint8_t flags[4]) const;
     static void SetControlCreator(int32_t type, ControlCreator creator);
 
-    // ---- Records (records/RecordLookups.cpp, host/EngineRecords.cpp) ----
+    // ---- Records (host/RecordLookups.cpp, windows/EngineRecords.cpp) ----
     // The pair the facets' geometry getters give for an id that names no live record of their kind.
     static constexpr int32_t kNoPair = INT32_MIN;
 
@@ -139,7 +139,7 @@ public:
     // The group of that name in the first live window (creation order) whose 0-based id is greater
     // than *windowId; *windowId becomes that window's id. Repeated calls visit every window that has
     // such a group; null when none follows, for a null or empty name, or a null id. The group stays
-    // valid while its window lives (records/ControlGroups.cpp).
+    // valid while its window lives (windows/ControlGroups.cpp).
     ControlGroup* FindControlGroup(const char* name, int32_t* windowId);
     // Marks the record deleted (a window's engine window is closed first); the record keeps its
     // place, so its id finds nothing from now on. False for null.
@@ -152,7 +152,7 @@ public:
     bool IsControlOwner(int32_t id, void* window);
     int RemoveRecord(ControlRecord* record);
     // WM_DESTROY of a control: its kind releases its blocks, the record leaves its engine's list
-    // and then the record's delete callback is called with its user data (host/EngineRecords.cpp).
+    // and then the record's delete callback is called with its user data (windows/EngineRecords.cpp).
     static void ReleaseRecord(ControlRecord& record);
     int32_t RecordCount() const { return m_records.Count(); }
     std::mutex& RecordLock() { return m_records.Mutex(); }
@@ -162,7 +162,7 @@ public:
     void SetRootWindow(HWND window) { m_rootWindow = window; }
     HWND RootWindow() const { return m_rootWindow.load(); }
 
-    // ---- Handlers (windows/WindowHandler.cpp, host/EngineRecords.cpp) ----
+    // ---- Handlers (windows/WindowHandler.cpp, windows/EngineRecords.cpp) ----
     // A handler goes into a slot of the live record with the 0-based id (any type); a null handler
     // empties the slot without calling anything. False for an id without a live record.
     bool AttachHandler(int32_t id, CWindowHandler* handler, void* userData);
@@ -201,7 +201,7 @@ public:
     }
     LRESULT RunFunctionOnGuiThread(void (*function)(void* data), void* data);
     LRESULT RunValueOnGuiThread(int64_t (*function)(void* data), void* data);
-    // The paint hold of a window (host/CrossThread.cpp). Hold: unless held already, posts sub-code 5
+    // The paint hold of a window (windows/CrossThread.cpp). Hold: unless held already, posts sub-code 5
     // and yields until the GUI thread has set the held flag (it then paints nothing of the window);
     // release: one forced copy of the back buffer, then the flag is cleared. False for a number that
     // names no live window.
@@ -213,7 +213,7 @@ public:
     size_t AutoUpdateCount() { return m_autoUpdates.Count(); }
     bool AutoUpdateTimerRunning() const { return m_autoUpdates.TimerRunning(); }
     // The status window's content saved into its memory DC before another window is made or dragged,
-    // and put back afterwards (host/StatusWindowProc.cpp).
+    // and put back afterwards (windows/StatusWindowProc.cpp).
     void FlushBackBuffer();
     void RestoreStatusWindow();
     // Adds or removes the sizing frame of the live window record with the 0-based id and remembers
@@ -225,10 +225,10 @@ public:
     // The all-windows-closed flag, cleared as it is read (the vertical-refresh wait reads it).
     bool AllWindowsClosed() { return m_closeTallies.TakeAllClosed(); }
     // Lets the exit snapshots take each window's drawn picture (its back buffer), whatever its
-    // update mode (host/EngineWindows.cpp).
+    // update mode (windows/EngineWindows.cpp).
     static void PrepareSnapshots();
 
-    // ---- Operations on windows by id (host/WindowOpsById.cpp) ----
+    // ---- Operations on windows by id (windows/WindowOpsById.cpp) ----
     // Each finds the live window record (WindowMove, the size limits and WindowReleaseCapture any
     // live record) and does nothing, returning false, 0 or a zero pair, without one. The sends block
     // until the GUI thread has handled them.
@@ -419,7 +419,7 @@ public:
     // ==== End of controls by id ====
 
     // ---- Text, mouse and menus by number (windows/TextOutput.cpp, windows/MouseInput.cpp,
-    // host/EngineMenus.cpp) ----
+    // windows/EngineMenus.cpp) ----
     int WriteToWindow(int32_t windowNumber, const char* text);
     int WriteFormatted(int32_t windowNumber, const char* text) { return WriteToWindow(windowNumber, text); }
     void WriteShadowText(int32_t windowId, int32_t x, int32_t y, const char* text);
@@ -494,7 +494,7 @@ private:
     void RunCallOnGuiThread(CrossThreadCall* call, bool valueForm);
     void SuspendWaiterOnGuiThread(LPARAM request);
     // Frees a record the record list unlinked, with the engine window of a window record, once no
-    // pin holds it (host/EngineRecords.cpp).
+    // pin holds it (windows/EngineRecords.cpp).
     static void FreeRecord(ControlRecord* record);
 
     // The pause of the engine: the paused caller's thread and the value it is woken with.

@@ -15,10 +15,10 @@
 
 #include "core/RgbColor.h"
 #include "core/TextBuffer.h"
-#include "engine/controls/ButtonDrawPart.h"
-#include "engine/controls/EditBoxPart.h"
-#include "engine/controls/SliderPart.h"
+#include "engine/records/ButtonDrawPart.h"
 #include "engine/records/ControlType.h"
+#include "engine/records/EditBoxPart.h"
+#include "engine/records/SliderPart.h"
 #include "platform/base/Types.h"
 
 namespace Corv {

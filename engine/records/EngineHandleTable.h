@@ -28,7 +28,7 @@ protected:
 class CWinEngine;
 
 // The engine's own check: the key is the 0-based id of an in-use, undeleted record
-// (records/EngineHandleCheck.cpp).
+// (host/EngineHandleCheck.cpp).
 class CEngineRecordCheck : public IEngineRecordCheck {
 public:
     explicit CEngineRecordCheck(CWinEngine* engine) : m_engine(engine) {}

@@ -48,7 +48,7 @@ private:
     bool OnChar();
     bool OnKeyDown();
     bool OnMouse();  // mouse messages and capture changes (windows/MouseInput.cpp)
-    // Messages of the window's controls (windows/WindowControlMessages.cpp).
+    // Messages of the window's controls (controls/WindowControlMessages.cpp).
     bool OnControlCommand(ControlRecord& control, int notification);
     bool OnSliderScroll();
     bool OnControlColor();

@@ -7,10 +7,10 @@
 
 #include "core/NamedColors.h"
 #include "engine/base/EngineMessage.h"
-#include "engine/extras/WndShadow.h"
 #include "engine/fonts/FontRecord.h"
 #include "engine/host/WinEngine.h"
 #include "engine/windows/WindowDebugDefaults.h"
+#include "engine/windows/WndShadow.h"
 #include "platform/win32.h"
 
 namespace Corv {

@@ -202,7 +202,7 @@ public:
 
     // ---- Showing ----
     static bool ShowWindowZ(CEngineWindow* window, bool show);
-    // Sub-code 10: a drop shadow for the window unless it has one (extras/WndShadow.h).
+    // Sub-code 10: a drop shadow for the window unless it has one (windows/WndShadow.h).
     void AddShadow(int keepWithComposition);
 
     // ---- Owner-drawn controls (controls/OwnerDrawButton.cpp) ----
@@ -324,7 +324,7 @@ public:
     LRESULT HandleMessageLocked(CWinEngine* engine, ControlRecord* record, HWND hwnd, UINT message,
                                 WPARAM wParam, LPARAM lParam);
 
-    // ---- Fonts (fonts/FontWindow.cpp) ----
+    // ---- Fonts (windows/FontWindow.cpp) ----
     // The font of a description through the engine's font cache; mode 0 also makes it current,
     // 1 only returns it, 2 only finds a registered font.
     HFONT GetFont(const char* description, const char* key, int mode);
@@ -392,7 +392,7 @@ public:
     bool MouseDragEnded(bool peek);
     bool LeftButtonDown() const;
 
-    // ---- Control groups (records/ControlGroups.cpp) ----
+    // ---- Control groups (windows/ControlGroups.cpp) ----
     // Groups are made on first use of a name and never removed while the window lives; their
     // members are 0-based record ids. A group pointer stays valid until the window is destroyed.
     int32_t GetGroupID(const char* name, int32_t kind, int32_t key);

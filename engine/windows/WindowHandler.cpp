@@ -2,8 +2,8 @@
 // handlers for one window event (ControlRecord::DispatchEvent and its twins).
 #include "engine/windows/WindowHandler.h"
 
+#include "engine/host/HandlerCall.h"
 #include "engine/host/WinEngine.h"
-#include "engine/records/HandlerCall.h"
 
 namespace Corv {
 

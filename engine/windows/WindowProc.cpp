@@ -5,14 +5,13 @@
 #include <optional>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/extras/WndShadow.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/EngineServices.h"
-#include "engine/host/GuiThread.h"
 #include "engine/host/WinEngine.h"
 #include "engine/windows/DispatchContext.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/WindowHandler.h"
+#include "engine/windows/WndShadow.h"
 #include "platform/win32.h"
 
 namespace Corv {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 
 namespace Corv {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/host/WinEngine.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"

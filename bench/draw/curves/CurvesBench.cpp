@@ -17,7 +17,7 @@
 #include "engine/base/EngineMessage.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/WinEngine.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "options/KeywordConstructors.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"

@@ -10,9 +10,9 @@
 #include "core/SmallText.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/WinEngine.h"
-#include "engine/host/WinEngineHost.h"
 #include "engine/records/NamedItemList.h"
 #include "engine/records/StyleTable.h"
+#include "engine/start/WinEngineHost.h"
 #include "tests/controls/styles/StyleTestSupport.h"
 #include "toolkit/Corvane.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"

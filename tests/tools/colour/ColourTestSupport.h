@@ -7,7 +7,7 @@
 #include <atomic>
 
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "engine/windows/WindowHandler.h"
 #include "options/KeywordConstructors.h"
 #include "platform/testing/TestDriver.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "options/KeywordConstructors.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"

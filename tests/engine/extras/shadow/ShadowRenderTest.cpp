@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/extras/WndShadow.h"
+#include "engine/windows/WndShadow.h"
 #include "platform/win32.h"
 
 using namespace Corv;

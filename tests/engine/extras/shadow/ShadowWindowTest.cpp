@@ -3,7 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "engine/extras/WndShadow.h"
+#include "engine/windows/WndShadow.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 

@@ -12,8 +12,8 @@
 #include "engine/controls/EditBoxProc.h"
 #include "engine/controls/ListProc.h"
 #include "engine/controls/SliderProc.h"
-#include "engine/extras/WndShadow.h"
 #include "engine/host/EngineGlobals.h"
+#include "engine/windows/WndShadow.h"
 
 using namespace Corv;
 using namespace CorvTest;

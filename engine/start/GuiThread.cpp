@@ -1,10 +1,10 @@
-#include "engine/host/GuiThread.h"
+#include "engine/start/GuiThread.h"
 
 #include <cstdio>
 #include <mutex>
 
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 #include "platform/win32.h"
 
 namespace Corv {

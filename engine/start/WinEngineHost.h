@@ -29,15 +29,7 @@ class CEngineWindow;
 class CWindow;
 struct ControlRecord;
 
-// What the host needs of its hover window: a control's hover text shown by the pointer (hide false)
-// or taken down (hide true). extras/HoverWindow.h implements it. GUI thread only.
-class IHoverTextWindow {
-public:
-    virtual bool ShowHoverText(bool hide, const char* text) = 0;
-
-protected:
-    ~IHoverTextWindow() = default;
-};
+class IHoverTextWindow;  // extras/HoverWindow.h
 
 class CWinEngineHost {
 public:

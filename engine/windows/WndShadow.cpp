@@ -1,4 +1,4 @@
-#include "engine/extras/WndShadow.h"
+#include "engine/windows/WndShadow.h"
 
 #include <algorithm>
 #include <cmath>

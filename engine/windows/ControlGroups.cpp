@@ -1,9 +1,9 @@
 // The named control groups of an engine window (button and radio groups, edit-box tab groups,
-// slider groups), the group operations of buttons and the engine's search for a group across its
-// windows (FindControlGroup). Groups hang off the window and are never
-// removed while it lives; they are read and changed under the engine's record lock. The operations
-// over members copy the member list under the lock and then find each member's record (pinned)
-// with the lock released, since they send messages to the controls.
+// slider groups), the group operations of buttons, a button's validation group (SetValidateGroup) and
+// the engine's search for a group across its windows (FindControlGroup). Groups hang off the window and are
+// never removed while it lives; they are read and changed under the engine's record lock. The operations over
+// members copy the member list under the lock and then find each member's record (pinned) with the lock
+// released, since they send messages to the controls.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -222,6 +222,29 @@ CRecordPin CEngineWindow::FindRecordByHwnd(HWND window, bool wantDeleted) {
     if (!record) return CRecordPin();
     if (wantDeleted ? record->IsDeleted() : record->IsLive()) return record;
     return CRecordPin();
+}
+
+// The longest validation-group name a button takes.
+constexpr size_t kValidateGroupLimit = 200;
+
+bool CWinEngine::SetValidateGroup(ControlRecord* button, const char* name) {
+    if (name == nullptr || *name == 0 || std::strlen(name) > kValidateGroupLimit) return false;
+    CRecordPin pinned = PinRecord(button);
+    if (!pinned || !pinned->IsLive() || pinned->type != kControlButton) return false;
+    bool known = false;
+    {
+        std::lock_guard<std::mutex> lock(m_records.Mutex());
+        m_records.ForEachLocked([&](const ControlRecord& r) {
+            if (known || !r.IsLive() || r.type != kControlWindow || r.id < 1 || r.win.engineWindow == nullptr)
+                return;
+            for (ControlGroup* g = r.win.engineWindow->Groups(); g != nullptr; g = g->next)
+                if (NamesEqualNoCase(g->name, name)) known = true;
+        });
+    }
+    if (!known) return false;
+    std::strncpy(button->button.validationGroup, name, sizeof button->button.validationGroup - 1);
+    button->button.validationGroup[sizeof button->button.validationGroup - 1] = 0;
+    return true;
 }
 
 ControlGroup* CWinEngine::FindControlGroup(const char* name, int32_t* windowId) {

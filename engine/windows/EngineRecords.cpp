@@ -1,6 +1,7 @@
-// The engine's record operations over its record list (records/RecordList.h): appending, removal by
-// the program (DestroyControl) and by the window's destruction (RemoveRecord, ReleaseRecord), and emptying
-// the handler slots of a destroyed handler. The look-ups are in records/RecordLookups.cpp.
+// The engine's record operations over its record list (records/RecordList.h): appending, deletion and
+// removal by the program (DeleteControl, DestroyControl) and by the window's destruction (RemoveRecord,
+// ReleaseRecord), and emptying the handler slots of a destroyed handler. The look-ups are in
+// host/RecordLookups.cpp.
 #include <atomic>
 #include <cstring>
 #include <vector>
@@ -77,6 +78,17 @@ bool CWinEngine::IsControlOwner(int32_t id, void* window) {
 }
 
 // Runs at WM_DESTROY on the thread that owns the window.
+bool CWinEngine::DeleteControl(ControlRecord* record) {
+    CRecordPin pinned = PinRecord(record);
+    if (!pinned) return false;
+    m_handleTable.ReleaseAfterWait(record->id);
+    if (record->type == kControlWindow && record->win.engineWindow != nullptr)
+        record->win.engineWindow->Close();
+    std::lock_guard<std::mutex> lock(m_records.Mutex());
+    record->MarkDeleted(true);
+    return true;
+}
+
 void CWinEngine::ReleaseRecord(ControlRecord& record) {
     void (*callback)(void*) = record.deleteCallback;
     void* userData = record.userData;

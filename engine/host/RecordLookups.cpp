@@ -1,7 +1,8 @@
 // Every way the engine finds a record: by id (through the record list's index), by id and type, by
 // window handle, by owner object, by name, and the combo-box pairs; the cached style and font
-// look-ups; the geometry getters of the control facets; the validation group of a button; and the
-// deletion of a record by the program (DeleteControl).
+// look-ups; and the geometry getters of the control facets. (A button's validation group is set in
+// windows/ControlGroups.cpp, a record deleted by the program in windows/EngineRecords.cpp: both
+// reach into engine windows.)
 //
 // Look-ups run on any thread. They read the list under the record lock and hand the record back
 // pinned (RecordList.h), so its memory stays while the caller reads it; they never hold the lock
@@ -13,14 +14,12 @@
 #include "engine/fonts/FontRecord.h"
 #include "engine/host/WinEngine.h"
 #include "engine/records/NameCompare.h"
-#include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"
 
 namespace Corv {
 
 namespace {
 
-constexpr size_t kValidateGroupLimit = 200;
 constexpr size_t kFontDescriptionLimit = 207;
 
 }  // namespace
@@ -192,39 +191,6 @@ SIZE CWinEngine::WindowGetSize(int32_t id) {
     return PairOf<SIZE>(*this, id, kControlWindow, false, [](const ControlRecord& r) {
         return SIZE{r.width, r.height};
     });
-}
-
-// ---- Validation groups and deletion -------------------------------------------------------------
-
-bool CWinEngine::SetValidateGroup(ControlRecord* button, const char* name) {
-    if (name == nullptr || *name == 0 || std::strlen(name) > kValidateGroupLimit) return false;
-    CRecordPin pinned = PinRecord(button);
-    if (!pinned || !pinned->IsLive() || pinned->type != kControlButton) return false;
-    bool known = false;
-    {
-        std::lock_guard<std::mutex> lock(m_records.Mutex());
-        m_records.ForEachLocked([&](const ControlRecord& r) {
-            if (known || !r.IsLive() || r.type != kControlWindow || r.id < 1 || r.win.engineWindow == nullptr)
-                return;
-            for (ControlGroup* g = r.win.engineWindow->Groups(); g != nullptr; g = g->next)
-                if (NamesEqualNoCase(g->name, name)) known = true;
-        });
-    }
-    if (!known) return false;
-    std::strncpy(button->button.validationGroup, name, sizeof button->button.validationGroup - 1);
-    button->button.validationGroup[sizeof button->button.validationGroup - 1] = 0;
-    return true;
-}
-
-bool CWinEngine::DeleteControl(ControlRecord* record) {
-    CRecordPin pinned = PinRecord(record);
-    if (!pinned) return false;
-    m_handleTable.ReleaseAfterWait(record->id);
-    if (record->type == kControlWindow && record->win.engineWindow != nullptr)
-        record->win.engineWindow->Close();
-    std::lock_guard<std::mutex> lock(m_records.Mutex());
-    record->MarkDeleted(true);
-    return true;
 }
 
 }  // namespace Corv

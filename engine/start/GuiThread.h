@@ -2,11 +2,11 @@
 // engine host, the message loop with the break accelerator, and the Ctrl+C keyboard hook.
 #pragma once
 
+#include "engine/base/EngineMessage.h"
 #include "platform/base/Types.h"
 
 namespace Corv {
 
-inline constexpr WORD kBreakCommand = 6021;
 // The hidden window's private message (the engine message without a sub-code).
 inline constexpr UINT kEngineMessageHidden = 0x0400 + 22;
 inline constexpr const char* kBreakMessage = "\nProgram Break (Control-C Pressed).  Program Terminated.\n";

@@ -1,4 +1,4 @@
-#include "engine/host/WinEngineHost.h"
+#include "engine/start/WinEngineHost.h"
 
 #include <string>
 
@@ -6,6 +6,7 @@
 #include "core/NamedColors.h"
 #include "core/TextHelpers.h"
 #include "engine/controls/ControlKinds.h"
+#include "engine/extras/HoverWindow.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/EngineServices.h"
 #include "engine/host/WinEngine.h"
