@@ -60,7 +60,7 @@ public:
     void FitToDesktop() override {
         const PackedPair desktop = m_window.GetDesktopSize();
         m_window.SetClientSize(desktop, true);
-        m_window.SetMinMaxSize(0, m_window.GetCanvasSize());
+        m_window.SetMinMaxSize(PackedPair{}, m_window.GetCanvasSize());
     }
     void ClearToDefaultBackground() override {
         m_window.ClsFrame(-1, -1);
@@ -213,7 +213,7 @@ PackedPair CCorvane::GetDesktopSize() {
 
 PackedPair CCorvane::GetTextSize(const char* font, const char* text) {
     CCorvane* corvane = Ready();
-    return corvane != nullptr ? corvane->mainWindow->GetTextSize(font, text) : 0;
+    return corvane != nullptr ? corvane->mainWindow->GetTextSize(font, text) : PackedPair{};
 }
 
 CTextString CCorvane::GetFontName(HFONT font) {

@@ -134,7 +134,7 @@ static void MakeItem(CWindow& window, CQuickDialog::Item& item, const std::strin
             ckwList<3> options;
             options.Add(kw::Hidden(true)).Add(item.options);
             item.slider = window.NewSlider(0, 0, item.controlWidth, item.text.c_str(), options);
-            const PackedPair size = item.slider != nullptr ? item.slider->GetSize() : 0;
+            const PackedPair size = item.slider != nullptr ? item.slider->GetSize() : PackedPair{};
             item.width = PackedLow(size);
             item.height = PackedHigh(size) + kControlPad;
             break;

@@ -9,14 +9,14 @@
 namespace Corv {
 
 PackedPair CWindow::GetWindowSize(bool outer) {
-    if (!Usable()) return 0;
+    if (!Usable()) return PackedPair{};
     if (outer) {
         RECT box{};
-        if (!GetWindowRect(m_hwnd, &box)) return 0;
+        if (!GetWindowRect(m_hwnd, &box)) return PackedPair{};
         return PackPair(box.right - box.left, box.bottom - box.top);
     }
     const SIZE size = m_engine->WindowGetSize(m_windowNumber - 1);
-    if (size.cx == CWinEngine::kNoPair) return 0;
+    if (size.cx == CWinEngine::kNoPair) return PackedPair{};
     return PackPair(size.cx, size.cy);
 }
 
@@ -34,33 +34,33 @@ PackedPair CWindow::GetWindowCenter() {
 }
 
 PackedPair CWindow::GetWindowPos() {
-    if (!Usable()) return 0;
+    if (!Usable()) return PackedPair{};
     if ((GetWindowLongW(m_hwnd, GWL_STYLE) & WS_CHILD) == 0) {
         RECT box{};
-        if (!GetWindowRect(m_hwnd, &box)) return 0;
+        if (!GetWindowRect(m_hwnd, &box)) return PackedPair{};
         return PackPair(box.left, box.top);
     }
     CRecordPin record = m_engine->FindControl(m_windowNumber - 1);
-    if (!record) return 0;
+    if (!record) return PackedPair{};
     const POINT position = record->GetPosition();
     return PackPair(position.x, position.y);
 }
 
 PackedPair CWindow::GetDesktopSize() {
-    if (!Usable()) return 0;
+    if (!Usable()) return PackedPair{};
     RECT desktop{};
     GetClientRect(GetDesktopWindow(), &desktop);
     return PackPair(desktop.right - desktop.left, desktop.bottom - desktop.top);
 }
 
 PackedPair CWindow::GetCanvasSize() {
-    if (!Usable()) return 0;
+    if (!Usable()) return PackedPair{};
     const SIZE size = m_engine->WindowGetCanvasSize(RecordId(m_windowNumber - 1));
     return PackPair(size.cx, size.cy);
 }
 
 PackedPair CWindow::GetLastClientSize() {
-    if (!Usable()) return 0;
+    if (!Usable()) return PackedPair{};
     return PackPair(m_data->Size().ClientWidth(), m_data->Size().ClientHeight());
 }
 

@@ -676,7 +676,7 @@ public:
         return SetCanvasSize(PackedLow(size), PackedHigh(size), resizable);
     }
     bool SetMinMaxSize(PackedPair minimum, PackedPair maximum);
-    bool SetMinMaxSize(PackedPair maximum) { return SetMinMaxSize(0, maximum); }
+    bool SetMinMaxSize(PackedPair maximum) { return SetMinMaxSize(PackedPair{}, maximum); }
     bool SetCanvasMinSize(PackedPair minimum);
     // The names the composite tools use: the drawing area's size (resizable: with a sizing frame up
     // to it) and its minimum.

@@ -119,16 +119,16 @@ bool CButton::SetLocation(int32_t x, int32_t y) {
 }
 
 PackedPair CButton::GetLocation() {
-    if (!Usable()) return 0;
+    if (!Usable()) return PackedPair{};
     const POINT p = m_binding.Engine()->ButtonGetLocation(m_binding.Id() - 1);
-    if (p.x == CWinEngine::kNoPair) return 0;
+    if (p.x == CWinEngine::kNoPair) return PackedPair{};
     return PackPair(p.x, p.y);
 }
 
 PackedPair CButton::GetSize() {
-    if (!Usable()) return 0;
+    if (!Usable()) return PackedPair{};
     const SIZE s = m_binding.Engine()->ButtonGetSize(m_binding.Id() - 1);
-    if (s.cx == CWinEngine::kNoPair) return 0;
+    if (s.cx == CWinEngine::kNoPair) return PackedPair{};
     return PackPair(s.cx, s.cy);
 }
 

@@ -269,7 +269,7 @@ void CEditBox::SetSize(int32_t width, int32_t height) {
 }
 
 PackedPair CEditBox::GetLocation(bool boxOnly) {
-    if (!Usable()) return 0;
+    if (!Usable()) return PackedPair{};
     const POINT p = m_binding.Engine()->EditBoxGetLocation(Id());
     if (!boxOnly && m_arrowBox && !m_arrowBox->Failed()) {
         const int32_t arrowY = PackedHigh(m_arrowBox->GetLocation());
@@ -279,7 +279,7 @@ PackedPair CEditBox::GetLocation(bool boxOnly) {
 }
 
 PackedPair CEditBox::GetSize() {
-    if (!Usable()) return 0;
+    if (!Usable()) return PackedPair{};
     const SIZE s = m_binding.Engine()->EditBoxGetSize(Id());
     return PackPair(s.cx, s.cy);
 }

@@ -286,13 +286,13 @@ bool CComboBox::SetLocation(int32_t x, int32_t y) {
 }
 
 PackedPair CComboBox::GetLocation() {
-    if (!IsValid()) return 0;
+    if (!IsValid()) return PackedPair{};
     const POINT p = m_binding.Record()->GetPosition();
     return PackPair(p.x, p.y);
 }
 
 PackedPair CComboBox::GetSize(bool frame) {
-    if (!IsValid()) return 0;
+    if (!IsValid()) return PackedPair{};
     const SIZE s = m_binding.Record()->GetSize(frame);
     return PackPair(s.cx, s.cy);
 }

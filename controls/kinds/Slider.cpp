@@ -150,9 +150,9 @@ bool CSlider::SetLocation(int32_t x, int32_t y) {
 }
 
 PackedPair CSlider::GetSize() {
-    if (!Usable()) return 0;
+    if (!Usable()) return PackedPair{};
     const SIZE s = m_binding.Engine()->SliderGetSize(m_binding.Id() - 1);
-    return s.cx == CWinEngine::kNoPair ? 0 : PackPair(s.cx, s.cy);
+    return s.cx == CWinEngine::kNoPair ? PackedPair{} : PackPair(s.cx, s.cy);
 }
 
 HWND CSlider::GetWindowHandle() {

@@ -99,7 +99,7 @@ bool CWindow::NewButtonGroupAuto(const char* name, int32_t groupId, int32_t coun
     sampleOptions.Add(kw::Hidden(true));
     sampleOptions.Add(kw::Font(kGroupFont));
     CButton* sample = NewButton(nullptr, g.kind, 0, 0, 0, 0, L"abcde", sampleOptions);
-    const PackedPair sampleSize = sample != nullptr ? sample->GetSize() : 0;
+    const PackedPair sampleSize = sample != nullptr ? sample->GetSize() : PackedPair{};
     g.padding = PackedLow(sampleSize) - sampleText.cx;
     g.naturalHeight = std::max(PackedHigh(sampleSize), static_cast<int32_t>(sampleText.cy)) +
                       (g.kind == kCreateRadioButton ? 4 : 0);
@@ -134,7 +134,7 @@ bool CWindow::NewButtonGroupAuto(const char* name, int32_t groupId, int32_t coun
             const int32_t buttonHeight = g.heightGiven ? g.height : g.naturalHeight;
             CButton* button =
                 NewButton(nullptr, g.kind, columnX, rowY, buttonWidth, buttonHeight, labels[index], words);
-            const PackedPair size = button != nullptr ? button->GetSize() : 0;
+            const PackedPair size = button != nullptr ? button->GetSize() : PackedPair{};
             rowStep = (g.heightGiven ? PackedHigh(size) : buttonHeight) + g.gapY;
             columnStep = (g.ownWidths ? g.width : PackedLow(size)) + g.gapX;
             columnX += columnStep;

@@ -31,7 +31,7 @@ bool DevBackgroundRows::Copy(CWindow& window, int32_t top, int32_t bottom, int32
 void DevBackgroundRows::Clear() {
     m_rows.Free();
     m_top = 0;
-    m_canvas = 0;
+    m_canvas = PackedPair{};
 }
 
 }  // namespace Corv

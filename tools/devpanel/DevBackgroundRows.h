@@ -28,7 +28,7 @@ private:
     CBitmap m_rows;  // bottom-up, as every CBitmap
     int32_t m_top = 0;
     int32_t m_key = 0;
-    PackedPair m_canvas = 0;
+    PackedPair m_canvas;
 };
 
 }  // namespace Corv

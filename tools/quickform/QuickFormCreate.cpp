@@ -19,7 +19,8 @@ void SizeMainWindow(const QuickFormBuilder& builder, CWindow& main, CWindow& chi
     main.SetWindowSize(builder.requestedWidth + extraWidth, builder.requestedHeight + extraHeight, true);
     main.SetMinSize(PackPair(builder.minWidth, builder.minHeight));
     if (builder.hasMaxSize)
-        main.SetMinMaxSize(0, PackPair(builder.maxWidth + extraWidth, builder.maxHeight + extraHeight));
+        main.SetMinMaxSize(PackedPair{},
+                           PackPair(builder.maxWidth + extraWidth, builder.maxHeight + extraHeight));
 }
 
 void FinishWindows(const QuickFormBuilder& builder, const QuickFormWindows& windows) {

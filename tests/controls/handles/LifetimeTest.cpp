@@ -132,7 +132,7 @@ TEST_F(Lifetime, ControlsDestroyedWithTheirWindowTakeTheirHandlesAlong) {
     EXPECT_FALSE(kept.IsAttached());
     EXPECT_FALSE(kept.Pressed());
     EXPECT_FALSE(kept.SetText("after"));
-    EXPECT_EQ(kept.GetSize(), 0u);
+    EXPECT_EQ(kept.GetSize(), PackedPair{});
 }
 
 // A button whose press slot takes its time on the GUI thread. Its flags live outside it: the base

@@ -189,12 +189,12 @@ TEST_F(Buttons, TheEmptyButtonAndButtonsOfUnusableWindowsDoNothing) {
     EXPECT_FALSE(empty.Checked());
     EXPECT_STREQ(empty.GetText(), "");
     EXPECT_FALSE(empty.SetText("x"));
-    EXPECT_EQ(empty.GetSize(), 0u);
+    EXPECT_EQ(empty.GetSize(), PackedPair{});
     EXPECT_EQ(empty.GetWindowHandle(), nullptr);
     EXPECT_FALSE(empty.DeleteControl());
     EXPECT_EQ(EmptyWindow().NewButton(0, 0, "x"), &EmptyButton());
     EXPECT_EQ(EmptyWindow().NewCheckbox(0, 0, 0, "x"), &EmptyButton());
-    EXPECT_FALSE(EmptyWindow().NewButtonGroup("g", 1, nullptr, 0, 1));
+    EXPECT_FALSE(EmptyWindow().NewButtonGroup("g", 1, nullptr, PackedPair{}, 1));
     // Making windows leaves the empty objects as they were.
     Open(100, 100);
     EXPECT_FALSE(empty.IsAttached());

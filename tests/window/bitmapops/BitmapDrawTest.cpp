@@ -308,7 +308,7 @@ TEST_F(BitmapDraw, AnUnusableWindowRefusesEveryOperation) {
     EXPECT_FALSE(w.DisplayBitmapRaw(0, 0, 10, 10, bands.pixels));
     EXPECT_FALSE(w.DisplayBitmapMasked(0, 0, bands));
     EXPECT_FALSE(w.BlendBitmap(0, 0, bands, bands));
-    EXPECT_FALSE(w.StretchBitmapR(bands, 0, PackPair(5, 5)));
+    EXPECT_FALSE(w.StretchBitmapR(bands, PackedPair{}, PackPair(5, 5)));
     EXPECT_FALSE(w.TransformBitmap(0, 0, bands, 0.0, 1.0));
     EXPECT_FALSE(w.RotateTransform(10));
     EXPECT_FALSE(w.TranslateTransform(1, 1));

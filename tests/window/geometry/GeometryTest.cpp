@@ -2,6 +2,9 @@
 // what the window manager shows (positions, sizes, styles, z-order, visibility), the canvas and the
 // tracking limits, and the clamp to the desktop.
 #include <algorithm>
+#include <climits>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "../WindowTestSupport.h"
@@ -24,6 +27,21 @@ protected:
     }
     static SIZE Size(PackedPair pair) { return SIZE{PackedLow(pair), PackedHigh(pair)}; }
 };
+
+// A packed pair keeps both signed halves whole, and no bare integer passes for one.
+TEST(PackedPairs, KeepBothHalvesAndTakeNoBareIntegers) {
+    static_assert(!std::is_convertible_v<int, PackedPair> && !std::is_convertible_v<uint64_t, PackedPair>);
+    static_assert(!std::is_convertible_v<PackedPair, uint64_t>);
+    const std::pair<int32_t, int32_t> cases[] = {
+        {0, 0}, {640, 480}, {-5, 7}, {7, -5}, {INT32_MIN, INT32_MAX}, {-1, -1}};
+    for (const auto& [low, high] : cases) {
+        const PackedPair pair = PackPair(low, high);
+        EXPECT_EQ(PackedLow(pair), low);
+        EXPECT_EQ(PackedHigh(pair), high);
+    }
+    EXPECT_EQ(PackedPair{}, PackPair(0, 0));
+    EXPECT_NE(PackPair(1, 2), PackPair(2, 1));
+}
 
 TEST_F(Geometry, SizesFollowTheResizeAndTheFrame) {
     CWindow* w = Open(240, 160);
@@ -210,7 +228,7 @@ public:
         ++calls;
         return true;
     }
-    PackedPair place = 0;
+    PackedPair place;
     int calls = 0;
 };
 
@@ -277,12 +295,12 @@ TEST_F(Geometry, MaximizeZoomsTheWindow) {
 
 TEST_F(Geometry, AnUnusableWindowAnswersZeroAndFalse) {
     CWindow& empty = EmptyWindow();
-    EXPECT_EQ(empty.GetWindowSize(), 0u);
-    EXPECT_EQ(empty.GetWindowSize(true), 0u);
-    EXPECT_EQ(empty.GetWindowPos(), 0u);
-    EXPECT_EQ(empty.GetCanvasSize(), 0u);
-    EXPECT_EQ(empty.GetDesktopSize(), 0u);
-    EXPECT_EQ(empty.GetWindowCenter(), 0u);
+    EXPECT_EQ(empty.GetWindowSize(), PackedPair{});
+    EXPECT_EQ(empty.GetWindowSize(true), PackedPair{});
+    EXPECT_EQ(empty.GetWindowPos(), PackedPair{});
+    EXPECT_EQ(empty.GetCanvasSize(), PackedPair{});
+    EXPECT_EQ(empty.GetDesktopSize(), PackedPair{});
+    EXPECT_EQ(empty.GetWindowCenter(), PackedPair{});
     EXPECT_EQ(empty.GetWindowWidth(), 0);
     EXPECT_FALSE(empty.WindowResized());
     EXPECT_FALSE(empty.isVisible());
