@@ -5,12 +5,14 @@
 #include "options/LineLabelKeywords.h"
 
 using namespace Corv;
-using vkwType::ckw;
 
 namespace {
 
+// The line-label node type (the option keywords have their own ckw).
+using vckw = vkwType::ckw;
+
 template <class T>
-T ValueOf(const ckw& node) {
+T ValueOf(const vckw& node) {
     T value;
     std::memcpy(&value, node.Value(), sizeof value);
     return value;
@@ -56,7 +58,7 @@ TEST(LineLabelKeywords, CapNamesNeverStoreNull) {
 }
 
 TEST(LineLabelKeywords, FlatteningFollowsTheKeywordRules) {
-    ckw first = vkw::Opacity(10), second = vkw::Opacity(20), empty, title = vkw::Title("t");
+    vckw first = vkw::Opacity(10), second = vkw::Opacity(20), empty, title = vkw::Title("t");
     vkwTable table;
     vkwTable::Fill(first + empty + second + title, table);
     EXPECT_EQ(*table.Get<int32_t>(Id(vkwId::Opacity)), 20);
@@ -64,7 +66,7 @@ TEST(LineLabelKeywords, FlatteningFollowsTheKeywordRules) {
 
     vkwTable::Fill(nullptr, table);
     for (int id = 0; id < vkwTable::kSlotCount; ++id) EXPECT_FALSE(table.Has(id));
-    vkwTable::Fill(ckw(), table);
+    vkwTable::Fill(vckw(), table);
     for (int id = 0; id < vkwTable::kSlotCount; ++id) EXPECT_FALSE(table.Has(id));
     EXPECT_EQ(vkwTable::kSlotCount, 41);
 }

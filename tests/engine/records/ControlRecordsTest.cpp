@@ -18,7 +18,7 @@ namespace {
 
 using Platform::CTestDriver;
 
-CWinEngine* Engine() {
+CWinEngine* RecordsEngine() {
     static bool registered = [] {
         CCorvane::Create();
         CWinEngine::RegisterRecordCreators();
@@ -31,16 +31,16 @@ CWinEngine* Engine() {
 class ControlRecords : public ::testing::Test {
 protected:
     void SetUp() override {
-        number = Engine()->CreateWindowFromOptions(0, 50, 50, 320, 240, "records", "noautoupdate");
+        number = RecordsEngine()->CreateWindowFromOptions(0, 50, 50, 320, 240, "records", "noautoupdate");
         ASSERT_GT(number, 0);
-        CRecordPin record = Engine()->FindControl(number - 1);
+        CRecordPin record = RecordsEngine()->FindControl(number - 1);
         ASSERT_TRUE(record);
         w = record->win.engineWindow;
         hwnd = record->handle;
     }
     void TearDown() override {
         if (hwnd == nullptr) return;
-        SendMessageW(Engine()->Status().Window(), kEngineMessage, kSubDestroyWindow,
+        SendMessageW(RecordsEngine()->Status().Window(), kEngineMessage, kSubDestroyWindow,
                      reinterpret_cast<LPARAM>(hwnd));
         CTestDriver::WaitIdle();
     }
@@ -60,14 +60,14 @@ protected:
         request.ctl.styleFlags = flags;
         if (group != nullptr) request.ctl.groupName.Assign(group);
         if (prepare != nullptr) prepare(request);
-        SendMessageW(Engine()->Status().Window(), kEngineMessage, kSubCreate,
+        SendMessageW(RecordsEngine()->Status().Window(), kEngineMessage, kSubCreate,
                      reinterpret_cast<LPARAM>(&request));
         request.FreeTexts();
         return request.creationFailed ? -1 : request.id;
     }
 
     HWND HandleOf(int32_t id) {
-        CRecordPin record = Engine()->FindControl(id);
+        CRecordPin record = RecordsEngine()->FindControl(id);
         return record ? record->handle : nullptr;
     }
     DWORD Style(int32_t id) { return static_cast<DWORD>(GetWindowLongW(HandleOf(id), GWL_STYLE)); }
@@ -96,7 +96,7 @@ TEST_F(ControlRecords, ListBoxStyles) {
         EXPECT_EQ(Style(id) & c.absent, 0u) << c.flags;
         EXPECT_EQ(ExStyle(id) & WS_EX_CLIENTEDGE, c.exPresent) << c.flags;
         EXPECT_TRUE(IsWindowVisible(HandleOf(id)));
-        CRecordPin record = Engine()->FindControl(id);
+        CRecordPin record = RecordsEngine()->FindControl(id);
         EXPECT_EQ(reinterpret_cast<ControlRecord*>(GetWindowLongPtrW(record->handle, GWLP_USERDATA)),
                   record.get());
         EXPECT_EQ(record->window, w);
@@ -163,7 +163,7 @@ TEST_F(ControlRecords, AnEditBoxOfHeightZeroTakesItsHeightFromTheFont) {
     GetWindowRect(HandleOf(id), &box);
     EXPECT_EQ(box.bottom - box.top, metrics.tmHeight + (frame.bottom - frame.top) + 4 + 2);
     EXPECT_GT(box.bottom - box.top, 30);
-    CRecordPin record = Engine()->FindControl(id);
+    CRecordPin record = RecordsEngine()->FindControl(id);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->height, box.bottom - box.top);  // the record keeps the height it was given
 }
@@ -180,8 +180,8 @@ TEST_F(ControlRecords, GroupsAreNamedWithoutCaseAndKeepTheirMembersOnce) {
 
     const int32_t a = Create(kControlEditBox, 0, 100, 20, "colours");
     const int32_t b = Create(kControlEditBox, 0, 100, 20, "Colours");
-    CRecordPin ra = Engine()->FindControl(a);
-    CRecordPin rb = Engine()->FindControl(b);
+    CRecordPin ra = RecordsEngine()->FindControl(a);
+    CRecordPin rb = RecordsEngine()->FindControl(b);
     EXPECT_EQ(ra->ctl.groupId, first);
     EXPECT_EQ(rb->ctl.groupId, first);
     EXPECT_EQ(w->AddToGroup(first, ra.get(), 2), 2);  // a member already: the count unchanged
@@ -196,20 +196,20 @@ TEST_F(ControlRecords, DestroyingTwiceOrWithAnotherOwnerFails) {
     ASSERT_GE(id, 0);
     int owner = 0, stranger = 0;
     {
-        CRecordPin record = Engine()->FindControl(id);
-        ASSERT_TRUE(Engine()->SetControlCallback(record.get(), &owner, nullptr));
+        CRecordPin record = RecordsEngine()->FindControl(id);
+        ASSERT_TRUE(RecordsEngine()->SetControlCallback(record.get(), &owner, nullptr));
     }
     HWND control = HandleOf(id);
-    EXPECT_FALSE(Engine()->DestroyControl(id, &stranger));
+    EXPECT_FALSE(RecordsEngine()->DestroyControl(id, &stranger));
     EXPECT_TRUE(IsWindowVisible(control));
-    EXPECT_TRUE(Engine()->IsControlOwner(id, &owner));
-    EXPECT_TRUE(Engine()->DestroyControl(id, &owner));
+    EXPECT_TRUE(RecordsEngine()->IsControlOwner(id, &owner));
+    EXPECT_TRUE(RecordsEngine()->DestroyControl(id, &owner));
     EXPECT_FALSE(IsWindowVisible(control));
     EXPECT_TRUE(IsWindow(control));  // hidden, still allocated
-    EXPECT_FALSE(Engine()->DestroyControl(id, nullptr));
-    EXPECT_FALSE(Engine()->DestroyControl(-1, nullptr));
-    EXPECT_FALSE(Engine()->IsControlVisible(id));
-    EXPECT_FALSE(Engine()->FindControl(id));
+    EXPECT_FALSE(RecordsEngine()->DestroyControl(id, nullptr));
+    EXPECT_FALSE(RecordsEngine()->DestroyControl(-1, nullptr));
+    EXPECT_FALSE(RecordsEngine()->IsControlVisible(id));
+    EXPECT_FALSE(RecordsEngine()->FindControl(id));
 }
 
 TEST_F(ControlRecords, ControlsGoWithTheirWindowAndTheirIdsThenFail) {
@@ -222,19 +222,19 @@ TEST_F(ControlRecords, ControlsGoWithTheirWindowAndTheirIdsThenFail) {
     static int deleted = 0;
     deleted = 0;
     for (int32_t id : {list, slider, edit}) {
-        CRecordPin record = Engine()->FindControl(id);
-        ASSERT_TRUE(Engine()->SetControlCallback(record.get(), &deleted, [](void*) { ++deleted; }));
+        CRecordPin record = RecordsEngine()->FindControl(id);
+        ASSERT_TRUE(RecordsEngine()->SetControlCallback(record.get(), &deleted, [](void*) { ++deleted; }));
     }
     // The window goes first; its controls get their own WM_DESTROY after it.
-    SendMessageW(Engine()->Status().Window(), kEngineMessage, kSubDestroyWindow,
+    SendMessageW(RecordsEngine()->Status().Window(), kEngineMessage, kSubDestroyWindow,
                  reinterpret_cast<LPARAM>(hwnd));
     CTestDriver::WaitIdle();
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_EQ(deleted, 3);
     for (int32_t id : {list, slider, edit}) {
-        EXPECT_FALSE(Engine()->FindControl(id)) << id;
-        EXPECT_FALSE(Engine()->DestroyControl(id, nullptr)) << id;
-        EXPECT_FALSE(Engine()->IsControlVisible(id)) << id;
+        EXPECT_FALSE(RecordsEngine()->FindControl(id)) << id;
+        EXPECT_FALSE(RecordsEngine()->DestroyControl(id, nullptr)) << id;
+        EXPECT_FALSE(RecordsEngine()->IsControlVisible(id)) << id;
     }
     hwnd = nullptr;  // nothing left for TearDown
 }
@@ -250,7 +250,7 @@ TEST_F(ControlRecords, FloatSlidersMapValuesToTrackPositions) {
         r.ctl.defaultValue = 1.01;
     });
     ASSERT_GE(id, 0);
-    CRecordPin record = Engine()->FindControl(id);
+    CRecordPin record = RecordsEngine()->FindControl(id);
     EXPECT_EQ(record->ctl.position, 3);  // trunc(0.75 / 2 * 10)
     EXPECT_EQ(SendMessageW(record->handle, TBM_GETRANGEMAX, 0, 0), 10);
     RECT box{};
@@ -280,9 +280,9 @@ TEST_F(ControlRecords, FloatSlidersMapValuesToTrackPositions) {
 
 TEST_F(ControlRecords, SizingToAnEmptyTextMeasuresASample) {
     const int32_t id = Create(kControlListBox, 0, 10, 10);
-    CRecordPin record = Engine()->FindControl(id);
+    CRecordPin record = RecordsEngine()->FindControl(id);
     record->ctl.marginX = 4;
-    ASSERT_TRUE(Engine()->SizeControlToText(record.get(), false, nullptr));
+    ASSERT_TRUE(RecordsEngine()->SizeControlToText(record.get(), false, nullptr));
     HDC dc = GetDC(hwnd);
     SIZE sample{};
     GetTextExtentPoint32W(dc, L"abcef", 5, &sample);
@@ -295,15 +295,15 @@ TEST_F(ControlRecords, SizingToAnEmptyTextMeasuresASample) {
     EXPECT_EQ(record->ctl.sizedWidth, record->width);
 
     record->ctl.fixedWidth = 77;
-    Engine()->SizeControlToText(record.get(), false, nullptr);
+    RecordsEngine()->SizeControlToText(record.get(), false, nullptr);
     EXPECT_EQ(record->width, 77);
 }
 
 TEST(ControlRecordLeaks, WindowsWithControlsLeaveNoGdiObjectsBehind) {
     // Warm-up: the engine's default fonts and the first window's one-time objects.
     auto makeWindow = [] {
-        const int32_t number = Engine()->CreateWindowFromOptions(0, 50, 50, 200, 120, "leak", "");
-        CRecordPin record = Engine()->FindControl(number - 1);
+        const int32_t number = RecordsEngine()->CreateWindowFromOptions(0, 50, 50, 200, 120, "leak", "");
+        CRecordPin record = RecordsEngine()->FindControl(number - 1);
         if (!record) return static_cast<HWND>(nullptr);
         for (int32_t type : {kControlEditBox, kControlListBox, kControlSlider}) {
             ControlRecord request{};
@@ -316,7 +316,7 @@ TEST(ControlRecordLeaks, WindowsWithControlsLeaveNoGdiObjectsBehind) {
             request.parentHandle = record->handle;
             request.id = -1;
             request.ctl.bgColor = 0x203040;
-            SendMessageW(Engine()->Status().Window(), kEngineMessage, kSubCreate,
+            SendMessageW(RecordsEngine()->Status().Window(), kEngineMessage, kSubCreate,
                          reinterpret_cast<LPARAM>(&request));
             request.FreeTexts();
             EXPECT_FALSE(request.creationFailed);
@@ -324,7 +324,7 @@ TEST(ControlRecordLeaks, WindowsWithControlsLeaveNoGdiObjectsBehind) {
         return record->handle;
     };
     auto destroy = [](HWND hwnd) {
-        SendMessageW(Engine()->Status().Window(), kEngineMessage, kSubDestroyWindow,
+        SendMessageW(RecordsEngine()->Status().Window(), kEngineMessage, kSubDestroyWindow,
                      reinterpret_cast<LPARAM>(hwnd));
     };
     destroy(makeWindow());

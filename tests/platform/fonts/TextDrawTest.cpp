@@ -13,12 +13,12 @@
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBackground = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
 
-HFONT MakeFont(const wchar_t* face, int height, bool underline = false, bool strikeOut = false,
+HFONT MakeStyledFont(const wchar_t* face, int height, bool underline = false, bool strikeOut = false,
                bool italic = false) {
     return CreateFontW(height, 0, 0, 0, FW_NORMAL, italic, underline, strikeOut, ANSI_CHARSET, 0, 0,
                        DEFAULT_QUALITY, 0, face);
@@ -38,7 +38,7 @@ protected:
     }
     HFONT Font(const wchar_t* face, int height, bool underline = false, bool strikeOut = false,
                bool italic = false) {
-        m_fonts.push_back(MakeFont(face, height, underline, strikeOut, italic));
+        m_fonts.push_back(MakeStyledFont(face, height, underline, strikeOut, italic));
         return m_fonts.back();
     }
 
@@ -57,7 +57,7 @@ TEST_F(CTextCanvasTest, InkOfTextLiesInsideTheMeasuredCellInBothRowOrders) {
                 SIZE size{};
                 ASSERT_TRUE(GetTextExtentPoint32W(canvas.Dc(), L"Hello", 5, &size));
                 ASSERT_TRUE(TextOutW(canvas.Dc(), 13, 7, L"Hello", 5));
-                CInkBox ink = canvas.Ink(kWhite);
+                CInkBox ink = canvas.Ink(kBackground);
                 ASSERT_FALSE(ink.Empty()) << face;
                 EXPECT_GE(ink.left, 13) << face << height;
                 EXPECT_GE(ink.top, 7) << face << height;
@@ -86,7 +86,7 @@ TEST_F(CTextCanvasTest, ItalicTextLeansRight) {
     GetTextMetricsW(canvas.Dc(), &tm);
     auto leftmost = [&](int y) {
         for (int x = 0; x < canvas.Width(); ++x)
-            if (canvas.Pixel(x, y) != kWhite) return x;
+            if (canvas.Pixel(x, y) != kBackground) return x;
         return -1;
     };
     const int nearTop = 5 + tm.tmAscent - 25, nearBaseline = 5 + tm.tmAscent - 3;
@@ -108,10 +108,10 @@ TEST_F(CTextCanvasTest, OpaqueModeFillsExactlyTheCellAndTransparentModeKeepsTheB
     EXPECT_EQ(canvas.CountColor(kYellow, 0, 0, 120, 40), 0);
     EXPECT_GT(canvas.CountColor(kRed, 0, 0, 120, 40), 10);
 
-    canvas.Fill(kWhite);
+    canvas.Fill(kBackground);
     SetBkMode(canvas.Dc(), OPAQUE);
     TextOutW(canvas.Dc(), 10, 5, L"Hi there", 8);
-    CInkBox ink = canvas.Ink(kWhite);
+    CInkBox ink = canvas.Ink(kBackground);
     EXPECT_EQ(ink.left, 10);
     EXPECT_EQ(ink.top, 5);
     EXPECT_EQ(ink.right, 10 + size.cx);
@@ -145,7 +145,7 @@ TEST_F(CTextCanvasTest, ClipRegionLimitsText) {
     HRGN clip = CreateRectRgn(0, 0, 30, 30);
     SelectClipRgn(canvas.Dc(), clip);
     TextOutW(canvas.Dc(), 2, 2, L"WWWWWWWW", 8);
-    CInkBox ink = canvas.Ink(kWhite);
+    CInkBox ink = canvas.Ink(kBackground);
     ASSERT_FALSE(ink.Empty());
     EXPECT_LE(ink.right, 30);
     SelectClipRgn(canvas.Dc(), nullptr);
@@ -158,14 +158,14 @@ TEST_F(CTextCanvasTest, ExtTextOutFillsAndClipsToItsRectangle) {
     SetBkColor(canvas.Dc(), kYellow);
     RECT rect{5, 3, 40, 25};
     ASSERT_TRUE(ExtTextOutW(canvas.Dc(), 8, 4, ETO_OPAQUE | ETO_CLIPPED, &rect, L"WWWWWWWW", 8, nullptr));
-    CInkBox ink = canvas.Ink(kWhite);
+    CInkBox ink = canvas.Ink(kBackground);
     EXPECT_EQ(ink.left, 5);
     EXPECT_EQ(ink.top, 3);
     EXPECT_EQ(ink.right, 40);
     EXPECT_EQ(ink.bottom, 25);
     EXPECT_GT(canvas.CountColor(kBlack, 5, 3, 40, 25), 10);
     // Only the rectangle, no text: the usual way to fill with the background colour.
-    canvas.Fill(kWhite);
+    canvas.Fill(kBackground);
     RECT box{50, 10, 60, 20};
     ASSERT_TRUE(ExtTextOutW(canvas.Dc(), 0, 0, ETO_OPAQUE, &box, nullptr, 0, nullptr));
     EXPECT_EQ(canvas.CountColor(kYellow, 0, 0, 100, 30), 100);
@@ -196,10 +196,10 @@ TEST_F(CTextCanvasTest, NarrowCallsCountBytesOfUtf8AndNeverSplitACharacter) {
 
     // The narrow and wide calls draw the same pixels.
     TextOutA(canvas.Dc(), 3, 3, narrow, 6);
-    CInkBox a = canvas.Ink(kWhite);
-    canvas.Fill(kWhite);
+    CInkBox a = canvas.Ink(kBackground);
+    canvas.Fill(kBackground);
     TextOutW(canvas.Dc(), 3, 3, L"Café!", 5);
-    CInkBox w = canvas.Ink(kWhite);
+    CInkBox w = canvas.Ink(kBackground);
     EXPECT_EQ(a.count, w.count);
     EXPECT_EQ(a.left, w.left);
     EXPECT_EQ(a.right, w.right);
@@ -291,17 +291,17 @@ TEST_F(CTextCanvasTest, BadInputFailsCleanly) {
     GetTextMetricsW(dc, &tm);
     EXPECT_EQ(size.cx, 0);
     EXPECT_EQ(size.cy, tm.tmHeight);
-    EXPECT_TRUE(canvas.Ink(kWhite).Empty());
+    EXPECT_TRUE(canvas.Ink(kBackground).Empty());
 }
 
 TEST_F(CTextCanvasTest, SelectedFontKeepsWorkingAfterDeleteObject) {
     CDibCanvas canvas(100, 30);
     ASSERT_TRUE(canvas.Ok());
-    HFONT font = MakeFont(L"Arial", -16);
+    HFONT font = MakeStyledFont(L"Arial", -16);
     HGDIOBJ old = SelectObject(canvas.Dc(), font);
     DeleteObject(font);  // deferred while selected
     EXPECT_TRUE(TextOutW(canvas.Dc(), 2, 2, L"x", 1));
-    EXPECT_FALSE(canvas.Ink(kWhite).Empty());
+    EXPECT_FALSE(canvas.Ink(kBackground).Empty());
     SelectObject(canvas.Dc(), old);
     EXPECT_EQ(SelectObject(canvas.Dc(), font), nullptr);  // now it is gone
 }

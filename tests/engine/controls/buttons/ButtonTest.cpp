@@ -101,12 +101,6 @@ bool Paint(ParentWindow& parent, int32_t number, Canvas& canvas, UINT itemState,
     return done && result == 1;
 }
 
-HWND GuiFocus() {
-    HWND focus = nullptr;
-    OnGui([&focus] { focus = GetFocus(); });
-    return focus;
-}
-
 HFONT TestFont() {
     static HFONT font = CreateFontW(-22, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, L"Arial");
     return font;

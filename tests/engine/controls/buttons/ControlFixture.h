@@ -10,6 +10,7 @@
 #include <mutex>
 #include <vector>
 
+#include "../../EngineTestSupport.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/controls/ButtonProc.h"
 #include "engine/controls/ComboProc.h"
@@ -30,13 +31,15 @@ namespace CorvTest {
 using namespace Corv;
 using Corv::Platform::CTestDriver;
 
-inline CWinEngine* Engine() {
-    CCorvane::Create();
-    return CCorvane::Current()->engine;
-}
-
 inline void OnGui(std::function<void()> work) {
     Engine()->RunFunctionOnGuiThread([](void* p) { (*static_cast<std::function<void()>*>(p))(); }, &work);
+}
+
+// The window that has the keyboard focus, as the GUI thread sees it.
+inline HWND GuiFocus() {
+    HWND focus = nullptr;
+    OnGui([&focus] { focus = GetFocus(); });
+    return focus;
 }
 
 // The parent engine window's handler.
@@ -127,11 +130,6 @@ inline int32_t AddControl(ParentWindow& parent, int32_t type, const wchar_t* cla
     });
     CTestDriver::WaitIdle();
     return number;
-}
-
-inline HWND HandleOf(int32_t number) {
-    CRecordPin record = Engine()->FindControl(number - 1);
-    return record ? record->handle : nullptr;
 }
 
 // The record of a live control (pinned for as long as the holder lives).

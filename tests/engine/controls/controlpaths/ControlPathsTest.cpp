@@ -14,12 +14,6 @@ using namespace CorvTest;
 
 namespace {
 
-HWND GuiFocus() {
-    HWND focus = nullptr;
-    OnGui([&focus] { focus = GetFocus(); });
-    return focus;
-}
-
 void FocusOn(int32_t number) {
     HWND hwnd = HandleOf(number);
     OnGui([hwnd] { SetFocus(hwnd); });

@@ -23,14 +23,14 @@ namespace {
 
 constexpr int kScreenW = 800, kScreenH = 600;
 
-CWinEngine* Engine() {
+CWinEngine* HoverEngine() {
     InstallHoverWindowService();  // before the host is built
     CCorvane::Create();
     return CCorvane::Current()->engine;
 }
 
 void OnGuiThread(std::function<void()> work) {
-    Engine()->RunFunctionOnGuiThread([](void* p) { (*static_cast<std::function<void()>*>(p))(); }, &work);
+    HoverEngine()->RunFunctionOnGuiThread([](void* p) { (*static_cast<std::function<void()>*>(p))(); }, &work);
 }
 
 int Channel(COLORREF c, int shift) {
@@ -59,13 +59,13 @@ COLORREF ContainerPixel(const char* key, int x, int row) {
 class HoverTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        Engine();
+        HoverEngine();
         CTestDriver::SetScreenSize(kScreenW, kScreenH);
-        backdrop = Engine()->CreateWindowFromOptions(1, 0, 0, kScreenW, kScreenH, "backdrop",
+        backdrop = HoverEngine()->CreateWindowFromOptions(1, 0, 0, kScreenW, kScreenH, "backdrop",
                                                      "nocaption,noborder,bgColor=Green");
         OnGuiThread([] {
             hover = new CHoverWindow();
-            hover->Create(Engine());
+            hover->Create(HoverEngine());
             hover->LoadResources();
         });
         CTestDriver::WaitIdle();
@@ -171,7 +171,7 @@ TEST_F(HoverTest, FadeEndsOnTheComposedLabelOverTheCapturedScreen) {
 
 TEST_F(HoverTest, AWheelMessageWaitingForTheFocusWindowEndsTheFadeAfterItsStep) {
     HWND backdropWindow = nullptr;
-    if (CRecordPin record = Engine()->FindControl(backdrop - 1)) backdropWindow = record->handle;
+    if (CRecordPin record = HoverEngine()->FindControl(backdrop - 1)) backdropWindow = record->handle;
     CTestDriver::MoveMouse(100, 100);
     CTestDriver::WaitIdle();
     static bool answer;
@@ -213,7 +213,7 @@ TEST_F(HoverTest, RequestsThatShowNothing) {
     static bool notReady;
     OnGuiThread([] {
         CHoverWindow fresh;
-        fresh.Create(Engine());
+        fresh.Create(HoverEngine());
         notReady = !fresh.ShowHoverText(false, "text") && !fresh.ShowHoverText(true, "text");
         DestroyWindow(fresh.GetWindowHandle());
     });
@@ -226,7 +226,7 @@ TEST_F(HoverTest, TheFirstLabelOfANewWindowStaysAfterItsFirstPaint) {
     static CHoverWindow* fresh;
     OnGuiThread([] {
         fresh = new CHoverWindow();
-        fresh->Create(Engine());
+        fresh->Create(HoverEngine());
         fresh->LoadResources();
         fresh->ShowHoverText(false, "First");
     });
@@ -270,7 +270,7 @@ TEST_F(HoverTest, TheFifthMouseMoveOverTheLabelHidesIt) {
 TEST_F(HoverTest, LosingTheCaptureHidesTheLabel) {
     ShowAt(100, 100, "Hover help");
     HWND backdropWindow = nullptr;
-    if (CRecordPin record = Engine()->FindControl(backdrop - 1)) backdropWindow = record->handle;
+    if (CRecordPin record = HoverEngine()->FindControl(backdrop - 1)) backdropWindow = record->handle;
     OnGuiThread([backdropWindow] {
         SetCapture(hover->GetWindowHandle());
         SetCapture(backdropWindow);

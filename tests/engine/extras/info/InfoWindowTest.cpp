@@ -7,6 +7,7 @@
 #include "controls/resources/BuiltinContainers.h"
 #include "controls/resources/PgrHandle.h"
 #include "core/Bitmap.h"
+#include "engine/EngineTestSupport.h"
 #include "engine/extras/LibraryInfo.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/WinEngine.h"
@@ -39,10 +40,7 @@ COLORREF PicturePixel(int x, int y) {
     return RGB(px[2], px[1], px[0]);
 }
 
-CWinEngine* Engine() {
-    CCorvane::Create();
-    return CCorvane::Current()->engine;
-}
+using CorvTest::Engine;
 
 // Opens an information window on the GUI thread, as the system-menu item does.
 HWND OpenOnGuiThread() {

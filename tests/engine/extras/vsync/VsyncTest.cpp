@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/EngineTestSupport.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/extras/Vsync.h"
 #include "engine/host/WinEngine.h"
@@ -20,10 +21,7 @@ using Corv::Platform::CFrameClock;
 
 namespace {
 
-CWinEngine* Engine() {
-    CCorvane::Create();
-    return CCorvane::Current()->engine;
-}
+using CorvTest::Engine;
 
 // Window objects of the window class stand in as tags: the service never looks inside them, it
 // only asks the installed function for their handle.

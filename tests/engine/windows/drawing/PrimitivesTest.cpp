@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Bitmap.h"
+#include "engine/EngineTestSupport.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
@@ -18,12 +19,9 @@ namespace {
 
 using Platform::CTestDriver;
 
-constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBackground = 0xFFFFFF;
 
-CWinEngine* Engine() {
-    CCorvane::Create();
-    return CCorvane::Current()->engine;
-}
+using CorvTest::Engine;
 
 class Primitives : public ::testing::Test {
 protected:
@@ -36,7 +34,7 @@ protected:
         hwnd = record->handle;
         ASSERT_NE(w, nullptr);
         CTestDriver::WaitIdle();
-        w->ClearClient(kWhite, -1);
+        w->ClearClient(kBackground, -1);
     }
     void TearDown() override {
         if (hwnd != nullptr)
@@ -76,12 +74,12 @@ TEST_F(Primitives, GradientRectangles) {
     Open();
     EXPECT_FALSE(w->GradientFillRect(10, 10, 0, 20, RGB(255, 0, 0), RGB(0, 0, 255), true));
     EXPECT_FALSE(w->GradientFillRect(10, 10, 20, -1, RGB(255, 0, 0), RGB(0, 0, 255), true));
-    EXPECT_EQ(Back(10, 10), kWhite);
+    EXPECT_EQ(Back(10, 10), kBackground);
     ASSERT_TRUE(w->GradientFillRect(10, 10, 100, 20, RGB(255, 0, 0), RGB(0, 0, 255), true));
     EXPECT_GT(GetRValue(Back(10, 15)), 240);
     EXPECT_GT(GetBValue(Back(109, 15)), 240);
     EXPECT_EQ(Back(10, 12), Back(10, 28));  // horizontal: constant down a column
-    EXPECT_EQ(Back(110, 15), kWhite);       // right edge exclusive
+    EXPECT_EQ(Back(110, 15), kBackground);       // right edge exclusive
     ASSERT_TRUE(w->GradientFillRect(10, 40, 20, 100, RGB(0, 255, 0), RGB(0, 0, 0), false));
     EXPECT_GT(GetGValue(Back(15, 40)), GetGValue(Back(15, 130)));
     EXPECT_EQ(Back(12, 60), Back(28, 60));  // vertical: constant along a row
@@ -98,7 +96,7 @@ TEST_F(Primitives, BlitsCopyPixelRowsInEitherOrder) {
     ASSERT_TRUE(w->BlitDIB(20, 20, 3, -2, topDown));
     EXPECT_EQ(Back(20, 20), RGB(255, 0, 0));
     EXPECT_EQ(Back(22, 21), RGB(0, 0, 255));
-    EXPECT_EQ(Back(23, 20), kWhite);
+    EXPECT_EQ(Back(23, 20), kBackground);
     ASSERT_TRUE(w->BlitDIB(40, 20, 3, 2, topDown));  // bottom-up: the first stored row is the bottom
     EXPECT_EQ(Back(40, 21), RGB(255, 0, 0));
     EXPECT_EQ(Back(40, 20), RGB(0, 0, 255));
@@ -119,19 +117,19 @@ TEST_F(Primitives, PolygonsIgnoreTheOriginEllipsesDoNot) {
     ASSERT_TRUE(w->DrawPolygon(triangle, 3, RGB(255, 0, 0), RGB(0, 0, 0), false));
     EXPECT_EQ(Back(20, 20), RGB(255, 0, 0));  // inside, where the points say
     EXPECT_EQ(Back(10, 30), RGB(0, 0, 0));    // the outline
-    EXPECT_EQ(Back(55, 55), kWhite);          // outside the hypotenuse
-    EXPECT_EQ(Back(120, 30), kWhite);
+    EXPECT_EQ(Back(55, 55), kBackground);          // outside the hypotenuse
+    EXPECT_EQ(Back(120, 30), kBackground);
 
     ASSERT_TRUE(w->DrawEllipse(0, 50, 40, 40, RGB(0, 0, 255), -1, false));
     EXPECT_EQ(Back(120, 80), RGB(0, 0, 255));  // centre (20, 70) + origin (100, 10)
-    EXPECT_EQ(Back(101, 61), kWhite);          // outside the corner of the bounding box
-    EXPECT_EQ(Back(20, 70), kWhite);
+    EXPECT_EQ(Back(101, 61), kBackground);          // outside the corner of the bounding box
+    EXPECT_EQ(Back(20, 70), kBackground);
 
     // Hollow: the outline only; a negative fill colour means the pen colour.
     w->Surface().SetOrigin(0, 0);
     w->Surface().SetPenColor(RGB(0, 128, 0));
     ASSERT_TRUE(w->DrawEllipse(150, 20, 40, 40, -1, -1, true));
-    EXPECT_EQ(Back(170, 40), kWhite);
+    EXPECT_EQ(Back(170, 40), kBackground);
     EXPECT_EQ(Back(150, 40), RGB(0, 128, 0));
     EXPECT_FALSE(w->DrawPolygon(triangle, 1, 0, 0, false));
 }
@@ -140,19 +138,19 @@ TEST_F(Primitives, UpdateNowCopiesTheBackBufferToTheWindow) {
     Open();
     w->UpdateNow();
     CTestDriver::WaitIdle();
-    ASSERT_EQ(Screen(30, 30), kWhite);
+    ASSERT_EQ(Screen(30, 30), kBackground);
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     RECT box{20, 20, 60, 60};
     FillRect(w->Surface().MemoryDc(), &box, red);
     DeleteObject(red);
-    EXPECT_EQ(Screen(30, 30), kWhite);  // not yet on the window
+    EXPECT_EQ(Screen(30, 30), kBackground);  // not yet on the window
     w->Input().SetCaptionDrag(true);
     w->UpdateNow();  // nothing while the caption is dragged
-    EXPECT_EQ(Screen(30, 30), kWhite);
+    EXPECT_EQ(Screen(30, 30), kBackground);
     w->Input().SetCaptionDrag(false);
     w->UpdateNow();
     EXPECT_EQ(Screen(30, 30), RGB(255, 0, 0));
-    EXPECT_EQ(Screen(70, 70), kWhite);
+    EXPECT_EQ(Screen(70, 70), kBackground);
     EXPECT_EQ(w->Updates().Busy(), 0);
 }
 
@@ -166,7 +164,7 @@ TEST_F(Primitives, PacedUpdatesWaitForTheirInterval) {
     w->Updates().MarkDrawn();  // drawn behind the engine's back: marked pending by hand
     w->Updates().SetLastPaced(Platform::ClockMs());
     EXPECT_FALSE(w->PacedUpdate(10000, true, false));
-    EXPECT_EQ(Screen(15, 15), kWhite);
+    EXPECT_EQ(Screen(15, 15), kBackground);
     EXPECT_TRUE(w->PacedUpdate(0, true, false));
     EXPECT_EQ(Screen(15, 15), RGB(0, 0, 255));
 }

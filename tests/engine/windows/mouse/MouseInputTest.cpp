@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "engine/EngineTestSupport.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
@@ -18,10 +19,7 @@ namespace {
 using Platform::CTestDriver;
 using Platform::MouseButton;
 
-CWinEngine* Engine() {
-    CCorvane::Create();
-    return CCorvane::Current()->engine;
-}
+using CorvTest::Engine;
 
 // Answers the test's choice per event code and counts the calls.
 class AnsweringHandler : public CWindowHandler {

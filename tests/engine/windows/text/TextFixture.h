@@ -7,18 +7,13 @@
 
 #include <cstdlib>
 
+#include "engine/EngineTestSupport.h"
 #include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
-#include "toolkit/Corvane.h"
 
 namespace CorvTest {
-
-inline Corv::CWinEngine* Engine() {
-    Corv::CCorvane::Create();
-    return Corv::CCorvane::Current()->engine;
-}
 
 class TextWindowTest : public ::testing::Test {
 protected:

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <numbers>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,8 +22,6 @@ namespace Corv::Platform::Testing {
 namespace {
 
 using namespace Gdiplus;
-
-constexpr double kPi = 3.14159265358979323846;
 
 // An ARGB32 surface filled with one premultiplied pixel value, and a graphics drawing on it.
 class CSurface {
@@ -103,7 +102,7 @@ TEST_F(FastPath, TranslucentOverlapsMatchCairo) {
             GdipDeleteBrush(brush);
             cairo_set_source_rgba(cr, (c.color >> 16 & 0xFF) / 255.0, (c.color >> 8 & 0xFF) / 255.0,
                                   (c.color & 0xFF) / 255.0, (c.color >> 24) / 255.0);
-            cairo_arc(cr, c.x, c.y, c.r, 0, 2 * kPi);
+            cairo_arc(cr, c.x, c.y, c.r, 0, 2 * std::numbers::pi);
             cairo_fill(cr);
         }
         cairo_destroy(cr);
@@ -145,11 +144,11 @@ TEST_F(FastPath, ATurnedWorldDrawsAsCairoTurnsIt) {
     };
     const std::vector<Case> cases = {
         {"disc", [](GpGraphics* g, GpBrush* b, GpPen*) { GdipFillEllipse(g, b, 40.3f, 20.6f, 40, 40); },
-         [](cairo_t* cr) { cairo_arc(cr, 60.3, 40.6, 20, 0, 2 * kPi); }, false, 0, CAIRO_LINE_CAP_BUTT},
+         [](cairo_t* cr) { cairo_arc(cr, 60.3, 40.6, 20, 0, 2 * std::numbers::pi); }, false, 0, CAIRO_LINE_CAP_BUTT},
         {"small disc", [](GpGraphics* g, GpBrush* b, GpPen*) { GdipFillEllipse(g, b, 30.3f, 50.6f, 3, 3); },
-         [](cairo_t* cr) { cairo_arc(cr, 31.8, 52.1, 1.5, 0, 2 * kPi); }, false, 0, CAIRO_LINE_CAP_BUTT},
+         [](cairo_t* cr) { cairo_arc(cr, 31.8, 52.1, 1.5, 0, 2 * std::numbers::pi); }, false, 0, CAIRO_LINE_CAP_BUTT},
         {"ring", [](GpGraphics* g, GpBrush*, GpPen* p) { GdipDrawEllipse(g, p, 30.3f, 30.6f, 50, 50); },
-         [](cairo_t* cr) { cairo_arc(cr, 55.3, 55.6, 25, 0, 2 * kPi); }, true, 3, CAIRO_LINE_CAP_BUTT},
+         [](cairo_t* cr) { cairo_arc(cr, 55.3, 55.6, 25, 0, 2 * std::numbers::pi); }, true, 3, CAIRO_LINE_CAP_BUTT},
         {"round-capped line",
          [](GpGraphics* g, GpBrush*, GpPen* p) {
              GdipSetPenLineCap197819(p, LineCapRound, LineCapRound, DashCapFlat);
@@ -180,7 +179,7 @@ TEST_F(FastPath, ATurnedWorldDrawsAsCairoTurnsIt) {
 
             cairo_t* cr = cairo_create(reference.Surface());
             cairo_translate(cr, 0.5 + 60, 0.5 + 60);
-            cairo_rotate(cr, degrees * kPi / 180);
+            cairo_rotate(cr, degrees * std::numbers::pi / 180);
             cairo_translate(cr, -55, -45);
             c.path(cr);
             cairo_set_source_rgba(cr, 0xF0 / 255.0, 0xA0 / 255.0, 0x20 / 255.0, 0xC0 / 255.0);

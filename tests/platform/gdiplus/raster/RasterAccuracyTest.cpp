@@ -18,7 +18,7 @@
 namespace Corv::Platform::Testing {
 namespace {
 
-constexpr int kWidth = 160, kHeight = 120;
+constexpr int kCanvasWidth = 160, kCanvasHeight = 120;
 
 enum class Kind { Ellipse, Ring, Box, Frame, Line };
 
@@ -129,7 +129,7 @@ IntervalsAt ReferenceOf(const Shape& s) {
 }
 
 bool Draw(CShapeRaster& raster, const Shape& s, std::vector<uint32_t>& pixels) {
-    CRasterTarget target{reinterpret_cast<uint8_t*>(pixels.data()), kWidth * 4, kWidth, kHeight, s.clip};
+    CRasterTarget target{reinterpret_cast<uint8_t*>(pixels.data()), kCanvasWidth * 4, kCanvasWidth, kCanvasHeight, s.clip};
     switch (s.kind) {
         case Kind::Ellipse:
             raster.FillEllipse(target, s.color, s.cx, s.cy, s.a, s.b);
@@ -150,9 +150,9 @@ bool Draw(CShapeRaster& raster, const Shape& s, std::vector<uint32_t>& pixels) {
 
 // The same geometry drawn by Cairo into a copy of the background, clipped alike.
 std::vector<uint32_t> DrawWithCairo(const Shape& s) {
-    std::vector<uint32_t> pixels(kWidth * kHeight, s.background);
+    std::vector<uint32_t> pixels(kCanvasWidth * kCanvasHeight, s.background);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, kWidth, kHeight, kWidth * 4);
+        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, kCanvasWidth, kCanvasHeight, kCanvasWidth * 4);
     cairo_t* cr = cairo_create(surface);
     cairo_rectangle(cr, s.clip.left, s.clip.top, s.clip.right - s.clip.left, s.clip.bottom - s.clip.top);
     cairo_clip(cr);
@@ -207,8 +207,8 @@ public:
         s.kind = static_cast<Kind>(Int(0, 4));
         const double size = LogUniform(0.5, 500);
         // Anywhere from well off the canvas to well past it, at fractional positions.
-        s.cx = Real(-40, kWidth + 40);
-        s.cy = Real(-40, kHeight + 40);
+        s.cx = Real(-40, kCanvasWidth + 40);
+        s.cy = Real(-40, kCanvasHeight + 40);
         s.a = size / 2;
         s.b = Int(0, 2) == 0 ? s.a : LogUniform(0.25, 250);
         s.pen = LogUniform(0.3, 30);
@@ -225,10 +225,10 @@ public:
         const uint32_t alpha = Int(0, 1) ? 0xFF : Int(20, 240);
         s.color = alpha << 24 | static_cast<uint32_t>(Int(0, 0xFFFFFF));
         s.background = Int(0, 3) == 0 ? 0 : 0xFF000000u | static_cast<uint32_t>(Int(0, 0xFFFFFF));
-        s.clip = {0, 0, kWidth, kHeight};
+        s.clip = {0, 0, kCanvasWidth, kCanvasHeight};
         if (Int(0, 1))
-            s.clip = {Int(0, kWidth / 2), Int(0, kHeight / 2), Int(kWidth / 2, kWidth),
-                      Int(kHeight / 2, kHeight)};
+            s.clip = {Int(0, kCanvasWidth / 2), Int(0, kCanvasHeight / 2), Int(kCanvasWidth / 2, kCanvasWidth),
+                      Int(kCanvasHeight / 2, kCanvasHeight)};
         return s;
     }
 
@@ -249,12 +249,12 @@ struct Differences {
 };
 
 Differences Compare(const Shape& s, const std::vector<uint32_t>& drawn) {
-    const std::vector<double> coverage = ReferenceCoverage(ReferenceOf(s), 0, 0, kWidth, kHeight);
+    const std::vector<double> coverage = ReferenceCoverage(ReferenceOf(s), 0, 0, kCanvasWidth, kCanvasHeight);
     const std::vector<uint32_t> cairo = DrawWithCairo(s);
     const uint32_t source = CSpanBlender::Scale(s.color | 0xFF000000u, s.color >> 24);
     Differences d;
-    for (int i = 0; i < kWidth * kHeight; ++i) {
-        const int x = i % kWidth, y = i / kWidth;
+    for (int i = 0; i < kCanvasWidth * kCanvasHeight; ++i) {
+        const int x = i % kCanvasWidth, y = i / kCanvasWidth;
         const bool inClip = x >= s.clip.left && x < s.clip.right && y >= s.clip.top && y < s.clip.bottom;
         const uint32_t m = inClip ? CSpanBlender::Mask(static_cast<float>(coverage[i])) : 0;
         const uint32_t expected =
@@ -272,7 +272,7 @@ TEST(RasterAccuracy, RandomShapesMatchTheExactAreaAndCairo) {
     int checked = 0, leftToGeneralPath = 0;
     for (int n = 0; n < 3000; ++n) {
         const Shape s = maker.Next();
-        std::vector<uint32_t> drawn(kWidth * kHeight, s.background);
+        std::vector<uint32_t> drawn(kCanvasWidth * kCanvasHeight, s.background);
         const bool done = Draw(raster, s, drawn);
         ASSERT_EQ(done, !Folds(s)) << s.Describe();
         if (!done) {
@@ -300,7 +300,7 @@ TEST(RasterAccuracy, RandomShapesMatchTheExactAreaAndCairo) {
 // clip's sides.
 TEST(RasterAccuracy, LinesOfEveryCapAndAngleMatchTheExactAreaAndCairo) {
     CShapeRaster raster;
-    const CRasterClip whole{0, 0, kWidth, kHeight}, part{23, 17, 131, 97};
+    const CRasterClip whole{0, 0, kCanvasWidth, kCanvasHeight}, part{23, 17, 131, 97};
     struct Placement {
         CRasterPoint p0;
         double length;
@@ -333,7 +333,7 @@ TEST(RasterAccuracy, LinesOfEveryCapAndAngleMatchTheExactAreaAndCairo) {
                     s.color = index % 2 ? 0xFFF0E010u : 0x9020A0F0u;
                     s.background = index % 3 ? 0xFF102040u : 0;
                     ++index;
-                    std::vector<uint32_t> drawn(kWidth * kHeight, s.background);
+                    std::vector<uint32_t> drawn(kCanvasWidth * kCanvasHeight, s.background);
                     Draw(raster, s, drawn);
                     const Differences d = Compare(s, drawn);
                     ASSERT_LE(d.exact, 8)
@@ -352,10 +352,10 @@ TEST(RasterAccuracy, AZeroLengthLineShowsOnlyRoundCaps) {
         s.p0 = s.p1 = {50.3, 40.8};
         s.pen = 6;
         s.cap = cap;
-        s.clip = {0, 0, kWidth, kHeight};
+        s.clip = {0, 0, kCanvasWidth, kCanvasHeight};
         s.color = 0xFF2080C0;
         s.background = 0xFF000000;
-        std::vector<uint32_t> drawn(kWidth * kHeight, s.background);
+        std::vector<uint32_t> drawn(kCanvasWidth * kCanvasHeight, s.background);
         Draw(raster, s, drawn);
         const bool any =
             std::any_of(drawn.begin(), drawn.end(), [&](uint32_t p) { return p != s.background; });
