@@ -20,6 +20,7 @@
 #include "python/module/ObjectRegistry.h"
 #include "python/testing/CorvTest.h"
 #include "toolkit/Corvane.h"
+#include "tools/devpanel/DevControls.h"
 #include "window/GroupFacet.h"
 #include "window/TextWidget.h"
 #include "window/Window.h"
@@ -54,6 +55,23 @@ PyObject* ControlHandle(PyObject*, PyObject* id) {
     if (auto* combo = Find<CComboBox>(id, ObjectKind::ComboBox)) return Handle(combo->GetWindowHandle());
     if (auto* window = Find<CWindow>(id, ObjectKind::TextWidget)) return Handle(window->GetWindowHandle());
     Py_RETURN_NONE;
+}
+
+// DevPanelHandle(id): the HWND of a dev-controls panel id's window, or None.
+PyObject* DevPanelHandle(PyObject*, PyObject* id) {
+    auto* panel = Find<CDevControls>(id, ObjectKind::DevControls);
+    return Handle(panel != nullptr && panel->GetWindow() != nullptr ? panel->GetWindow()->GetWindowHandle()
+                                                                    : nullptr);
+}
+
+// DestroyDevPanel(id): destroys a dev-controls panel's window (the panel goes with it), as when the
+// engine frees it; False when the id names no panel with a window.
+PyObject* DestroyDevPanel(PyObject*, PyObject* id) {
+    auto* panel = Find<CDevControls>(id, ObjectKind::DevControls);
+    if (panel == nullptr || panel->GetWindow() == nullptr) Py_RETURN_FALSE;
+    const bool closed = panel->GetWindow()->CloseWindow();
+    CTestDriver::WaitIdle(5000);
+    return PyBool_FromLong(closed ? 1 : 0);
 }
 
 // SliderRecord(id): (execCount, posValue is bound, pending), or None.
@@ -188,6 +206,8 @@ PyObject* Wheel(PyObject*, PyObject* delta) {
 
 PyMethodDef methods[] = {
     {"ControlHandle", ControlHandle, METH_O, "ControlHandle(id): the HWND of a control id, or None"},
+    {"DevPanelHandle", DevPanelHandle, METH_O, "DevPanelHandle(id): the HWND of a dev panel id, or None"},
+    {"DestroyDevPanel", DestroyDevPanel, METH_O, "DestroyDevPanel(id): destroys a dev panel's window"},
     {"SliderRecord", SliderRecord, METH_O, "SliderRecord(id): (execCount, bound, pending) or None"},
     {"BindSliderList", BindSliderList, METH_VARARGS, "BindSliderList(id, list): bind as a dev-window slider"},
     {"RadioGroup", RadioGroup, METH_VARARGS, "RadioGroup(window, name, labels): a registered group id"},
