@@ -244,6 +244,8 @@ def test_new_panels_open_where_asked_each_with_a_new_id():
     first, second = Panel(at=(30, 40)), Panel()
     assert first.id != second.id and first.hwnd != second.hwnd
     assert _corvtest.HandleRect(first.hwnd)[:2] == (30, 40)
+    # Empty, a panel shows its bar alone, not the canvas its first control will be laid out on.
+    assert _corvtest.HandleRect(second.hwnd)[2] == 410 and _corvtest.HandleRect(second.hwnd)[3] < 60
     assert _corvtest.LookupQuiet(DEV, first.id) is not None
 
 

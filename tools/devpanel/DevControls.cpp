@@ -208,6 +208,10 @@ bool CDevControls::SetNextY(int32_t y) {
 bool CDevControls::Show(bool show) {
     if (!HasWindow()) return false;
     m_firstShowPending = false;
+    // Shown before its first control, a top-level panel is its bar alone: the window was made at the
+    // size its first control is laid out on, which would show (and keep) a large empty canvas.
+    if (show && TopLevel() && m_records.empty())
+        m_window->SetWindowSize(m_layout.columnWidth, m_layout.nextY, true);
     m_window->Show(show);
     if (show) m_closed = m_closedLatch = false;
     return true;

@@ -50,6 +50,19 @@ TEST_F(DevPanelTest, TopLevelPanelIsHiddenUntilItsFirstControlThenFitsItsColumn)
     EXPECT_GT(ClientHeight(window), before);
 }
 
+TEST_F(DevPanelTest, TopLevelPanelShownBeforeAnyControlIsItsBarAlone) {
+    CDevControls* panel = Panel("Empty");
+    CWindow* window = panel->GetWindow();
+    ASSERT_TRUE(panel->Show(true));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(ClientWidth(window), 410);
+    EXPECT_EQ(ClientHeight(window), panel->Layout().nextY);
+    ASSERT_NE(panel->AddButton("One"), nullptr);  // and grows with its controls as before
+    EXPECT_EQ(ClientWidth(window), 410);
+    EXPECT_EQ(ClientHeight(window), panel->Layout().nextY);
+    EXPECT_GT(panel->Layout().nextY, panel->Records().front().y);
+}
+
 TEST_F(DevPanelTest, ChildPanelSitsAtItsPadsInsideItsParentWithoutBar) {
     CWindow* parent = Window();
     CDevControls* panel =
