@@ -3,6 +3,7 @@ objects (their ids work with the control functions), a slider bound to a list, t
 settings as their pixels show them, the warnings and errors of bad arguments, and calls from
 other threads, the event callback and the end of a program."""
 
+import math
 import os
 import threading
 
@@ -20,11 +21,14 @@ BAR = (14, 101, 198)
 
 
 class Panel:
+    opened = []
+
     def __init__(self, **keywords):
         self.id = _pycorv.NewDevWindow(**keywords)
         _corvtest.WaitIdle()
         self.hwnd = _corvtest.DevPanelHandle(self.id)
         assert self.hwnd is not None
+        Panel.opened.append(self.id)
 
     def pixel(self, x, y):
         _corvtest.WaitIdle()
@@ -33,6 +37,15 @@ class Panel:
     def size(self):
         _corvtest.WaitIdle()
         return _corvtest.HandleRect(self.hwnd)[2:]
+
+
+@pytest.fixture(autouse=True)
+def close_panels():
+    """Each test's panels go with it: left open, they would cover the windows of later tests."""
+    yield
+    while Panel.opened:
+        _corvtest.DestroyDevPanel(Panel.opened.pop())
+    _corvtest.WaitIdle()
 
 
 @pytest.fixture
@@ -280,11 +293,13 @@ def test_text_rows_report_their_height(capfd, args, line):
     assert capfd.readouterr().out.splitlines()[-1] == line
 
 
-def test_text_row_heights_are_used_truncated_and_never_negative():
+def test_text_row_heights_are_used_truncated_never_negative_and_never_absurd():
     def row_height(*args):
         return _corvtest.WindowState(_pycorv.DevText(*args))["height"]
     assert row_height("", 30.9) == row_height("", 30)
     assert row_height("", -4) == row_height("")
+    # A row is never taller than a panel lays out: an endless height is cut, not made.
+    assert row_height("", math.inf) == row_height("", 10**6) == 2000
 
 
 def test_a_bound_list_follows_its_slider(capfd):
@@ -344,9 +359,13 @@ def test_the_toolkits_panel_place_and_next_row():
     hwnd = toolkit_panel_hwnd()
     with pytest.raises(AttributeError, match=r"^X and Y values must be float or integer values\.$"):
         _pycorv.DevSetLocation("a", 1)
-    assert _pycorv.DevSetLocation(10.7, 20) is True
-    _corvtest.WaitIdle()
-    assert _corvtest.HandleRect(hwnd)[:2] == (10, 20)
+    try:
+        assert _pycorv.DevSetLocation(10.7, 20) is True
+        _corvtest.WaitIdle()
+        assert _corvtest.HandleRect(hwnd)[:2] == (10, 20)
+    finally:
+        # Back out of the corner where later tests open their windows: the panel stays on top.
+        _pycorv.DevSetLocation(1000, 100)
     assert attribute_warnings(lambda: _pycorv.DevSetNextY("a")) == (
         False, ["DevSetNextY(): Y Value needs to be an integer or float value."])
     assert _pycorv.DevSetNextY(12.5) is True
