@@ -33,7 +33,7 @@ bool CDevPanelRef::SetBgColor(const RgbColor& colour, bool showBar) const {
 
 bool CDevPanelRef::SetBgColorByName(const char* names, bool showBar) const {
     return m_panel != nullptr ? Get().SetBgColorByName(names, nullptr, showBar)
-                              : CCorvane::DevSetBgColor(names, nullptr, showBar);
+                              : CCorvane::DevSetBgColorText(names, nullptr, showBar);
 }
 
 bool CDevPanelRef::SetBgBitmap(const CBitmap& bitmap, bool showBar, const ckw& keywords) const {
