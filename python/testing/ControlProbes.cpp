@@ -97,6 +97,18 @@ PyObject* BindSliderList(PyObject*, PyObject* args) {
     Py_RETURN_TRUE;
 }
 
+// UnbindSliderList(id): drops a slider's bound list and its count, so a test leaves no binding
+// behind for the event passes of later tests; False for no slider.
+PyObject* UnbindSliderList(PyObject*, PyObject* id) {
+    auto* record = Find<CorvPycorv::stSliderClass_t>(id, ObjectKind::Slider);
+    if (record == nullptr) Py_RETURN_FALSE;
+    Py_CLEAR(record->posValue);
+    if (record->execCount != 0) BoundSliderCount.fetch_sub(1);
+    record->execCount = 0;
+    record->pending = false;
+    Py_RETURN_TRUE;
+}
+
 // RadioGroup(window id, name, labels): a radio-button group on the window, registered as a
 // ButtonGroup; its id.
 PyObject* RadioGroup(PyObject*, PyObject* args) {
@@ -210,6 +222,7 @@ PyMethodDef methods[] = {
     {"DestroyDevPanel", DestroyDevPanel, METH_O, "DestroyDevPanel(id): destroys a dev panel's window"},
     {"SliderRecord", SliderRecord, METH_O, "SliderRecord(id): (execCount, bound, pending) or None"},
     {"BindSliderList", BindSliderList, METH_VARARGS, "BindSliderList(id, list): bind as a dev-window slider"},
+    {"UnbindSliderList", UnbindSliderList, METH_O, "UnbindSliderList(id): the binding and its count gone"},
     {"RadioGroup", RadioGroup, METH_VARARGS, "RadioGroup(window, name, labels): a registered group id"},
     {"ControlText", ControlText, METH_O, "ControlText(id): a button's caption or an input box's text"},
     {"Checkbox", Checkbox, METH_VARARGS, "Checkbox(window, text, x, y): a registered check box id"},

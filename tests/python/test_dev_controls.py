@@ -319,6 +319,7 @@ def test_a_bound_list_follows_its_slider(capfd):
         _pycorv.GetEvent()
     assert values == [float(_pycorv.SliderGetPos(slider))] and values != [40.0]
     assert "Setting slider position" in capfd.readouterr().out
+    assert _corvtest.UnbindSliderList(slider)  # later tests' event passes find nothing bound
 
 
 @pytest.mark.parametrize("value, text", [
