@@ -22,7 +22,7 @@
 #include "python/module/MethodFamilies.h"
 #include "python/module/functions/ModuleFunctions.h"
 #include "tools/devpanel/DevControls.h"
-#include "window/PackedPair.h"
+#include "core/PackedPair.h"
 #include "window/TextWidget.h"
 
 namespace Corv {
