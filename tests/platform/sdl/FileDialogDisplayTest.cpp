@@ -192,7 +192,13 @@ TEST_F(SdlFileDialog, ANameTypedAndEnterChooseItEscapeCancels) {
             typed = PumpUntil([&] { return WindowText(name) == L"beta.png"; }, 2000);
         }
         EXPECT_TRUE(typed);
-        EXPECT_TRUE(Server().PressKey("Return"));
+        // The same for Enter: pressed again if the dialog is still there after a while.
+        bool ended = false;
+        for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
+            EXPECT_TRUE(Server().PressKey("Return"));
+            ended = PumpUntil([&] { return !IsWindow(dialog); }, 2000);
+        }
+        EXPECT_TRUE(ended);
     });
     EXPECT_EQ(refused, In("beta.png"));
 }
