@@ -104,7 +104,7 @@ void CWindow::Retire() {
         if (m_host != nullptr) m_host->RunCleanups(this);
         const int32_t id = m_windowNumber - 1;
         CRecordPin record = m_engine->FindControl(id);
-        if (record && record->userData == this) {
+        if (record && record->destroyCallback.data == this) {
             ReleaseExtras();
             m_engine->Handles().ReleaseAfterWait(id);
             m_engine->AttachHandler(id, nullptr, nullptr);
@@ -174,7 +174,7 @@ bool CWindow::Attach(int32_t number, CWinEngine* engine, CCorvane* toolkit, CWin
 void CWindow::ClearBinding() {
     if (m_recordPin && m_engine != nullptr && m_record != nullptr) {
         if (m_record->primaryHandler == this) m_engine->AttachHandler(m_windowNumber - 1, nullptr, nullptr);
-        if (m_record->userData == this) m_engine->SetControlCallback(m_record, nullptr, nullptr);
+        if (m_record->destroyCallback.data == this) m_engine->SetControlCallback(m_record, nullptr, nullptr);
     }
     m_valid = false;
     m_data = nullptr;

@@ -39,9 +39,8 @@ CButton::~CButton() {
     }
     m_link.Release();
     // No slot of this object may run once its own members go: detached above, waited for here.
-    RetireHandler(this, info, [](CWinEngine& e, const void* handler) {
-        e.DetachButtonHandler(static_cast<const CButtonHandler*>(handler));
-    });
+    RetireHandler<CButtonHandler>(
+        this, info, [](CWinEngine& e, const CButtonHandler* handler) { e.DetachButtonHandler(handler); });
     m_binding.alive->store(false);
 }
 

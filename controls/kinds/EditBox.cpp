@@ -69,9 +69,8 @@ CEditBox::~CEditBox() {
         m_binding.Engine()->EditBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
         m_binding.DestroyControl(this);
     }
-    RetireHandler(this, info, [](CWinEngine& e, const void* handler) {
-        e.DetachEditBoxHandler(static_cast<const CEditBoxHandler*>(handler));
-    });
+    RetireHandler<CEditBoxHandler>(
+        this, info, [](CWinEngine& e, const CEditBoxHandler* handler) { e.DetachEditBoxHandler(handler); });
     m_binding.alive->store(false);
 }
 

@@ -91,9 +91,8 @@ CListBox::~CListBox() {
         m_binding.Engine()->ListBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
         m_binding.DestroyControl(this);
     }
-    RetireHandler(this, info, [](CWinEngine& e, const void* handler) {
-        e.DetachListBoxHandler(static_cast<const CListBoxHandler*>(handler));
-    });
+    RetireHandler<CListBoxHandler>(
+        this, info, [](CWinEngine& e, const CListBoxHandler* handler) { e.DetachListBoxHandler(handler); });
     m_binding.alive->store(false);
 }
 
@@ -174,9 +173,8 @@ CComboBox::~CComboBox() {
         m_binding.Engine()->ComboBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
         m_binding.DestroyControl(this);
     }
-    RetireHandler(this, info, [](CWinEngine& e, const void* handler) {
-        e.DetachComboBoxHandler(static_cast<const CComboBoxHandler*>(handler));
-    });
+    RetireHandler<CComboBoxHandler>(
+        this, info, [](CWinEngine& e, const CComboBoxHandler* handler) { e.DetachComboBoxHandler(handler); });
     m_binding.alive->store(false);
 }
 

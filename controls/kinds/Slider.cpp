@@ -42,9 +42,8 @@ CSlider::~CSlider() {
         m_binding.DestroyControl(this);
     }
     m_link.Release();
-    RetireHandler(this, info, [](CWinEngine& e, const void* handler) {
-        e.DetachSliderHandler(static_cast<const CSliderHandler*>(handler));
-    });
+    RetireHandler<CSliderHandler>(
+        this, info, [](CWinEngine& e, const CSliderHandler* handler) { e.DetachSliderHandler(handler); });
     m_binding.alive->store(false);
 }
 

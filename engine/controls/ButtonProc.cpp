@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
+#include "engine/base/WindowDc.h"
 #include "engine/controls/ButtonMove.h"
 #include "engine/controls/ControlEventPaths.h"
 #include "engine/host/HandlerCall.h"
@@ -93,11 +94,11 @@ void DrawOnCursor(ControlContext& context, ControlRecord& record) {
     request.itemAction = ODA_DRAWENTIRE;
     request.itemState = ODS_HOTLIGHT;
     request.hwndItem = context.hwnd;
-    request.hDC = GetDC(context.hwnd);
+    CWindowDc dc(context.hwnd);
+    request.hDC = dc.Get();
     GetClientRect(context.hwnd, &request.rcItem);
     LRESULT ignored = 0;
     context.window->DrawControlItem(WM_DRAWITEM, request.CtlID, &request, &ignored);
-    ReleaseDC(context.hwnd, request.hDC);
     (void)record;
 }
 
@@ -320,8 +321,8 @@ CButtonHandler::CButtonHandler() {
 }
 
 CButtonHandler::~CButtonHandler() {
-    RetireHandler(this, info, [](CWinEngine& engine, const void* handler) {
-        engine.DetachButtonHandler(static_cast<const CButtonHandler*>(handler));
+    RetireHandler<CButtonHandler>(this, info, [](CWinEngine& engine, const CButtonHandler* handler) {
+        engine.DetachButtonHandler(handler);
     });
 }
 
@@ -358,7 +359,7 @@ const ControlKind& ButtonKind() {
             return r.buttonHandler != nullptr ? &r.buttonHandler->info : nullptr;
         },
         [](ControlRecord& r) {
-            r.button.pressCallback = nullptr;
+            r.button.pressCallback.Clear();
             ReleaseButtonPart(r.button);
         },
         // A button's record removal hides its label window; the button itself stays as it is.

@@ -11,7 +11,7 @@ namespace Corv {
 namespace {
 
 CComboBoxHandler* HandlerOf(ControlRecord& record) {
-    return record.type == kControlComboBox ? static_cast<CComboBoxHandler*>(record.controlHandler) : nullptr;
+    return record.type == kControlComboBox ? record.comboBoxHandler : nullptr;
 }
 
 }  // namespace
@@ -29,13 +29,13 @@ CComboBoxHandler::CComboBoxHandler() {
 }
 
 CComboBoxHandler::~CComboBoxHandler() {
-    RetireHandler(this, info, [](CWinEngine& engine, const void* handler) {
-        engine.DetachComboBoxHandler(static_cast<const CComboBoxHandler*>(handler));
+    RetireHandler<CComboBoxHandler>(this, info, [](CWinEngine& engine, const CComboBoxHandler* handler) {
+        engine.DetachComboBoxHandler(handler);
     });
 }
 
 bool CWinEngine::ComboBoxAttachHandler(int32_t id, CComboBoxHandler* handler, void* userData) {
-    return AttachRecordHandler(*this, id, kControlComboBox, &ControlRecord::controlHandler, handler,
+    return AttachRecordHandler(*this, id, kControlComboBox, &ControlRecord::comboBoxHandler, handler,
                                userData);
 }
 
@@ -64,7 +64,7 @@ const ControlKind& ComboBoxKind() {
         0,
         kStandardComboBox,
         [](ControlRecord& r) -> HandlerInfo* {
-            auto* handler = static_cast<CComboBoxHandler*>(r.controlHandler);
+            auto* handler = r.comboBoxHandler;
             return handler != nullptr ? &handler->info : nullptr;
         },
         nullptr,

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/base/WindowDc.h"
 #include "engine/host/WinEngine.h"
 #include "engine/records/ControlStyleFlags.h"
 #include "engine/windows/EngineWindow.h"
@@ -139,12 +140,12 @@ HWND CWinEngine::BuildEditBox(ControlRecord& request) {
     if (requestedHeight > 0) {
         SetWindowPos(hwnd, nullptr, 0, 0, request.width, requestedHeight, sizeOnly);
     } else {
-        HDC dc = GetDC(hwnd);
-        HGDIOBJ old = request.ctl.font != nullptr ? SelectObject(dc, request.ctl.font) : nullptr;
         TEXTMETRICW metrics{};
-        GetTextMetricsW(dc, &metrics);
-        if (old != nullptr) SelectObject(dc, old);
-        ReleaseDC(hwnd, dc);
+        {
+            CWindowDc dc(hwnd);
+            CDcSelection font(dc.Get(), request.ctl.font);
+            GetTextMetricsW(dc.Get(), &metrics);
+        }
         const RECT frame = FrameInsets(style, exStyle);
         const int frameHeight = std::max(0, static_cast<int>(frame.bottom - frame.top));
         request.height = metrics.tmHeight + frameHeight + request.ctl.extraHeight + 2;

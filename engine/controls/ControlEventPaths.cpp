@@ -21,13 +21,12 @@ HandlerInfo* HandlerInfoOf(ControlRecord& record) {
 }
 
 void CallHover(ControlRecord& record, bool hide) {
-    record.hover.callback(record.hover.host, hide, record.hover.text.GetText());
+    record.hover.show(hide, record.hover.text.GetText());
 }
 
 bool HasHover(const ControlRecord& record) {
     const char* text = record.hover.text.GetText();
-    return text != nullptr && *text != '\0' && record.hover.callback != nullptr &&
-           record.hover.host != nullptr;
+    return text != nullptr && *text != '\0' && record.hover.show && record.hover.show.data != nullptr;
 }
 
 constexpr int32_t kHoverArmed = 1, kHoverCaptured = 2;

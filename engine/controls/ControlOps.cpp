@@ -2,8 +2,10 @@
 // brushes and colours by number, and the floating-point slider value.
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "engine/base/WindowDc.h"
 #include "engine/controls/ControlRecordOps.h"
 #include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
@@ -149,9 +151,9 @@ bool CWinEngine::SizeControlToText(ControlRecord* record, bool redraw, HDC dc) {
         SetWindowPos(record->handle, nullptr, record->x, record->y, record->width, record->height, flags);
     } else {
         HWND parent = GetParent(record->handle);
-        const bool own = dc == nullptr;
-        if (own) dc = GetDC(parent);
-        HGDIOBJ old = c.font != nullptr ? SelectObject(dc, c.font) : nullptr;
+        std::optional<CWindowDc> own;
+        if (dc == nullptr) dc = own.emplace(parent).Get();
+        CDcSelection font(dc, c.font);
         const wchar_t* text = c.text.GetWideTextOrNull();
         const std::wstring measured = text != nullptr ? text : L"abcef";
         SIZE extent{};
@@ -179,8 +181,6 @@ bool CWinEngine::SizeControlToText(ControlRecord* record, bool redraw, HDC dc) {
         record->height = height;
         SetWindowPos(record->handle, nullptr, record->x, record->y, width, height, flags);
         SetWindowTextW(record->handle, text != nullptr ? text : L"");
-        if (old != nullptr) SelectObject(dc, old);
-        if (own) ReleaseDC(parent, dc);
     }
     c.sizedWidth = record->width;
     c.sizedHeight = record->height;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/base/EngineMessage.h"
+#include "engine/base/WindowDc.h"
 #include "engine/controls/ButtonMove.h"
 #include "engine/controls/ControlRecordOps.h"
 #include "engine/host/WinEngine.h"
@@ -34,7 +35,7 @@ void Bind(void* data) {
     } else {
         r.ctl.boundFlag = request->flag;
         r.ctl.boundInt = static_cast<int32_t*>(request->value);
-        r.ctl.sliderCallback = nullptr;
+        r.ctl.boundChanged.Clear();
     }
 }
 
@@ -269,12 +270,12 @@ bool CWinEngine::FitSliderHeight(ControlRecord* record, bool invalidate) {
     int height = thumb.bottom;
     if (textShown && s.font != nullptr) {
         HWND parent = GetParent(slider);
-        HDC dc = GetDC(parent);
-        HGDIOBJ old = SelectObject(dc, s.font);
         SIZE extent{};
-        GetTextExtentPoint32A(dc, "ghpAZq", 6, &extent);
-        SelectObject(dc, old);
-        ReleaseDC(parent, dc);
+        {
+            CWindowDc dc(parent);
+            CDcSelection font(dc.Get(), s.font);
+            GetTextExtentPoint32A(dc.Get(), "ghpAZq", 6, &extent);
+        }
         height += extent.cy + 1;
     }
     // This trackbar keeps its ticks inside the margin below the thumb, where the other trackbar

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <utility>
 
@@ -67,7 +68,7 @@ bool SetControlRecordLocation(ControlRecord& record, int32_t x, int32_t y) {
 
 void TakeButtonLook(ControlRecord& record, StyledButtonLook& look) {
     ButtonDrawPart& b = record.button;
-    auto* slots = new CBitmap[kButtonStateCount];
+    auto slots = std::make_unique<CBitmap[]>(kButtonStateCount);
     const bool composite = look.styleKind == 2 || look.styleKind == 3;
     if (look.states != nullptr) {
         if (composite) {
@@ -82,9 +83,9 @@ void TakeButtonLook(ControlRecord& record, StyledButtonLook& look) {
             }
         }
     }
-    CBitmap* previous = b.stateBitmaps;
-    b.stateBitmaps = slots;
-    delete[] previous;
+    // The record owns its state pictures (a plain record keeps a raw pointer; ReleaseButtonPart frees
+    // them with the record).
+    std::unique_ptr<CBitmap[]> previous(std::exchange(b.stateBitmaps, slots.release()));
     b.bitmapStyled = 1;
     // Composite looks carry their caption in the pictures: the plain path paints no text.
     b.styleKind = 1;
@@ -170,15 +171,12 @@ bool ButtonHasBackground(const ControlRecord& record) {
 // ---- Hover text --------------------------------------------------------------------------------
 
 bool SetHoverCallback(ControlRecord& record, void* data, void (*callback)(void*, bool, const char*)) {
-    RunOnControlThread(record, [&] {
-        record.hover.host = data;
-        record.hover.callback = callback;
-    });
+    RunOnControlThread(record, [&] { record.hover.show = {callback, data}; });
     return true;
 }
 
 bool SetHoverText(ControlRecord& record, const char* text) {
-    if (record.hover.callback == nullptr || record.hover.host == nullptr) return false;
+    if (!record.hover.show || record.hover.show.data == nullptr) return false;
     RunOnControlThread(record,
                        [&] { record.hover.text.Assign(text != nullptr && *text != 0 ? text : nullptr); });
     return true;

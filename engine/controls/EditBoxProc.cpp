@@ -343,8 +343,8 @@ CEditBoxHandler::CEditBoxHandler() {
 }
 
 CEditBoxHandler::~CEditBoxHandler() {
-    RetireHandler(this, info, [](CWinEngine& engine, const void* handler) {
-        engine.DetachEditBoxHandler(static_cast<const CEditBoxHandler*>(handler));
+    RetireHandler<CEditBoxHandler>(this, info, [](CWinEngine& engine, const CEditBoxHandler* handler) {
+        engine.DetachEditBoxHandler(handler);
     });
 }
 

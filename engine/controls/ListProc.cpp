@@ -11,7 +11,7 @@ namespace Corv {
 namespace {
 
 CListBoxHandler* HandlerOf(ControlRecord& record) {
-    return record.type == kControlListBox ? static_cast<CListBoxHandler*>(record.controlHandler) : nullptr;
+    return record.type == kControlListBox ? record.listBoxHandler : nullptr;
 }
 
 }  // namespace
@@ -29,13 +29,13 @@ CListBoxHandler::CListBoxHandler() {
 }
 
 CListBoxHandler::~CListBoxHandler() {
-    RetireHandler(this, info, [](CWinEngine& engine, const void* handler) {
-        engine.DetachListBoxHandler(static_cast<const CListBoxHandler*>(handler));
+    RetireHandler<CListBoxHandler>(this, info, [](CWinEngine& engine, const CListBoxHandler* handler) {
+        engine.DetachListBoxHandler(handler);
     });
 }
 
 bool CWinEngine::ListBoxAttachHandler(int32_t id, CListBoxHandler* handler, void* userData) {
-    return AttachRecordHandler(*this, id, kControlListBox, &ControlRecord::controlHandler, handler, userData);
+    return AttachRecordHandler(*this, id, kControlListBox, &ControlRecord::listBoxHandler, handler, userData);
 }
 
 int ControlRecord::DispatchListBoxEvent(int code, int value) {
@@ -65,7 +65,7 @@ const ControlKind& ListBoxKind() {
         0,
         kStandardListBox,
         [](ControlRecord& r) -> HandlerInfo* {
-            auto* handler = static_cast<CListBoxHandler*>(r.controlHandler);
+            auto* handler = r.listBoxHandler;
             return handler != nullptr ? &handler->info : nullptr;
         },
         nullptr,

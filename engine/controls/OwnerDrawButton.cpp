@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <memory>
 
 #include "core/Bitmap.h"
 #include "engine/controls/ControlEventPaths.h"
@@ -37,30 +38,25 @@ void CopyBitmap(HDC dc, const CBitmap* bitmap, int x, int y) {
                       DIB_RGB_COLORS);
 }
 
-struct PressCall {
-    void (*callback)(void*);
-    void* data;
-};
-
+// The press thread's start: it owns the copy of the callback it was handed.
 DWORD RunPressCallback(void* parameter) {
-    auto* call = static_cast<PressCall*>(parameter);
-    call->callback(call->data);
-    delete call;
+    std::unique_ptr<DataCallback<void>> call(static_cast<DataCallback<void>*>(parameter));
+    (*call)();
     return 0;
 }
 
 void CallPressCallback(const ButtonDrawPart& b) {
-    if (b.pressCallback == nullptr) return;
-    if (b.pressOnThread) {
-        auto* call = new PressCall{b.pressCallback, b.pressCallbackData};
-        HANDLE thread = CreateThread(nullptr, kPressThreadStack, RunPressCallback, call, 0, nullptr);
-        if (thread != nullptr)
-            CloseHandle(thread);
-        else
-            delete call;
-    } else {
-        b.pressCallback(b.pressCallbackData);
+    if (!b.pressCallback) return;
+    if (!b.pressOnThread) {
+        b.pressCallback();
+        return;
     }
+    // A copy goes to the new thread, which frees it; it stays here when no thread starts.
+    auto call = std::make_unique<DataCallback<void>>(b.pressCallback);
+    HANDLE thread = CreateThread(nullptr, kPressThreadStack, RunPressCallback, call.get(), 0, nullptr);
+    if (thread == nullptr) return;
+    call.release();
+    CloseHandle(thread);
 }
 
 // The text of a bitmap-styled button in its clip rectangle, centred vertically.
@@ -371,9 +367,8 @@ bool CEngineWindow::DrawControlItem(UINT message, WPARAM wParam, DRAWITEMSTRUCT*
         *result = DrawStyledButton(this, r, *request);
         return true;
     }
-    if (r.type == kControlButton && r.button.customDraw != nullptr) {
-        r.button.customDraw(request->hwndItem, r.button.customDrawData, message, wParam,
-                            reinterpret_cast<LPARAM>(request));
+    if (r.type == kControlButton && r.button.customDraw) {
+        r.button.customDraw(request->hwndItem, message, wParam, reinterpret_cast<LPARAM>(request));
         *result = 1;
         return true;
     }

@@ -21,7 +21,7 @@ namespace {
 constexpr LRESULT kNotifyItemAndPostPaint = CDRF_NOTIFYITEMDRAW | CDRF_NOTIFYPOSTPAINT;  // 48
 
 CSliderHandler* HandlerOf(ControlRecord& record) {
-    return record.type == kControlSlider ? static_cast<CSliderHandler*>(record.controlHandler) : nullptr;
+    return record.type == kControlSlider ? record.sliderHandler : nullptr;
 }
 
 bool HasHoverText(const ControlRecord& r) {
@@ -31,8 +31,7 @@ bool HasHoverText(const ControlRecord& r) {
 
 void Repeat(ControlRecord& record, int answer, void* request) {
     if (answer != kHandlerCallAgain) return;
-    if (auto* handler = static_cast<CSliderHandler*>(record.controlHandler))
-        SetHandlerSecondCall(handler->info, true);
+    if (auto* handler = record.sliderHandler) SetHandlerSecondCall(handler->info, true);
     record.DispatchSliderEvent(8, request);
 }
 
@@ -99,7 +98,7 @@ std::string ValueText(ControlRecord& record, int position) {
     // The handler may show a text of its own in place of the value.
     const std::string shown = text;
     return CallRecordHandler<CSliderHandler>(
-        record, shown, [](ControlRecord& r) { return static_cast<CSliderHandler*>(r.controlHandler); },
+        record, shown, [](ControlRecord& r) { return r.sliderHandler; },
         [&](CSliderHandler& h) {
             const char* replaced = h.GetValueText(record.ctl.position);
             return replaced != nullptr && *replaced != '\0' ? std::string(replaced).substr(0, 99) : shown;
@@ -261,13 +260,13 @@ CSliderHandler::CSliderHandler() {
 }
 
 CSliderHandler::~CSliderHandler() {
-    RetireHandler(this, info, [](CWinEngine& engine, const void* handler) {
-        engine.DetachSliderHandler(static_cast<const CSliderHandler*>(handler));
+    RetireHandler<CSliderHandler>(this, info, [](CWinEngine& engine, const CSliderHandler* handler) {
+        engine.DetachSliderHandler(handler);
     });
 }
 
 bool CWinEngine::SliderAttachHandler(int32_t id, CSliderHandler* handler, void* userData) {
-    return AttachRecordHandler(*this, id, kControlSlider, &ControlRecord::controlHandler, handler, userData);
+    return AttachRecordHandler(*this, id, kControlSlider, &ControlRecord::sliderHandler, handler, userData);
 }
 
 int ControlRecord::DispatchSliderEvent(int code, void* request) {
@@ -302,7 +301,7 @@ const ControlKind& SliderKind() {
         0,
         kStandardTrackbar,
         [](ControlRecord& r) -> HandlerInfo* {
-            auto* handler = static_cast<CSliderHandler*>(r.controlHandler);
+            auto* handler = r.sliderHandler;
             return handler != nullptr ? &handler->info : nullptr;
         },
         nullptr,

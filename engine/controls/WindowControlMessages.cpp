@@ -93,8 +93,7 @@ bool DispatchContext::OnSliderScroll() {
         } else if (c.boundInt != nullptr) {
             *c.boundInt = position;
         }
-        if ((c.boundFlag != nullptr || c.boundInt != nullptr) && c.sliderCallback != nullptr)
-            c.sliderCallback(c.sliderCallbackData);
+        if (c.boundFlag != nullptr || c.boundInt != nullptr) c.boundChanged();
     };
     bool changed = false;
     int endAnswer = kHandlerNormal, moveAnswer = kHandlerNormal;

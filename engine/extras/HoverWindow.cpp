@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Bitmap.h"
+#include "engine/base/WindowDc.h"
 #include "engine/host/EngineServices.h"
 #include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
@@ -132,9 +133,9 @@ HFONT CHoverWindow::LabelFont(const char* description) {
     return m_font;
 }
 
-bool CHoverWindow::RenderTextCoverage(const char* description, const char* text, uint8_t** coverage,
-                                      int* width, int* height) {
-    *coverage = nullptr;
+bool CHoverWindow::RenderTextCoverage(const char* description, const char* text,
+                                      std::vector<uint8_t>& coverage, int* width, int* height) {
+    coverage.clear();
     *width = *height = 0;
     HFONT textFont = LabelFont(description);
     HDC reference = m_engineWindow != nullptr ? m_engineWindow->Surface().CurrentDc() : nullptr;
@@ -168,19 +169,16 @@ bool CHoverWindow::RenderTextCoverage(const char* description, const char* text,
         BITMAPINFO info = Info24(w, h);
         if (GetDIBits(memory, picture, 0, h, pixels.data(), &info, DIB_RGB_COLORS) == h) {
             int stride = (3 * w + 3) & ~3, ow = w / 4, oh = h / 4;
-            auto* out = new (std::nothrow) uint8_t[static_cast<size_t>(ow) * oh + ow + 64]();
-            if (out != nullptr) {
-                for (int y = 0; y < oh; ++y)
-                    for (int x = 0; x < ow; ++x) {
-                        int sum = 0;
-                        for (int dy = 0; dy < 4; ++dy)
-                            for (int dx = 0; dx < 4; ++dx)
-                                sum += pixels[static_cast<size_t>(4 * y + dy) * stride + 3 * (4 * x + dx)];
-                        out[static_cast<size_t>(y) * ow + x] = static_cast<uint8_t>(sum / 16);
-                    }
-                *coverage = out;
-                failed = false;
-            }
+            coverage.assign(static_cast<size_t>(ow) * oh, 0);
+            for (int y = 0; y < oh; ++y)
+                for (int x = 0; x < ow; ++x) {
+                    int sum = 0;
+                    for (int dy = 0; dy < 4; ++dy)
+                        for (int dx = 0; dx < 4; ++dx)
+                            sum += pixels[static_cast<size_t>(4 * y + dy) * stride + 3 * (4 * x + dx)];
+                    coverage[static_cast<size_t>(y) * ow + x] = static_cast<uint8_t>(sum / 16);
+                }
+            failed = false;
         }
         DeleteObject(picture);
     }
@@ -190,40 +188,36 @@ bool CHoverWindow::RenderTextCoverage(const char* description, const char* text,
     return failed;
 }
 
-int CHoverWindow::CaptureScreen(int x, int y, int width, int height, uint8_t** buffer) {
-    *buffer = nullptr;
+int CHoverWindow::CaptureScreen(int x, int y, int width, int height, std::vector<uint8_t>& pixels) {
+    pixels.clear();
     if (width <= 0 || height <= 0 || m_engineWindow == nullptr) return 1;
-    auto* pixels = new (std::nothrow) uint8_t[static_cast<size_t>(width) * 4 * height];
-    HDC screen = GetDC(nullptr);
+    pixels.resize(static_cast<size_t>(width) * 4 * height);
+    CWindowDc screenDc(nullptr);
+    HDC screen = screenDc.Get();
     HDC drawing = m_engineWindow->Surface().CurrentDc();
     HDC memory = drawing != nullptr ? CreateCompatibleDC(drawing) : nullptr;
     HBITMAP bitmap = memory != nullptr ? CreateCompatibleBitmap(drawing, width, height) : nullptr;
-    bool ok = pixels != nullptr && screen != nullptr && bitmap != nullptr;
+    bool ok = screen != nullptr && bitmap != nullptr;
     if (ok) {
         BitBlt(drawing, 0, 0, width, height, screen, x, y, SRCCOPY | CAPTUREBLT);
         HGDIOBJ old = SelectObject(memory, bitmap);
         BitBlt(memory, 0, 0, width, height, drawing, 0, 0, SRCCOPY | CAPTUREBLT);
         SelectObject(memory, old);
         BITMAPINFO info = Info24(width, height);
-        ok = GetDIBits(memory, bitmap, 0, height, pixels, &info, DIB_RGB_COLORS) == height;
+        ok = GetDIBits(memory, bitmap, 0, height, pixels.data(), &info, DIB_RGB_COLORS) == height;
     }
     if (bitmap != nullptr) DeleteObject(bitmap);
     if (memory != nullptr) DeleteDC(memory);
-    if (screen != nullptr) ReleaseDC(nullptr, screen);
     if (!ok) {
-        delete[] pixels;
+        pixels.clear();
         return 1;
     }
-    *buffer = pixels;
     return 0;
 }
 
 // Steps 5 to 13 of a show request: text, size, place, capture, shadow, label, text.
 bool CHoverWindow::Compose(Composition& c, const char* text) {
-    uint8_t* coverage = nullptr;
-    if (RenderTextCoverage(kLabelFont, text, &coverage, &c.textWidth, &c.textHeight)) return false;
-    c.coverage.assign(coverage, coverage + static_cast<size_t>(c.textWidth) * c.textHeight);
-    delete[] coverage;
+    if (RenderTextCoverage(kLabelFont, text, c.coverage, &c.textWidth, &c.textHeight)) return false;
     const int w = c.textWidth, W = w + 32;
     if (W < 1 || W > kMaxWidth) return false;
     c.width = W;
@@ -243,11 +237,9 @@ bool CHoverWindow::Compose(Composition& c, const char* text) {
     SetWindowPos(m_window, HWND_NOTOPMOST, x, y, std::min(W, primaryWidth), std::min(kHeight, primaryHeight),
                  SWP_NOACTIVATE);
 
-    uint8_t* capture = nullptr;
-    if (CaptureScreen(x, y, W, kHeight, &capture) != 0) return false;
+    if (CaptureScreen(x, y, W, kHeight, c.a) != 0) return false;
     const size_t bytes = static_cast<size_t>(c.stride) * kHeight;
-    c.a.assign(capture, capture + bytes);
-    delete[] capture;
+    c.a.resize(bytes);  // the rows as the label's stride counts them
     DrawPicture(c.a.data(), W, kHeight);
     c.b = c.a;
     c.c.assign(bytes, 0);

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "core/Bitmap.h"
 #include "engine/windows/WindowHandler.h"
@@ -67,12 +68,13 @@ public:
     bool LoadResources();
     // hide false: show the text by the pointer; hide true: take the label down when shown.
     bool ShowHoverText(bool hide, const char* text) override;
-    // The screen rectangle as 24-bit bottom-up pixels in a buffer of width x 4 x height bytes
-    // (the caller frees it with delete[]). 0 on success, 1 on failure (*buffer null).
-    int CaptureScreen(int x, int y, int width, int height, uint8_t** buffer);
+    // The screen rectangle as 24-bit bottom-up pixels in width x 4 x height bytes. 0 on success,
+    // 1 on failure (pixels empty).
+    int CaptureScreen(int x, int y, int width, int height, std::vector<uint8_t>& pixels);
     // Coverage of the text at a quarter of its rendered size (4 x 4 supersampling): one byte per
-    // pixel, 0 background, 255 full, rows bottom-up; freed with delete[]. True on failure.
-    bool RenderTextCoverage(const char* font, const char* text, uint8_t** coverage, int* width, int* height);
+    // pixel (width x height of them), 0 background, 255 full, rows bottom-up. True on failure.
+    bool RenderTextCoverage(const char* font, const char* text, std::vector<uint8_t>& coverage, int* width,
+                            int* height);
 
     int OnCaptureChanged() override;
     int OnMouseMove(int x, int y) override;

@@ -1,8 +1,10 @@
 #include "engine/extras/LibraryInfo.h"
 
+#include <memory>
 #include <mutex>
 
 #include "core/Bitmap.h"
+#include "engine/base/WindowDc.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/EngineServices.h"
 #include "platform/win32.h"
@@ -69,21 +71,15 @@ LRESULT LibraryInfoRecord::HandleMessage(HWND hwnd, UINT message, WPARAM wParam,
             int x = desktop.left + (desktop.right - desktop.left - w) / 2;
             int y = desktop.top + (desktop.bottom - desktop.top - h) / 2;
             SetWindowPos(hwnd, HWND_TOPMOST, x, y, frame.right - frame.left, frame.bottom - frame.top, 0);
-            HDC dc = GetDC(hwnd);
-            DrawPicture(dc);
-            ReleaseDC(hwnd, dc);
-            dc = GetDC(hwnd);
-            DrawVersion(dc);
-            ReleaseDC(hwnd, dc);
+            DrawPicture(CWindowDc(hwnd).Get());
+            DrawVersion(CWindowDc(hwnd).Get());
             ShowWindow(hwnd, SW_SHOW);
             return 0;
         }
         case WM_PAINT: {
-            PAINTSTRUCT paint{};
-            HDC dc = BeginPaint(hwnd, &paint);
-            DrawPicture(dc);
-            DrawVersion(dc);
-            EndPaint(hwnd, &paint);
+            CPaintDc paint(hwnd);
+            DrawPicture(paint.Get());
+            DrawVersion(paint.Get());
             break;
         }
         case WM_CLOSE:
@@ -131,7 +127,8 @@ HWND OpenLibraryInfoWindow(HINSTANCE instance) {
         wc.lpszClassName = kLibraryInfoClass;
         RegisterClassExW(&wc);
     });
-    auto* record = new LibraryInfoRecord();
+    auto owned = std::make_unique<LibraryInfoRecord>();
+    LibraryInfoRecord* record = owned.get();
     record->self = record;
     record->instance = instance;
     // The picture of the built-in container "LibraryInfo" (read by the controls layer).
@@ -147,10 +144,11 @@ HWND OpenLibraryInfoWindow(HINSTANCE instance) {
     if (!taken) {
         // Creation failed before the window took the record: it is still ours.
         record->picture.Free();
-        delete record;
         return nullptr;
     }
-    // The record is the window's now (and gone when the window closed itself during creation).
+    // The record is the window's now: its WM_DESTROY frees it (and has already when the window
+    // closed itself during creation).
+    owned.release();
     return hwnd != nullptr && IsWindow(hwnd) ? hwnd : nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/base/WindowDc.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -136,10 +137,11 @@ bool CFontCache::FaceExists(const char* name) {
     wide.copy(lf.lfFaceName, LF_FACESIZE - 1);
     lf.lfCharSet = DEFAULT_CHARSET;
     HWND window = m_faceWindow.load(std::memory_order_relaxed);
-    HDC dc = GetDC(window);
-    if (!dc) return false;
-    EnumFontFamiliesExW(dc, &lf, FirstFamilyFound, reinterpret_cast<LPARAM>(this), 0);
-    ReleaseDC(window, dc);
+    {
+        CWindowDc dc(window);
+        if (!dc.Get()) return false;
+        EnumFontFamiliesExW(dc.Get(), &lf, FirstFamilyFound, reinterpret_cast<LPARAM>(this), 0);
+    }
     m_lastFace = name;
     m_lastFaceKnown = true;
     m_lastFaceFound = faceFound;

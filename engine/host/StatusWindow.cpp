@@ -1,5 +1,6 @@
 #include "engine/host/StatusWindow.h"
 
+#include "engine/base/WindowDc.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -15,9 +16,11 @@ void CStatusWindow::MakeDefaults() {
 
 void CStatusWindow::OnCreate(HWND hwnd) {
     m_window = hwnd;
-    HDC dc = GetDC(hwnd);
-    m_bitmap = CreateCompatibleBitmap(dc, 10, 10);
-    m_memoryDc = CreateCompatibleDC(dc);
+    {
+        CWindowDc dc(hwnd);
+        m_bitmap = CreateCompatibleBitmap(dc.Get(), 10, 10);
+        m_memoryDc = CreateCompatibleDC(dc.Get());
+    }
     m_oldBitmap = SelectObject(m_memoryDc, m_bitmap);
     m_oldMemoryFont = SelectObject(m_memoryDc, m_currentFont);
     RECT all{0, 0, 10, 10};
@@ -28,14 +31,13 @@ void CStatusWindow::OnCreate(HWND hwnd) {
     GetTextExtentPoint32A(m_memoryDc, "gH", 2, &extent);
     m_lineHeight = extent.cy;
     GetClientRect(hwnd, &m_clientRect);
-    ReleaseDC(hwnd, dc);
     m_drawn = 0;
 }
 
 void CStatusWindow::Paint(HWND hwnd) {
     if (!GetUpdateRect(hwnd, nullptr, FALSE)) return;
-    PAINTSTRUCT paint{};
-    HDC dc = BeginPaint(hwnd, &paint);
+    CPaintDc paint(hwnd);
+    HDC dc = paint.Get();
     RECT client{};
     GetClientRect(hwnd, &client);
     if (m_firstPaint == 0) {
@@ -44,7 +46,6 @@ void CStatusWindow::Paint(HWND hwnd) {
     } else if (m_drawn.load()) {
         BitBlt(dc, 0, 0, client.right, client.bottom, m_memoryDc, 0, 0, SRCCOPY);
     }
-    EndPaint(hwnd, &paint);
 }
 
 void CStatusWindow::Attach(HWND label, CEngineWindow* engineWindow) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "engine/records/DataCallback.h"
 #include "platform/base/Types.h"
 
 namespace Corv {
@@ -39,9 +40,8 @@ struct ButtonDrawPart {
     int32_t styleKind;
     int32_t styleSubKind;
     uint8_t bitmapStyled;
-    // A custom painter: (item window, user data, message, wParam, draw request).
-    void (*customDraw)(HWND item, void* user, UINT message, WPARAM wParam, LPARAM request);
-    void* customDrawData;
+    // A custom painter: (user data, item window, message, wParam, draw request).
+    DataCallback<void, HWND, UINT, WPARAM, LPARAM> customDraw;
 
     // State.
     uint8_t pressed;  // the toggle
@@ -112,8 +112,7 @@ struct ButtonDrawPart {
     void* boundFirst;
     void* boundSecond;
     HWND closeOnPress;
-    void (*pressCallback)(void* user);
-    void* pressCallbackData;
+    DataCallback<void> pressCallback;
     uint8_t pressOnThread;    // the press callback runs on a thread of its own
     int32_t pressedByNumber;  // 1-based number of the edit box whose Enter pressed the button; 0 none
 

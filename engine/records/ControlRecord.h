@@ -17,6 +17,7 @@
 #include "core/TextBuffer.h"
 #include "engine/records/ButtonDrawPart.h"
 #include "engine/records/ControlType.h"
+#include "engine/records/DataCallback.h"
 #include "engine/records/EditBoxPart.h"
 #include "engine/records/SliderPart.h"
 #include "platform/base/Types.h"
@@ -29,6 +30,9 @@ class CEngineWindow;
 class CWindowHandler;
 class CButtonHandler;
 class CEditBoxHandler;
+class CSliderHandler;
+class CListBoxHandler;
+class CComboBoxHandler;
 class CWinEngineHost;
 struct ControlRecord;
 
@@ -140,25 +144,23 @@ struct ControlPart {
     double max;
     double value;
     double defaultValue;
+    // The bound state buffers: the toolkit slider's mirror, cleared when its link is released.
     uint8_t* boundFlag;
     int32_t* boundInt;
-    void (*sliderCallback)(void*);
-    void* sliderCallbackData;
+    DataCallback<void> boundChanged;  // after a bound flag or value was written
     // List and combo boxes.
     int32_t selection;
     int32_t selected;
     uint8_t selectionChanged;
     uint8_t selectedFlag;
     HWND listHandle;
-    // Back-references to the toolkit object (cleared by a control-link release).
-    void* backRef[3];
     // Creation options (ControlStyleFlags.h), frame insets measured by the edit-box creator, and the
     // background captured behind a control (owned by the record).
     uint32_t styleFlags;
     RECT borderInsets;
     RECT clientEdgeInsets;
     uint8_t captureBackground;
-    CBitmap* background;
+    CBitmap* background;  // owned (freed when the record is removed or the capture is redone)
 };
 
 // A menu record's part.
@@ -189,9 +191,8 @@ struct EventLink {
 
 // Hover text of a control (shown in the host's hover window).
 struct HoverCallback {
-    void (*callback)(void* host, bool hide, const char* text);
+    DataCallback<void, bool, const char*> show;  // (host, hide, text)
     CTextBuffer text;
-    void* host;
     int32_t state;
     LPARAM pressPoint;  // where the hover capture started (controls/ControlEventPaths.cpp)
 };
@@ -216,8 +217,8 @@ struct ControlRecord {
     int32_t x, y, width, height;
     int32_t creationFailed;
     CWinEngine* engine;
-    void* userData;
-    void (*deleteCallback)(void* userData);
+    // Called with its data (the owner of the record) when the record's window is destroyed.
+    DataCallback<void> destroyCallback;
     uint8_t deleted;
     WindowCreationPart win;
     ControlPart ctl;
@@ -229,7 +230,10 @@ struct ControlRecord {
     CWindowHandler* secondaryHandler;
     CButtonHandler* buttonHandler;
     CEditBoxHandler* editHandler;
-    void* controlHandler;  // slider, list-box and combo-box handlers (their own bases)
+    // The handler of a slider, list box or combo box: only the slot of the record's own type is set.
+    CSliderHandler* sliderHandler;
+    CListBoxHandler* listBoxHandler;
+    CComboBoxHandler* comboBoxHandler;
     EventLink eventLink;
     int32_t userId;
     uint8_t hasUserId;

@@ -28,14 +28,14 @@ thread_local std::vector<uint64_t> slotStack;
 
 // Waits until no other thread runs a slot of the handler. Slots on this thread are not waited for
 // (the handler is destroyed from inside its own slot).
-void WaitUntilUnused(const void* handler, const HandlerInfo& info) {
+void WaitUntilUnused(const HandlerInfo& info) {
     if (CHandlerRegistry::InsideOwnSlot(info.serial)) return;
     int32_t start = Platform::ClockMs();
     bool reported = false;
     while (info.inUse.load() > 0) {
         if (!reported && Platform::ClockMs() - start > 250) {
-            fprintf(stderr, "handler %p still in use after 250 ms; waiting for its slot to return\n",
-                    handler);
+            fprintf(stderr, "handler %llu still in use after 250 ms; waiting for its slot to return\n",
+                    static_cast<unsigned long long>(info.serial));
             reported = true;
         }
         Sleep(0);
@@ -78,10 +78,8 @@ void CHandlerRegistry::LeaveSlot() {
     if (!slotStack.empty()) slotStack.pop_back();
 }
 
-void RetireHandler(const void* handler, HandlerInfo& info,
-                   void (*detach)(CWinEngine& engine, const void* handler)) {
-    if (info.engine != nullptr) detach(*info.engine, handler);
-    WaitUntilUnused(handler, info);
+void FinishRetiring(HandlerInfo& info) {
+    WaitUntilUnused(info);
     CHandlerRegistry::Remove(info);
 }
 

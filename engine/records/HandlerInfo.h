@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <type_traits>
 
 namespace Corv {
 
@@ -53,12 +54,20 @@ public:
     static void LeaveSlot();
 };
 
+// The part of RetireHandler that needs no handler type: the wait and the registry's forgetting.
+void FinishRetiring(HandlerInfo& info);
+
 // The destructor step of every handler base: `detach` takes the handler out of every record that
 // holds it (when it was attached to an engine); then waits until no other thread runs a slot of it
-// and forgets it in the registry. After 250 ms the wait goes on, but says so on stderr.
-void RetireHandler(const void* handler, HandlerInfo& info,
-                   void (*detach)(CWinEngine& engine, const void* handler));
-
+// and forgets it in the registry. After 250 ms the wait goes on, but says so on stderr. The handler
+// kind is named at the call (RetireHandler<CButtonHandler>(this, ...)), so a derived object passes
+// its base and `detach` receives it typed.
+template <typename Handler>
+void RetireHandler(std::type_identity_t<const Handler*> handler, HandlerInfo& info,
+                   std::type_identity_t<void (*)(CWinEngine& engine, const Handler* handler)> detach) {
+    if (info.engine != nullptr && detach != nullptr) detach(*info.engine, handler);
+    FinishRetiring(info);
+}
 // Per-call information the engine stores before each message (second call cleared by passing 0).
 void SetHandlerInfo(HandlerInfo& info, int32_t controlId, const char* name, void* owner, bool secondCall);
 inline void SetHandlerSecondCall(HandlerInfo& info, bool value) {

@@ -9,7 +9,7 @@ LiveObjectRegistry& LiveObjectRegistry::Instance() {
     return registry;
 }
 
-bool LiveObjectRegistry::Register(void* key, void* object) {
+bool LiveObjectRegistry::Register(HWND key, const CWindowHandler* object) {
     std::lock_guard<std::mutex> held(m_lock);
     if (!valid) return true;
     const bool hadEntries = !m_entries.empty();
@@ -31,7 +31,7 @@ bool LiveObjectRegistry::Register(void* key, void* object) {
     return hadEntries;
 }
 
-bool LiveObjectRegistry::IsRegistered(const void* key, const void* object) {
+bool LiveObjectRegistry::IsRegistered(HWND key, const CWindowHandler* object) {
     std::lock_guard<std::mutex> held(m_lock);
     if (!valid) return true;
     for (const Entry& e : m_entries)
@@ -39,7 +39,7 @@ bool LiveObjectRegistry::IsRegistered(const void* key, const void* object) {
     return false;
 }
 
-bool LiveObjectRegistry::Unregister(const void* key, const void* object) {
+bool LiveObjectRegistry::Unregister(HWND key, const CWindowHandler* object) {
     std::lock_guard<std::mutex> held(m_lock);
     if (!valid) return true;
     for (Entry& e : m_entries) {

@@ -5,11 +5,11 @@
 
 namespace Corv {
 
-bool UnregisterNamedHandler(LiveObjectRegistry& registry, const void* key, const void* object) {
+bool UnregisterNamedHandler(LiveObjectRegistry& registry, HWND key, const CWindowHandler* object) {
     return registry.Unregister(key, object);
 }
 
-bool IsNamedHandlerRegistered(LiveObjectRegistry& registry, const void* key, const void* object) {
+bool IsNamedHandlerRegistered(LiveObjectRegistry& registry, HWND key, const CWindowHandler* object) {
     return registry.IsRegistered(key, object);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/records/NamedItemList.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -29,14 +30,13 @@ bool GroupMatches(const NamedGroup& group, int32_t kind, const char* name) {
 
 NamedGroup* NamedItemList::AddGroup(int32_t kind, int32_t subKind, const char* name, const void* data,
                                     size_t length) {
-    auto* group = new (std::nothrow) NamedGroup;
+    std::unique_ptr<NamedGroup> group(new (std::nothrow) NamedGroup);
     if (!group) return nullptr;
     try {
         if (data && length)
             group->data.assign(static_cast<const unsigned char*>(data),
                                static_cast<const unsigned char*>(data) + length);
     } catch (const std::bad_alloc&) {
-        delete group;
         return nullptr;
     }
     group->kind = kind;
@@ -44,10 +44,12 @@ NamedGroup* NamedItemList::AddGroup(int32_t kind, int32_t subKind, const char* n
     CopyTextN(name, group->name, kGroupNameLimit + 1);
 
     std::lock_guard<std::mutex> held(m_lock);
-    (m_tail ? m_tail->next : m_head) = group;
-    m_tail = group;
+    // The list owns its groups from here (FreeGroups frees them).
+    NamedGroup* linked = group.release();
+    (m_tail ? m_tail->next : m_head) = linked;
+    m_tail = linked;
     ++m_count;
-    return group;
+    return linked;
 }
 
 bool NamedItemList::AddItem(NamedGroup* group, int32_t key, const char* name, int64_t value) {

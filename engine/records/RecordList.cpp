@@ -1,5 +1,7 @@
 #include "engine/records/RecordList.h"
 
+#include <algorithm>
+
 namespace Corv {
 
 CRecordPin& CRecordPin::operator=(CRecordPin&& other) noexcept {
@@ -98,32 +100,19 @@ size_t CRecordList::WindowEntryCount() {
 void CRecordList::AddWindow(CEngineWindow* window) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto* node = new EngineWindowNode{nullptr, nullptr, window};
-        EngineWindowNode* last = m_windows;
-        while (last != nullptr && last->next != nullptr) last = last->next;
-        node->previous = last;
-        if (last != nullptr)
-            last->next = node;
-        else
-            m_windows = node;
+        m_windows.push_back(window);
     }
     m_windowCount.fetch_add(1);
 }
 
 void CRecordList::RemoveWindowLocked(CEngineWindow* window) {
-    for (EngineWindowNode* node = m_windows; node != nullptr; node = node->next) {
-        if (node->window != window) continue;
-        if (node->previous != nullptr) node->previous->next = node->next;
-        if (node->next != nullptr) node->next->previous = node->previous;
-        if (m_windows == node) m_windows = node->next;
-        delete node;
-        break;
-    }
+    auto found = std::find(m_windows.begin(), m_windows.end(), window);
+    if (found != m_windows.end()) m_windows.erase(found);
 }
 
 CEngineWindow* CRecordList::FirstWindow() {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return m_windows != nullptr ? m_windows->window : nullptr;
+    return m_windows.empty() ? nullptr : m_windows.front();
 }
 
 }  // namespace Corv

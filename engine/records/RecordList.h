@@ -61,13 +61,6 @@ struct WindowEntry {
     int32_t index;
 };
 
-// A node of the engine window list.
-struct EngineWindowNode {
-    EngineWindowNode* next;
-    EngineWindowNode* previous;
-    CEngineWindow* window;
-};
-
 class CRecordList {
 public:
     // freeRecord frees a record the list unlinked once no pin holds it any more.
@@ -159,7 +152,7 @@ public:
     CEngineWindow* FirstWindow();
     template <typename Visit>
     void ForEachWindowLocked(Visit visit) {
-        for (EngineWindowNode* node = m_windows; node != nullptr; node = node->next) visit(node->window);
+        for (CEngineWindow* window : m_windows) visit(window);
     }
 
 private:
@@ -172,7 +165,7 @@ private:
     std::vector<ControlRecord*> m_byId;  // slot id: the linked record with that id, or null
     std::atomic<int32_t> m_count{0};
     std::vector<WindowEntry> m_windowEntries;
-    EngineWindowNode* m_windows = nullptr;
+    std::vector<CEngineWindow*> m_windows;  // in the order added; the records own the windows
     std::atomic<int32_t> m_windowCount{0};
 };
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/base/WindowDc.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/start/WinEngineHost.h"
 #include "platform/win32.h"
@@ -60,9 +61,7 @@ LRESULT HiddenWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
             PostQuitMessage(0);
             break;
         case WM_PAINT: {
-            PAINTSTRUCT paint{};
-            BeginPaint(hwnd, &paint);
-            EndPaint(hwnd, &paint);
+            CPaintDc validated(hwnd);  // nothing to draw: the update region is only validated
             return 0;
         }
         case kEngineMessageHidden:

@@ -76,8 +76,7 @@ void ShowHostHoverText(void* host, bool hide, const char* text) {
 
 bool CWinEngineHost::AttachHoverWindow(ControlRecord* record) {
     if (record == nullptr || hoverWindow == nullptr) return false;
-    record->hover.callback = ShowHostHoverText;
-    record->hover.host = this;
+    record->hover.show = {ShowHostHoverText, this};
     return true;
 }
 

@@ -6,9 +6,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/Bitmap.h"
+#include "engine/base/WindowDc.h"
 #include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"
@@ -328,11 +331,8 @@ bool CaptureControlBackground(ControlRecord& control) {
     CEngineWindow* w = control.window;
     if (w == nullptr || w->IsDestroyed() || control.width < 1 || control.height < 1) return false;
 
-    auto bitmap = new CBitmap(CBitmap::Create(control.width, control.height));
-    if (!bitmap->isValid()) {
-        delete bitmap;
-        return false;
-    }
+    auto bitmap = std::make_unique<CBitmap>(CBitmap::Create(control.width, control.height));
+    if (!bitmap->isValid()) return false;
     // The window's pixels under the control, read through a top-down 32-bit section.
     HDC dc = CreateCompatibleDC(nullptr);
     BITMAPINFO info{};
@@ -367,11 +367,8 @@ bool CaptureControlBackground(ControlRecord& control) {
         captured = true;
     }
     if (dc != nullptr) DeleteDC(dc);
-    if (!captured) {
-        delete bitmap;
-        return false;
-    }
-    part.background = bitmap;
+    if (!captured) return false;
+    part.background = bitmap.release();  // the record's from here (freed with its removal)
     return true;
 }
 
@@ -398,14 +395,15 @@ void CWinEngine::FitEditBoxToFont(ControlRecord* record, HDC dc) {
         SetWindowPos(record->handle, nullptr, 0, 0, record->width, record->ctl.fixedHeight, flags);
         return;
     }
-    const bool own = dc == nullptr;
-    if (own) dc = GetDC(record->handle);
+    std::optional<CWindowDc> own;
+    if (dc == nullptr) dc = own.emplace(record->handle).Get();
     if (dc == nullptr) return;
-    HGDIOBJ old = record->ctl.font != nullptr ? SelectObject(dc, record->ctl.font) : nullptr;
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    if (old != nullptr) SelectObject(dc, old);
-    if (own) ReleaseDC(record->handle, dc);
+    {
+        CDcSelection font(dc, record->ctl.font);
+        GetTextMetricsW(dc, &metrics);
+    }
+    own.reset();
     RECT frame{0, 0, 0, 0};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(record->handle, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongW(record->handle, GWL_EXSTYLE)));

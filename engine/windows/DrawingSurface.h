@@ -18,6 +18,8 @@
 namespace Corv {
 
 class CDrawingSurface {
+    friend class CBlitLock;
+
 public:
     // ---- The drawing lock (its owner codes are kept for diagnosis only) ----
     void Lock(int32_t owner);
@@ -27,9 +29,6 @@ public:
     bool IsLocked() const { return m_lock.word.load(std::memory_order_acquire) != 0; }
     int32_t LockOwner() const { return m_lockOwner.load(std::memory_order_relaxed); }
     int32_t PreviousLockOwner() const { return m_lockPreviousOwner.load(std::memory_order_relaxed); }
-    // The blit lock: taken around each copy of the back buffer to the window, yielding between tries.
-    void LockBlit();
-    void UnlockBlit() { m_blitLock.Unlock(); }
 
     // ---- Set-up and teardown ----
     void OpenWindowDc(HWND window);
@@ -130,6 +129,11 @@ public:
     void LineTo(int32_t x, int32_t y, int32_t colour);
 
 private:
+    // The blit lock: taken around each copy of the back buffer to the window (CBlitLock), yielding
+    // between tries.
+    void LockBlit();
+    void UnlockBlit() { m_blitLock.Unlock(); }
+
     alignas(128) SpinLock m_lock;
     alignas(128) SpinLock m_blitLock;
     std::atomic<int32_t> m_lockOwner{-1};  // written before the lock is held
@@ -159,6 +163,18 @@ private:
     int32_t m_originX = 0, m_originY = 0;
     int32_t m_lineAttempts = 250;
     int32_t m_linePauseMs = 0;
+};
+
+// Holds a surface's blit lock for one copy of the back buffer to the window.
+class CBlitLock {
+public:
+    explicit CBlitLock(CDrawingSurface& surface) : m_surface(surface) { surface.LockBlit(); }
+    ~CBlitLock() { m_surface.UnlockBlit(); }
+    CBlitLock(const CBlitLock&) = delete;
+    CBlitLock& operator=(const CBlitLock&) = delete;
+
+private:
+    CDrawingSurface& m_surface;
 };
 
 }  // namespace Corv

@@ -20,8 +20,7 @@ ControlRecord* CWinEngine::AddControlRecord(const ControlRecord& request, CEngin
     record->next = nullptr;
     record->inUse = 1;
     record->engine = this;
-    record->userData = nullptr;
-    record->deleteCallback = nullptr;
+    record->destroyCallback.Clear();
     record->deleted = 0;
     record->clearedByAdd = 0;
     record->pins = 0;
@@ -29,12 +28,17 @@ ControlRecord* CWinEngine::AddControlRecord(const ControlRecord& request, CEngin
     record->primaryHandler = record->secondaryHandler = nullptr;
     record->buttonHandler = nullptr;
     record->editHandler = nullptr;
-    record->controlHandler = nullptr;
+    record->sliderHandler = nullptr;
+    record->listBoxHandler = nullptr;
+    record->comboBoxHandler = nullptr;
     if (window != nullptr) record->window = window;
     m_records.Append(record);
     return record;
 }
 
+// The record list calls this when the last pin of a removed record goes, on whichever thread let go
+// of it: the record is allocated by AddControlRecord and owned by the list until then, and a window
+// record owns its engine window.
 void CWinEngine::FreeRecord(ControlRecord* record) {
     CEngineWindow* own = record->type == kControlWindow ? record->win.engineWindow : nullptr;
     record->FreeTexts();
@@ -45,7 +49,7 @@ void CWinEngine::FreeRecord(ControlRecord* record) {
 bool CWinEngine::DestroyControl(int32_t id, void* owner) {
     CRecordPin record = FindRecordInUse(id);
     if (!record || record->IsDeleted()) return false;
-    if (owner != nullptr && owner != record->userData) return false;
+    if (owner != nullptr && owner != record->destroyCallback.data) return false;
     ShowWindow(record->handle, SW_HIDE);
     record->MarkDeleted(true);
     RemoveWindowEntries(record->handle);
@@ -54,16 +58,14 @@ bool CWinEngine::DestroyControl(int32_t id, void* owner) {
     m_handleTable.ReleaseAfterWait(id);  // the handle made for the record loses its creation reference
     std::lock_guard<std::mutex> lock(m_records.Mutex());
     record->inUse = 0;
-    record->userData = nullptr;
-    record->deleteCallback = nullptr;
+    record->destroyCallback.Clear();
     return true;
 }
 
 bool CWinEngine::SetControlCallback(ControlRecord* record, void* userData, void (*callback)(void*)) {
     if (record == nullptr) return false;
     std::lock_guard<std::mutex> lock(m_records.Mutex());
-    record->userData = userData;
-    record->deleteCallback = callback;
+    record->destroyCallback = {callback, userData};
     return true;
 }
 
@@ -74,7 +76,7 @@ bool CWinEngine::IsControlVisible(int32_t id) {
 
 bool CWinEngine::IsControlOwner(int32_t id, void* window) {
     CRecordPin record = FindControl(id);
-    return record && record->userData == window;
+    return record && record->destroyCallback.data == window;
 }
 
 // Runs at WM_DESTROY on the thread that owns the window.
@@ -90,12 +92,11 @@ bool CWinEngine::DeleteControl(ControlRecord* record) {
 }
 
 void CWinEngine::ReleaseRecord(ControlRecord& record) {
-    void (*callback)(void*) = record.deleteCallback;
-    void* userData = record.userData;
+    const DataCallback<void> destroyed = record.destroyCallback;
     if (const ControlKind* kind = FindControlKind(record.type); kind != nullptr && kind->release != nullptr)
         kind->release(record);
     if (record.engine != nullptr) record.engine->RemoveRecord(&record);
-    if (callback != nullptr) callback(userData);
+    destroyed();
 }
 
 int CWinEngine::RemoveRecord(ControlRecord* record) {
@@ -122,7 +123,7 @@ int CWinEngine::RemoveRecord(ControlRecord* record) {
     }
     if (own != nullptr) RemoveAutoUpdate(own);
     std::lock_guard<std::mutex> lock(m_records.Mutex());
-    record->userData = nullptr;
+    record->destroyCallback.data = nullptr;
     record->window = nullptr;
     record->userId = -1;
     record->hasUserId = 0;
@@ -179,26 +180,27 @@ void CWinEngine::DetachEditBoxHandler(const CEditBoxHandler* handler) {
 
 namespace {
 
-// The slider, list-box and combo-box handlers share the record's control slot; each kind detaches
-// from records of its own type only.
-void DetachFromType(CRecordList& records, const void* handler, int32_t type) {
-    records.ForEach([handler, type](ControlRecord& r) {
-        if (r.type == type && r.controlHandler == handler) r.controlHandler = nullptr;
+// Empties one handler slot in every record of the type that holds the handler.
+template <typename Handler>
+void DetachFromType(CRecordList& records, Handler* ControlRecord::*slot, const Handler* handler,
+                    int32_t type) {
+    records.ForEach([slot, handler, type](ControlRecord& r) {
+        if (r.type == type && r.*slot == handler) r.*slot = nullptr;
     });
 }
 
 }  // namespace
 
 void CWinEngine::DetachSliderHandler(const CSliderHandler* handler) {
-    DetachFromType(m_records, handler, kControlSlider);
+    DetachFromType(m_records, &ControlRecord::sliderHandler, handler, kControlSlider);
 }
 
 void CWinEngine::DetachListBoxHandler(const CListBoxHandler* handler) {
-    DetachFromType(m_records, handler, kControlListBox);
+    DetachFromType(m_records, &ControlRecord::listBoxHandler, handler, kControlListBox);
 }
 
 void CWinEngine::DetachComboBoxHandler(const CComboBoxHandler* handler) {
-    DetachFromType(m_records, handler, kControlComboBox);
+    DetachFromType(m_records, &ControlRecord::comboBoxHandler, handler, kControlComboBox);
 }
 
 }  // namespace Corv

@@ -4,9 +4,11 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "core/NamedColors.h"
 #include "engine/base/EngineMessage.h"
+#include "engine/base/WindowDc.h"
 #include "engine/fonts/FontRecord.h"
 #include "engine/host/WinEngine.h"
 #include "engine/windows/WindowDebugDefaults.h"
@@ -61,6 +63,7 @@ void CEngineWindow::Destroy() {
     ReleaseSurfaces();
     std::lock_guard<std::mutex> lock(m_engine->RecordLock());
     m_engine->Records().RemoveWindowLocked(this);
+    // The window owns its control groups (a list linked through `next`, read under the record lock).
     for (ControlGroup* group = m_groups; group != nullptr;) {
         ControlGroup* next = group->next;
         delete group;
@@ -78,17 +81,15 @@ void CEngineWindow::ReleaseSurfaces() {
 
 // ---- The message lock ------------------------------------------------------------------------
 
-void CEngineWindow::AcquireMessageLock(bool* took) {
+bool CEngineWindow::TakeMessageLock() {
     DWORD self = GetCurrentThreadId();
-    *took = false;
-    if (m_messageLockOwner.load(std::memory_order_acquire) == self) return;  // nested on this thread
+    if (m_messageLockOwner.load(std::memory_order_acquire) == self) return false;  // nested on this thread
     m_messageLock.Lock();
     m_messageLockOwner.store(self, std::memory_order_release);
-    *took = true;
+    return true;
 }
 
-void CEngineWindow::ReleaseMessageLock(bool took) {
-    if (!took) return;
+void CEngineWindow::ReleaseMessageLock() {
     m_messageLockOwner.store(0, std::memory_order_release);
     m_messageLock.Unlock();
 }
@@ -353,16 +354,16 @@ bool CEngineWindow::GrowPixelsLocked(int32_t width, int32_t height) {
 }
 
 void CEngineWindow::UpdateTextMetrics(HDC dc, bool keepClientRect) {
-    bool own = dc == nullptr;
-    if (own) dc = GetDC(m_handle);
-    HGDIOBJ old = SelectObject(dc, m_fonts.Current());
     SIZE extent{};
-    GetTextExtentPoint32W(dc, L"gH", 2, &extent);
+    {
+        std::optional<CWindowDc> own;
+        if (dc == nullptr) dc = own.emplace(m_handle).Get();
+        CDcSelection font(dc, m_fonts.Current());
+        GetTextExtentPoint32W(dc, L"gH", 2, &extent);
+    }
     TextState& text = m_text.State();
     text.lineHeight = extent.cy;
     text.halfCharWidth = extent.cx / 2;
-    SelectObject(dc, old);
-    if (own) ReleaseDC(m_handle, dc);
     if (!keepClientRect) m_size.ReadClient(m_handle);
     text.textArea = text.clipOn ? text.clipRect : m_size.ClientRect();
     text.rows = 1;

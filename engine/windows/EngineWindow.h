@@ -316,9 +316,6 @@ public:
         return packed != nullptr && OptionString::ParseColorValue(value, *packed);
     }
 
-    // Message lock around the window's messages (re-entrant on the owning thread).
-    void AcquireMessageLock(bool* took);
-    void ReleaseMessageLock(bool took);
     // Runs the engine's main handler on the message under the message lock (windows/WindowProc.cpp),
     // on the thread that owns the window.
     LRESULT HandleMessageLocked(CWinEngine* engine, ControlRecord* record, HWND hwnd, UINT message,
@@ -446,6 +443,12 @@ public:
     const CCloseState& CloseState() const { return m_close; }
 
 private:
+    friend class CMessageLock;
+    // The message lock around the window's messages, taken through CMessageLock only. Re-entrant
+    // on the holding thread: there TakeMessageLock takes nothing and answers false.
+    bool TakeMessageLock();
+    void ReleaseMessageLock();
+
     void ReleaseSurfaces();
     // The back buffer's pixels for the top-left width x height of the canvas (a client area, or
     // what a drawing call reaches), within the canvas and kMaxPixelSide.
@@ -505,17 +508,21 @@ private:
     bool m_held = true;
 };
 
-// Holds a window's message lock for a scope; on the thread that holds it already it takes nothing.
+// Holds a window's message lock for a scope; on the thread that holds it already it takes nothing
+// (Took says which) and leaves the release to the outer guard.
 class CMessageLock {
 public:
-    explicit CMessageLock(CEngineWindow& window) : m_window(window) { window.AcquireMessageLock(&m_took); }
-    ~CMessageLock() { m_window.ReleaseMessageLock(m_took); }
+    explicit CMessageLock(CEngineWindow& window) : m_window(window), m_took(window.TakeMessageLock()) {}
+    ~CMessageLock() {
+        if (m_took) m_window.ReleaseMessageLock();
+    }
     CMessageLock(const CMessageLock&) = delete;
     CMessageLock& operator=(const CMessageLock&) = delete;
+    bool Took() const { return m_took; }
 
 private:
     CEngineWindow& m_window;
-    bool m_took = false;
+    const bool m_took;
 };
 
 // Holds a window's text lock for a scope (LockText), or only when it is free at once (TryLockText,

@@ -4,6 +4,7 @@
 //
 // Runs on the program's thread. Flags are plain atomic stores the GUI thread reads when it next
 // handles the window; work for the GUI thread goes with message 1046.
+#include <memory>
 #include <mutex>
 #include <new>
 
@@ -103,12 +104,13 @@ bool CEngineWindow::SendUserMessage(CEngineWindow* source, HWND target, CWindow*
 
 bool CEngineWindow::PostUserMessage(CEngineWindow* source, HWND target, CWindow* sender, int32_t value) {
     if (source == nullptr || target == nullptr) return false;
-    auto* block =
-        new (std::nothrow) Notification{sender, value, static_cast<uint8_t>(target != source->m_handle), 1};
+    std::unique_ptr<Notification> block(
+        new (std::nothrow) Notification{sender, value, static_cast<uint8_t>(target != source->m_handle), 1});
     if (block == nullptr) return false;
-    if (PostMessageW(target, kEngineMessage, kSubNotify, reinterpret_cast<LPARAM>(block))) return true;
-    delete block;  // not posted: nobody else will free it
-    return false;
+    if (!PostMessageW(target, kEngineMessage, kSubNotify, reinterpret_cast<LPARAM>(block.get())))
+        return false;
+    block.release();  // posted: the receiving window frees it (WindowEngineMessage.cpp, kSubNotify)
+    return true;
 }
 
 }  // namespace Corv

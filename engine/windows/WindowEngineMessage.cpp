@@ -71,6 +71,8 @@ bool DispatchContext::OnEngineMessage() {
             auto* note = reinterpret_cast<Notification*>(lParam);
             if (note == nullptr) return false;
             const Notification block = *note;
+            // A posted block was handed to this window, which frees it; a sent one lives on the
+            // sender's stack (CEngineWindow::PostUserMessage / SendUserMessage).
             if (block.posted) delete note;
             if (block.fromOtherWindow) engine->RaiseEvent(22, hwnd, record);
             record->DispatchEvent(17, reinterpret_cast<intptr_t>(block.sender), block.value);
@@ -116,12 +118,11 @@ bool DispatchContext::OnEngineMessage() {
             InvalidateRect(handleArg, nullptr, TRUE);
             return false;
         case kSubReleaseLink: {
+            // The record's references into the toolkit object are its bound state buffers (a button's
+            // pressed and checked flags and callback, a slider's flag, value and callback): cleared
+            // here, between two messages of the control, so the engine writes into them no more.
             auto* link = reinterpret_cast<ControlLink*>(lParam);
-            if (link == nullptr) return false;
-            if (CRecordPin control = engine->FindControlByHwnd(link->window, false)) {
-                if (control->type == kControlButton || control->type == kControlSlider)
-                    control->ctl.backRef[0] = control->ctl.backRef[1] = control->ctl.backRef[2] = nullptr;
-            }
+            if (link != nullptr) engine->UnbindControlLink(link->window);
             return false;
         }
         case kSubAutoUpdateTick:

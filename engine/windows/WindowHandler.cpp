@@ -79,8 +79,8 @@ CWindowHandler::CWindowHandler() {
 }
 
 CWindowHandler::~CWindowHandler() {
-    RetireHandler(this, info, [](CWinEngine& engine, const void* handler) {
-        engine.DetachWindowHandler(static_cast<const CWindowHandler*>(handler));
+    RetireHandler<CWindowHandler>(this, info, [](CWinEngine& engine, const CWindowHandler* handler) {
+        engine.DetachWindowHandler(handler);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/base/EngineMessage.h"
+#include "engine/base/WindowDc.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/EngineServices.h"
 #include "engine/host/WinEngine.h"
@@ -102,11 +103,7 @@ LRESULT CWinEngine::UserWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
                 m_lastPositionY = High16(lParam);
                 break;
             case WM_PAINT: {
-                if (GetUpdateRect(hwnd, nullptr, FALSE)) {
-                    PAINTSTRUCT paint{};
-                    BeginPaint(hwnd, &paint);
-                    EndPaint(hwnd, &paint);
-                }
+                if (GetUpdateRect(hwnd, nullptr, FALSE)) CPaintDc validated(hwnd);
                 return 0;
             }
             default:
@@ -267,9 +264,7 @@ bool DispatchContext::Handle() {
                 w->Updates().SetShowRequest(false);
                 w->PaintFromBuffer();
             } else {
-                PAINTSTRUCT paint{};
-                BeginPaint(hwnd, &paint);
-                EndPaint(hwnd, &paint);
+                CPaintDc validated(hwnd);
             }
             result = 0;
             return true;
@@ -382,11 +377,10 @@ bool DispatchContext::Handle() {
 }
 
 bool DispatchContext::OnDestroy() {
-    void (*callback)(void*) = record->deleteCallback;
-    void* userData = record->userData;
+    const DataCallback<void> destroyed = record->destroyCallback;
     CEngineWindow* w = window;
     engine->RemoveRecord(record);
-    if (callback != nullptr) callback(userData);
+    destroyed();
     // The memory of w is freed with the record, once no thread holds a pin on it.
     if (w != nullptr) w->Destroy();
     result = 0;

@@ -51,7 +51,7 @@ int CEngineWindow::FlushToWindow(bool force) {
     if (!due && !(force && !m_updates.PaintHeld())) return 1;
     HDC windowDc = m_surface.WindowDc(), memoryDc = m_surface.MemoryDc();
     if (IsDestroyed() || windowDc == nullptr || memoryDc == nullptr) return 1;
-    m_surface.LockBlit();
+    CBlitLock blit(m_surface);
     m_updates.ClearDrawn();
     RECT client{};
     GetClientRect(m_handle, &client);
@@ -60,7 +60,6 @@ int CEngineWindow::FlushToWindow(bool force) {
         BitBlt(memoryDc, 0, 0, 1, 1, windowDc, 0, 0, SRCCOPY);
         result = 1;
     }
-    m_surface.UnlockBlit();
     return result;
 }
 

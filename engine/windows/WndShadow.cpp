@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/base/WindowDc.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -205,9 +206,7 @@ void CWndShadow::Redraw(HWND owner) {
     }
     std::fill_n(static_cast<uint32_t*>(bits), static_cast<size_t>(sw) * sh, 0u);
     RenderShadow(static_cast<uint32_t*>(bits), owner, r);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
+    HDC memory = CreateCompatibleDC(CWindowDc(nullptr).Get());
     HGDIOBJ old = SelectObject(memory, picture);
     POINT position{r.left + offsetX - size, r.top + offsetY - size}, origin{0, 0};
     SIZE extent{sw, sh};

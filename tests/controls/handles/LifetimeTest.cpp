@@ -77,12 +77,12 @@ TEST_F(Lifetime, DestroyingAHandleRemovesItsControlAndItsHandler) {
     const int32_t id = slider->Binding().Id();
     CRecordPin record = window->GetEngine()->FindControl(id - 1);
     ASSERT_TRUE(record);
-    EXPECT_EQ(record->controlHandler, static_cast<void*>(static_cast<CSliderHandler*>(slider)));
+    EXPECT_EQ(record->sliderHandler, static_cast<CSliderHandler*>(slider));
     delete slider;
     EXPECT_FALSE(IsWindowVisible(hwnd));
     EXPECT_TRUE(record->IsDeleted());
     EXPECT_EQ(record->inUse, 0);
-    EXPECT_EQ(record->controlHandler, nullptr);
+    EXPECT_EQ(record->sliderHandler, nullptr);
     // The trackbar's window and record stay until the window goes; moving it writes nowhere.
     CTestDriver::Click(hwnd, 40, 10);
     CTestDriver::WaitIdle();

@@ -9,6 +9,7 @@
 #include "engine/records/LiveObjectRegistry.h"
 #include "engine/records/NamedHandlers.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/WindowHandler.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
@@ -55,28 +56,29 @@ TEST(ControlGroupSearch, RepeatedSearchesVisitEveryWindowWithTheGroup) {
 
 TEST(NamedHandlers, EntriesAreDeactivatedByKeyOrObjectAndEverythingCountsWhileOff) {
     LiveObjectRegistry registry;
-    int keyA = 0, keyB = 0, a = 0, b = 0, c = 0;
-    registry.Register(&keyA, &a);
-    registry.Register(&keyB, &b);
+    CWindowHandler a, b, c;
+    const HWND keyA = reinterpret_cast<HWND>(uintptr_t{0x10}), keyB = reinterpret_cast<HWND>(uintptr_t{0x20});
+    registry.Register(keyA, &a);
+    registry.Register(keyB, &b);
     EXPECT_TRUE(IsNamedHandlerRegistered(registry, nullptr, &a));
-    EXPECT_TRUE(IsNamedHandlerRegistered(registry, &keyA, &a));
-    EXPECT_FALSE(IsNamedHandlerRegistered(registry, &keyB, &a));  // another key
+    EXPECT_TRUE(IsNamedHandlerRegistered(registry, keyA, &a));
+    EXPECT_FALSE(IsNamedHandlerRegistered(registry, keyB, &a));  // another key
     EXPECT_FALSE(IsNamedHandlerRegistered(registry, nullptr, &c));
 
-    EXPECT_TRUE(UnregisterNamedHandler(registry, &keyB, nullptr));  // by key
+    EXPECT_TRUE(UnregisterNamedHandler(registry, keyB, nullptr));  // by key
     EXPECT_FALSE(IsNamedHandlerRegistered(registry, nullptr, &b));
     EXPECT_TRUE(UnregisterNamedHandler(registry, nullptr, &a));  // by object
     EXPECT_FALSE(IsNamedHandlerRegistered(registry, nullptr, &a));
-    EXPECT_TRUE(UnregisterNamedHandler(registry, &keyA, &a));  // nothing left: still true
+    EXPECT_TRUE(UnregisterNamedHandler(registry, keyA, &a));  // nothing left: still true
 
     registry.valid = 0;
-    EXPECT_TRUE(IsNamedHandlerRegistered(registry, &keyA, &c));
+    EXPECT_TRUE(IsNamedHandlerRegistered(registry, keyA, &c));
     registry.valid = 1;
-    registry.Register(&keyA, &c);
+    registry.Register(keyA, &c);
     registry.valid = 0;
-    EXPECT_TRUE(UnregisterNamedHandler(registry, &keyA, &c));  // off: nothing changes
+    EXPECT_TRUE(UnregisterNamedHandler(registry, keyA, &c));  // off: nothing changes
     registry.valid = 1;
-    EXPECT_TRUE(IsNamedHandlerRegistered(registry, &keyA, &c));
+    EXPECT_TRUE(IsNamedHandlerRegistered(registry, keyA, &c));
 }
 
 }  // namespace

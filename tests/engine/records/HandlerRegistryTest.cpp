@@ -36,7 +36,7 @@ TEST(HandlerRegistry, SlotsNestedDeeperThanThirtyTwoAreKnownToTheirThread) {
     HandlerInfo& innermost = handlers.back();
     CHandlerRegistry::Add(innermost);
     innermost.inUse = 1;
-    RetireHandler(&innermost, innermost, nullptr);
+    RetireHandler<HandlerInfo>(&innermost, innermost, nullptr);
 
     for (size_t i = 0; i < handlers.size(); ++i) CHandlerRegistry::LeaveSlot();
     EXPECT_FALSE(CHandlerRegistry::InsideOwnSlot(handlers.front().serial));

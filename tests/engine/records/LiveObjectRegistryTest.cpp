@@ -2,25 +2,28 @@
 #include <gtest/gtest.h>
 
 #include "engine/records/LiveObjectRegistry.h"
+#include "engine/windows/WindowHandler.h"
 
 namespace Corv {
 namespace {
 
 TEST(LiveObjectRegistry, ObjectsAreHeldOnceAndFreeEntriesReused) {
     LiveObjectRegistry registry;
-    int a = 0, b = 0, c = 0;
-    EXPECT_FALSE(registry.Register(&a, &a));  // empty before the call
-    EXPECT_TRUE(registry.Register(&b, &b));
-    EXPECT_TRUE(registry.Register(&a, &a));  // held already: not added again
+    CWindowHandler a, b, c;
+    const HWND keyA = reinterpret_cast<HWND>(uintptr_t{0x10}), keyB = reinterpret_cast<HWND>(uintptr_t{0x20}),
+               keyC = reinterpret_cast<HWND>(uintptr_t{0x30});
+    EXPECT_FALSE(registry.Register(keyA, &a));  // empty before the call
+    EXPECT_TRUE(registry.Register(keyB, &b));
+    EXPECT_TRUE(registry.Register(keyA, &a));  // held already: not added again
     ASSERT_EQ(registry.Entries().size(), 2u);
 
     registry.Entries()[0].inUse = 0;  // cleared by its user
-    EXPECT_TRUE(registry.Register(&c, &c));
+    EXPECT_TRUE(registry.Register(keyC, &c));
     ASSERT_EQ(registry.Entries().size(), 2u);
     EXPECT_EQ(registry.Entries()[0].object, &c);
 
     registry.valid = 0;
-    EXPECT_TRUE(registry.Register(&a, &a));
+    EXPECT_TRUE(registry.Register(keyA, &a));
     EXPECT_EQ(registry.Entries().size(), 2u);
 }
 

@@ -107,5 +107,33 @@ TEST_F(RecordListTest, WindowEntriesGoFromTheFrontUpToOneThatStays) {
     EXPECT_EQ(list.WindowEntryCount(), 2u);
 }
 
+TEST_F(RecordListTest, EngineWindowsKeepTheirOrderWhenOneLeavesAnywhere) {
+    // Only their addresses are kept: stand-ins that are never touched serve as windows.
+    int standIns[3] = {};
+    auto* first = reinterpret_cast<CEngineWindow*>(&standIns[0]);
+    auto* middle = reinterpret_cast<CEngineWindow*>(&standIns[1]);
+    auto* last = reinterpret_cast<CEngineWindow*>(&standIns[2]);
+    auto listed = [&] {
+        std::vector<CEngineWindow*> seen;
+        std::lock_guard<std::mutex> lock(list.Mutex());
+        list.ForEachWindowLocked([&](CEngineWindow* w) { seen.push_back(w); });
+        return seen;
+    };
+    EXPECT_EQ(list.FirstWindow(), nullptr);
+    for (CEngineWindow* w : {first, middle, last}) list.AddWindow(w);
+    EXPECT_EQ(listed(), (std::vector<CEngineWindow*>{first, middle, last}));
+    {
+        std::lock_guard<std::mutex> lock(list.Mutex());
+        list.RemoveWindowLocked(middle);
+        list.RemoveWindowLocked(middle);  // not listed any more: nothing happens
+    }
+    EXPECT_EQ(listed(), (std::vector<CEngineWindow*>{first, last}));
+    {
+        std::lock_guard<std::mutex> lock(list.Mutex());
+        list.RemoveWindowLocked(first);
+    }
+    EXPECT_EQ(list.FirstWindow(), last);
+}
+
 }  // namespace
 }  // namespace Corv

@@ -233,8 +233,8 @@ TEST(CorvaneStartup, HostServesHoverTextsStylesFontsAndErrorReports) {
     ASSERT_NE(host->hoverWindow, nullptr);
     ControlRecord control{};
     EXPECT_TRUE(host->AttachHoverWindow(&control));
-    EXPECT_NE(control.hover.callback, nullptr);
-    EXPECT_EQ(control.hover.host, host);
+    EXPECT_TRUE(control.hover.show);
+    EXPECT_EQ(control.hover.show.data, host);
     EXPECT_FALSE(host->AttachHoverWindow(nullptr));
 
     // Button styles go to the controls layer's reader, unless the name is empty or taken.

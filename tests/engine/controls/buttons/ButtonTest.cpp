@@ -569,7 +569,7 @@ TEST_F(ButtonTest, TransparentButtonsEraseToTheParentsPixelsOrTheirColour) {
             t.ctl.bgColor = 0x00C000;
             t.button.transparent = 1;
             t.button.bgFromParent = fromParent;
-            t.button.customDraw = [](HWND, void*, UINT, WPARAM, LPARAM) {};
+            t.button.customDraw.function = [](void*, HWND, UINT, WPARAM, LPARAM) {};
         };
     };
     int32_t fromParent = AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 90, 40},

@@ -474,7 +474,7 @@ TEST_F(ControlPathsTest, ListAndComboBoxesReachTheirHandlers) {
         CListRecorder temporary;
         Engine()->ListBoxAttachHandler(list - 1, &temporary, nullptr);
     }
-    EXPECT_EQ(Record(list)->controlHandler, nullptr);
+    EXPECT_EQ(Record(list)->listBoxHandler, nullptr);
     EXPECT_EQ(Record(list)->DispatchListBoxEvent(2, 0), kHandlerNormal);
     Engine()->ComboBoxAttachHandler(combo - 1, nullptr, nullptr);
 }

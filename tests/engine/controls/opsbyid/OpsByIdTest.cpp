@@ -138,6 +138,27 @@ TEST(ControlOpsById, UnbindingALinkClearsTheBuffersOfRemovedControlsToo) {
     EXPECT_FALSE(Engine()->UnbindControlLink(nullptr));
 }
 
+TEST(ControlOpsById, ReleasingALinkThroughTheParentClearsTheBoundBuffersOfButtonsAndSliders) {
+    ParentWindow parent;
+    const int32_t button =
+        AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 90, 40}, L"b");
+    const int32_t slider = AddControl(parent, kControlSlider, L"ce_MirTrackbar", 0, {10, 50, 210, 75}, L"");
+    uint8_t pressed = 0, checked = 0, moved = 0;
+    int32_t position = 0;
+    ASSERT_TRUE(Engine()->ButtonBindStateBuffer(IdOf(button), &pressed, &checked));
+    ASSERT_TRUE(Engine()->SliderBindValueBuffer(IdOf(slider), &moved, &position));
+    for (int32_t control : {button, slider}) {
+        ControlLink link{Record(control)->handle};
+        SendMessageW(parent.hwnd, kEngineMessage, kSubReleaseLink, reinterpret_cast<LPARAM>(&link));
+    }
+    EXPECT_EQ(Record(button)->button.boundPressed, nullptr);
+    EXPECT_EQ(Record(button)->button.boundChecked, nullptr);
+    EXPECT_EQ(Record(slider)->ctl.boundFlag, nullptr);
+    EXPECT_EQ(Record(slider)->ctl.boundInt, nullptr);
+    ControlLink none{nullptr};  // no control: nothing happens
+    SendMessageW(parent.hwnd, kEngineMessage, kSubReleaseLink, reinterpret_cast<LPARAM>(&none));
+}
+
 TEST(ControlOpsById, WheelSettingsKeepPresentBoundsAndPickTheNumberMode) {
     ParentWindow parent;
     const int32_t box =

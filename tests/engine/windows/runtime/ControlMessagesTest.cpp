@@ -245,7 +245,7 @@ TEST(ControlMessages, SliderScrollingMovesTheBindingsAndRaisesTheEvent) {
         t.ctl.intValue = 4;
         t.ctl.bgColor = 0x102030;
         t.ctl.boundInt = &bound;
-        t.ctl.sliderCallback = [](void*) { ++callbacks; };
+        t.ctl.boundChanged = {[](void* counter) { ++*static_cast<int*>(counter); }, &callbacks};
     });
     ASSERT_GE(slider, 0);
     HWND handle = w.ControlHandle(slider);

@@ -2,7 +2,9 @@
 // showing, and the sizing frame.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
+#include <thread>
 
 #include "engine/EngineTestSupport.h"
 
@@ -99,4 +101,26 @@ TEST(EngineWindow, SizingFrameFollowsTheSwitch) {
     EXPECT_FALSE(engine->SetWindowResizable(controlId, true));  // a record without a window
     EXPECT_FALSE(engine->SetWindowResizable(-1, true));
     EXPECT_FALSE(engine->SetWindowResizable(1000000, true));
+}
+
+TEST(EngineWindow, MessageLockIsTakenOnceAndKeepsOtherThreadsOutUntilTheOuterGuardEnds) {
+    DrawWindow d;
+    std::atomic<bool> otherHolds{false};
+    std::thread other;
+    {
+        CMessageLock outer(*d.w);
+        EXPECT_TRUE(outer.Took());
+        {
+            CMessageLock nested(*d.w);  // the same thread: nothing taken, nothing released
+            EXPECT_FALSE(nested.Took());
+        }
+        other = std::thread([&] {
+            CMessageLock lock(*d.w);
+            otherHolds = lock.Took();
+        });
+        Sleep(50);
+        EXPECT_FALSE(otherHolds.load());  // the nested guard's end left the lock held
+    }
+    other.join();
+    EXPECT_TRUE(otherHolds.load());
 }
