@@ -49,7 +49,11 @@ bool CImageZoomer::Attach(IZoomTarget* view, const ckw& options) {
 
 void CImageZoomer::SetTarget(IZoomTarget* view, bool force) {
     if (view == nullptr) {
-        if (m_box) m_box->Hide(true);
+        // The box makes its thumbnail when next shown: it must not keep the view's bitmap.
+        if (m_box) {
+            m_box->Hide(true);
+            m_box->SetBitmap(nullptr);
+        }
         m_target = nullptr;
         m_invalid = true;
         return;

@@ -102,9 +102,9 @@ CQuickZoomer::CQuickZoomer(const CBitmap* bitmap, PackedPair position, PackedPai
         ZoomerOpeningGeometry(m_zoom.bitmapWidth, m_zoom.bitmapHeight, CCorvane::GetDesktopSize(), request);
     m_maximize = m_maximize || g.maximize;
 
-    ckwList<4> windowOptions;
+    ckwList<5> windowOptions;
     if (m_usingSysMenu) windowOptions.Add(kw::UsingSysMenu(true));
-    windowOptions.Add(kw::Hidden(true)).Add(kw::Title(m_title.GetText()));
+    windowOptions.Add(kw::Hidden(true)).Add(kw::ResizeOk(true)).Add(kw::Title(m_title.GetText()));
     const bool placed = PackedLow(position) != INT32_MIN && PackedHigh(position) != INT32_MIN;
     CWindow* window = CCorvane::NewWindow(placed ? position : DefaultPosition(), PackPair(g.width, g.height),
                                           windowOptions);

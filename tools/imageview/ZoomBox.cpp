@@ -120,7 +120,10 @@ bool CZoomBox::CreateWindows(bool& created) {
 
 void CZoomBox::Layout() {
     ThumbnailSize(m_bitmap->width, m_bitmap->height, m_thumbWidth, m_thumbHeight);
-    m_thumbnail = ResampleBitmap(*m_bitmap, m_thumbWidth, m_thumbHeight);
+    // Resampling a large picture costs more than the rest of opening a view, and a hidden box
+    // shows nothing: the thumbnail is made when the box is shown.
+    m_thumbnail = CBitmap();
+    m_thumbnailStale = true;
     m_composed = CBitmap::Create(m_thumbWidth, m_thumbHeight);
     m_boxWidth = m_thumbWidth + kPadWidth;
     m_boxHeight = m_thumbHeight + kPadHeight;
@@ -135,13 +138,22 @@ void CZoomBox::Layout() {
     m_window->Update();
     if (m_paneBox || (!m_hidden && !m_startHidden)) {
         m_hidden = false;
+        MakeThumbnail();
         m_window->Show(true);
     }
+}
+
+void CZoomBox::MakeThumbnail() {
+    if (!m_thumbnailStale || m_invalid || !Usable(m_bitmap)) return;
+    m_thumbnail = ResampleBitmap(*m_bitmap, m_thumbWidth, m_thumbHeight);
+    m_thumbnailStale = false;
+    RefreshPreview(true);
 }
 
 bool CZoomBox::Show(bool on) {
     if (m_window == nullptr) return false;
     m_hidden = !on;
+    if (on) MakeThumbnail();
     return m_window->Show(on);
 }
 

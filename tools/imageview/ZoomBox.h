@@ -42,7 +42,8 @@ public:
     CZoomBox(const CZoomBox&) = delete;
     CZoomBox& operator=(const CZoomBox&) = delete;
 
-    // Takes a new bitmap, rebuilds thumbnail and layout; the rectangle covers the whole bitmap.
+    // Takes a new bitmap (null: none) and rebuilds the layout; the rectangle covers the whole
+    // bitmap. The thumbnail is made again when the box is next shown (at once when it is shown).
     bool SetBitmap(const CBitmap* bitmap);
     // The box's poll: records its input as pending requests and redraws the rectangle; whether
     // anything came (or a close is requested).
@@ -83,6 +84,8 @@ protected:
     };
 
     void Layout();
+    // Resamples the bitmap into the thumbnail when it changed since the last one; shown at once.
+    void MakeThumbnail();
     bool CreateWindows(bool& created);
     void TrackDrag();
 
@@ -98,7 +101,8 @@ private:
     ZoomRect m_rect;
     int32_t m_thumbWidth = 0, m_thumbHeight = 0;
     double m_thumbScale = 1.0;
-    CBitmap m_thumbnail;
+    CBitmap m_thumbnail;  // empty while stale
+    bool m_thumbnailStale = true;
     CBitmap m_composed;  // the thumbnail with the rectangle, as shown
     CWindow* m_window = nullptr;
     CWindow* m_preview = nullptr;

@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "ImageViewTestSupport.h"
+#include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
 #include "platform/base/Clock.h"
 #include "toolkit/Corvane.h"
@@ -136,6 +137,25 @@ TEST_F(ImageViewTest, ResizingRefitsTheWholeImage) {
     EXPECT_EQ(WindowTitle(hwnd), L"Image Window (50%)");
 }
 
+// The view's drawing pixels cover its window, not the desktop it may be enlarged to, and grow
+// when the user enlarges it.
+TEST_F(ImageViewTest, TheViewsPixelsCoverItsWindowAndGrowWithIt) {
+    CImageWin view;
+    CGenZoomer* zoomer = Open(view, 400, 300);
+    ASSERT_NE(zoomer, nullptr);
+    const HWND hwnd = zoomer->GetWindowHandle();
+    const CDrawingSurface& surface = zoomer->GetWindow()->GetWindowData()->Surface();
+    EXPECT_EQ(surface.PixelWidth(), 400);
+    EXPECT_EQ(surface.PixelHeight(), 300);
+
+    ASSERT_TRUE(CTestDriver::DragFrame(hwnd, HTBOTTOMRIGHT, 300, 200));
+    CTestDriver::WaitIdle();
+    ASSERT_EQ(zoomer->GetWindow()->GetWindowSize(), PackPair(700, 500));
+    EXPECT_EQ(surface.PixelWidth(), 700);
+    EXPECT_EQ(surface.PixelHeight(), 500);
+    ExpectShows(hwnd, 350, 250, {200, 150}, 3, "the refitted image's centre");
+}
+
 TEST_F(ImageViewTest, SystemMenuCommands) {
     CImageWin view;
     CGenZoomer* zoomer = Open(view, 800, 600, kw::Title("My Image"));
@@ -213,6 +233,36 @@ TEST_F(ImageViewTest, TheZoomBoxFollowsTheActiveViewAndDrivesIt) {
     ImgView::CloseWindow(first);
     EXPECT_EQ(shared->Target(), nullptr);
     EXPECT_FALSE(box->Window()->isVisible()) << "no view left: hidden";
+}
+
+// A hidden box makes no thumbnail; shown, it makes one of the view it follows, and a new one
+// whenever it turns to another view while shown.
+TEST_F(ImageViewTest, TheZoomBoxShowsTheViewItFollowsWhenFirstShown) {
+    CImageWin patterned, dark;
+    CGenZoomer* a = Open(patterned, 300, 200);
+    ASSERT_NE(a, nullptr);
+    ASSERT_TRUE(ImgView::Create(dark, CBitmap::Create(300, 200)));  // all black
+    CTestDriver::WaitIdle();
+    CGenZoomer* b = ImgView::GetZoomer(dark);
+    ASSERT_NE(b, nullptr);
+    CImageZoomer* shared = ImgView::SharedImageZoomer();
+    CZoomBox* box = shared->Box();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->Window()->isVisible());
+
+    WheelAt(b->GetWindowHandle(), 150, 100, 1);  // the user turns to the dark view
+    ASSERT_TRUE(CTestDriver::ChooseSystemMenuItem(b->GetWindowHandle(), b->zoomBoxItem));
+    CTestDriver::WaitIdle();
+    ASSERT_EQ(shared->Target(), b);
+    ASSERT_TRUE(box->Window()->isVisible());
+    const HWND preview = box->Preview()->GetWindowHandle();
+    EXPECT_EQ(CTestDriver::WindowPixel(preview, 75, 50) & 0xFFFFFF, 0u) << "the dark view's thumbnail";
+
+    ImgView::CloseWindow(dark);
+    CTestDriver::WaitIdle();
+    ASSERT_EQ(shared->Target(), a) << "back to the remaining view";
+    ASSERT_TRUE(box->Window()->isVisible());
+    ExpectShows(preview, 75, 50, {150, 100}, 3, "the patterned view's thumbnail, at half size");
 }
 
 TEST_F(ImageViewTest, CloseAllClosesHiddenViewsToo) {
