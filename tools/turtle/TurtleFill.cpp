@@ -70,7 +70,7 @@ void CTurtleShell::DrawItem(const TurtleItem& item) {
     const ckw pen = kw::PenSize(static_cast<double>(item.penSize));
     const float r = static_cast<float>(item.radiusX);
     if (item.kind == TurtleItem::kLine)
-        m_window->DrawLine(CfPointf{item.x1, item.y1}, CfPointf{item.x2, item.y2}, colour, pen);
+        DrawLineNow(CfPointf{item.x1, item.y1}, CfPointf{item.x2, item.y2}, colour, item.penSize);
     else if (item.sweep == 360)
         m_window->DrawEllipse(item.x1, item.y1, r, r, colour, pen);
     else

@@ -94,6 +94,8 @@ void CTurtleShell::LineTo(int32_t x, int32_t y) {
 }
 
 void CTurtleShell::DrawLineNow(CfPointf start, CfPointf end, const RgbColor2& colour, float penSize) {
+    const RgbColor& c = colour.colour1;
+    if (m_stroke.Draw(*m_window, start, end, c.r, c.g, c.b, colour.opacity1, penSize)) return;
     m_window->DrawLine(start, end, colour, kw::PenSize(static_cast<double>(penSize)));
 }
 

@@ -6,7 +6,8 @@
 // x to the right, y downward. The heading is in degrees: 0 points along +x, and adding degrees
 // turns clockwise on the screen.
 //
-// Drawing goes into the window's back buffer through the window's anti-aliased drawing calls, or
+// Drawing goes into the window's back buffer through the window's anti-aliased drawing calls (the
+// straight steps through the turtle's own stroke, TurtleStroke.h, which draws the same line), or
 // (fills and translucent batches) straight through its GDI+ graphics. While a fill is active the
 // steps are recorded (TurtleItem) and, without a delay, drawn only at EndFill, over the fill.
 //
@@ -25,6 +26,7 @@
 #include "core/Point.h"
 #include "core/RgbColor.h"
 #include "tools/turtle/TurtlePath.h"
+#include "tools/turtle/TurtleStroke.h"
 
 namespace Corv {
 
@@ -87,6 +89,7 @@ public:
     CfPointf Origin() const { return {m_originX, m_originY}; }
     // How many delay sleeps the turtle has taken.
     int64_t Sleeps() const { return m_sleeps; }
+    const TurtleStroke& Stroke() const { return m_stroke; }
 
 private:
     bool Filling() const;
@@ -122,6 +125,7 @@ private:
     bool m_hasGraphics = false;
     CBitmap m_savedImage;
     std::vector<TurtleItem> m_items;
+    TurtleStroke m_stroke;  // the pen of the straight steps, kept while colour and width stay
 };
 
 }  // namespace Corv

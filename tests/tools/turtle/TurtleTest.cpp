@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -178,6 +180,65 @@ TEST_F(TurtleWindowTest, NewTurtleDrawsAWhiteLineRightFromTheCentre) {
     EXPECT_TRUE(Near(Pixel(cx + 50, cy - 3), kBlack));  // width 2
     EXPECT_TRUE(Near(Pixel(cx - 20, cy), kBlack));
     EXPECT_TRUE(Near(Pixel(cx + 110, cy), kBlack));
+}
+
+// The turtle draws its straight steps with a pen of its own: pixel for pixel what the window's
+// line call draws from the same ends, also for a translucent pen, a width the shape calls adjust
+// (1.5) and a window whose drawing defaults (its opacity) leave the step to the window's call. One
+// pen serves every step of a colour and width.
+TEST_F(TurtleWindowTest, StepsAreTheWindowsOwnLinesWithOnePenPerColourAndWidth) {
+    struct Case {
+        const char* what;
+        RgbColor2 colour;
+        float width;
+        int32_t windowOpacity;
+    } cases[] = {
+        {"opaque", RgbColor2::FromRgba(250, 200, 40, 255), 2, 255},
+        {"translucent", RgbColor2::FromRgba(40, 200, 250, 120), 5, 255},
+        {"width 1.5", RgbColor2::FromRgba(255, 255, 255, 255), 1.5f, 255},
+        {"window opacity", RgbColor2::FromRgba(250, 60, 60, 255), 3, 100},
+    };
+    const auto path = [](auto&& step) {
+        float heading = 10;
+        CfPointf at{0, 0};
+        for (int i = 0; i < 40; ++i, heading += 23) {
+            const float h = heading * 3.14159265f / 180.0f;
+            const CfPointf next{std::trunc(at.x + 9 * std::cos(h)), std::trunc(at.y + 9 * std::sin(h))};
+            step(at, next);
+            at = next;
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->SetDrawOpacity(c.windowOpacity);
+        window->Cls(kBlack);
+        CTurtleShell turtle(window);
+        turtle.SetSpeed(0);
+        turtle.SetLineColor(c.colour);
+        turtle.SetPenSize(c.width);
+        turtle.SetHeading(10);
+        for (int i = 0; i < 40; ++i) {
+            turtle.Forward(9);
+            turtle.Right(23);
+        }
+        const CBitmap stepped = window->GetWindowBitmap();
+        window->Cls(kBlack);
+        path([&](CfPointf a, CfPointf b) {
+            window->DrawLine(CfPointf{a.x + cx, a.y + cy}, CfPointf{b.x + cx, b.y + cy}, c.colour,
+                             kw::PenSize(static_cast<double>(c.width)));
+        });
+        const CBitmap drawn = window->GetWindowBitmap();
+        ASSERT_FALSE(stepped.isInvalid());
+        ASSERT_EQ(stepped.size, drawn.size);
+        EXPECT_EQ(std::memcmp(stepped.pixels, drawn.pixels, static_cast<size_t>(drawn.size)), 0);
+        EXPECT_TRUE(std::any_of(drawn.pixels, drawn.pixels + drawn.size, [](uint8_t v) { return v != 0; }))
+            << "the path was drawn";
+        EXPECT_EQ(turtle.Stroke().PenChanges(), c.windowOpacity == 255 ? 1 : 0);
+        turtle.SetLineColor(RgbColor2::FromRgba(1, 2, 3, 255));
+        turtle.Forward(5);
+        EXPECT_EQ(turtle.Stroke().PenChanges(), c.windowOpacity == 255 ? 2 : 0) << "a new colour";
+    }
+    window->SetDrawOpacity(255);
 }
 
 TEST_F(TurtleWindowTest, FullCircleLiesBelowTheTurtleAndEndsWhereItStarted) {
