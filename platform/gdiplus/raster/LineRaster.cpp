@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gdiplus/raster/BoxRaster.h"
+#include "platform/gdiplus/raster/SideCoverage.h"
 #include "platform/gdiplus/raster/SpanBlender.h"
 
 #if defined(__SSE2__)
@@ -53,12 +54,32 @@ struct CLineShape {
         const double reach = round ? half : extend * std::fabs(uy) + half * std::fabs(ux);
         top = std::min(y0, y1) - reach;
         bottom = std::max(y0, y1) + reach;
+        FindSidesBand();
+    }
+
+    // Heights where a row's cut through the line ends on its two long sides alone, the ends (and
+    // round caps, which lie within the sides) falling outside it: [sidesTop, sidesBottom], empty
+    // for a line along a row.
+    void FindSidesBand() {
+        sidesTop = HUGE_VAL, sidesBottom = -HUGE_VAL;
+        if (across.dyLo != -HUGE_VAL) return;
+        if (along.dyLo != -HUGE_VAL) {
+            sidesTop = y0 + along.dyLo, sidesBottom = y0 + along.dyHi;
+            return;
+        }
+        // The along-slab's bounds stay outside the across-slab's: two linear conditions in the
+        // height, whose slopes differ (the slabs are perpendicular).
+        const double k = across.slope - along.slope;
+        const double loFrom = (along.lo - across.lo) / k, hiTo = (along.hi - across.hi) / k;
+        const double from = k > 0 ? loFrom : hiTo, to = k > 0 ? hiTo : loFrom;
+        if (std::isfinite(from) && std::isfinite(to)) sidesTop = y0 + from, sidesBottom = y0 + to;
     }
 
     double x0, y0, x1, y1, half;
     bool round;
     Slab along, across;
     double top, bottom;
+    double sidesTop, sidesBottom;
 };
 
 constexpr int kMaxSamples = 32;
@@ -312,6 +333,15 @@ void CLineRaster::Stroke(const CRasterTarget& target, CSpanBlender& blender, dou
     const int samples = SubScanlines(dx, dy, cap);
     CRowSamples row;
     for (int y = top; y < bottom; ++y) {
+        if (y >= shape.sidesTop && y + 1 <= shape.sidesBottom) {
+            const double fromStart = y - y0, base = x0 - clip.left;
+            blender.SetRow(y);
+            BlendBetweenSides(blender, clip.left, width,
+                              base + shape.across.lo + shape.across.slope * fromStart,
+                              base + shape.across.hi + shape.across.slope * fromStart, shape.across.slope,
+                              m_coverage.data());
+            continue;
+        }
         // The samples spread over the part of the row the shape reaches: a flat top or bottom
         // edge is then met exactly.
         const double from = std::max<double>(y, shape.top), to = std::min<double>(y + 1, shape.bottom);

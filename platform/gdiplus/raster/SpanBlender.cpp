@@ -82,6 +82,24 @@ void CSpanBlender::Cells(int x0, int n, const float* coverage) {
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), Blend4(source, coverage + i, d));
     }
+    // The last one to three pixels as a group too (reading and writing none past pixel n): edges
+    // of a few pixels are most of what the rasteriser blends.
+    if (const int rest = n - i; rest > 0) {
+        uint32_t* q = p + i;
+        const float masks[4] = {coverage[i], rest > 1 ? coverage[i + 1] : 0, rest > 2 ? coverage[i + 2] : 0,
+                                0};
+        const __m128i pair = rest > 1 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q))
+                                      : _mm_cvtsi32_si128(static_cast<int>(q[0]));
+        const __m128i d =
+            rest > 2 ? _mm_unpacklo_epi64(pair, _mm_cvtsi32_si128(static_cast<int>(q[2]))) : pair;
+        const __m128i out = Blend4(source, masks, d);
+        if (rest > 1)
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(q), out);
+        else
+            q[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
+        if (rest > 2) q[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 8)));
+        return;
+    }
 #endif
     for (; i < n; ++i) CellAt(p + i, coverage[i]);
 }

@@ -296,8 +296,9 @@ TEST(RasterAccuracy, RandomShapesMatchTheExactAreaAndCairo) {
 }
 
 // Lines of each cap at the angles where sampling by rows errs most (along an axis, nearly
-// horizontal, diagonal, steep), thin and wide, with fractional ends, and across the canvas's and a
-// clip's sides.
+// horizontal, diagonal, steep) and where rows crossed by the sides alone are worked out in closed
+// form (a hair off an axis, where a side shifts by almost nothing or by a whole row's width per
+// row), thin and wide, with fractional ends, and across the canvas's and a clip's sides.
 TEST(RasterAccuracy, LinesOfEveryCapAndAngleMatchTheExactAreaAndCairo) {
     CShapeRaster raster;
     const CRasterClip whole{0, 0, kCanvasWidth, kCanvasHeight}, part{23, 17, 131, 97};
@@ -313,7 +314,7 @@ TEST(RasterAccuracy, LinesOfEveryCapAndAngleMatchTheExactAreaAndCairo) {
         {{20.2, 60.45}, 140, part},  // through the clip's sides
         {{70.5, 55.5}, 3.2, whole},  // short, at pixel centres
     };
-    const double degrees[] = {0, 90, 180, 1.5, -3, 10, 30, 45, 60, 89, 135, 200, 271};
+    const double degrees[] = {0, 90, 180, 0.02, 1.5, -3, 10, 30, 45, 60, 89, 89.97, 135, 200, 271};
     const CShapeRaster::Cap caps[] = {CShapeRaster::Cap::Flat, CShapeRaster::Cap::Square,
                                       CShapeRaster::Cap::Round};
     int index = 0;
