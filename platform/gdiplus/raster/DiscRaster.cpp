@@ -21,18 +21,6 @@ int Ceil(double v) {
     return static_cast<int>(std::ceil(v));
 }
 
-// Floor and ceiling of v clamped to [lo, hi], by truncation (v is finite).
-int FloorIn(double v, int lo, int hi) {
-    v = std::clamp(v, static_cast<double>(lo), static_cast<double>(hi));
-    const int i = static_cast<int>(v);
-    return i - (v < i);
-}
-int CeilIn(double v, int lo, int hi) {
-    v = std::clamp(v, static_cast<double>(lo), static_cast<double>(hi));
-    const int i = static_cast<int>(v);
-    return i + (v > i);
-}
-
 // The columns a disc touches in one row, [touchedLo, touchedHi), and those it covers wholly,
 // [fullLo, fullHi) (empty when fullLo == fullHi), all within the clip's columns.
 struct RowReach {
@@ -41,43 +29,99 @@ struct RowReach {
     bool Full(int x) const { return x >= fullLo && x < fullHi; }
 };
 
-// The half chords of a circle along the rows' boundaries, each worked out once for the two rows
-// it bounds: -1 where the boundary misses the circle.
-class CChords {
+// Each row's reach of a circle, worked out a stretch of rows ahead, two rows at a time and without
+// branches, so that the square roots and roundings of many rows run side by side. Within a row,
+// the circle's longest chord lies at the height nearest its centre and its shortest at the row's
+// boundary farthest from it; the pixels between the shortest chord's ends are wholly covered
+// (both their far corners are inside).
+class CRowReaches {
 public:
-    CChords(double cy, double r) : m_cy(cy), m_r2(r * r) {}
+    // The circle about (cx, cy) of radius r, seen through columns [left, right); rows past `last`
+    // are never asked for.
+    CRowReaches(double cx, double cy, double r, int left, int right, int last)
+        : m_cx(cx), m_cy(cy), m_r2(r * r), m_left(left), m_right(right), m_last(last) {}
 
-    // Row y's columns within [left, right), the circle's centre at cx.
-    RowReach Reach(int y, double cx, int left, int right) {
-        const double upper = At(y), lower = At(y + 1);
-        // The longest chord is the diameter when the centre's height lies within the row.
-        const double longest = y <= m_cy && m_cy <= y + 1 ? std::sqrt(m_r2) : std::max(upper, lower);
-        const double shortest = std::min(upper, lower);
-        RowReach reach{left, left, left, left};
-        if (!(longest > 0)) return reach;
-        reach.touchedLo = FloorIn(cx - longest, left, right);
-        reach.touchedHi = CeilIn(cx + longest, left, right);
-        reach.fullLo = reach.fullHi = reach.touchedLo;
-        if (!(shortest > 0)) return reach;
-        // Wholly covered when both far corners are inside.
-        reach.fullLo = CeilIn(cx - shortest, left, right);
-        reach.fullHi = std::max(reach.fullLo, FloorIn(cx + shortest, left, right));
+    // Rows are asked from the top down.
+    RowReach Reach(int y) {
+        unsigned at = static_cast<unsigned>(y) - static_cast<unsigned>(m_first);
+        if (at >= m_filled) {
+            Fill(y);
+            at = 0;
+        }
+        RowReach reach{m_touchedLo[at], m_touchedHi[at], m_fullLo[at], m_fullHi[at]};
+        if (!m_meets[at] || reach.touchedHi <= reach.touchedLo)
+            return RowReach{m_left, m_left, m_left, m_left};
+        if (!m_covers[at] || reach.fullHi <= reach.fullLo) reach.fullLo = reach.fullHi = reach.touchedLo;
         return reach;
     }
 
 private:
-    double At(int boundary) {
-        if (boundary != m_lastBoundary) {
-            const double dy = boundary - m_cy, left = m_r2 - dy * dy;
-            m_last = left > 0 ? std::sqrt(left) : -1;
-            m_lastBoundary = boundary;
-        }
-        return m_last;
+    static constexpr int kAhead = 32;  // even
+
+    void Fill(int first) {
+        m_first = first;
+        m_filled = static_cast<unsigned>(std::clamp(m_last - first + 1, 1, kAhead));
+        for (int i = 0; i < static_cast<int>(m_filled); i += 2) Pair(i);
     }
 
-    double m_cy, m_r2;
-    int m_lastBoundary = INT_MIN;
-    double m_last = -1;
+#if defined(__SSE2__)
+    // Rows m_first + i and the one below it.
+    void Pair(int i) {
+        const __m128d zero = _mm_setzero_pd(), half = _mm_set1_pd(0.5), r2 = _mm_set1_pd(m_r2);
+        const __m128d left = _mm_set1_pd(m_left), right = _mm_set1_pd(m_right), cx = _mm_set1_pd(m_cx);
+        const __m128d middle = _mm_set_pd(m_first + i + 1.5, m_first + i + 0.5);
+        const __m128d off = _mm_sub_pd(middle, _mm_set1_pd(m_cy));
+        const __m128d e = _mm_max_pd(off, _mm_sub_pd(zero, off));
+        const __m128d nearest = _mm_max_pd(_mm_sub_pd(e, half), zero), farthest = _mm_add_pd(e, half);
+        const __m128d longest2 = _mm_sub_pd(r2, _mm_mul_pd(nearest, nearest));
+        const __m128d shortest2 = _mm_sub_pd(r2, _mm_mul_pd(farthest, farthest));
+        const __m128d longest = _mm_sqrt_pd(_mm_max_pd(longest2, zero));
+        const __m128d shortest = _mm_sqrt_pd(_mm_max_pd(shortest2, zero));
+        const auto clamp = [&](__m128d v) { return _mm_min_pd(_mm_max_pd(v, left), right); };
+        // Floors and ceilings by truncating distances from the clip's sides, never negative.
+        const auto floorOf = [&](__m128d v) { return _mm_cvttpd_epi32(_mm_sub_pd(clamp(v), left)); };
+        const auto ceilOf = [&](__m128d v) { return _mm_cvttpd_epi32(_mm_sub_pd(right, clamp(v))); };
+        alignas(16) int32_t out[4][4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(out[0]), floorOf(_mm_sub_pd(cx, longest)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(out[1]), ceilOf(_mm_add_pd(cx, longest)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(out[2]), ceilOf(_mm_sub_pd(cx, shortest)));
+        _mm_store_si128(reinterpret_cast<__m128i*>(out[3]), floorOf(_mm_add_pd(cx, shortest)));
+        const int meets = _mm_movemask_pd(_mm_cmpgt_pd(longest2, zero));
+        const int covers = _mm_movemask_pd(_mm_cmpgt_pd(shortest2, zero));
+        for (int k = 0; k < 2; ++k) {
+            m_touchedLo[i + k] = m_left + out[0][k];
+            m_touchedHi[i + k] = m_right - out[1][k];
+            m_fullLo[i + k] = m_right - out[2][k];
+            m_fullHi[i + k] = m_left + out[3][k];
+            m_meets[i + k] = (meets >> k) & 1;
+            m_covers[i + k] = (covers >> k) & 1;
+        }
+    }
+#else
+    void Pair(int i) {
+        for (int k = i; k < i + 2; ++k) {
+            const double e = std::fabs(m_first + k + 0.5 - m_cy);
+            const double nearest = std::max(e - 0.5, 0.0), farthest = e + 0.5;
+            const double longest2 = m_r2 - nearest * nearest, shortest2 = m_r2 - farthest * farthest;
+            const double longest = std::sqrt(std::max(longest2, 0.0));
+            const double shortest = std::sqrt(std::max(shortest2, 0.0));
+            const auto clamp = [&](double v) { return std::clamp(v, double(m_left), double(m_right)); };
+            m_touchedLo[k] = m_left + static_cast<int>(clamp(m_cx - longest) - m_left);
+            m_touchedHi[k] = m_right - static_cast<int>(m_right - clamp(m_cx + longest));
+            m_fullLo[k] = m_right - static_cast<int>(m_right - clamp(m_cx - shortest));
+            m_fullHi[k] = m_left + static_cast<int>(clamp(m_cx + shortest) - m_left);
+            m_meets[k] = longest2 > 0;
+            m_covers[k] = shortest2 > 0;
+        }
+    }
+#endif
+
+    double m_cx, m_cy, m_r2;
+    int m_left, m_right, m_last;
+    int m_first = 0;
+    unsigned m_filled = 0;
+    int m_touchedLo[kAhead], m_touchedHi[kAhead], m_fullLo[kAhead], m_fullHi[kAhead];
+    bool m_meets[kAhead], m_covers[kAhead];
 };
 
 // The part of the unit square centred on the origin with p . (a, b) <= t, for a >= b >= 0 and
@@ -180,33 +224,48 @@ void Areas(const float* ex, const float* ey, float r, int count, float* out) {
 // Each pixel is blended once, so the order against the filled runs does not matter.
 class CDiscEdges {
 public:
-    CDiscEdges(CSpanBlender& blender, double outer, double inner)
-        : m_blender(blender), m_outer(static_cast<float>(outer)), m_inner(static_cast<float>(inner)) {}
+    // What crosses the gathered pixels: the outer circle alone, the inner one alone (the pixels lie
+    // wholly inside the outer disc) or both.
+    enum class Crossing { Outer, Inner, Both };
+
+    CDiscEdges(CSpanBlender& blender, double outer, double inner, Crossing crossing)
+        : m_blender(blender),
+          m_outer(static_cast<float>(outer)),
+          m_inner(static_cast<float>(inner)),
+          m_crossing(crossing) {}
     ~CDiscEdges() { Flush(); }
 
-    // Pixels [from, to) of the current row, ey from the centre, the first ex from it. With an
-    // inner disc, they all lie within its touched columns.
-    void Add(uint32_t* row, int from, int to, double ex, double ey, const RowReach& outer) {
+    // Pixels [from, to) of the current row, ey from the centre, the first ex from it.
+    void Add(uint32_t* row, int from, int to, double ex, double ey) {
         const float ex0 = static_cast<float>(ex), fy = static_cast<float>(ey);
-        for (int x = from; x < to; ++x) {
+        for (int x = from; x < to;) {
             if (m_count == kBatch) Flush();
-            m_ex[m_count] = ex0 + static_cast<float>(x - from);
-            m_ey[m_count] = fy;
-            // A disc's edge pixels lie outside its full columns; only a ring's inner edge
-            // crosses them.
-            if (m_inner > 0) m_full[m_count] = outer.Full(x) ? 1.0f : 0.0f;
-            m_pixels[m_count++] = row + x;
+            const int count = std::min(to - x, kBatch - m_count);
+            float *exOut = m_ex + m_count, *eyOut = m_ey + m_count;
+            uint32_t** pixelOut = m_pixels + m_count;
+            for (int k = 0; k < count; ++k) {
+                exOut[k] = ex0 + static_cast<float>(x + k - from);
+                eyOut[k] = fy;
+                pixelOut[k] = row + x + k;
+            }
+            m_count += count;
+            x += count;
         }
     }
 
     void Flush() {
         if (m_count == 0) return;
         // The groups of four read past the last pixel: harmless values there.
-        for (int i = m_count; i < m_count + 3; ++i) m_ex[i] = m_ey[i] = m_full[i] = 0;
-        Areas(m_ex, m_ey, m_outer, m_count, m_area);
-        if (m_inner > 0) {
+        for (int i = m_count; i < m_count + 3; ++i) m_ex[i] = m_ey[i] = 0;
+        if (m_crossing == Crossing::Inner) {
+            Areas(m_ex, m_ey, m_inner, m_count, m_area);
+            for (int i = 0; i < m_count; ++i) m_area[i] = 1 - m_area[i];
+        } else {
+            Areas(m_ex, m_ey, m_outer, m_count, m_area);
+        }
+        if (m_crossing == Crossing::Both) {
             Areas(m_ex, m_ey, m_inner, m_count, m_innerArea);
-            for (int i = 0; i < m_count; ++i) m_area[i] = std::max(m_area[i], m_full[i]) - m_innerArea[i];
+            for (int i = 0; i < m_count; ++i) m_area[i] -= m_innerArea[i];
         }
         m_blender.Scattered(m_pixels, m_area, m_count);
         m_count = 0;
@@ -217,8 +276,9 @@ private:
 
     CSpanBlender& m_blender;
     float m_outer, m_inner;
+    Crossing m_crossing;
     int m_count = 0;
-    float m_ex[kBatch + 3], m_ey[kBatch + 3], m_full[kBatch + 3];
+    float m_ex[kBatch + 3], m_ey[kBatch + 3];
     float m_area[kBatch + 3], m_innerArea[kBatch + 3];
     uint32_t* m_pixels[kBatch];
 };
@@ -247,13 +307,14 @@ void RowStretch(CSpanBlender& blender, int from, int to, const RowReach& outer, 
 template <class Row>
 void ForEachRow(const CRasterClip& clip, double cx, double cy, double outer, double inner, Row&& row) {
     const int top = std::max(clip.top, Floor(cy - outer)), bottom = std::min(clip.bottom, Ceil(cy + outer));
-    CChords outerChords(cy, outer), innerChords(cy, inner);
+    CRowReaches outerReaches(cx, cy, outer, clip.left, clip.right, bottom - 1),
+        innerReaches(cx, cy, inner, clip.left, clip.right, bottom - 1);
     for (int y = top; y < bottom; ++y) {
-        const RowReach outerReach = outerChords.Reach(y, cx, clip.left, clip.right);
+        const RowReach outerReach = outerReaches.Reach(y);
         if (outerReach.touchedHi <= outerReach.touchedLo) continue;
         // Without an inner disc its columns are an empty range past the row's end.
         RowReach innerReach{clip.right, clip.right, clip.right, clip.right};
-        if (inner > 0) innerReach = innerChords.Reach(y, cx, clip.left, clip.right);
+        if (inner > 0) innerReach = innerReaches.Reach(y);
         row(y, y + 0.5 - cy, outerReach, innerReach);
     }
 }
@@ -291,33 +352,41 @@ void FillDisc(const CRasterTarget& target, CSpanBlender& blender, double cx, dou
         return;
     }
     // Edge pixels outside the inner disc's touched columns need the outer circle only.
-    CDiscEdges edges(blender, outer, 0);
+    CDiscEdges edges(blender, outer, 0, CDiscEdges::Crossing::Outer);
     if (inner <= 0) {
         // A disc's row: its edge stretches either side of one full run.
         ForEachRow(target.clip, cx, cy, outer, 0, [&](int y, double ey, const RowReach& o, const RowReach&) {
             blender.SetRow(y);
             uint32_t* row = target.Row(y);
             const int fullLo = o.fullHi > o.fullLo ? o.fullLo : o.touchedHi;
-            edges.Add(row, o.touchedLo, fullLo, o.touchedLo + 0.5 - cx, ey, o);
+            edges.Add(row, o.touchedLo, fullLo, o.touchedLo + 0.5 - cx, ey);
             if (fullLo == o.touchedHi) return;
             blender.Run(o.fullLo, o.fullHi, 1);
-            edges.Add(row, o.fullHi, o.touchedHi, o.fullHi + 0.5 - cx, ey, o);
+            edges.Add(row, o.fullHi, o.touchedHi, o.fullHi + 0.5 - cx, ey);
         });
         return;
     }
-    CDiscEdges ringEdges(blender, outer, inner);
-    ForEachRow(target.clip, cx, cy, outer, inner,
-               [&](int y, double ey, const RowReach& o, const RowReach& i) {
-                   blender.SetRow(y);
-                   uint32_t* row = target.Row(y);
-                   RowStretches(blender, o, i, [&](int from, int to) {
-                       const int holedLo = std::clamp(i.touchedLo, from, to),
-                                 holedHi = std::clamp(i.touchedHi, holedLo, to);
-                       edges.Add(row, from, holedLo, from + 0.5 - cx, ey, o);
-                       ringEdges.Add(row, holedLo, holedHi, holedLo + 0.5 - cx, ey, o);
-                       edges.Add(row, holedHi, to, holedHi + 0.5 - cx, ey, o);
-                   });
-               });
+    CDiscEdges holeEdges(blender, outer, inner, CDiscEdges::Crossing::Inner);
+    CDiscEdges ringEdges(blender, outer, inner, CDiscEdges::Crossing::Both);
+    ForEachRow(
+        target.clip, cx, cy, outer, inner, [&](int y, double ey, const RowReach& o, const RowReach& i) {
+            blender.SetRow(y);
+            uint32_t* row = target.Row(y);
+            const auto add = [&](CDiscEdges& to, int lo, int hi) { to.Add(row, lo, hi, lo + 0.5 - cx, ey); };
+            RowStretches(blender, o, i, [&](int from, int to) {
+                // The inner disc's touched columns, of which those in the outer disc's full
+                // ones meet the inner circle alone.
+                const int holedLo = std::clamp(i.touchedLo, from, to),
+                          holedHi = std::clamp(i.touchedHi, holedLo, to);
+                const int insideLo = std::clamp(o.fullLo, holedLo, holedHi),
+                          insideHi = std::clamp(o.fullHi, insideLo, holedHi);
+                add(edges, from, holedLo);
+                add(ringEdges, holedLo, insideLo);
+                add(holeEdges, insideLo, insideHi);
+                add(ringEdges, insideHi, holedHi);
+                add(edges, holedHi, to);
+            });
+        });
 }
 
 }  // namespace Corv::Platform
