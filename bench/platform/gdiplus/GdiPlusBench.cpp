@@ -217,6 +217,28 @@ void ShortRoundLine(benchmark::State& state) {
 }
 BENCHMARK(ShortRoundLine);
 
+// A 100-px line 2 px wide with flat caps lying on pixel edges: an exact box (rows 240 and 241),
+// as Cairo's own fastest line is.
+void ButtLine(benchmark::State& state) {
+    GdiPlusScene g;
+    CairoScene c;
+    GpPen* pen = nullptr;
+    GdipCreatePen1(0xFF202020, 2, UnitWorld, &pen);
+    Paired(
+        state, [&] { GdipDrawLine(g.graphics, pen, 269.5f, 240.5f, 369.5f, 240.5f); },
+        [&] {
+            cairo_set_source_rgb(c.cr, 0.125, 0.125, 0.125);
+            cairo_set_line_width(c.cr, 2);
+            cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_BUTT);
+            cairo_move_to(c.cr, 269.5, 240.5);
+            cairo_line_to(c.cr, 369.5, 240.5);
+            cairo_stroke(c.cr);
+        });
+    GdipDeletePen(pen);
+}
+BENCHMARK(ButtLine);
+
+// A long slanted line, 1 or 4 px wide with flat caps.
 void Line(benchmark::State& state) {
     GdiPlusScene g;
     CairoScene c;
