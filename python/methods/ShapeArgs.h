@@ -1,16 +1,52 @@
-// What the shape-drawing workers share: the number rule that picks the int or the floating-point
-// form of a drawing call, the default colours, the outline flag and the bad-value failure.
+// What the shape-drawing workers share: the keyword options, the number rule that picks the int or
+// the floating-point form of a drawing call, the default colours, the outline flag and the bad-value
+// failure.
 #pragma once
 
 #include "python/module/PythonApi.h"
 
 #include <array>
 #include <initializer_list>
+#include <new>
 
 #include "python/methods/WindowCall.h"
 #include "python/module/Convert.h"
+#include "python/module/KeywordArgs.h"
 
 namespace Corv::ShapeArgs {
+
+// The keyword options of a shape call. A shape takes only the keyword nodes, never the option text,
+// so the positional arguments are not searched for option objects; a call without keywords (the
+// common case) converts nothing and builds no keyword record at all. The record is built by
+// default-initialisation: it is several kilobytes that its conversion fills as far as it needs, and
+// value-initialisation (as std::optional's emplace does) would clear all of it on every call.
+class ShapeKeywords {
+public:
+    explicit ShapeKeywords(PyObject* kwargs) {
+        if (kwargs == nullptr || !PyDict_Check(kwargs) || PyDict_GET_SIZE(kwargs) == 0) return;
+        ::new (static_cast<void*>(&m_args)) KeywordArgs;
+        try {
+            ProcessKeywords(nullptr, m_args, kwargs);
+        } catch (...) {
+            m_args.~KeywordArgs();  // no destructor runs for an object whose construction failed
+            throw;
+        }
+        m_built = true;
+    }
+    ~ShapeKeywords() {
+        if (m_built) m_args.~KeywordArgs();
+    }
+    ShapeKeywords(const ShapeKeywords&) = delete;
+    ShapeKeywords& operator=(const ShapeKeywords&) = delete;
+
+    const ckw& Chain() const { return m_built ? m_args.Chain() : kwNone; }
+
+private:
+    union {
+        KeywordArgs m_args;  // built only when m_built
+    };
+    bool m_built = false;
+};
 
 inline RgbColor2 NoColour() {
     return RgbColor2::FromRgb(RgbColor{});

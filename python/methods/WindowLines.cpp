@@ -27,8 +27,7 @@ PyObject* WindowDrawArc(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DrawArc",
                                     "(id,iX,iY,radiusX,radiusY,startAngle,sweepAngle,color,draw_type", 9};
     return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
-        KeywordArgs keywords;
-        ProcessKeywords(s, keywords, kwargs);
+        const ShapeKeywords keywords(kwargs);
         std::optional<float> v[6];
         for (int i = 0; i < 6; ++i) v[i] = GetPyFloat(s[i + 1]);
         const RgbColor2 colour = GetPyDrawColor(s[7], NoColour(), nullptr);
@@ -53,8 +52,7 @@ constexpr const char* kBezierText =
 PyObject* WindowDrawBezier(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DrawBezier", "(id,p1,p2,p3,p4,color1,bOpen)", 7};
     return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
-        KeywordArgs keywords;
-        ProcessKeywords(s, keywords, kwargs);
+        const ShapeKeywords keywords(kwargs);
         const auto p = ReadPoints<4>(s, 1, slot, kBezierText);
         const RgbColor2 colour = GetPyDrawColor(s[5], NoColour(), nullptr);
         if (Outline(s[6]))
@@ -68,8 +66,7 @@ PyObject* WindowDrawBezier(PyObject*, PyObject* args, PyObject* kwargs) {
 PyObject* WindowDrawQuadBezier(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DrawQuadBezier", "(id,p1,p2,p3,color1,bOpen)", 6};
     return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
-        KeywordArgs keywords;
-        ProcessKeywords(s, keywords, kwargs);
+        const ShapeKeywords keywords(kwargs);
         const auto p = ReadPoints<3>(s, 1, slot, kQuadBezierText);
         const RgbColor2 colour = GetPyDrawColor(s[4], NoColour(), nullptr);
         if (Outline(s[5]))
@@ -87,8 +84,7 @@ PyObject* WindowDrawLine(PyObject*, PyObject* args, PyObject* kwargs) {
         const PyNumberValue x1 = GetPyNumber(s[1]), y1 = GetPyNumber(s[2]);
         const PyNumberValue x2 = GetPyNumber(s[3]), y2 = GetPyNumber(s[4]);
         const RgbColor2 colour = GetPyDrawColor(s[5], NoColour(), nullptr);
-        KeywordArgs keywords;
-        ProcessKeywords(s, keywords, kwargs);
+        const ShapeKeywords keywords(kwargs);
         if (!AllOk({x1, y1, x2, y2})) BadValue(slot, kXYText);
         if (AnyFloat({x1, y1, x2, y2}))
             window.DrawLine(AsFloat(x1), AsFloat(y1), AsFloat(x2), AsFloat(y2), colour, keywords.Chain());
@@ -103,8 +99,7 @@ PyObject* WindowDrawLineTo(PyObject*, PyObject* args, PyObject* kwargs) {
     return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
         const PyNumberValue x = GetPyNumber(s[1]), y = GetPyNumber(s[2]);
         const RgbColor2 colour = GetPyDrawColor(s[3], White(), nullptr);
-        KeywordArgs keywords;
-        ProcessKeywords(s, keywords, kwargs);
+        const ShapeKeywords keywords(kwargs);
         if (!AllOk({x, y})) BadValue(slot, kXYText);
         if (AnyFloat({x, y}))
             window.DrawLineTo(AsFloat(x), AsFloat(y), colour, keywords.Chain());
@@ -128,8 +123,7 @@ PyObject* WindowDrawLineToEx(PyObject*, PyObject* args, PyObject* kwargs) {
         const bool first = FirstFlag(s[1]);
         const PyNumberValue x = GetPyNumber(s[2]), y = GetPyNumber(s[3]);
         const RgbColor2 colour = GetPyDrawColor(s[4], White(), nullptr);
-        KeywordArgs keywords;
-        ProcessKeywords(s, keywords, kwargs);
+        const ShapeKeywords keywords(kwargs);
         if (!AllOk({x, y})) BadValue(slot, kXYText);
         if (AnyFloat({x, y}))
             window.DrawLineToEx(first, AsFloat(x), AsFloat(y), colour, keywords.Chain());
@@ -179,8 +173,7 @@ PyObject* WindowDrawVector(PyObject*, PyObject* args, PyObject* kwargs) {
 PyObject* WindowDrawGrid(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DrawGrid", "(id,spacing)", 2};
     return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s) {
-        KeywordArgs keywords;
-        ProcessKeywords(s, keywords, kwargs);
+        const ShapeKeywords keywords(kwargs);
         return window.DrawGrid(static_cast<float>(GetPyInt(s[1], 0)), keywords.Chain());
     });
 }

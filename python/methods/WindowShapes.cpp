@@ -21,84 +21,79 @@ using namespace ShapeArgs;
 
 constexpr const char* kXYText = "X and Y values must be either integer or float values.";
 
+// The box shapes (circle, ellipse, rectangle): x, y, one size (a circle's radius, drawn as an ellipse
+// of equal radii) or two, the colour and the outline flag; drawn by the window's outline or filled
+// call in the int or the floating-point form.
+struct BoxShape {
+    using FloatCall = bool (CWindow::*)(float, float, float, float, const RgbColor2&, const ckw&);
+    using IntCall = bool (CWindow::*)(int32_t, int32_t, int32_t, int32_t, const RgbColor2&, const ckw&);
+
+    int sizes;             // 1 or 2 size slots after x and y
+    const char* sizeText;  // the bad-value text of the sizes
+    RgbColor2 (*defaultColour)();
+    FloatCall outlineFloat, filledFloat;
+    IntCall outlineInt, filledInt;
+};
+
+bool DrawBoxShape(const BoxShape& shape, CWindow& window, PyObject** s, PyObject*& slot, PyObject* kwargs) {
+    const ShapeKeywords keywords(kwargs);
+    const PyNumberValue x = GetPyNumber(s[1]), y = GetPyNumber(s[2]), a = GetPyNumber(s[3]);
+    const PyNumberValue b = shape.sizes == 2 ? GetPyNumber(s[4]) : a;
+    const int colourSlot = 3 + shape.sizes;
+    const RgbColor2 colour = GetPyDrawColor(s[colourSlot], shape.defaultColour(), nullptr);
+    const bool outline = Outline(s[colourSlot + 1]);
+    if (!AllOk({x, y})) BadValue(slot, kXYText);
+    if (!AllOk({a, b})) BadValue(slot, shape.sizeText);
+    if (AnyFloat({x, y, a, b}))
+        (window.*(outline ? shape.outlineFloat : shape.filledFloat))(AsFloat(x), AsFloat(y), AsFloat(a),
+                                                                     AsFloat(b), colour, keywords.Chain());
+    else
+        (window.*(outline ? shape.outlineInt : shape.filledInt))(AsInt(x), AsInt(y), AsInt(a), AsInt(b),
+                                                                 colour, keywords.Chain());
+    return false;
+}
+
+constexpr BoxShape EllipseCalls(int sizes, const char* sizeText) {
+    return {sizes,
+            sizeText,
+            NoColour,
+            &CWindow::DrawEllipse,
+            &CWindow::FillEllipse,
+            &CWindow::DrawEllipse,
+            &CWindow::FillEllipse};
+}
+
+template <const BoxShape& Shape>
+PyObject* WindowDrawBox(const CallSpec& spec, PyObject* args, PyObject* kwargs) {
+    return DispatchCall<CWindow>(spec, kWindowLookup, args,
+                                 [&](CWindow& window, PyObject** s, PyObject*& slot) {
+                                     return DrawBoxShape(Shape, window, s, slot, kwargs);
+                                 });
+}
+
+constexpr BoxShape kCircle = EllipseCalls(1, "Radius value must be an integer or float value.");
+constexpr BoxShape kEllipse = EllipseCalls(2, "Radius values must be an integer or float value.");
+constexpr BoxShape kRectangle{2,
+                              "Width and Height values must be an integer or float value.",
+                              White,
+                              &CWindow::DrawRectangle,
+                              &CWindow::FillRectangle,
+                              &CWindow::DrawRectangle,
+                              &CWindow::FillRectangle};
+
 PyObject* WindowDrawCircle(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DrawCircle", "(id,iX,iY,radius,color,open/closed)", 6};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
-            KeywordArgs keywords;
-            ProcessKeywords(s, keywords, kwargs);
-            const PyNumberValue x = GetPyNumber(s[1]), y = GetPyNumber(s[2]), r = GetPyNumber(s[3]);
-            const RgbColor2 colour = GetPyDrawColor(s[4], NoColour(), nullptr);
-            const bool outline = Outline(s[5]);
-            if (!AllOk({x, y})) BadValue(slot, kXYText);
-            if (!r.ok) BadValue(slot, "Radius value must be an integer or float value.");
-            const ckw& options = keywords.Chain();
-            if (AnyFloat({x, y, r})) {
-                if (outline)
-                    window.DrawCircle(AsFloat(x), AsFloat(y), AsFloat(r), colour, options);
-                else
-                    window.FillCircle(AsFloat(x), AsFloat(y), AsFloat(r), colour, options);
-            } else if (outline) {
-                window.DrawCircle(AsInt(x), AsInt(y), AsInt(r), colour, options);
-            } else {
-                window.FillCircle(AsInt(x), AsInt(y), AsInt(r), colour, options);
-            }
-            return false;
-        });
+    return WindowDrawBox<kCircle>(kSpec, args, kwargs);
 }
 
 PyObject* WindowDrawEllipse(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DrawEllipse", "(id,iX,iY,radiusX,radiusY,color,open/closed)", 7};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
-            KeywordArgs keywords;
-            ProcessKeywords(s, keywords, kwargs);
-            const PyNumberValue x = GetPyNumber(s[1]), y = GetPyNumber(s[2]);
-            const PyNumberValue rx = GetPyNumber(s[3]), ry = GetPyNumber(s[4]);
-            const RgbColor2 colour = GetPyDrawColor(s[5], NoColour(), nullptr);
-            const bool outline = Outline(s[6]);
-            if (!AllOk({x, y})) BadValue(slot, kXYText);
-            if (!AllOk({rx, ry})) BadValue(slot, "Radius values must be an integer or float value.");
-            const ckw& options = keywords.Chain();
-            if (AnyFloat({x, y, rx, ry})) {
-                if (outline)
-                    window.DrawEllipse(AsFloat(x), AsFloat(y), AsFloat(rx), AsFloat(ry), colour, options);
-                else
-                    window.FillEllipse(AsFloat(x), AsFloat(y), AsFloat(rx), AsFloat(ry), colour, options);
-            } else if (outline) {
-                window.DrawEllipse(AsInt(x), AsInt(y), AsInt(rx), AsInt(ry), colour, options);
-            } else {
-                window.FillEllipse(AsInt(x), AsInt(y), AsInt(rx), AsInt(ry), colour, options);
-            }
-            return false;
-        });
+    return WindowDrawBox<kEllipse>(kSpec, args, kwargs);
 }
 
 PyObject* WindowDrawRectangle(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DrawRectangle", "(id,iX,iY,width,height,color,open/closed)", 7};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
-            KeywordArgs keywords;
-            ProcessKeywords(s, keywords, kwargs);
-            const PyNumberValue x = GetPyNumber(s[1]), y = GetPyNumber(s[2]);
-            const PyNumberValue w = GetPyNumber(s[3]), h = GetPyNumber(s[4]);
-            const RgbColor2 colour = GetPyDrawColor(s[5], White(), nullptr);
-            const bool outline = Outline(s[6]);
-            if (!AllOk({x, y})) BadValue(slot, kXYText);
-            if (!AllOk({w, h})) BadValue(slot, "Width and Height values must be an integer or float value.");
-            const ckw& options = keywords.Chain();
-            if (AnyFloat({x, y, w, h})) {
-                if (outline)
-                    window.DrawRectangle(AsFloat(x), AsFloat(y), AsFloat(w), AsFloat(h), colour, options);
-                else
-                    window.FillRectangle(AsFloat(x), AsFloat(y), AsFloat(w), AsFloat(h), colour, options);
-            } else if (outline) {
-                window.DrawRectangle(AsInt(x), AsInt(y), AsInt(w), AsInt(h), colour, options);
-            } else {
-                window.FillRectangle(AsInt(x), AsInt(y), AsInt(w), AsInt(h), colour, options);
-            }
-            return false;
-        });
+    return WindowDrawBox<kRectangle>(kSpec, args, kwargs);
 }
 
 // ---- Point shapes ----
@@ -122,8 +117,7 @@ PyObject* WindowDrawTriangle(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DrawTriangle", "(id,p1,p2,p3,color1,bOpen)", 6};
     return DispatchCall<CWindow>(kSpec, kWindowLookup, args,
                                  [&](CWindow& window, PyObject** s, PyObject*& slot) {
-                                     KeywordArgs keywords;
-                                     ProcessKeywords(s, keywords, kwargs);
+                                     const ShapeKeywords keywords(kwargs);
                                      return DrawTriangleAt(window, s, 1, slot, keywords.Chain());
                                  });
 }
@@ -150,8 +144,7 @@ PyObject* WindowDrawTriangle_Test(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DrawTriangle_Test", "(ptr1,ptr2,p1,p2,p3,color1,bOpen)", 7};
     return DispatchCall(kSpec, args, [&](PyObject** s, PyObject*& slot) {
         CWindow& window = WindowFromHalves(s, slot);
-        KeywordArgs keywords;
-        ProcessKeywords(s, keywords, kwargs);
+        const ShapeKeywords keywords(kwargs);
         const auto p = ReadPoints<3>(s, 2, slot, kThreePointsText);
         const RgbColor2 colour = GetPyDrawColor(s[5], NoColour(), nullptr);
         const POINT p1 = Truncated(p[0]), p2 = Truncated(p[1]), p3 = Truncated(p[2]);
@@ -167,8 +160,7 @@ PyObject* WindowDrawQuadrangle(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DrawQuadrangle", "(id,p1,p2,p3,p4,color1,bOpen)", 7};
     return DispatchCall<CWindow>(
         kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
-            KeywordArgs keywords;
-            ProcessKeywords(s, keywords, kwargs);
+            const ShapeKeywords keywords(kwargs);
             const auto p = ReadPoints<4>(s, 1, slot, kFourPointsText);
             const RgbColor2 colour = GetPyDrawColor(s[5], NoColour(), nullptr);
             if (Outline(s[6]))

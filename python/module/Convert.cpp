@@ -183,7 +183,9 @@ bool IsPyInt(PyObject* value) {
 }
 
 bool IsPyFloat(PyObject* value) {
-    return value != nullptr && PyFloat_Check(value);
+    // An exact int answers at once: the subtype walk is for other types only.
+    return value != nullptr &&
+           (PyFloat_CheckExact(value) || (!PyLong_CheckExact(value) && PyFloat_Check(value)));
 }
 
 int32_t PyIntValue(PyObject* value) {
@@ -464,17 +466,7 @@ RgbColor GetPyRgbColor(PyObject* value, const RgbColor& defaultColor) {
 RgbColor2 GetPyDrawColor(PyObject* value, const RgbColor2& defaultColor, CTextString* colorName) {
     RgbColor2 color = defaultColor;
     if (value == nullptr) return color;
-    if (IsArray(value)) {
-        auto* array = reinterpret_cast<PyArrayObject*>(value);
-        if (!UsableColorArray(array)) return color;
-        const npy_intp count = PyArray_DIM(array, 0);
-        int32_t parts[4];
-        if (count == 3 && ReadColorElements(array, 3, parts))
-            color = RgbColor2::FromRgb({parts[0], parts[1], parts[2]});
-        else if (count >= 4 && ReadColorElements(array, 4, parts))
-            color = RgbColor2::FromRgba(parts[0], parts[1], parts[2], parts[3]);
-        return color;
-    }
+    // A tuple first: the common case, and no numpy object.
     if (IsTuple(value)) {
         const Py_ssize_t count = ItemCount(value);
         if (count == 3) {
@@ -489,6 +481,17 @@ RgbColor2 GetPyDrawColor(PyObject* value, const RgbColor2& defaultColor, CTextSt
             IntOrTruncatedFloat(Item(value, 2), color.colour1.b);
             IntOrTruncatedFloat(Item(value, 3), color.opacity1);
         }
+        return color;
+    }
+    if (IsArray(value)) {
+        auto* array = reinterpret_cast<PyArrayObject*>(value);
+        if (!UsableColorArray(array)) return color;
+        const npy_intp count = PyArray_DIM(array, 0);
+        int32_t parts[4];
+        if (count == 3 && ReadColorElements(array, 3, parts))
+            color = RgbColor2::FromRgb({parts[0], parts[1], parts[2]});
+        else if (count >= 4 && ReadColorElements(array, 4, parts))
+            color = RgbColor2::FromRgba(parts[0], parts[1], parts[2], parts[3]);
         return color;
     }
     if (IsList(value)) {

@@ -53,13 +53,34 @@ void* EmptyObjectOf(int kind) {
     return nullptr;
 }
 
+// The live entry this thread found last: a program draws on one window call after call, so most
+// look-ups end here without the registry lock or a walk. It stays right because an entry that holds
+// an object never changes (only entries without an object are reused) and ids are never reused;
+// its live token is read on every use, so the id of a deleted object goes the long way and resolves
+// as it does there. The token's flag lives as long as the entry's reference to it.
+struct LastFound {
+    long long id = 0;
+    int32_t kind = -1;
+    void* object = nullptr;
+    const std::atomic<bool>* alive = nullptr;  // null: an object that is never deleted
+};
+thread_local LastFound lastFound;
+
 LookupResult Find(long long id, int kind, void** object) {
+    if (const LastFound& last = lastFound;
+        last.id == id && last.kind == kind && last.object != nullptr &&
+        (last.alive == nullptr || last.alive->load(std::memory_order_acquire))) {
+        *object = last.object;
+        return LookupResult::Found;
+    }
     std::lock_guard guard(registryLock);
     for (const RegistryEntry& entry : entries) {
         if (entry.id != id) continue;
         if (entry.kind != kind) return LookupResult::WrongOrMissing;
-        void* found = entry.Dead() ? EmptyObjectOf(kind) : entry.object;
+        const bool dead = entry.Dead();
+        void* found = dead ? EmptyObjectOf(kind) : entry.object;
         if (found == nullptr) return LookupResult::Empty;
+        if (!dead) lastFound = {id, kind, found, entry.alive.get()};
         *object = found;
         return LookupResult::Found;
     }

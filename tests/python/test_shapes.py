@@ -9,7 +9,7 @@ import numpy as np
 import pytest
 
 from pycorv_standin import RgbColor
-from windows import Image, near
+from windows import Image, near, new_window
 
 import _corvtest
 import _pycorv
@@ -225,3 +225,16 @@ def test_bad_line_values_raise_and_draw_nothing(w, call, text):
         call(w)
     assert str(error.value) == text
     assert Image(w).ink_box(BLACK) is None
+
+
+def test_calls_that_alternate_between_windows_draw_on_the_window_named():
+    # A program's calls usually name the window of the call before; these switch on every call.
+    first, second = new_window("first"), new_window("second")
+    for x in (40, 120, 200):
+        assert _pycorv.WindowDrawCircle(first, x, 100, 10, "red", False) is False
+        assert _pycorv.WindowDrawRectangle(second, x - 10, 90, 20, 20, "blue", False) is False
+    for x in (40, 120, 200):
+        assert near(Image(first).at(x, 100), RED) and near(Image(second).at(x, 100), BLUE)
+    _corvtest.DestroyWindow(first)
+    _corvtest.DestroyWindow(second)
+

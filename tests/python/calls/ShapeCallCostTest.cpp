@@ -1,0 +1,250 @@
+// What a drawing call made from Python costs beyond its pixels: the module's shape and line entries,
+// called as Python calls them (the same function objects, an argument tuple and a keyword
+// dictionary), make no heap allocation once the window's caches are warm: neither through malloc
+// (C++ and the libraries) nor through the interpreter's allocators (a new Python object).
+//
+// This program embeds the interpreter and imports the built module; it counts the calling thread's
+// malloc, calloc and realloc calls (operator new goes through malloc) by replacing them, and the
+// interpreter's raw, memory and object allocations by wrapping its allocators.
+#include <Python.h>
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "python/module/ObjectRegistry.h"
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* p, size_t size);
+}
+
+namespace {
+
+// The calling thread's count while it counts, and where its first allocation came from.
+thread_local bool t_counting = false;
+thread_local int t_allocations = 0;
+void* g_firstCaller[32];
+int g_firstDepth = 0;
+
+void Note() {
+    if (!t_counting) return;
+    if (t_allocations++ == 0) {
+        t_counting = false;  // backtrace() itself must not count
+        g_firstDepth = backtrace(g_firstCaller, 32);
+        t_counting = true;
+    }
+}
+
+}  // namespace
+
+extern "C" void* malloc(size_t size) {
+    Note();
+    return __libc_malloc(size);
+}
+
+extern "C" void* calloc(size_t count, size_t size) {
+    Note();
+    return __libc_calloc(count, size);
+}
+
+extern "C" void* realloc(void* p, size_t size) {
+    Note();
+    return __libc_realloc(p, size);
+}
+
+namespace CorvTest {
+namespace {
+
+// The interpreter's allocators, wrapped so that each allocation made while counting is counted.
+struct WrappedAllocator {
+    PyMemAllocatorEx original{};
+};
+WrappedAllocator g_wrapped[3];
+
+void* CountedMalloc(void* context, size_t size) {
+    Note();
+    auto* wrapped = static_cast<WrappedAllocator*>(context);
+    return wrapped->original.malloc(wrapped->original.ctx, size);
+}
+void* CountedCalloc(void* context, size_t count, size_t size) {
+    Note();
+    auto* wrapped = static_cast<WrappedAllocator*>(context);
+    return wrapped->original.calloc(wrapped->original.ctx, count, size);
+}
+void* CountedRealloc(void* context, void* p, size_t size) {
+    Note();
+    auto* wrapped = static_cast<WrappedAllocator*>(context);
+    return wrapped->original.realloc(wrapped->original.ctx, p, size);
+}
+void CountedFree(void* context, void* p) {
+    auto* wrapped = static_cast<WrappedAllocator*>(context);
+    wrapped->original.free(wrapped->original.ctx, p);
+}
+
+void WrapAllocators() {
+    const PyMemAllocatorDomain domains[] = {PYMEM_DOMAIN_RAW, PYMEM_DOMAIN_MEM, PYMEM_DOMAIN_OBJ};
+    for (int i = 0; i < 3; ++i) {
+        PyMem_GetAllocator(domains[i], &g_wrapped[i].original);
+        PyMemAllocatorEx counted{&g_wrapped[i], CountedMalloc, CountedCalloc, CountedRealloc, CountedFree};
+        PyMem_SetAllocator(domains[i], &counted);
+    }
+}
+
+// The embedded interpreter with the built module on its path; started once, ended after the tests.
+class Interpreter : public ::testing::Environment {
+public:
+    void SetUp() override {
+        setenv("CORV_DISPLAY", "headless", 0);
+        Py_InitializeEx(0);
+        const std::string path =
+            std::string("import sys; sys.path.insert(0, '") + CORV_BINARY_DIR + "/python')";
+        ASSERT_EQ(PyRun_SimpleString(path.c_str()), 0);
+        module = PyImport_ImportModule("_pycorv");
+        ASSERT_NE(module, nullptr) << "the built module could not be imported";
+    }
+    void TearDown() override {
+        Py_XDECREF(module);
+        Py_FinalizeEx();
+    }
+
+    static inline PyObject* module = nullptr;
+};
+[[maybe_unused]] ::testing::Environment* const g_interpreter =
+    ::testing::AddGlobalTestEnvironment(new Interpreter);
+
+// A call of one of the module's functions, its arguments made once.
+struct Call {
+    const char* name;
+    PyObject* function;  // new references, kept for the process
+    PyObject* args;
+    PyObject* kwargs;  // null: no keywords
+};
+
+PyObject* Function(const char* name) {
+    return PyObject_GetAttrString(Interpreter::module, name);
+}
+
+PyObject* CallOnce(const Call& call) {
+    return PyObject_Call(call.function, call.args, call.kwargs);
+}
+
+// Allocations made by `count` further calls once a few have warmed the caches; each call must
+// answer False, as these entries do after drawing.
+int AllocationsOf(const Call& call, int count = 200) {
+    for (int i = 0; i < 8; ++i) {
+        PyObject* result = CallOnce(call);
+        EXPECT_EQ(result, Py_False) << call.name;
+        if (result == nullptr) PyErr_Print();
+        Py_XDECREF(result);
+    }
+    t_allocations = 0;
+    t_counting = true;
+    for (int i = 0; i < count; ++i) {
+        PyObject* result = CallOnce(call);
+        Py_XDECREF(result);
+    }
+    t_counting = false;
+    if (t_allocations > 0) {
+        std::fprintf(stderr, "%s: first allocation from\n", call.name);
+        backtrace_symbols_fd(g_firstCaller, g_firstDepth, STDERR_FILENO);
+    }
+    return t_allocations;
+}
+
+TEST(ShapeCallCost, DrawingCallsFromPythonMakeNoHeapAllocation) {
+    {
+        void* frames[2];
+        backtrace(frames, 2);  // loads what backtrace() needs before anything is counted
+    }
+    WrapAllocators();
+    // The count sees what the interpreter allocates: a new Python object counts.
+    {
+        PyObject* big = PyLong_FromLong(123456);
+        t_allocations = 0;
+        t_counting = true;
+        PyObject* text = PyObject_Str(big);
+        t_counting = false;
+        EXPECT_GE(t_allocations, 1);
+        Py_XDECREF(text);
+        Py_XDECREF(big);
+    }
+
+    PyObject* window = PyObject_Call(Function("NewWindow"), Py_BuildValue("(s)", "calls"),
+                                     Py_BuildValue("{s:i,s:i}", "width", 320, "height", 240));
+    ASSERT_NE(window, nullptr);
+    // Drawing only: the window's timed copies to the screen (one every few milliseconds, whatever
+    // the number of calls) are not part of a call.
+    Py_XDECREF(PyObject_CallFunction(Function("WindowSetAutoUpdate"), "Os", window, "off"));
+    const std::vector<Call> calls = {
+        {"circle, whole numbers", Function("WindowDrawCircle"),
+         Py_BuildValue("(Oiii(iii)O)", window, 100, 80, 3, 220, 40, 40, Py_False), nullptr},
+        {"circle, fractions, colour name", Function("WindowDrawCircle"),
+         Py_BuildValue("(OfffsO)", window, 100.25, 80.5, 30.0, "red", Py_False), nullptr},
+        {"circle outline", Function("WindowDrawCircle"),
+         Py_BuildValue("(Oiii(iii)O)", window, 100, 80, 50, 220, 40, 40, Py_True), nullptr},
+        {"translucent circle", Function("WindowDrawCircle"),
+         Py_BuildValue("(Oiii(iii)O)", window, 100, 80, 20, 220, 40, 40, Py_False),
+         Py_BuildValue("{s:i}", "opacity", 50)},
+        {"ellipse", Function("WindowDrawEllipse"),
+         Py_BuildValue("(Oiiii(iii)O)", window, 100, 80, 30, 20, 220, 40, 40, Py_False), nullptr},
+        {"box", Function("WindowDrawRectangle"),
+         Py_BuildValue("(Offff(iii)O)", window, 20.5, 30.0, 100.0, 60.0, 220, 40, 40, Py_False), nullptr},
+        {"box outline", Function("WindowDrawRectangle"),
+         Py_BuildValue("(Oiiii(iii)O)", window, 20, 30, 100, 60, 220, 40, 40, Py_True), nullptr},
+        {"line, pen size", Function("WindowDrawLine"),
+         Py_BuildValue("(Oiiii(iii))", window, 10, 20, 110, 20, 220, 40, 40),
+         Py_BuildValue("{s:i}", "pensize", 2)},
+        {"line, fractions", Function("WindowDrawLine"),
+         Py_BuildValue("(Offff(iii))", window, 10.5, 20.0, 110.25, 27.0, 220, 40, 40), nullptr},
+    };
+    for (const Call& call : calls) {
+        ASSERT_NE(call.function, nullptr) << call.name;
+        ASSERT_NE(call.args, nullptr) << call.name;
+        EXPECT_EQ(AllocationsOf(call), 0) << call.name;
+    }
+}
+
+// A look-up that names the object found last is answered without the registry's walk; once the
+// toolkit deletes that object, the same id must resolve as a deleted object's id does, never to
+// the object.
+TEST(ObjectLookup, TheIdOfADeletedObjectNeverReachesItAgain) {
+    int first = 1, second = 2;
+    auto firstAlive = std::make_shared<std::atomic<bool>>(true);
+    auto secondAlive = std::make_shared<std::atomic<bool>>(true);
+    const int button = static_cast<int>(Corv::ObjectKind::Button);
+    const int firstId = Corv::RegisterScriptControl(button, &first, nullptr, false, firstAlive);
+    const int secondId = Corv::RegisterScriptControl(button, &second, nullptr, false, secondAlive);
+    PyObject* firstKey = PyLong_FromLong(firstId);
+    PyObject* secondKey = PyLong_FromLong(secondId);
+    const auto lookUp = [&](PyObject* key, int kind = static_cast<int>(Corv::ObjectKind::Button)) {
+        PyObject* type = nullptr;
+        void* found = Corv::Utils::GetScriptControl(key, kind, &type);
+        if (type != nullptr) PyErr_Clear();
+        return found;
+    };
+    for (int round = 0; round < 2; ++round) {  // the same id twice, then the other, then back
+        EXPECT_EQ(lookUp(firstKey), &first);
+        EXPECT_EQ(lookUp(firstKey), &first);
+        EXPECT_EQ(lookUp(secondKey), &second);
+    }
+    EXPECT_EQ(lookUp(secondKey, static_cast<int>(Corv::ObjectKind::Slider)), nullptr);  // another kind
+    EXPECT_EQ(lookUp(firstKey), &first);
+    firstAlive->store(false);
+    EXPECT_EQ(lookUp(firstKey), nullptr);  // a deleted button: an entry without object
+    EXPECT_EQ(lookUp(secondKey), &second);
+    EXPECT_EQ(lookUp(firstKey), nullptr);
+    Py_DECREF(firstKey);
+    Py_DECREF(secondKey);
+}
+
+}  // namespace
+}  // namespace CorvTest
