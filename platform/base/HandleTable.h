@@ -33,6 +33,7 @@ enum class HandleKind : uint8_t {
     Region,
     Theme,
     Other,
+    GdiPlus,  // the GDI+ objects (every one a CGpObject)
 };
 
 class CHandleObject {

@@ -3,9 +3,9 @@
 namespace Corv::Platform {
 
 std::shared_ptr<CGpObject> GpFindObject(const void* handle, GpObjectType type) {
-    auto object = CHandleTable::Find(reinterpret_cast<uintptr_t>(handle), HandleKind::Other);
-    // Kind Other is shared with other parts of the layer: check that it is one of ours.
-    auto* gp = dynamic_cast<CGpObject*>(object.get());
+    auto object = CHandleTable::Find(reinterpret_cast<uintptr_t>(handle), HandleKind::GdiPlus);
+    // The kind is ours alone, so the object is a CGpObject: no dynamic_cast on every drawing call.
+    auto* gp = static_cast<CGpObject*>(object.get());
     if (!gp || gp->Type() != type) return nullptr;
     return std::shared_ptr<CGpObject>(std::move(object), gp);
 }

@@ -1,5 +1,5 @@
 // The objects behind the opaque GDI+ pointers: each lives in the platform handle table (kind
-// Other), so a pointer value is a checked handle. Look-ups pin the object: deleting it on another
+// GdiPlus, which no other object has), so a pointer value is a checked handle. Look-ups pin the object: deleting it on another
 // thread meanwhile only drops it from the table; it dies when the last user lets go.
 #pragma once
 
@@ -15,7 +15,7 @@ enum class GpObjectType : uint8_t { Graphics, Pen, Brush, Path, CustomCap, Font,
 
 class CGpObject : public CHandleObject {
 public:
-    explicit CGpObject(GpObjectType type) : CHandleObject(HandleKind::Other), m_type(type) {}
+    explicit CGpObject(GpObjectType type) : CHandleObject(HandleKind::GdiPlus), m_type(type) {}
     GpObjectType Type() const { return m_type; }
 
 private:
