@@ -3,7 +3,8 @@
 // option objects among the positional arguments first, then ",", then one word per keyword).
 //
 // Each keyword is looked up by its normalised name (A-Z lowered, underscores outside quotes
-// removed) in the main map (KeywordMap.h); its value is converted by the row's kind. An unknown
+// removed) in the main table (KeywordMap.h); its value is converted by the row's kind and made
+// into a node by the row's makers. An unknown
 // keyword, or a value the kind cannot take, is reported as a Python warning of category
 // AttributeError (and a Warning debug line) and skipped; the call goes on.
 //
@@ -67,12 +68,15 @@ private:
 
 // The result of ProcessKeywords. Not copyable: the nodes point into it.
 struct KeywordArgs {
+    using Node = ckw;
+
     KeywordArgs() = default;
     KeywordArgs(const KeywordArgs&) = delete;
     KeywordArgs& operator=(const KeywordArgs&) = delete;
 
     // The chain to hand to the toolkit (the empty node when there were none).
     const ckw& Chain() const { return list.count > 0 ? list.Head() : kwNone; }
+    void Append(const ckw& node) { list.Add(node); }
 
     ckwList<kKeywordNodeCapacity> list;
     CTextString optText;
@@ -81,12 +85,16 @@ struct KeywordArgs {
 
 // The same for the line-label keywords of the vector drawing call.
 struct LineLabelArgs {
+    using Node = vkwType::ckw;
+
     LineLabelArgs() = default;
     LineLabelArgs(const LineLabelArgs&) = delete;
     LineLabelArgs& operator=(const LineLabelArgs&) = delete;
 
     int Count() const;
     const vkwType::ckw& Head() const { return nodes[0]; }
+    // Copies the node into the next free place and links it behind the first; a full list drops it.
+    void Append(const vkwType::ckw& node) { AppendKeyword(nodes, node); }
 
     vkwType::ckw nodes[kKeywordNodeCapacity];
     CTextString optText;

@@ -1,195 +1,308 @@
 #include "python/module/KeywordMap.h"
 
-#include <initializer_list>
-#include <utility>
+#include <iterator>
+
+#include "options/KeywordConstructors.h"
+#include "python/module/Convert.h"
+#include "python/module/KeywordArgs.h"
 
 namespace Corv {
 
 namespace {
 
 using K = KwValueKind;
+using Slots = KeywordTextSlots;
 
-// The first row of a repeated key wins.
-KwInfoMap Build(std::initializer_list<std::pair<const char*, KwInfo>> rows) {
-    KwInfoMap map;
-    for (const auto& [key, info] : rows) map.emplace(key, info);
+// Makers from the node constructors of one family, by the shape of value they take.
+template <class Node>
+struct Make {
+    using Made = std::optional<Node>;
+    template <Node (*F)(bool)>
+    static Made Bool(bool on, Slots&) {
+        return F(on);
+    }
+    template <Node (*F)(int32_t)>
+    static Made Int(int32_t value, Slots&) {
+        return F(value);
+    }
+    template <Node (*F)(double)>
+    static Made IntAsReal(int32_t value, Slots&) {
+        return F(static_cast<double>(value));
+    }
+    template <Node (*F)(double)>
+    static Made Real(double value, Slots&) {
+        return F(value);
+    }
+    template <Node (*F)(int32_t)>
+    static Made RealTruncated(double value, Slots&) {
+        return F(TruncateToInt(value));
+    }
+    template <Node (*F)(const char*)>
+    static Made Text(const char* text, Slots&) {
+        return F(text);
+    }
+    template <Node (*F)(const RgbColor&)>
+    static Made Color(const RgbColor& color, Slots&) {
+        return F(color);
+    }
+    template <Node (*F)(const kwValue::Rect&)>
+    static Made Rect(const kwValue::Rect& rect, Slots&) {
+        return F(rect);
+    }
+    template <Node (*F)(const kwValue::IntPair&)>
+    static Made Pair(int32_t x, int32_t y, Slots&) {
+        return F(kwValue::IntPair{x, y});
+    }
+    // The constructors of the border and gradient colours keep a pointer to their record, so the
+    // record is kept in the call's slots.
+    template <Node (*F)(const RgbColor2&)>
+    static Made KeptColor(const RgbColor& color, Slots& slots) {
+        return Kept<F>(RgbColor2::FromRgb(color), slots);
+    }
+    template <Node (*F)(const RgbColor2&)>
+    static Made KeptColorText(const char* text, Slots& slots) {
+        return Kept<F>(RgbColor2::FromText(text), slots);
+    }
+    template <Node (*F)(const RgbColor2&)>
+    static Made Kept(const RgbColor2& color, Slots& slots) {
+        const RgbColor2* kept = slots.KeepColor(color);
+        if (kept == nullptr) return std::nullopt;
+        return F(*kept);
+    }
+};
+
+using M = Make<ckw>;
+using MainRow = KeywordRow<ckw>;
+
+template <ckw (*F)(const kwValue::Rect&, double)>
+std::optional<ckw> RectWithValue(const kwValue::Rect& rect, double value, Slots&) {
+    return F(rect, value);
+}
+template <ckw (*F)(const kwValue::Rect&, double)>
+std::optional<ckw> RectAtZero(const kwValue::Rect& rect, Slots&) {
+    return F(rect, 0.0);
+}
+
+std::optional<ckw> PenColorText(const char* text, Slots&) {
+    return kw::PenColor(RgbColor2::FromText(text), -1);
+}
+std::optional<ckw> PenColor(const RgbColor& color, Slots&) {
+    return kw::PenColor(RgbColor2::FromRgb(color), -1);
+}
+std::optional<ckw> FloatRange(double low, double high, Slots&) {
+    return kw::Range(kwValue::FloatPair{static_cast<float>(low), static_cast<float>(high)});
+}
+
+// Rows without makers are written into the option text only: interact, numlines, allowclose and
+// normalized make no node (traced at the _debug level); noerror, interactive, peek and corvicon are
+// read by the functions themselves.
+const MainRow kMainRows[] = {
+    {{"kw", "opts"}, K::OptText, {.onText = M::Text<kw::Opts>}},
+    {{"resizeok"}, K::Flag, {.onBool = M::Bool<kw::ResizeOk>}},
+    {{"aftertitle"}, K::Text, {.onText = M::Text<kw::AfterTitle>}},
+    {{"beforetitle"}, K::Text, {.onText = M::Text<kw::BeforeTitle>}},
+    {{Writes("xoffset", "offsetx"), "offsetx", "padx"}, K::Int, {.onInt = M::Int<kw::PadX>}},
+    {{Writes("yoffset", "offsety"), "offsety", "pady"}, K::Int, {.onInt = M::Int<kw::PadY>}},
+    {{"center", "justcenter"}, K::Flag, {.onBool = M::Bool<kw::Center>}},
+    {{"centerx", "justcenterx"}, K::Flag, {.onBool = M::Bool<kw::CenterX>}},
+    {{"centery", "justcentery"}, K::Flag, {.onBool = M::Bool<kw::CenterY>}},
+    {{"centerxy", "justcenterxy"}, K::Flag, {.onBool = M::Bool<kw::CenterXY>}},
+    {{Writes("textcenter", "textcenterx"), "justtextcenterx", Writes("justtextcenter", "textcenterx"),
+      "textcenterx"},
+     K::Flag,
+     {.onBool = M::Bool<kw::TextCenter>}},
+    {{"horz", Writes("horizontal", "horz")}, K::Flag, {.onBool = M::Bool<kw::Horz>}},
+    {{"vert", Writes("vertical", "vert")}, K::Flag, {.onBool = M::Bool<kw::Vert>}},
+    {{"labelcolor"}, K::Color, {.onText = M::Text<kw::LabelColor>, .onColor = M::Color<kw::LabelColor>}},
+    {{"valuecolor"}, K::Color, {.onText = M::Text<kw::ValueColor>, .onColor = M::Color<kw::ValueColor>}},
+    {{"interact", "numlines"}, K::Int, {}},
+    {{"wincolors"}, K::Flag, {.onBool = M::Bool<kw::WinColors>}},
+    {{"password"}, K::Flag, {.onBool = M::Bool<kw::Password>}},
+    {{"readonly"}, K::Flag, {.onBool = M::Bool<kw::ReadOnly>}},
+    {{"multiline"}, K::Flag, {.onBool = M::Bool<kw::MultiLine>}},
+    {{"numbersonly"}, K::Flag, {.onBool = M::Bool<kw::NumbersOnly>}},
+    {{"wantreturn"}, K::Flag, {.onBool = M::Bool<kw::WantReturn>}},
+    {{"cbtitlecell", Writes("titlecell", "cbtitlecell")}, K::Text, {.onText = M::Text<kw::TitleCell>}},
+    {{"title"}, K::Text, {.onText = M::Text<kw::Title>}},
+    {{"realtime"}, K::Flag, {.onBool = M::Bool<kw::RealTime>}},
+    {{"directdraw"}, K::Flag, {.onBool = M::Bool<kw::DirectDraw>}},
+    {{"range"}, K::Range, {.onPair = M::Pair<kw::Range>, .onFloatRange = FloatRange}},
+    {{"textcolor", "fgcolor", "color"},
+     K::Color,
+     {.onText = M::Text<kw::fgColor>, .onColor = M::Color<kw::fgColor>}},
+    {{"bgcolor"}, K::Color, {.onText = M::Text<kw::bgColor>, .onColor = M::Color<kw::bgColor>}},
+    {{"pencolor"}, K::Color, {.onText = PenColorText, .onColor = PenColor}},
+    {{"bordercolor"},
+     K::Color,
+     {.onText = M::KeptColorText<kw::BorderColor>, .onColor = M::KeptColor<kw::BorderColor>}},
+    {{"gradientcolor"}, K::Color, {.onColor = M::KeptColor<kw::GradientColor>}},
+    {{"pengradientcolor"}, K::Color, {.onColor = M::KeptColor<kw::PenGradientColor>}},
+    {{"font"},
+     K::Font,
+     {.onInt = M::Int<kw::Font>, .onFloat = M::Real<kw::Font>, .onText = M::Text<kw::Font>}},
+    {{"labelfont"},
+     K::Font,
+     {.onInt = M::Int<kw::LabelFont>, .onFloat = M::Real<kw::LabelFont>, .onText = M::Text<kw::LabelFont>}},
+    {{"label"}, K::Text, {.onText = M::Text<kw::Label>}},
+    {{"labelleft"}, K::Flag, {.onBool = M::Bool<kw::LabelLeft>}},
+    {{"labelright"}, K::Flag, {.onBool = M::Bool<kw::LabelRight>}},
+    {{"labeltop"}, K::Flag, {.onBool = M::Bool<kw::LabelTop>}},
+    {{"labelbottom"}, K::Flag, {.onBool = M::Bool<kw::LabelBottom>}},
+    {{"justbottomcenter"}, K::Flag, {.onBool = M::Bool<kw::JustBottomCenter>}},
+    {{"justbottomleft"}, K::Flag, {.onBool = M::Bool<kw::JustBottomLeft>}},
+    {{"justbottomright"}, K::Flag, {.onBool = M::Bool<kw::JustBottomRight>}},
+    {{"justtopcenter"}, K::Flag, {.onBool = M::Bool<kw::JustTopCenter>}},
+    {{"justtopleft"}, K::Flag, {.onBool = M::Bool<kw::JustTopLeft>}},
+    {{"justtopright"}, K::Flag, {.onBool = M::Bool<kw::JustTopRight>}},
+    {{"default"}, K::Any, {.onFloat = M::Real<kw::Default>, .onText = M::Text<kw::Default>}},
+    {{"style"}, K::Text, {.onText = M::Text<kw::Style>}},
+    {{"reversed", Writes("reverse", "Reversed")}, K::Flag, {.onBool = M::Bool<kw::Reversed>}},
+    {{"nocancel"}, K::Flag, {.onBool = M::Bool<kw::NoCancel>}},
+    {{"noclose"}, K::Flag, {.onBool = M::Bool<kw::NoClose>}},
+    {{"allowclose"}, K::Flag, {}},
+    {{"corvicon"}, K::TextOnlyFlag, {}},
+    {{"noautoupdate"}, K::Flag, {.onBool = M::Bool<kw::NoAutoUpdate>}},
+    {{"progressbar"}, K::Flag, {.onBool = M::Bool<kw::ProgressBar>}},
+    {{"waitforclose"}, K::Flag, {.onBool = M::Bool<kw::WaitforClose>}},
+    {{"border"}, K::Flag, {.onBool = M::Bool<kw::Border>}},
+    {{"noborder"}, K::Flag, {.onBool = M::Bool<kw::NoBorder>}},
+    {{"thickborder"}, K::Flag, {.onBool = M::Bool<kw::ThickBorder>}},
+    {{"recessed", Writes("recessedborder", "recessed")}, K::Flag, {.onBool = M::Bool<kw::Recessed>}},
+    {{"vscroll"}, K::Flag, {.onBool = M::Bool<kw::VScroll>}},
+    {{"hscroll"}, K::Flag, {.onBool = M::Bool<kw::HScroll>}},
+    {{"iconinfo"}, K::Flag, {.onBool = M::Bool<kw::IconInfo>}},
+    {{"iconstop"}, K::Flag, {.onBool = M::Bool<kw::IconStop>}},
+    {{"iconwarning"}, K::Flag, {.onBool = M::Bool<kw::IconWarning>}},
+    {{"percent"}, K::Int, {.onInt = M::Int<kw::Percent>}},
+    {{"zoombox"}, K::Flag, {.onBool = M::Bool<kw::ZoomBox>}},
+    {{"arrowbox"}, K::Flag, {.onBool = M::Bool<kw::ArrowBox>}},
+    {{"noblanks"}, K::Flag, {.onBool = M::Bool<kw::NoBlanks>}},
+    {{"cancelok"}, K::Flag, {.onBool = M::Bool<kw::CancelOk>}},
+    {{"maximize", "maximized"}, K::Flag, {.onBool = M::Bool<kw::Maximize>}},
+    {{"size", Writes("resize", "size"), Writes("setsize", "size"), Writes("winsize", "size")},
+     K::Size,
+     {.onPair = M::Pair<kw::Size>}},
+    {{"at", "pos"}, K::Location, {.onPair = M::Pair<kw::At>}},
+    {{Writes("hide", "hidden"), "hidden"}, K::Flag, {.onBool = M::Bool<kw::Hidden>}},
+    {{"width"}, K::Int, {.onInt = M::Int<kw::Width>}},
+    {{"height"}, K::Int, {.onInt = M::Int<kw::Height>}},
+    {{"fullscreen"}, K::Flag, {.onBool = M::Bool<kw::FullScreen>}},
+    {{"autocapture"}, K::Flag, {.onBool = M::Bool<kw::AutoCapture>}},
+    {{"popup"}, K::Flag, {.onBool = M::Bool<kw::Popup>}},
+    {{"normalized", "normalize"}, K::Flag, {}},
+    {{"noerror", "interactive", "peek"}, K::TextOnlyFlag, {}},
+    {{"asfloat"}, K::Flag, {.onBool = M::Bool<kw::AsFloat>}},
+    {{"pensize", "bordersize"}, K::Number, {.onInt = M::Int<kw::PenSize>, .onFloat = M::Real<kw::PenSize>}},
+    {{"x"}, K::X, {}},
+    {{"y"}, K::Y, {}},
+    {{"angledeg"}, K::Number, {.onInt = M::Int<kw::AngleDeg>, .onFloat = M::Real<kw::AngleDeg>}},
+    {{"angle"}, K::Number, {.onInt = M::IntAsReal<kw::Angle>, .onFloat = M::Real<kw::Angle>}},
+    {{"opacity"}, K::Number, {.onInt = M::Int<kw::Opacity>, .onFloat = M::RealTruncated<kw::Opacity>}},
+    {{"setcenter"}, K::CenterName, {.onText = M::Text<kw::SetCenter>}},
+    {{"just"}, K::JustName, {.onText = M::Text<kw::Just>}},
+    {{"textjust"}, K::JustName, {.onText = M::Text<kw::TextJust>}},
+    {{"allowrollover"}, K::Flag, {.onBool = M::Bool<kw::AllowRollover>}},
+    {{"updatenow", "update"}, K::Flag, {.onBool = M::Bool<kw::UpdateNow>}},
+    {{"filled"}, K::Flag, {.onBool = M::Bool<kw::Filled>}},
+    {{"linecaps"}, K::Text, {.onText = M::Text<kw::LineCaps>}},
+    {{"autodraw"}, K::Text, {.onText = M::Text<kw::AutoDraw>}},
+    {{"bindtowindow"}, K::Flag, {.onBool = M::Bool<kw::BindToWindow>}},
+    {{"dontpromote"}, K::Flag, {.onBool = M::Bool<kw::DontPromote>}},
+    {{"boundbox"}, K::Rect, {.onRect = M::Rect<kw::BoundBox>}},
+    {{"setregion"}, K::Rect, {.onRect = M::Rect<kw::SetRegion>}},
+    {{"clipregion"}, K::Rect, {.onRect = M::Rect<kw::ClipRegion>}},
+    {{"wingradient"},
+     K::NumberOrRect,
+     {.onFloat = M::Real<kw::WinGradient>,
+      .onRect = RectAtZero<kw::WinGradient>,
+      .onRectValue = RectWithValue<kw::WinGradient>}},
+    {{"winpengradient"},
+     K::NumberOrRect,
+     {.onFloat = M::Real<kw::WinPenGradient>,
+      .onRect = RectAtZero<kw::WinPenGradient>,
+      .onRectValue = RectWithValue<kw::WinPenGradient>}},
+    {{"gradientangle"},
+     K::Number,
+     {.onInt = M::IntAsReal<kw::GradientAngle>, .onFloat = M::Real<kw::GradientAngle>}},
+    {{"pengradientangle"},
+     K::Number,
+     {.onInt = M::IntAsReal<kw::PenGradientAngle>, .onFloat = M::Real<kw::PenGradientAngle>}},
+    {{"pengradientanglerad"},
+     K::Number,
+     {.onInt = M::IntAsReal<kw::PenGradientAngleRad>, .onFloat = M::Real<kw::PenGradientAngleRad>}},
+    {{"jointype"}, K::Text, {.onText = M::Text<kw::JoinType>}},
+    {{"tension"}, K::Number, {.onInt = M::IntAsReal<kw::Tension>, .onFloat = M::Real<kw::Tension>}},
+    {{"id"}, K::Number, {.onInt = M::Int<kw::ID>, .onFloat = M::RealTruncated<kw::ID>}},
+};
+
+using L = Make<vkwType::ckw>;
+using LineLabelRow = KeywordRow<vkwType::ckw>;
+
+std::optional<vkwType::ckw> CenterPoint(int32_t x, int32_t y, Slots&) {
+    return vkw::SetCenter(vkwValue::IntPoint{x, y});
+}
+std::optional<vkwType::ckw> CenterFloatPoint(double x, double y, Slots&) {
+    return vkw::SetCenter(vkwValue::CenterPoint{x, y});
+}
+
+// showcenter: a colour marks the centre in that colour; True and False are the family's to read.
+const LineLabelRow kLineLabelRows[] = {
+    {{"labelup"}, K::Flag, {.onBool = L::Bool<vkw::LabelUp>}},
+    {{"color", "linecolor"}, K::Color, {.onText = L::Text<vkw::Color>, .onColor = L::Color<vkw::Color>}},
+    {{"labelcolor", "textcolor"},
+     K::Color,
+     {.onText = L::Text<vkw::LabelColor>, .onColor = L::Color<vkw::LabelColor>}},
+    {{"begcapcolor"}, K::Color, {.onText = L::Text<vkw::BegCapColor>, .onColor = L::Color<vkw::BegCapColor>}},
+    {{"endcapcolor"}, K::Color, {.onText = L::Text<vkw::EndCapColor>, .onColor = L::Color<vkw::EndCapColor>}},
+    {{"begcap", "begcaptype"}, K::Text, {.onText = L::Text<vkw::BegCap>}},
+    {{"endcap", "endcaptype"}, K::Text, {.onText = L::Text<vkw::EndCap>}},
+    {{"begcapsize"}, K::Number, {.onInt = L::Int<vkw::BegCapSize>, .onFloat = L::Real<vkw::BegCapSize>}},
+    {{"endcapsize"}, K::Number, {.onInt = L::Int<vkw::EndCapSize>, .onFloat = L::Real<vkw::EndCapSize>}},
+    {{"capsize"}, K::Number, {.onInt = L::Int<vkw::CapSize>, .onFloat = L::Real<vkw::CapSize>}},
+    {{"opacity"}, K::Int, {.onInt = L::Int<vkw::Opacity>}},
+    {{"title"}, K::Text, {.onText = L::Text<vkw::Title>}},
+    {{"angle", "angledeg"}, K::Number, {.onInt = L::Int<vkw::Angle>, .onFloat = L::Real<vkw::Angle>}},
+    {{"anglerad"}, K::Number, {.onInt = L::IntAsReal<vkw::AngleRad>, .onFloat = L::Real<vkw::AngleRad>}},
+    {{"labelfont", "font"},
+     K::Font,
+     {.onInt = L::Int<vkw::LabelFont>,
+      .onFloat = L::RealTruncated<vkw::LabelFont>,
+      .onText = L::Text<vkw::LabelFont>}},
+    {{"labeljust"}, K::Font, {.onText = L::Text<vkw::LabelJust>}},
+    {{"just"}, K::Text, {.onText = L::Text<vkw::LabelJust>}},
+    {{"labelpad", "labelpadx", "padx"}, K::Int, {.onInt = L::Int<vkw::LabelPadX>}},
+    {{"labelpady", "pady"}, K::Int, {.onInt = L::Int<vkw::LabelPadY>}},
+    {{"textsize"}, K::Text, {.onText = L::Text<vkw::TextSize>}},
+    {{"labelopacity", "textopacity"}, K::Int, {.onInt = L::Int<vkw::LabelOpacity>}},
+    {{"labelangle"}, K::Text, {.onText = L::Text<vkw::LabelAngle>}},
+    {{"setcenter"}, K::Point, {.onPair = CenterPoint, .onFloatPoint = CenterFloatPoint}},
+    {{"showcenter"},
+     K::BoolOrColor,
+     {.onText = L::Text<vkw::ShowCenter>, .onColor = L::Color<vkw::ShowCenter>}},
+    {{"linecaps"}, K::Text, {.onText = L::Text<vkw::LineCaps>}},
+};
+
+// The first row of a repeated spelling wins.
+template <class Node, size_t N>
+KwInfoMap<Node> Build(const KeywordRow<Node> (&rows)[N]) {
+    KwInfoMap<Node> map;
+    for (const KeywordRow<Node>& row : rows)
+        for (const KeywordSpelling& spelling : row.spellings)
+            if (spelling.name != nullptr)
+                map.emplace(spelling.name, KwInfo<Node>{spelling.emit, row.kind, &row.nodes});
     return map;
 }
 
-// resizeok and the four label placements are flags: their constructors take a flag.
-const KwInfoMap mainMap = Build({
-    {"kw", {0, nullptr, K::OptText}},
-    {"opts", {1, nullptr, K::OptText}},
-    {"resizeok", {2, nullptr, K::Flag}},
-    {"aftertitle", {3, nullptr, K::Text}},
-    {"beforetitle", {4, nullptr, K::Text}},
-    {"xoffset", {5, "offsetx", K::Int}},
-    {"offsetx", {5, nullptr, K::Int}},
-    {"yoffset", {6, "offsety", K::Int}},
-    {"offsety", {6, nullptr, K::Int}},
-    {"center", {7, nullptr, K::Flag}},
-    {"centerx", {8, nullptr, K::Flag}},
-    {"centery", {9, nullptr, K::Flag}},
-    {"centerxy", {10, nullptr, K::Flag}},
-    {"justcenter", {7, nullptr, K::Flag}},
-    {"justcenterx", {8, nullptr, K::Flag}},
-    {"justcentery", {9, nullptr, K::Flag}},
-    {"justcenterxy", {10, nullptr, K::Flag}},
-    {"textcenter", {11, "textcenterx", K::Flag}},
-    {"justtextcenterx", {11, nullptr, K::Flag}},
-    {"justtextcenter", {11, "textcenterx", K::Flag}},
-    {"textcenterx", {11, nullptr, K::Flag}},
-    {"horz", {12, nullptr, K::Flag}},
-    {"horizontal", {12, "horz", K::Flag}},
-    {"vert", {13, nullptr, K::Flag}},
-    {"vertical", {13, "vert", K::Flag}},
-    {"labelcolor", {14, nullptr, K::Color}},
-    {"valuecolor", {15, nullptr, K::Color}},
-    {"interact", {16, nullptr, K::Int}},
-    {"numlines", {17, nullptr, K::Int}},
-    {"wincolors", {18, nullptr, K::Flag}},
-    {"password", {19, nullptr, K::Flag}},
-    {"readonly", {20, nullptr, K::Flag}},
-    {"multiline", {21, nullptr, K::Flag}},
-    {"numbersonly", {22, nullptr, K::Flag}},
-    {"wantreturn", {23, nullptr, K::Flag}},
-    {"cbtitlecell", {24, nullptr, K::Text}},
-    {"titlecell", {24, "cbtitlecell", K::Text}},
-    {"title", {25, nullptr, K::Text}},
-    {"realtime", {26, nullptr, K::Flag}},
-    {"directdraw", {27, nullptr, K::Flag}},
-    {"padx", {28, nullptr, K::Int}},
-    {"pady", {29, nullptr, K::Int}},
-    {"range", {30, nullptr, K::Range}},
-    {"textcolor", {31, nullptr, K::Color}},
-    {"bgcolor", {32, nullptr, K::Color}},
-    {"fgcolor", {33, nullptr, K::Color}},
-    {"pencolor", {85, nullptr, K::Color}},
-    {"bordercolor", {86, nullptr, K::Color}},
-    {"color", {34, nullptr, K::Color}},
-    {"font", {35, nullptr, K::Font}},
-    {"labelfont", {36, nullptr, K::Font}},
-    {"label", {37, nullptr, K::Text}},
-    {"labelleft", {38, nullptr, K::Flag}},
-    {"labelright", {39, nullptr, K::Flag}},
-    {"labeltop", {40, nullptr, K::Flag}},
-    {"labelbottom", {41, nullptr, K::Flag}},
-    {"justbottomcenter", {42, nullptr, K::Flag}},
-    {"justbottomleft", {43, nullptr, K::Flag}},
-    {"justbottomright", {44, nullptr, K::Flag}},
-    {"justtopcenter", {45, nullptr, K::Flag}},
-    {"justtopleft", {46, nullptr, K::Flag}},
-    {"justtopright", {47, nullptr, K::Flag}},
-    {"default", {48, nullptr, K::Any}},
-    {"style", {49, nullptr, K::Text}},
-    {"reversed", {50, nullptr, K::Flag}},
-    {"reverse", {50, "Reversed", K::Flag}},
-    {"nocancel", {51, nullptr, K::Flag}},
-    {"noclose", {52, nullptr, K::Flag}},
-    {"allowclose", {53, nullptr, K::Flag}},
-    {"corvicon", {54, nullptr, K::TextOnlyFlag}},
-    {"noautoupdate", {55, nullptr, K::Flag}},
-    {"progressbar", {56, nullptr, K::Flag}},
-    {"waitforclose", {58, nullptr, K::Flag}},
-    {"border", {59, nullptr, K::Flag}},
-    {"noborder", {60, nullptr, K::Flag}},
-    {"thickborder", {61, nullptr, K::Flag}},
-    {"recessed", {62, nullptr, K::Flag}},
-    {"recessedborder", {62, "recessed", K::Flag}},
-    {"vscroll", {63, nullptr, K::Flag}},
-    {"hscroll", {64, nullptr, K::Flag}},
-    {"iconinfo", {65, nullptr, K::Flag}},
-    {"iconstop", {66, nullptr, K::Flag}},
-    {"iconwarning", {67, nullptr, K::Flag}},
-    {"percent", {68, nullptr, K::Int}},
-    {"zoombox", {69, nullptr, K::Flag}},
-    {"arrowbox", {70, nullptr, K::Flag}},
-    {"noblanks", {71, nullptr, K::Flag}},
-    {"cancelok", {72, nullptr, K::Flag}},
-    {"maximize", {73, nullptr, K::Flag}},
-    {"maximized", {73, nullptr, K::Flag}},
-    {"size", {74, nullptr, K::Size}},
-    {"resize", {74, "size", K::Size}},
-    {"setsize", {74, "size", K::Size}},
-    {"winsize", {74, "size", K::Size}},
-    {"at", {75, nullptr, K::Location}},
-    {"pos", {75, nullptr, K::Location}},
-    {"hide", {76, "hidden", K::Flag}},
-    {"hidden", {76, nullptr, K::Flag}},
-    {"width", {77, nullptr, K::Int}},
-    {"height", {78, nullptr, K::Int}},
-    {"fullscreen", {79, nullptr, K::Flag}},
-    {"autocapture", {80, nullptr, K::Flag}},
-    {"popup", {81, nullptr, K::Flag}},
-    {"normalized", {82, nullptr, K::Flag}},
-    {"normalize", {82, nullptr, K::Flag}},
-    {"noerror", {116, nullptr, K::Flag}},
-    {"interactive", {116, nullptr, K::Flag}},
-    {"asfloat", {83, nullptr, K::Flag}},
-    {"gradientcolor", {87, nullptr, K::Color}},
-    {"pengradientcolor", {88, nullptr, K::Color}},
-    {"pensize", {84, nullptr, K::Number}},
-    {"bordersize", {84, nullptr, K::Number}},
-    {"x", {89, nullptr, K::X}},
-    {"y", {90, nullptr, K::Y}},
-    {"angledeg", {91, nullptr, K::Number}},
-    {"angle", {92, nullptr, K::Number}},
-    {"opacity", {93, nullptr, K::Number}},
-    {"setcenter", {94, nullptr, K::CenterName}},
-    {"just", {95, nullptr, K::JustName}},
-    {"textjust", {96, nullptr, K::JustName}},
-    {"allowrollover", {97, nullptr, K::Flag}},
-    {"updatenow", {98, nullptr, K::Flag}},
-    {"update", {98, nullptr, K::Flag}},
-    {"filled", {99, nullptr, K::Flag}},
-    {"linecaps", {100, nullptr, K::Text}},
-    {"autodraw", {101, nullptr, K::Text}},
-    {"bindtowindow", {102, nullptr, K::Flag}},
-    {"dontpromote", {103, nullptr, K::Flag}},
-    {"boundbox", {104, nullptr, K::Rect}},
-    {"setregion", {105, nullptr, K::Rect}},
-    {"clipregion", {106, nullptr, K::Rect}},
-    {"wingradient", {107, nullptr, K::NumberOrRect}},
-    {"winpengradient", {108, nullptr, K::NumberOrRect}},
-    {"gradientangle", {109, nullptr, K::Number}},
-    {"pengradientangle", {110, nullptr, K::Number}},
-    {"pengradientanglerad", {112, nullptr, K::Number}},
-    {"jointype", {113, nullptr, K::Text}},
-    {"tension", {114, nullptr, K::Number}},
-    {"id", {115, nullptr, K::Number}},
-    {"peek", {116, nullptr, K::Flag}},
-});
-
-// endcap and endcaptype reach the end-cap constructor (option id 6), begcap and begcaptype the
-// begin-cap one (5).
-const KwInfoMap lineLabelMap = Build({
-    {"labelup", {0, nullptr, K::Flag}},      {"color", {1, nullptr, K::Color}},
-    {"linecolor", {1, nullptr, K::Color}},   {"labelcolor", {2, nullptr, K::Color}},
-    {"begcapcolor", {3, nullptr, K::Color}}, {"endcapcolor", {4, nullptr, K::Color}},
-    {"begcap", {5, nullptr, K::Text}},       {"endcap", {6, nullptr, K::Text}},
-    {"begcaptype", {5, nullptr, K::Text}},   {"endcaptype", {6, nullptr, K::Text}},
-    {"begcapsize", {7, nullptr, K::Number}}, {"endcapsize", {8, nullptr, K::Number}},
-    {"capsize", {9, nullptr, K::Number}},    {"opacity", {10, nullptr, K::Int}},
-    {"title", {11, nullptr, K::Text}},       {"angle", {12, nullptr, K::Number}},
-    {"angledeg", {12, nullptr, K::Number}},  {"anglerad", {13, nullptr, K::Number}},
-    {"labelfont", {14, nullptr, K::Font}},   {"font", {14, nullptr, K::Font}},
-    {"labeljust", {17, nullptr, K::Font}},   {"just", {17, nullptr, K::Text}},
-    {"labelpad", {15, nullptr, K::Int}},     {"labelpadx", {15, nullptr, K::Int}},
-    {"labelpady", {16, nullptr, K::Int}},    {"padx", {15, nullptr, K::Int}},
-    {"pady", {16, nullptr, K::Int}},         {"textsize", {18, nullptr, K::Text}},
-    {"labelopacity", {19, nullptr, K::Int}}, {"textopacity", {19, nullptr, K::Int}},
-    {"textcolor", {2, nullptr, K::Color}},   {"labelangle", {20, nullptr, K::Text}},
-    {"setcenter", {21, nullptr, K::Point}},  {"showcenter", {22, nullptr, K::BoolOrColor}},
-    {"linecaps", {23, nullptr, K::Text}},
-});
+const KwInfoMap<ckw> mainMap = Build(kMainRows);
+const KwInfoMap<vkwType::ckw> lineLabelMap = Build(kLineLabelRows);
 
 }  // namespace
 
-const KwInfoMap& MainKeywordMap() {
+const KwInfoMap<ckw>& MainKeywordMap() {
     return mainMap;
 }
 
-const KwInfoMap& LineLabelKeywordMap() {
+const KwInfoMap<vkwType::ckw>& LineLabelKeywordMap() {
     return lineLabelMap;
 }
 

@@ -118,6 +118,15 @@ CASES = [
     ({"wingradient": [1, 2, "a", 4]}, ",", [], warned(
         'Keyword "wingradient" should be a either a int/float value, or a set of 4 integers (representing '
         "x,y,w,h), floats in a tuple, list or an array, i.e. bound_bpx=(50,10,300,400)")),
+    # other spellings of a keyword: its node, and the word written for it
+    ({"yoffset": 3}, ",offsety=3,", [("PadY", 3)], NO_WARNING),
+    ({"justtextcenter": True}, ",textcenterx,", [("TextJust", 1)], NO_WARNING),
+    ({"horizontal": True}, ",horz,", [("Horz", True)], NO_WARNING),
+    ({"titlecell": "T"}, ',cbtitlecell="T",', [("TitleCell", "T")], NO_WARNING),
+    ({"recessedborder": True}, ",recessed,", [("Recessed", True)], NO_WARNING),
+    ({"winsize": (1, 2)}, ",SizeX=1,SizeY=2,", [("Size", (1, 2)), ("Width", 1), ("Height", 2)], NO_WARNING),
+    ({"interactive": True, "update": True}, ",interactive,update,", [("UpdateNow", True)], NO_WARNING),
+    ({"bordersize": 3}, ",", [("PenSize", 3)], NO_WARNING),
     # names
     ({"my_'a_b'": 1}, ",", [], warned("Do not recognize keyword \"my_'a_b'\"")),
     ({"zzz": 1, "TiTLe": "T"}, ',title="T",', [("Title", "T")], warned('Do not recognize keyword "zzz"')),
@@ -220,6 +229,9 @@ LINE_LABEL_CASES = [
     ({"capsize": 3, "opacity": 2.9}, ",opacity=2,", [("CapSize", 3.0), ("Opacity", 2)], NO_WARNING),
     ({"color": (1, 2, 3), "textcolor": "blue"}, ',color=\\x030201 ,textcolor="blue",',
      [("Color", (1, 2, 3)), ("LabelColorText", "blue")], NO_WARNING),
+    ({"linecolor": "red", "endcaptype": "bar"}, ',linecolor="red",endcaptype="bar",',
+     [("ColorText", "red"), ("EndCap", "bar")], NO_WARNING),
+    ({"pady": 3, "textopacity": 4}, ",pady=3,textopacity=4,", [("LabelPadY", 3), ("LabelOpacity", 4)], NO_WARNING),
     ({"x": 5}, ",", [], ['LineLabelKeywords(): Do not recognize keyword "x"']),
 ]
 

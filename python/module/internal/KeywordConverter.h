@@ -1,10 +1,11 @@
 // The keyword conversion shared by the two keyword families (KeywordArgs.h): normalising keys,
 // converting values by their kind, writing the option text, reporting and warning. The family
-// (main or line-label) supplies the map and the adders that turn values into its nodes.
+// (KeywordFamily.h) supplies the map and the adders that turn values into its nodes.
 //
 // A Family provides:
-//   static const KwInfoMap& Map();
-//   void AddBool(bool, const KwInfo&, const char* keyword);
+//   using Info = KwInfo<its node type>;
+//   static const KwInfoMap<its node type>& Map();
+//   void AddBool(bool, const Info&, const char* keyword);
 //   void AddInt(int32_t, ...);  void AddFloat(double, ...);  void AddStr(const char*, ...);
 //   void AddColor(const RgbColor&, ...);  void AddSizeRect(const kwValue::Rect&, ...);
 //   void AddCPoint(int32_t x, int32_t y, ...);
@@ -13,7 +14,7 @@
 //   void AddSize(int32_t, int32_t, ...);       // kind Size: the size and its width and height
 //   void AddRectWithValue(const kwValue::Rect&, double, ...);  // kind NumberOrRect, fifth value
 //   void AddAt(int32_t x, int32_t y);          // x and y given as separate keywords
-// where "..." is (const KwInfo&, const char* keyword).
+// where "..." is (const Info&, const char* keyword).
 #pragma once
 
 #include "python/module/PythonApi.h"
@@ -21,6 +22,7 @@
 #include <cctype>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "core/TextString.h"
 #include "options/KeywordValues.h"
@@ -51,14 +53,15 @@ bool IsPlacementName(const CNameTable& table, const char* name);
 // looked up. Each entry holds a reference to its key, so the address cannot come back as another
 // text. Used with the interpreter lock held. The references are never dropped: the cache is small
 // and must not touch the interpreter from a static destructor after it has finished.
+template <class Row>
 class CKeywordRowCache {
 public:
-    const KwInfoMap::value_type* Find(PyObject* key) const {
+    const Row* Find(PyObject* key) const {
         for (const Entry& entry : m_entries)
             if (entry.key == key) return entry.row;
         return nullptr;
     }
-    void Remember(PyObject* key, const KwInfoMap::value_type* row) {
+    void Remember(PyObject* key, const Row* row) {
         Entry& entry = m_entries[m_next];
         m_next = (m_next + 1) % kSize;
         Py_XDECREF(entry.key);
@@ -70,7 +73,7 @@ private:
     static constexpr int kSize = 16;
     struct Entry {
         PyObject* key = nullptr;
-        const KwInfoMap::value_type* row = nullptr;
+        const Row* row = nullptr;
     };
     Entry m_entries[kSize];
     int m_next = 0;
@@ -78,6 +81,9 @@ private:
 
 template <class Family>
 class CKeywordConverter {
+    using Info = typename Family::Info;
+    using Row = typename std::remove_cvref_t<decltype(Family::Map())>::value_type;
+
 public:
     explicit CKeywordConverter(Family& family) : m_family(family) {}
 
@@ -89,7 +95,7 @@ public:
         while (PyDict_Next(kwargs, &position, &key, &value)) {
             const char* written = PyTextUtf8(key);
             if (written == nullptr) continue;
-            const KwInfoMap::value_type* row = FindRow(key, written);
+            const Row* row = FindRow(key, written);
             if (row == nullptr) {
                 Report(kDebugWarning, "{r}Do not recognize keyword {g}\"%s\"{}", written);
                 FuncWarning(PyExc_AttributeError, "Do not recognize keyword \"%s\"", written);
@@ -123,17 +129,17 @@ public:
 private:
     // The map row of a keyword; null when the map has none. Only exact texts are remembered: a
     // subclass may not be immutable.
-    static const KwInfoMap::value_type* FindRow(PyObject* key, const char* written) {
-        static CKeywordRowCache cache;
-        if (const KwInfoMap::value_type* known = cache.Find(key)) return known;
-        const KwInfoMap& map = Family::Map();
+    static const Row* FindRow(PyObject* key, const char* written) {
+        static CKeywordRowCache<Row> cache;
+        if (const Row* known = cache.Find(key)) return known;
+        const auto& map = Family::Map();
         auto row = map.find(NormaliseKey(written));
         if (row == map.end()) return nullptr;
         if (PyUnicode_CheckExact(key)) cache.Remember(key, &*row);
         return &*row;
     }
 
-    void Convert(const char* written, const char* mapKey, const KwInfo& info, PyObject* value) {
+    void Convert(const char* written, const char* mapKey, const Info& info, PyObject* value) {
         const char* emit = info.emitName != nullptr ? info.emitName : mapKey;
         CTextString text;
         std::string error;
@@ -244,7 +250,7 @@ private:
         return Quote("Keyword \"%s\" must be a valid number (integer or float).", written);
     }
 
-    void ConvertFont(const char* emit, const KwInfo& info, PyObject* value, CTextString& text,
+    void ConvertFont(const char* emit, const Info& info, PyObject* value, CTextString& text,
                      std::string& error) {
         if (const char* utf8 = PyTextUtf8(value)) {
             AppendQuoted(text, emit, utf8);
@@ -266,7 +272,7 @@ private:
         }
     }
 
-    void ConvertColor(const char* emit, const KwInfo& info, PyObject* value, CTextString& text,
+    void ConvertColor(const char* emit, const Info& info, PyObject* value, CTextString& text,
                       std::string& error) {
         const bool orBool = info.valueKind == KwValueKind::BoolOrColor;
         if (orBool && IsPyBool(value)) {
@@ -299,7 +305,7 @@ private:
         }
     }
 
-    void ConvertRange(const char* written, const char* emit, const KwInfo& info, PyObject* value,
+    void ConvertRange(const char* written, const char* emit, const Info& info, PyObject* value,
                       CTextString& text, std::string& error) {
         const PyNumberPairValue pair = GetPyNumberPair(value);
         if (pair.valid && pair.hasInt) {
@@ -323,7 +329,7 @@ private:
         }
     }
 
-    void ConvertPoint(const char* written, const char* emit, const KwInfo& info, PyObject* value,
+    void ConvertPoint(const char* written, const char* emit, const Info& info, PyObject* value,
                       std::string& error) {
         const PyNumberPairValue pair = GetPyNumberPair(value);
         if (pair.valid && pair.hasInt)
@@ -336,7 +342,7 @@ private:
                 written);
     }
 
-    void ConvertOptText(const char* written, const char* emit, const KwInfo& info, PyObject* value,
+    void ConvertOptText(const char* written, const char* emit, const Info& info, PyObject* value,
                         CTextString& text, std::string& error) {
         PyObject* single[1] = {value};
         CTextString collected = CollectOptText(single, 1);
@@ -350,7 +356,7 @@ private:
         if (text.IsEmpty()) error = Quote("Option keyword \"%s\" should be a text string.", written);
     }
 
-    void ConvertFlag(const char* written, const char* emit, const KwInfo& info, PyObject* value,
+    void ConvertFlag(const char* written, const char* emit, const Info& info, PyObject* value,
                      CTextString& text, std::string& error) {
         if (!IsPyBool(value)) {
             error = Quote("Keyword \"%s\" should be a boolean value (True or False).", written);
@@ -368,7 +374,7 @@ private:
         if (info.valueKind == KwValueKind::Flag) m_family.AddBool(on, info, emit);
     }
 
-    void ConvertPair(const char* written, const char* emit, const KwInfo& info, PyObject* value,
+    void ConvertPair(const char* written, const char* emit, const Info& info, PyObject* value,
                      CTextString& text, std::string& error) {
         const bool size = info.valueKind == KwValueKind::Size;
         const PyNumberPairValue pair = GetPyNumberPair(value);
@@ -403,7 +409,7 @@ private:
             m_family.AddCPoint(x, y, info, emit);
     }
 
-    void ConvertPlacement(const char* written, const char* emit, const KwInfo& info, PyObject* value,
+    void ConvertPlacement(const char* written, const char* emit, const Info& info, PyObject* value,
                           CTextString& text, std::string& error) {
         const char* utf8 = PyTextUtf8(value);
         if (utf8 == nullptr) {
@@ -423,7 +429,7 @@ private:
                       text.GetText());
     }
 
-    void ConvertAny(const char* emit, const KwInfo& info, PyObject* value, CTextString& text,
+    void ConvertAny(const char* emit, const Info& info, PyObject* value, CTextString& text,
                     std::string& error) {
         if (IsPyBool(value)) {
             text += emit;
@@ -445,7 +451,7 @@ private:
         }
     }
 
-    void ConvertNumberOrRect(const char* written, const char* emit, const KwInfo& info, PyObject* value,
+    void ConvertNumberOrRect(const char* written, const char* emit, const Info& info, PyObject* value,
                              std::string& error) {
         if (IsPyFloat(value) || IsPyInt(value)) {
             m_family.AddFloat(GetPyDouble(value, 0), info, emit);
