@@ -62,9 +62,9 @@ PyObject* ButtonSetText(PyObject*, PyObject* args) {
 
 PyObject* ButtonSetLocation(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"SetLocation", "(ButtonID,X,Y)", 2};
-    return DispatchCall<CButton>(
-        kSpec, kButtonLookup, args,
-        [](CButton& button, PyObject** slots, PyObject*& slot) { return MoveControl(button, slots, slot); });
+    return DispatchCall<CButton>(kSpec, kButtonLookup, args, [](CButton& button, PyObject** slots) {
+        return MoveControl(button, slots);
+    });
 }
 
 // ---- Button groups ----

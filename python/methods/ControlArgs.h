@@ -38,11 +38,10 @@ inline bool TakesControls(CWindow& window) {
 // The SetLocation body of the controls that move to (x, y) in slots 1 and 2: both must be numbers
 // (an int, or a float truncated), else AttributeError and the control stays where it is.
 template <class Control>
-bool MoveControl(Control& control, PyObject** s, PyObject*& slot) {
+bool MoveControl(Control& control, PyObject** s) {
     const std::optional<int32_t> x = NumberArgument(s[1]), y = NumberArgument(s[2]);
     if (!x || !y)
-        FailCall(slot, PyExc_AttributeError, kDebugFatal,
-                 "X and/or Y values are not integer or float values.");
+        FailCall(PyExc_AttributeError, kDebugFatal, "X and/or Y values are not integer or float values.");
     return control.SetLocation(*x, *y);
 }
 

@@ -66,7 +66,7 @@ PyObject* SliderGetPosf(PyObject*, PyObject* args) {
 
 PyObject* SliderSetPosf(PyObject*, PyObject* args) {
     return DispatchControlCall<ControlCalls::SliderSetPosf, stSliderClass_t>(
-        args, [](stSliderClass_t& record, PyObject** slots, PyObject*& slot) -> PyObject* {
+        args, [](stSliderClass_t& record, PyObject** slots) -> PyObject* {
             PyObject* value = slots[1];
             double position = 0;
             if (PyFloat_Check(value))
@@ -74,11 +74,11 @@ PyObject* SliderSetPosf(PyObject*, PyObject* args) {
             else if (PyLong_Check(value))
                 position = PyLong_AsDouble(value);  // a huge int becomes infinity and is clamped
             else
-                FailCall(slot, PyExc_AttributeError, kDebugFatal,
+                FailCall(PyExc_AttributeError, kDebugFatal,
                          "Set Pos value must be a valid integer or floating-point value.");
             if (PyErr_Occurred()) {
                 PyErr_Clear();
-                FailCall(slot, PyExc_AttributeError, kDebugFatal,
+                FailCall(PyExc_AttributeError, kDebugFatal,
                          "Set Pos value must be a valid integer or floating-point value.");
             }
             double readBack = 0;

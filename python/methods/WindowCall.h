@@ -25,7 +25,7 @@ struct WindowDirectSpec {
     const char* notEnoughText;
 };
 
-// body(CWindow&, PyObject** slots, PyObject*& exceptionType) -> bool or PyObject* (new reference).
+// body(CWindow&, PyObject** slots[, PyObject*& exceptionType]) -> bool or PyObject* (new reference).
 template <class Body>
 PyObject* RunWindowDirect(const WindowDirectSpec& spec, PyObject* args, Body&& body) {
     CCallFrame frame(spec.records);
@@ -35,7 +35,7 @@ PyObject* RunWindowDirect(const WindowDirectSpec& spec, PyObject* args, Body&& b
     if (count < spec.minimum) return frame.TooFewArgumentsText(spec.notEnoughText);
     return DispatchDetail::Run(frame, [&](PyObject*& slot) {
         CWindow& window = DispatchDetail::LookUp<CWindow>(slots[0], kWindowLookup, slot);
-        return body(window, slots, slot);
+        return DispatchDetail::Invoke(body, slots, slot, window);
     });
 }
 
@@ -48,12 +48,9 @@ PyObject* RunWindowSingle(PyObject* id, Body&& body) {
     });
 }
 
-// Raises type with text when the call returns: reports the text at the level, stores the type and
-// throws the text (the frame sets it as the exception unless one is pending).
-[[noreturn]] inline void FailCall(PyObject*& slot, PyObject* type, int32_t level, const char* text) {
-    Report(level, "%s", text);
-    slot = type;
-    throw text;
+// The form with the exception-type slot, for workers that still pass it: as FailCall(type, ...).
+[[noreturn]] inline void FailCall(PyObject*& /*slot*/, PyObject* type, int32_t level, const char* text) {
+    FailCall(type, level, text);
 }
 
 // A packed pair (size, position, centre) as the two-int list the Python functions return.

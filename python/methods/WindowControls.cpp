@@ -35,12 +35,11 @@ struct Position {
     int32_t y;
 };
 
-Position RequiredPosition(PyObject* x, PyObject* y, PyObject*& slot) {
+Position RequiredPosition(PyObject* x, PyObject* y) {
     const std::optional<int32_t> px = NumberArgument(x);
     const std::optional<int32_t> py = NumberArgument(y);
     if (!px || !py)
-        FailCall(slot, PyExc_AttributeError, kDebugError,
-                 "X and or Y values were not integer or float values.");
+        FailCall(PyExc_AttributeError, kDebugError, "X and or Y values were not integer or float values.");
     return {*px, *py};
 }
 
@@ -71,10 +70,10 @@ PyObject* WindowNewButton(PyObject*, PyObject* args, PyObject* kwargs) {
         "GetWindowSize() - Parse returned fail. --> Need GetWindowSize(window id,Title,X,Y,[optional] "
         "options)",
         "Not Enough Parameters. Pycorv::GetWindowSize(window id,Title,X,Y,[optional] options)."};
-    return RunWindowDirect(kSpec, args, [&](CWindow& window, PyObject** slots, PyObject*& slot) {
+    return RunWindowDirect(kSpec, args, [&](CWindow& window, PyObject** slots) {
         const char* title = TextOr(slots[1], "");
         if (*title == 0) title = "<invalid title>";
-        const Position at = RequiredPosition(slots[2], slots[3], slot);
+        const Position at = RequiredPosition(slots[2], slots[3]);
         ProcessedOptions options(slots, kwargs);
         const int32_t width =
             options.processed ? SizeKeyword(options.table, kwId::Width, kwId::WidthF).value_or(0) : 0;
@@ -96,9 +95,9 @@ PyObject* WindowNewCombobox(PyObject*, PyObject* args) {
         "NewCombobox", 4,
         "NewCombobox() - Parse returned fail. --> Need NewCombobox(window id,Title,X,Y,[optional] options)",
         "Not Enough Parameters. Pycorv::NewCombobox(window id,Title,X,Y,[optional] options)."};
-    return RunWindowDirect(kSpec, args, [&](CWindow& window, PyObject** slots, PyObject*& slot) {
+    return RunWindowDirect(kSpec, args, [&](CWindow& window, PyObject** slots) {
         const char* items = TextOr(slots[3], "");
-        const Position at = RequiredPosition(slots[1], slots[2], slot);
+        const Position at = RequiredPosition(slots[1], slots[2]);
         ProcessedOptions options(slots, nullptr);
         int32_t width = 200;
         const char* titleCell = "";
@@ -124,9 +123,9 @@ PyObject* WindowNewListbox(PyObject*, PyObject* args, PyObject* kwargs) {
         "NewListbox", 4,
         "NewListbox() - Parse returned fail. --> Need NewListbox(window id,Title,X,Y,[optional] options)",
         "Not Enough Parameters. Pycorv::NewListbox(window id,Title,X,Y,[optional] options)."};
-    return RunWindowDirect(kSpec, args, [&](CWindow& window, PyObject** slots, PyObject*& slot) {
+    return RunWindowDirect(kSpec, args, [&](CWindow& window, PyObject** slots) {
         const char* items = TextOr(slots[3], "");
-        const Position at = RequiredPosition(slots[1], slots[2], slot);
+        const Position at = RequiredPosition(slots[1], slots[2]);
         ProcessedOptions options(slots, kwargs);
         int32_t width = 200;
         int32_t height = 400;
@@ -155,8 +154,8 @@ PyObject* WindowNewInputBox(PyObject*, PyObject* args, PyObject* kwargs) {
         "height, [optional] default text, [optional] opts, [optional] pycorv options)",
         "Not Enough Parameters. Pycorv::NewInputBox(window id,X,Y,[optional] width, [optional] height, "
         "[optional] default text, [optional] opts, [optional] pycorv options)."};
-    return RunWindowDirect(kSpec, args, [&](CWindow& window, PyObject** slots, PyObject*& slot) {
-        Position at = RequiredPosition(slots[1], slots[2], slot);
+    return RunWindowDirect(kSpec, args, [&](CWindow& window, PyObject** slots) {
+        Position at = RequiredPosition(slots[1], slots[2]);
         int32_t width = NumberArgument(slots[3]).value_or(200);
         int32_t height = NumberArgument(slots[4]).value_or(0);
         const char* defaultText = PyTextUtf8(slots[5]);
@@ -189,12 +188,12 @@ PyObject* WindowNewSlider(PyObject*, PyObject* args, PyObject* kwargs) {
         "NewSlider", 5,
         "NewSlider() - Parse returned fail. --> Need NewSlider(window id,X,Y,title,width,[optional] options)",
         "Not Enough Parameters. Pycorv::NewSlider(window id,X,Y,title,width,[optional] options)."};
-    return RunWindowDirect(kSpec, args, [&](CWindow& window, PyObject** slots, PyObject*& slot) {
+    return RunWindowDirect(kSpec, args, [&](CWindow& window, PyObject** slots) {
         const char* title = TextOr(slots[1], "");
         const int32_t width = NumberArgument(slots[4]).value_or(200);
         ProcessedOptions options(slots, kwargs);
         Report(kDebugTrace, "csOpt = %s", options.keywords.optText.GetText());
-        const Position at = RequiredPosition(slots[2], slots[3], slot);
+        const Position at = RequiredPosition(slots[2], slots[3]);
         // A slider shows the window's drawing behind it unless the options say otherwise.
         options.keywords.list.Add(kw::Transparent(true));
         if (!TakesControls(window)) return 0;

@@ -19,24 +19,23 @@ namespace {
 
 // ---- Text output ----
 
-const char* TextArgument(PyObject* value, PyObject*& slot) {
+const char* TextArgument(PyObject* value) {
     if (value == nullptr || !PyUnicode_Check(value))
-        FailCall(slot, PyExc_AttributeError, kDebugError, "Incoming Parameter was not a string.");
+        FailCall(PyExc_AttributeError, kDebugError, "Incoming Parameter was not a string.");
     const char* text = PyUnicode_AsUTF8(value);
     if (text == nullptr) {
         PyErr_Clear();
-        FailCall(slot, PyExc_AttributeError, kDebugError,
-                 "Incoming Parameter was not a UTF8 compatible string.");
+        FailCall(PyExc_AttributeError, kDebugError, "Incoming Parameter was not a UTF8 compatible string.");
     }
     return text;
 }
 
-bool WriteBody(CWindow& window, PyObject** slots, PyObject*& slot, PyObject* kwargs, bool newline) {
+bool WriteBody(CWindow& window, PyObject** slots, PyObject* kwargs, bool newline) {
     KeywordArgs keywords;
     ProcessKeywords(slots, keywords, kwargs);
     kwTable table;
     kwTable::Fill(keywords.Chain(), table);
-    const char* text = TextArgument(slots[1], slot);
+    const char* text = TextArgument(slots[1]);
     if (*text == 0) return true;
     const auto* at = table.Get<kwValue::IntPair>(kwId::At);
     if (at != nullptr && newline)
@@ -55,14 +54,14 @@ constexpr WindowDirectSpec kWriteSpec{
     "Not Enough Parameters. Pycorv::Window::Writeid,string."};
 
 PyObject* WindowWrite(PyObject*, PyObject* args, PyObject* kwargs) {
-    return RunWindowDirect(kWriteSpec, args, [&](CWindow& window, PyObject** slots, PyObject*& slot) {
-        return WriteBody(window, slots, slot, kwargs, false);
+    return RunWindowDirect(kWriteSpec, args, [&](CWindow& window, PyObject** slots) {
+        return WriteBody(window, slots, kwargs, false);
     });
 }
 
 PyObject* WindowWriteln(PyObject*, PyObject* args, PyObject* kwargs) {
-    return RunWindowDirect(kWriteSpec, args, [&](CWindow& window, PyObject** slots, PyObject*& slot) {
-        return WriteBody(window, slots, slot, kwargs, true);
+    return RunWindowDirect(kWriteSpec, args, [&](CWindow& window, PyObject** slots) {
+        return WriteBody(window, slots, kwargs, true);
     });
 }
 
@@ -75,21 +74,20 @@ std::optional<int32_t> IntCoordinate(PyObject* value) {
 
 PyObject* WindowWriteXY(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"WriteXY", "(id,x,y,text,options)", 4};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** slots, PyObject*& slot) {
-            const std::optional<int32_t> x = IntCoordinate(slots[1]);
-            const std::optional<int32_t> y = IntCoordinate(slots[2]);
-            const char* text = PyTextUtf8(slots[3]);
-            KeywordArgs keywords;
-            ProcessKeywords(slots, keywords, kwargs);
-            if (!x || !y)
-                FailCall(slot, PyExc_AttributeError, kDebugFatal,
-                         "(x,y) values must be valid integer or float values.");
-            if (text == nullptr)
-                FailCall(slot, PyExc_AttributeError, kDebugFatal, "text value must be a valid string.");
-            window.WriteXY(*x, *y, text, keywords.Chain());
-            return true;
-        });
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** slots) {
+        const std::optional<int32_t> x = IntCoordinate(slots[1]);
+        const std::optional<int32_t> y = IntCoordinate(slots[2]);
+        const char* text = PyTextUtf8(slots[3]);
+        KeywordArgs keywords;
+        ProcessKeywords(slots, keywords, kwargs);
+        if (!x || !y)
+            FailCall(PyExc_AttributeError, kDebugFatal,
+                     "(x,y) values must be valid integer or float values.");
+        if (text == nullptr)
+            FailCall(PyExc_AttributeError, kDebugFatal, "text value must be a valid string.");
+        window.WriteXY(*x, *y, text, keywords.Chain());
+        return true;
+    });
 }
 
 // ---- Font and updates ----

@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 
+#include "python/module/CallFailure.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/ModuleState.h"
 
@@ -27,6 +28,11 @@ CCallFrame::~CCallFrame() {
     Py_XDECREF(m_keptType);
     Py_XDECREF(m_keptValue);
     Py_XDECREF(m_keptTrace);
+}
+
+void FailCall(PyObject* kind, int32_t level, const char* text) {
+    Report(level, "%s", text);
+    throw CCallFailure(kind, text);
 }
 
 PyObject* CCallFrame::ParseFailure(const char* usage) {
@@ -57,9 +63,10 @@ PyObject* CCallFrame::TooFewArgumentsText(const char* text) {
     return Finish(nullptr);
 }
 
-void CCallFrame::Thrown(const char* text) {
+void CCallFrame::Thrown(const CCallFailure& failure) {
+    if (failure.Kind() != nullptr) m_exceptionType = failure.Kind();
     m_thrown = true;
-    m_errorText = text != nullptr ? text : "";
+    m_errorText = failure.Text();
     if (m_exceptionType != nullptr && !PyErr_Occurred())
         PyErr_SetString(m_exceptionType, m_errorText.c_str());
 }

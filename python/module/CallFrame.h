@@ -2,7 +2,8 @@
 //
 // It names the call (the current function name every message is prefixed with), unpacks the
 // positional arguments, holds the exception-type slot that lookups and workers store a Python
-// exception type in, keeps a text a worker threw, turns C++ exceptions into Python ones, and
+// exception type in, keeps the text of a worker's failure (CallFailure.h), turns C++ exceptions
+// into Python ones, and
 // applies the exit rules every entry obeys:
 //   - a NULL result always carries an exception: the stored type (else AttributeError) with the
 //     thrown text, when nothing else was raised;
@@ -19,6 +20,8 @@
 #include <string>
 
 namespace Corv {
+
+class CCallFailure;
 
 inline constexpr int kArgumentSlots = 20;  // slots 0..18 take arguments, slot 19 stays null
 inline constexpr int kMaxPositional = 19;
@@ -59,9 +62,9 @@ public:
     // As TooFewArguments with a whole text of the caller's own.
     PyObject* TooFewArgumentsText(const char* text);
 
-    // A text thrown by a worker (or by the template): kept as the error text, and raised at once
-    // with the stored exception type when a type is stored and no exception is pending.
-    void Thrown(const char* text);
+    // A worker's failure: its kind (when it has one) becomes the stored exception type, its text
+    // the error text, raised at once when a type is stored and no exception is pending.
+    void Thrown(const CCallFailure& failure);
     // Called inside a catch (...) block: a forced unwind (thread exit) goes on; bad_alloc becomes
     // MemoryError; anything else the stored type, or RuntimeError.
     void CaughtException();

@@ -33,7 +33,7 @@ inline constexpr const char* kControl = kNoControlObjectText;
 inline constexpr const char* kButton = kNoButtonObjectText;
 
 // clang-format off
-inline constexpr ControlCall SliderSetPosf{"SliderSetPosf", {"SetPosf", "(id)", 2}, {K::Slider, kControl}, R::Object, true};
+inline constexpr ControlCall SliderSetPosf{"SliderSetPosf", {"SetPosf", "(id)", 2}, {K::Slider, kControl}, R::Object, false};
 inline constexpr ControlCall SliderGetPosf{"SliderGetPosf", {"GetPosf", "(id)", 1}, {K::Slider, kControl}, R::Object, false};
 inline constexpr ControlCall isEmpty{"isEmpty", {"isEmpty", "(bitmap id)", 1}, {K::Bitmap, kControl}, R::Object, false};
 inline constexpr ControlCall isValid{"isValid", {"isValid", "(bitmap id)", 1}, {K::Bitmap, kControl}, R::Object, false};
@@ -70,7 +70,7 @@ inline constexpr ControlCall DevControlCombobox{"DevControlCombobox", {"Combobox
 inline constexpr ControlCall DevControlCheckbox{"DevControlCheckbox", {"Checkbox", "(id,[optional] options)", 1}, {K::DevControls, kControl}, R::Object, false};
 inline constexpr ControlCall _ButtonGroupPressed{"_ButtonGroupPressed", {"Pressed", "(buttongroup id,peek)", 1}, {K::ButtonGroup, kButton}, R::Bool, false};
 inline constexpr ControlCall _ButtonGroupGetChecked{"_ButtonGroupGetChecked", {"GetChecked", "(buttongroup id)", 1}, {K::ButtonGroup, kControl}, R::Int, false};
-inline constexpr ControlCall ComboboxSetLocation{"ComboboxSetLocation", {"SetLocation", "(combobox id,X,Y)", 1}, {K::ComboBox, kButton}, R::Bool, true};
+inline constexpr ControlCall ComboboxSetLocation{"ComboboxSetLocation", {"SetLocation", "(combobox id,X,Y)", 1}, {K::ComboBox, kButton}, R::Bool, false};
 inline constexpr ControlCall ComboboxAddItem{"ComboboxAddItem", {"AddItem", "(combobox id,text)", 2}, {K::ComboBox, kButton}, R::Bool, false};
 inline constexpr ControlCall ComboboxItemSelected{"ComboboxItemSelected", {"ItemSelected", "(combobox id,[optional] Peek)", 1}, {K::ComboBox, kButton}, R::Bool, false};
 inline constexpr ControlCall ComboboxSetSelection{"ComboboxSetSelection", {"SetSelection", "(combobox id,selection)", 2}, {K::ComboBox, kButton}, R::Bool, false};
@@ -89,12 +89,12 @@ inline constexpr ControlCall InputBoxHide{"InputBoxHide", {"Hide", "Input Box ID
 inline constexpr ControlCall InputBoxEnable{"InputBoxEnable", {"Enable", "Input Box ID,[optional] bEnable", 1}, {K::InputBox, kButton}, R::Bool, false};
 inline constexpr ControlCall InputBoxDisable{"InputBoxDisable", {"Disable", "Input Box ID,[optional] bDisable", 1}, {K::InputBox, kButton}, R::Bool, false};
 inline constexpr ControlCall InputBoxGetText{"InputBoxGetText", {"GetText", "(Input Box ID)", 1}, {K::InputBox, kControl}, R::Object, false};
-inline constexpr ControlCall InputBoxSetRange{"InputBoxSetRange", {"SetRange", "(Input Box ID,[optional] min, [optional max)", 1}, {K::InputBox, kButton}, R::Bool, true};
+inline constexpr ControlCall InputBoxSetRange{"InputBoxSetRange", {"SetRange", "(Input Box ID,[optional] min, [optional max)", 1}, {K::InputBox, kButton}, R::Bool, false};
 inline constexpr ControlCall InputBoxSetMouseWheel{"InputBoxSetMouseWheel", {"SetMouseWheel", "Input Box ID,add,[optional] sub, [optional] min, [optional] max", 1}, {K::InputBox, kButton}, R::Int, true};
 inline constexpr ControlCall InputBoxGetMouseWheelValue{"InputBoxGetMouseWheelValue", {"GetMouseWheelValue", "(Input Box ID)", 1}, {K::InputBox, kButton}, R::Int, false};
 inline constexpr ControlCall InputBoxGetInteger{"InputBoxGetInteger", {"GetInteger", "(Input Box ID)", 1}, {K::InputBox, kButton}, R::Int, false};
 inline constexpr ControlCall InputBoxGetFloat{"InputBoxGetFloat", {"GetFloat", "(Input Box ID)", 1}, {K::InputBox, kButton}, R::Double, false};
-inline constexpr ControlCall ListboxSetLocation{"ListboxSetLocation", {"SetLocation", "(listbox id,X,Y)", 1}, {K::ListBox, kButton}, R::Bool, true};
+inline constexpr ControlCall ListboxSetLocation{"ListboxSetLocation", {"SetLocation", "(listbox id,X,Y)", 1}, {K::ListBox, kButton}, R::Bool, false};
 inline constexpr ControlCall ListboxAddItem{"ListboxAddItem", {"AddItem", "(List Box ID)", 1}, {K::ListBox, kButton}, R::Bool, false};
 inline constexpr ControlCall ListboxItemSelected{"ListboxItemSelected", {"ItemSelected", "(listbox id,[optional] Peek)", 1}, {K::ListBox, kButton}, R::Bool, false};
 inline constexpr ControlCall ListboxSetSelection{"ListboxSetSelection", {"SetSelection", "(listbox id,selection)", 2}, {K::ListBox, kButton}, R::Bool, false};

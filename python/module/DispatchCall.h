@@ -8,12 +8,13 @@
 // result into a Python object.
 //
 // The worker contract:
-//   - to fail with a message, store the exception type in the slot and `throw "text"`: the
-//     template raises it (unless an exception is already pending, which then stays);
-//   - or set the Python exception itself, store the type and return: the call returns NULL;
-//   - a text thrown without a stored type raises nothing: the call returns False, 0 or 0.0 for
-//     those results, and for an object result the text as AttributeError (never NULL without an
-//     exception);
+//   - to fail with a message, throw a CCallFailure with its exception kind (FailCall): the template
+//     raises it (unless an exception is already pending, which then stays);
+//   - or set the Python exception itself, store the type in the slot and return: the call returns
+//     NULL;
+//   - a failure without a kind (and no stored type) raises nothing: the call returns False, 0 or
+//     0.0 for those results, and for an object result the text as AttributeError (never NULL
+//     without an exception);
 //   - the argument slots hold borrowed references: never release them.
 // A worker takes (args) or (args, slot), after the looked-up object when the instance has one,
 // and returns PyObject* (a new reference), bool, an integer or double.
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "python/module/CallFailure.h"
 #include "python/module/CallFrame.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/ObjectRegistry.h"
@@ -92,8 +94,8 @@ PyObject* Run(CCallFrame& frame, Body&& body) {
     Result value{};
     try {
         value = body(frame.ExceptionType());
-    } catch (const char* text) {
-        frame.Thrown(text);
+    } catch (const CCallFailure& failure) {
+        frame.Thrown(failure);
     } catch (...) {
         frame.CaughtException();
     }
@@ -105,13 +107,12 @@ PyObject* Run(CCallFrame& frame, Body&& body) {
 }
 
 // The registered object of the instance's kind in slot 0; on failure the registry has raised and
-// stored its exception, and the lookup-failure text is reported and thrown.
+// stored its exception, and the lookup-failure text is reported and fails the call with that type.
 template <class Object>
 Object& LookUp(PyObject* id, const LookupSpec& lookup, PyObject*& slot) {
     void* object = Utils::GetScriptControl(id, static_cast<int>(lookup.kind), &slot);
     if (object == nullptr) {
-        Report(kDebugError, "%s", lookup.failureText);
-        throw lookup.failureText;
+        FailCall(slot, kDebugError, lookup.failureText);
     }
     return *static_cast<Object*>(object);
 }

@@ -537,20 +537,18 @@ R ScriptedWorker(const std::string& action, PyObject** args, PyObject*& slot, co
     };
     if (action == "echo") return value();
     if (action == "throw") {
-        slot = PyExc_AttributeError;
-        throw "X and Y values must be either integer or float values.";
+        throw CCallFailure(PyExc_AttributeError, "X and Y values must be either integer or float values.");
     }
     if (action == "own") {
         PyErr_SetString(PyExc_ValueError, "set by the worker");
-        slot = PyExc_AttributeError;
-        throw "a different text";
+        throw CCallFailure(PyExc_AttributeError, "a different text");
     }
     if (action == "slot_value") {
         PyErr_SetString(PyExc_KeyError, "stored, then a value returned");
         slot = PyExc_KeyError;
         return value();
     }
-    if (action == "throw_untyped") throw "no type stored";
+    if (action == "throw_untyped") throw CCallFailure(nullptr, "no type stored");
     if (action == "cpp") throw std::runtime_error("broken invariant");
     if (action == "bad_alloc") throw std::bad_alloc();
     if (action == "pending") {
@@ -648,7 +646,7 @@ PyObject* TypedControlCall(PyObject*, PyObject* args) {
             callArgs, [](StandInObject&, PyObject**) { return true; });
     if (name == "SliderSetPosf")
         return DispatchControlCall<ControlCalls::SliderSetPosf, StandInObject>(
-            callArgs, [](StandInObject&, PyObject** slots, PyObject*&) { return Py_NewRef(slots[1]); });
+            callArgs, [](StandInObject&, PyObject** slots) { return Py_NewRef(slots[1]); });
     return PyErr_Format(PyExc_KeyError, "no typed probe for %s", pythonName);
 }
 

@@ -44,14 +44,11 @@ PyObject* ColourList(const RgbColor& colour) {
 RgbColor ColourArgument(PyObject* value, PyObject*& slot) {
     // A missing argument is no colour at all rather than a malformed one.
     const PyColorValue colour = value != nullptr ? GetCorvPyColor(value, &slot) : PyColorValue{};
-    if (!colour.valid) {
-        slot = PyExc_AttributeError;
-        const char* text =
+    if (!colour.valid)
+        FailCall(
+            PyExc_AttributeError, kDebugError,
             "Could not find color (color must be RGB, list, tuple, etc. in RGB format, i.e. (255,0,0) for "
-            "red).";
-        Report(kDebugError, "%s", text);
-        throw text;
-    }
+            "red).");
     Report(kDebugInfo, "RgbColor = %d,%d,%d", colour.color.r, colour.color.g, colour.color.b);
     return colour.color;
 }

@@ -106,16 +106,15 @@ void SetBound(CEditBox& box, const ModeNumber& value, bool floatMode, bool isMax
 }
 
 PyObject* InputBoxSetRange(PyObject*, PyObject* args) {
-    return DispatchControlCall<Calls::InputBoxSetRange, CEditBox>(
-        args, [](CEditBox& box, PyObject** s, PyObject*& slot) {
-            const ModeNumber min = ReadModeNumber(s[1]), max = ReadModeNumber(s[2]);
-            if (!min.given && !max.given)
-                FailCall(slot, PyExc_AttributeError, kDebugFatal, "No Parameters. Min or Max must be set.");
-            const bool floatMode = min.isFloat || max.isFloat;
-            SetBound(box, min, floatMode, false);
-            SetBound(box, max, floatMode, true);
-            return true;
-        });
+    return DispatchControlCall<Calls::InputBoxSetRange, CEditBox>(args, [](CEditBox& box, PyObject** s) {
+        const ModeNumber min = ReadModeNumber(s[1]), max = ReadModeNumber(s[2]);
+        if (!min.given && !max.given)
+            FailCall(PyExc_AttributeError, kDebugFatal, "No Parameters. Min or Max must be set.");
+        const bool floatMode = min.isFloat || max.isFloat;
+        SetBound(box, min, floatMode, false);
+        SetBound(box, max, floatMode, true);
+        return true;
+    });
 }
 
 // One bound alone; SetMin and SetMax warn with the same text.

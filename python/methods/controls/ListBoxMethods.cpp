@@ -64,8 +64,7 @@ PyObject* GetNumItems(PyObject*, PyObject* args) {
 
 template <const ControlCall& Row, class Box>
 PyObject* SetLocation(PyObject*, PyObject* args) {
-    return DispatchControlCall<Row, Box>(
-        args, [](Box& box, PyObject** s, PyObject*& slot) { return MoveControl(box, s, slot); });
+    return DispatchControlCall<Row, Box>(args, [](Box& box, PyObject** s) { return MoveControl(box, s); });
 }
 
 // ---- Each kind's own ----

@@ -18,17 +18,17 @@ struct MenuItemArg {
     int32_t id = 0;
 };
 
-MenuItemArg ReadMenuItem(CWindow& window, PyObject* value, PyObject*& slot) {
+MenuItemArg ReadMenuItem(CWindow& window, PyObject* value) {
     const char* path = PyTextUtf8(value);
     if (path != nullptr && *path != 0) {
         if (window.GetMenuItemID(path) == 0)
-            FailCall(slot, PyExc_AttributeError, kDebugFatal, "String-based Menu ID name not found.");
+            FailCall(PyExc_AttributeError, kDebugFatal, "String-based Menu ID name not found.");
         return {path, 0};
     }
     if (path == nullptr) {
         if (const std::optional<int32_t> id = NumberArgument(value)) return {nullptr, *id};
     }
-    FailCall(slot, PyExc_AttributeError, kDebugFatal,
+    FailCall(PyExc_AttributeError, kDebugFatal,
              "Menu item must be a string (i.e. \"File:Save\" or an ID number for a menu item.");
 }
 
@@ -52,28 +52,26 @@ PyObject* WindowPrintMenuItems(PyObject*, PyObject* args) {
 
 PyObject* WindowGetMenuItemID(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"GetMenuItemID", "(Window ID,menuItemString)", 2};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s, PyObject*& slot) {
-            const char* path = PyTextUtf8(s[1]);
-            if (path == nullptr || *path == 0)
-                FailCall(slot, PyExc_AttributeError, kDebugFatal,
-                         "First parameter must be a menu string ID (i.e. \"File\", \"File:Save\", etc.)");
-            const int32_t id = window.GetMenuItemID(path);
-            if (id == 0)
-                FailCall(slot, PyExc_AttributeError, kDebugFatal,
-                         "Menu String Item not found (does not exist as a menu item).");
-            return id;
-        });
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
+        const char* path = PyTextUtf8(s[1]);
+        if (path == nullptr || *path == 0)
+            FailCall(PyExc_AttributeError, kDebugFatal,
+                     "First parameter must be a menu string ID (i.e. \"File\", \"File:Save\", etc.)");
+        const int32_t id = window.GetMenuItemID(path);
+        if (id == 0)
+            FailCall(PyExc_AttributeError, kDebugFatal,
+                     "Menu String Item not found (does not exist as a menu item).");
+        return id;
+    });
 }
 
 PyObject* WindowisMenuIDSelected(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"isMenuIDSelected", "(Window ID,menuItemString)", 2};
-    return DispatchCall<CWindow>(kSpec, kWindowLookup, args,
-                                 [](CWindow& window, PyObject** s, PyObject*& slot) {
-                                     const MenuItemArg item = ReadMenuItem(window, s[1], slot);
-                                     return item.path != nullptr ? window.isMenuIDSelected(item.path)
-                                                                 : window.GetSelectedMenuItem() == item.id;
-                                 });
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
+        const MenuItemArg item = ReadMenuItem(window, s[1]);
+        return item.path != nullptr ? window.isMenuIDSelected(item.path)
+                                    : window.GetSelectedMenuItem() == item.id;
+    });
 }
 
 bool EnableItem(CWindow& window, const MenuItemArg& item, bool enable) {
@@ -84,30 +82,27 @@ bool EnableItem(CWindow& window, const MenuItemArg& item, bool enable) {
 // Only the bool False disables.
 PyObject* WindowEnableMenuItem(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"EnableMenuItem", "(Window ID,menuItemString,bool bEnable)", 3};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s, PyObject*& slot) {
-            return EnableItem(window, ReadMenuItem(window, s[1], slot), s[2] != Py_False);
-        });
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
+        return EnableItem(window, ReadMenuItem(window, s[1]), s[2] != Py_False);
+    });
 }
 
 // Disables unless the flag is the bool False, which enables.
 PyObject* WindowDisableMenuItem(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"DisableMenuItem", "(Window ID,menuItemString,bDisable)", 3};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s, PyObject*& slot) {
-            return EnableItem(window, ReadMenuItem(window, s[1], slot), s[2] == Py_False);
-        });
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
+        return EnableItem(window, ReadMenuItem(window, s[1]), s[2] == Py_False);
+    });
 }
 
 PyObject* WindowSetMenuItemCheck(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"SetMenuItemCheck", "(Window ID,menuItemString,bSetCheck)", 3};
-    return DispatchCall<CWindow>(kSpec, kWindowLookup, args,
-                                 [](CWindow& window, PyObject** s, PyObject*& slot) {
-                                     const MenuItemArg item = ReadMenuItem(window, s[1], slot);
-                                     const bool check = s[2] != Py_False;
-                                     return item.path != nullptr ? window.SetMenuItemCheck(item.path, check)
-                                                                 : window.SetMenuItemCheck(item.id, check);
-                                 });
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
+        const MenuItemArg item = ReadMenuItem(window, s[1]);
+        const bool check = s[2] != Py_False;
+        return item.path != nullptr ? window.SetMenuItemCheck(item.path, check)
+                                    : window.SetMenuItemCheck(item.id, check);
+    });
 }
 
 PyObject* WindowShowMenu(PyObject*, PyObject* args) {

@@ -135,9 +135,9 @@ PyObject* DisplayBitmapWorker(PyObject* args, PyObject* kwargs, bool reversed) {
         "options)."};
     static constexpr const char* kNotFound =
         "Could not find Bitmap: Not a pycorv Bitmap, or supported Array that can be converted to a bitmap.";
-    return RunWindowDirect(kSpec, args, [&](CWindow& window, PyObject** slots, PyObject*& slot) -> bool {
+    return RunWindowDirect(kSpec, args, [&](CWindow& window, PyObject** slots) -> bool {
         const BitmapSource source = GetBitmapSource(slots[1], true);
-        if (!source.valid) FailCall(slot, PyExc_AttributeError, kDebugError, kNotFound);
+        if (!source.valid) FailCall(PyExc_AttributeError, kDebugError, kNotFound);
         DisplayPlace place;
         place.reversed = reversed;
         KeywordArgs keywords;
@@ -154,7 +154,7 @@ PyObject* DisplayBitmapWorker(PyObject* args, PyObject* kwargs, bool reversed) {
             return true;
         CConversionBitmap owned;
         const CBitmap* bitmap = CopyCreateBitmap(source, owned.Get(), false);
-        if (!Usable(*bitmap)) FailCall(slot, PyExc_AttributeError, kDebugError, kNotFound);
+        if (!Usable(*bitmap)) FailCall(PyExc_AttributeError, kDebugError, kNotFound);
         const PackedPair at = PackPair(place.x, place.y);
         if (place.Scaled()) {
             const PackedPair size = PackPair(place.width, place.height);
@@ -175,19 +175,18 @@ PyObject* WindowDisplayBitmapR(PyObject*, PyObject* args, PyObject* kwargs) {
 
 PyObject* WindowTransformBitmap(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"TransformBitmap", "(id,iX,iY,Bitmap,Angle,Zoom,bReverse)", 7};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s, PyObject*& slot) {
-            const int32_t x = GetPyInt(s[1], 0), y = GetPyInt(s[2], 0);
-            const double angle = GetPyDouble(s[4], 0), zoom = GetPyDouble(s[5], 1);
-            const int32_t mode = s[6] == Py_True ? 2 : 0;
-            CConversionBitmap owned;
-            const CBitmap* bitmap = BitmapArgument(s[3], owned);
-            if (bitmap == nullptr)
-                FailCall(slot, PyExc_AttributeError, kDebugFatal,
-                         "Bitmap was not a recognized Corvane or array-based 24-bit bitmap.");
-            window.TransformBitmap(x, y, *bitmap, angle, zoom, mode);
-            return true;
-        });
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
+        const int32_t x = GetPyInt(s[1], 0), y = GetPyInt(s[2], 0);
+        const double angle = GetPyDouble(s[4], 0), zoom = GetPyDouble(s[5], 1);
+        const int32_t mode = s[6] == Py_True ? 2 : 0;
+        CConversionBitmap owned;
+        const CBitmap* bitmap = BitmapArgument(s[3], owned);
+        if (bitmap == nullptr)
+            FailCall(PyExc_AttributeError, kDebugFatal,
+                     "Bitmap was not a recognized Corvane or array-based 24-bit bitmap.");
+        window.TransformBitmap(x, y, *bitmap, angle, zoom, mode);
+        return true;
+    });
 }
 
 // A warning (category AttributeError), reported as Error; the background stays as it was.

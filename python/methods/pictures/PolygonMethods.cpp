@@ -81,32 +81,25 @@ std::string CountWarnings(int type, int count) {
 
 PyObject* WindowDrawPolygon(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DrawPolygon", "(id,Array,color,filled)", 4};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
-            KeywordArgs keywords;
-            ProcessKeywords(s, keywords, kwargs);
-            PyPointBuffer buffer;
-            const int type = std::clamp(GetPyInt(s[3], 0), 0, 11);
-            const Figure& figure = kFigures[type];
-            int count = 0;
-            const CTextString workerMessage = ReadPointArray(buffer, s[1], figure.name, count);
-            if (!workerMessage.IsEmpty()) {
-                // Raised here: the text lives in this frame, which ends before a thrown text is read.
-                Report(kDebugFatal, "%s", workerMessage.GetText());
-                PyErr_SetString(PyExc_AttributeError, workerMessage.GetText());
-                slot = PyExc_AttributeError;
-                return true;
-            }
-            const std::string warnings = CountWarnings(type, count);
-            if (!warnings.empty()) {
-                Report(kDebugWarning, "%s", warnings.c_str());
-                FuncWarning(PyExc_AttributeError, "%s", warnings.c_str());
-                return true;
-            }
-            const RgbColor2 colour = GetPyDrawColor(s[2], White(), nullptr);
-            (window.*figure.draw)(buffer.data, count, colour, keywords.Chain());
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** s) {
+        KeywordArgs keywords;
+        ProcessKeywords(s, keywords, kwargs);
+        PyPointBuffer buffer;
+        const int type = std::clamp(GetPyInt(s[3], 0), 0, 11);
+        const Figure& figure = kFigures[type];
+        int count = 0;
+        const CTextString workerMessage = ReadPointArray(buffer, s[1], figure.name, count);
+        if (!workerMessage.IsEmpty()) FailCall(PyExc_AttributeError, kDebugFatal, workerMessage.GetText());
+        const std::string warnings = CountWarnings(type, count);
+        if (!warnings.empty()) {
+            Report(kDebugWarning, "%s", warnings.c_str());
+            FuncWarning(PyExc_AttributeError, "%s", warnings.c_str());
             return true;
-        });
+        }
+        const RgbColor2 colour = GetPyDrawColor(s[2], White(), nullptr);
+        (window.*figure.draw)(buffer.data, count, colour, keywords.Chain());
+        return true;
+    });
 }
 
 // ---- Line segments ----

@@ -18,11 +18,11 @@
 
 namespace Corv {
 
-void RegionFail(PyObject*& slot, const char* text) {
-    FailCall(slot, PyExc_AttributeError, kDebugFatal, text);
+void RegionFail(const char* text) {
+    FailCall(PyExc_AttributeError, kDebugFatal, text);
 }
 
-CMouseRegion& FindMouseRegion(const stMouseRegionClass_t& record, PyObject*& slot) {
+CMouseRegion& FindMouseRegion(const stMouseRegionClass_t& record) {
     // The registry resolves the id of a destroyed window to the shared empty window, which has no
     // region; a window closed by the program keeps its region, but has no index any more.
     CMouseRegion* region = nullptr;
@@ -34,7 +34,7 @@ CMouseRegion& FindMouseRegion(const stMouseRegionClass_t& record, PyObject*& slo
     } else {
         PyErr_Clear();
     }
-    if (region == nullptr) RegionFail(slot, "Could not find Window attached to Mouse Region.");
+    if (region == nullptr) RegionFail("Could not find Window attached to Mouse Region.");
     return *region;
 }
 
@@ -56,24 +56,23 @@ namespace {
 
 PyObject* WindowGetMouseRegion(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"GetWindowMouseRegion", "(id)", 1};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** slots, PyObject*& slot) {
-            KeywordArgs keywords;
-            ProcessKeywords(slots, keywords, kwargs);
-            // The lookup accepted slot 0, so it is an int in the id range.
-            const int32_t windowId = PyIntValue(slots[0]);
-            // A destroyed window (the registry's empty window) cannot hold a region.
-            if (GetMouseRegion(window, keywords.Chain()) == nullptr)
-                RegionFail(slot, "Could not find Window to retreive Mouse Region object.");
-            std::unique_ptr<stMouseRegionClass_t> record(new (std::nothrow) stMouseRegionClass_t{windowId});
-            const int id = record != nullptr
-                               ? RegisterScriptControl(static_cast<int>(ObjectKind::MouseRegion),
-                                                       record.get(), CCorvane::GetMainWindow(), false)
-                               : 0;
-            if (id == 0) RegionFail(slot, "Could not add Mouse Region Control (memory error).");
-            record.release();  // the registry holds it from now on
-            return id;
-        });
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** slots) {
+        KeywordArgs keywords;
+        ProcessKeywords(slots, keywords, kwargs);
+        // The lookup accepted slot 0, so it is an int in the id range.
+        const int32_t windowId = PyIntValue(slots[0]);
+        // A destroyed window (the registry's empty window) cannot hold a region.
+        if (GetMouseRegion(window, keywords.Chain()) == nullptr)
+            RegionFail("Could not find Window to retreive Mouse Region object.");
+        std::unique_ptr<stMouseRegionClass_t> record(new (std::nothrow) stMouseRegionClass_t{windowId});
+        const int id = record != nullptr
+                           ? RegisterScriptControl(static_cast<int>(ObjectKind::MouseRegion), record.get(),
+                                                   CCorvane::GetMainWindow(), false)
+                           : 0;
+        if (id == 0) RegionFail("Could not add Mouse Region Control (memory error).");
+        record.release();  // the registry holds it from now on
+        return id;
+    });
 }
 
 PyObject* GetMouseRegionWindowControlID(PyObject*, PyObject* args) {
@@ -83,10 +82,10 @@ PyObject* GetMouseRegionWindowControlID(PyObject*, PyObject* args) {
 
 PyObject* MouseRegionSetOptions(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"MouseRegionSetOptions", "(id)", 1};
-    return OnRecord(kSpec, args, [&](stMouseRegionClass_t& record, PyObject** slots, PyObject*& slot) {
+    return OnRecord(kSpec, args, [&](stMouseRegionClass_t& record, PyObject** slots) {
         KeywordArgs keywords;
         ProcessKeywords(slots, keywords, kwargs);
-        FindMouseRegion(record, slot).SetOptions(keywords.Chain());
+        FindMouseRegion(record).SetOptions(keywords.Chain());
         return true;
     });
 }

@@ -23,12 +23,12 @@ struct stMouseRegionClass_t {
 };
 
 // Raises AttributeError with text when the call returns, reported Fatal.
-[[noreturn]] void RegionFail(PyObject*& slot, const char* text);
+[[noreturn]] void RegionFail(const char* text);
 
 // The region of the record's window as the window made it: no options are applied again. A window
 // that is gone, or that has no region, fails the call with "Could not find Window attached to
 // Mouse Region.".
-CMouseRegion& FindMouseRegion(const stMouseRegionClass_t& record, PyObject*& slot);
+CMouseRegion& FindMouseRegion(const stMouseRegionClass_t& record);
 
 // A number (an int, a numpy integer, or a finite float truncated toward zero); nothing for any
 // other object. Infinities and NaN name no position.
@@ -45,8 +45,8 @@ PyObject* OnRecord(const CallSpec& spec, PyObject* args, Worker&& worker) {
 // Workers that convert nothing: worker(CMouseRegion&, slots).
 template <class Worker>
 PyObject* OnRegion(const CallSpec& spec, PyObject* args, Worker&& worker) {
-    return OnRecord(spec, args, [&](stMouseRegionClass_t& record, PyObject** slots, PyObject*& slot) {
-        return worker(FindMouseRegion(record, slot), slots);
+    return OnRecord(spec, args, [&](stMouseRegionClass_t& record, PyObject** slots) {
+        return worker(FindMouseRegion(record), slots);
     });
 }
 

@@ -26,19 +26,19 @@ struct Box {
 };
 
 // Four numbers from slots[0..3]; a missing or other argument fails with text.
-Box BoxArgument(PyObject** slots, PyObject*& slot, const char* text) {
+Box BoxArgument(PyObject** slots, const char* text) {
     int32_t values[4];
     for (int i = 0; i < 4; ++i) {
         const std::optional<int32_t> value = RegionNumber(slots[i]);
-        if (!value) RegionFail(slot, text);
+        if (!value) RegionFail(text);
         values[i] = *value;
     }
     return Box{values[0], values[1], values[2], values[3]};
 }
 
-int32_t IndexArgument(PyObject* value, PyObject*& slot) {
+int32_t IndexArgument(PyObject* value) {
     const std::optional<int32_t> index = RegionInt(value);
-    if (!index) RegionFail(slot, kNotIndex);
+    if (!index) RegionFail(kNotIndex);
     return *index;
 }
 
@@ -49,11 +49,11 @@ bool Add(CMouseRegion& region, bool point, const Box& box, const ckw& options) {
 
 PyObject* MouseRegionAddPoint(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"MouseRegionAddPoint", "(id,x,y,w,h,type)", 6};
-    return OnRecord(kSpec, args, [&](stMouseRegionClass_t& record, PyObject** slots, PyObject*& slot) {
+    return OnRecord(kSpec, args, [&](stMouseRegionClass_t& record, PyObject** slots) {
         KeywordArgs keywords;
         ProcessKeywords(slots, keywords, kwargs);
-        const Box box = BoxArgument(slots + 1, slot, kNotSizeNumbers);
-        return Add(FindMouseRegion(record, slot), slots[5] == Py_True, box, keywords.Chain());
+        const Box box = BoxArgument(slots + 1, kNotSizeNumbers);
+        return Add(FindMouseRegion(record), slots[5] == Py_True, box, keywords.Chain());
     });
 }
 
@@ -87,14 +87,8 @@ PyObject* MouseRegionAddPoints(PyObject*, PyObject* args, PyObject* kwargs) {
         const CTextString message =
             ReadRectArray(buffer, source, point ? "add_point()" : "add_regions()", count);
         Py_DECREF(source);
-        if (!message.IsEmpty()) {
-            // Raised here: the text lives in this frame, which ends before a thrown text is read.
-            Report(kDebugFatal, "%s", message.GetText());
-            PyErr_SetString(PyExc_AttributeError, message.GetText());
-            slot = PyExc_AttributeError;
-            return false;
-        }
-        CMouseRegion& region = FindMouseRegion(record, slot);
+        if (!message.IsEmpty()) FailCall(PyExc_AttributeError, kDebugFatal, message.GetText());
+        CMouseRegion& region = FindMouseRegion(record);
         bool all = true;
         for (int i = 0; i < count; ++i) {
             const PyRect& rect = buffer.data[i];
@@ -111,9 +105,9 @@ int32_t Whole(float value) {
 // [display index, x, y, requested x, requested y, True]: a point entry by its centre.
 PyObject* MouseRegionGetPoint(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"MouseRegionGetPoint", "(id),index", 2};
-    return OnRecord(kSpec, args, [](stMouseRegionClass_t& record, PyObject** slots, PyObject*& slot) {
-        const int32_t index = IndexArgument(slots[1], slot);
-        const std::optional<MouseRegionEntry> entry = FindMouseRegion(record, slot).Entry(index);
+    return OnRecord(kSpec, args, [](stMouseRegionClass_t& record, PyObject** slots) {
+        const int32_t index = IndexArgument(slots[1]);
+        const std::optional<MouseRegionEntry> entry = FindMouseRegion(record).Entry(index);
         if (!entry) return Py_BuildValue("[iiiiiO]", 0, 0, 0, 0, 0, Py_False);
         const float dx = entry->centred ? entry->width / 2 : 0, dy = entry->centred ? entry->height / 2 : 0;
         return Py_BuildValue("[iiiiiO]", entry->index, Whole(entry->position.x + dx),
@@ -125,9 +119,9 @@ PyObject* MouseRegionGetPoint(PyObject*, PyObject* args) {
 // [display index, left, top, width, height, requested left, requested top, True].
 PyObject* MouseRegionGetRegion(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"MouseRegionGetRegion", "(id),index", 2};
-    return OnRecord(kSpec, args, [](stMouseRegionClass_t& record, PyObject** slots, PyObject*& slot) {
-        const int32_t index = IndexArgument(slots[1], slot);
-        const std::optional<MouseRegionEntry> entry = FindMouseRegion(record, slot).Entry(index);
+    return OnRecord(kSpec, args, [](stMouseRegionClass_t& record, PyObject** slots) {
+        const int32_t index = IndexArgument(slots[1]);
+        const std::optional<MouseRegionEntry> entry = FindMouseRegion(record).Entry(index);
         if (!entry) return Py_BuildValue("[iiiiiiiO]", 0, 0, 0, 0, 0, 0, 0, Py_False);
         return Py_BuildValue("[iiiiiiiO]", entry->index, Whole(entry->position.x), Whole(entry->position.y),
                              Whole(entry->width), Whole(entry->height), Whole(entry->requestedPosition.x),
@@ -137,24 +131,24 @@ PyObject* MouseRegionGetRegion(PyObject*, PyObject* args) {
 
 PyObject* MouseRegionSetPos(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"MouseRegionSetPos", "(id),index,x,y", 4};
-    return OnRecord(kSpec, args, [](stMouseRegionClass_t& record, PyObject** slots, PyObject*& slot) {
-        const int32_t index = IndexArgument(slots[1], slot);
+    return OnRecord(kSpec, args, [](stMouseRegionClass_t& record, PyObject** slots) {
+        const int32_t index = IndexArgument(slots[1]);
         const std::optional<int32_t> x = RegionNumber(slots[2]), y = RegionNumber(slots[3]);
-        if (!x || !y) RegionFail(slot, kNotPosition);
-        return FindMouseRegion(record, slot).SetPos(index, *x, *y);
+        if (!x || !y) RegionFail(kNotPosition);
+        return FindMouseRegion(record).SetPos(index, *x, *y);
     });
 }
 
 // bPointType True: a point (centre and half sizes); otherwise a plain rectangle.
 PyObject* MouseRegionSetPoint(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"MouseRegionSetPoint", "(id),index,x,y,width,height,bPointType", 7};
-    return OnRecord(kSpec, args, [](stMouseRegionClass_t& record, PyObject** slots, PyObject*& slot) {
-        const int32_t index = IndexArgument(slots[1], slot);
+    return OnRecord(kSpec, args, [](stMouseRegionClass_t& record, PyObject** slots) {
+        const int32_t index = IndexArgument(slots[1]);
         const std::optional<int32_t> x = RegionNumber(slots[2]), y = RegionNumber(slots[3]);
-        if (!x || !y) RegionFail(slot, kNotPosition);
+        if (!x || !y) RegionFail(kNotPosition);
         const std::optional<int32_t> w = RegionNumber(slots[4]), h = RegionNumber(slots[5]);
-        if (!w || !h) RegionFail(slot, "Width or Height value was not a valid integer or float value.");
-        CMouseRegion& region = FindMouseRegion(record, slot);
+        if (!w || !h) RegionFail("Width or Height value was not a valid integer or float value.");
+        CMouseRegion& region = FindMouseRegion(record);
         if (slots[6] == Py_True) return region.SetPoint(index, POINT{*x, *y}, SIZE{*w, *h});
         return region.SetRegion(index, kwValue::Rect{*x, *y, *w, *h});
     });
@@ -162,24 +156,23 @@ PyObject* MouseRegionSetPoint(PyObject*, PyObject* args) {
 
 PyObject* MouseRegionSetBoundBox(PyObject*, PyObject* args, PyObject*) {
     static constexpr CallSpec kSpec{"MouseRegionSetBoundBox", "(id,index,x,y,w,h)", 6};
-    return OnRecord(kSpec, args, [](stMouseRegionClass_t& record, PyObject** slots, PyObject*& slot) {
+    return OnRecord(kSpec, args, [](stMouseRegionClass_t& record, PyObject** slots) {
         const std::optional<int32_t> index = RegionNumber(slots[1]);
-        if (!index) RegionFail(slot, "Mouse Region index is not an integer or float values.");
-        const Box box = BoxArgument(slots + 2, slot, kNotSizeNumbers);
-        return FindMouseRegion(record, slot).SetBoundBox(*index, kwValue::Rect{box.x, box.y, box.w, box.h});
+        if (!index) RegionFail("Mouse Region index is not an integer or float values.");
+        const Box box = BoxArgument(slots + 2, kNotSizeNumbers);
+        return FindMouseRegion(record).SetBoundBox(*index, kwValue::Rect{box.x, box.y, box.w, box.h});
     });
 }
 
 PyObject* MouseRegionRemoveBoundBox(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"MouseRegionRemoveBoundBox", "(id,int)", 2};
-    return OnRecord(kSpec, args, [](stMouseRegionClass_t& record, PyObject** slots, PyObject*& slot) {
+    return OnRecord(kSpec, args, [](stMouseRegionClass_t& record, PyObject** slots) {
         const std::optional<int32_t> index = RegionNumber(slots[1]);
         if (!index)
             RegionFail(
-                slot,
                 "Could not find index for MouseRegion::remove_bound_box.  Value must be a valid integer "
                 "index.");
-        return FindMouseRegion(record, slot).RemoveBoundBox(*index);
+        return FindMouseRegion(record).RemoveBoundBox(*index);
     });
 }
 
@@ -197,21 +190,21 @@ PyObject* MouseRegionGetNumIndexes(PyObject*, PyObject* args) {
 // an entry's index the one drawn just above it; -1 past the front or for an index out of range.
 PyObject* MouseRegionGetDisplayIndex(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"MouseRegionGetDisplayIndex", "(id,index)", 2};
-    return OnRecord(kSpec, args, [](stMouseRegionClass_t& record, PyObject** slots, PyObject*& slot) {
+    return OnRecord(kSpec, args, [](stMouseRegionClass_t& record, PyObject** slots) {
         const std::optional<int32_t> start = RegionNumber(slots[1]);
-        if (!start) RegionFail(slot, kNotIndex);
+        if (!start) RegionFail(kNotIndex);
         int32_t index = *start;
-        return FindMouseRegion(record, slot).GetDisplayIndex(index) ? index : -1;
+        return FindMouseRegion(record).GetDisplayIndex(index) ? index : -1;
     });
 }
 
 // bGetUserID True: the first entry with that user value; otherwise the user value of that entry.
 PyObject* MouseRegionGetUserIDIndex(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"MouseRegionGetUserIDIndex", "(id,int,bGetUserID)", 3};
-    return OnRecord(kSpec, args, [](stMouseRegionClass_t& record, PyObject** slots, PyObject*& slot) {
+    return OnRecord(kSpec, args, [](stMouseRegionClass_t& record, PyObject** slots) {
         const std::optional<int32_t> value = RegionNumber(slots[1]);
-        if (!value) RegionFail(slot, "Index value was not a valid integer.");
-        CMouseRegion& region = FindMouseRegion(record, slot);
+        if (!value) RegionFail("Index value was not a valid integer.");
+        CMouseRegion& region = FindMouseRegion(record);
         return slots[2] == Py_True ? region.FindUserValue(*value) : region.GetUserValue(*value);
     });
 }

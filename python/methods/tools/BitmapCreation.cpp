@@ -20,9 +20,9 @@ namespace {
 
 constexpr int32_t kMaxBitmapSide = 9999;
 
+// Fails without an exception kind: the call returns 0.
 [[noreturn]] void Refuse(const char* text) {
-    Report(kDebugInfo, "%s", text);
-    throw text;
+    FailCall(nullptr, kDebugInfo, text);
 }
 
 // An int, or a finite float truncated; false for anything else.

@@ -53,7 +53,7 @@ bool ConvertSource(const BitmapSource& source, bool normalized, CBitmap& out) {
 }
 
 // The image file at path, flipped when reversed.
-CBitmap ReadPath(PyObject* value, bool reversed, PyObject*& slot) {
+CBitmap ReadPath(PyObject* value, bool reversed) {
     const OptionalText path = GetPyText(value);
     CBitmap bitmap;
     if (!path.text.IsEmpty()) {
@@ -61,9 +61,9 @@ CBitmap ReadPath(PyObject* value, bool reversed, PyObject*& slot) {
         bitmap = CCorvane::ReadImageFile(path.text.GetText(), &error);
     }
     if (!Usable(bitmap)) {
-        static thread_local char text[1200];
+        char text[1200];
         snprintf(text, sizeof text, "Could open image file \"%.1100s\".", path.text.GetText());
-        FailCall(slot, PyExc_AttributeError, kDebugError, text);
+        FailCall(PyExc_AttributeError, kDebugError, text);
     }
     if (reversed) bitmap.FlipVertical();
     return bitmap;
@@ -72,11 +72,10 @@ CBitmap ReadPath(PyObject* value, bool reversed, PyObject*& slot) {
 // Makes a handle, lets open fill it with a view and registers it under kind. A view the toolkit
 // refused (no window, too many open views) is an error, not an id whose waits return at once.
 template <class Handle, class Open>
-PyObject* OpenRegistered(ObjectKind kind, PyObject*& slot, const char* memoryText, const char* refusedText,
-                         Open&& open) {
+PyObject* OpenRegistered(ObjectKind kind, const char* memoryText, const char* refusedText, Open&& open) {
     std::unique_ptr<Handle> handle(new (std::nothrow) Handle);
-    if (handle == nullptr) FailCall(slot, PyExc_MemoryError, kDebugError, memoryText);
-    if (!open(*handle)) FailCall(slot, PyExc_RuntimeError, kDebugError, refusedText);
+    if (handle == nullptr) FailCall(PyExc_MemoryError, kDebugError, memoryText);
+    if (!open(*handle)) FailCall(PyExc_RuntimeError, kDebugError, refusedText);
     return PyLong_FromLong(
         RegisterScriptControl(static_cast<int>(kind), handle.release(), CCorvane::GetMainWindow(), false));
 }
@@ -91,21 +90,21 @@ PyObject* OpenImageView(PyObject* args, PyObject* kwargs, bool reversed) {
         .notEnoughText = "Error: need Global::ImgView_Local(bitmapID/Bitmap Memory,[optional] options)."};
     return RunDirect(
         kSpec, args,
-        [&](PyObject** slots, PyObject*& slot) -> PyObject* {
+        [&](PyObject** slots) -> PyObject* {
             KeywordArgs keywords;
             ProcessKeywords(slots, keywords, kwargs);
             const bool normalized = ReadNormalized(keywords);
             CBitmap bitmap;
             if (PyUnicode_Check(slots[0])) {
-                bitmap = ReadPath(slots[0], reversed, slot);
+                bitmap = ReadPath(slots[0], reversed);
             } else {
                 const BitmapSource source = GetBitmapSource(slots[0], true);
                 Report(kDebugTrace, "stBitmap Width & Height = %d,%d", source.width, source.height);
                 if (!ConvertSource(source, normalized, bitmap))
-                    FailCall(slot, PyExc_AttributeError, kDebugError, kNotABitmapText);
+                    FailCall(PyExc_AttributeError, kDebugError, kNotABitmapText);
             }
             return OpenRegistered<CImageWin>(
-                ObjectKind::ImageView, slot, "Could not allocate memory for image view object.",
+                ObjectKind::ImageView, "Could not allocate memory for image view object.",
                 "Could not open the image view window.", [&](CImageWin& handle) {
                     return reversed ? CCorvane::ImgViewR(handle, std::move(bitmap), keywords.Chain())
                                     : CCorvane::ImgView(handle, std::move(bitmap), keywords.Chain());
@@ -127,7 +126,7 @@ PyObject* OpenBeforeAfter(PyObject* args, PyObject* kwargs, bool reversed) {
                                           "options)."};
     return RunDirect(
         kSpec, args,
-        [&](PyObject** slots, PyObject*& slot) -> PyObject* {
+        [&](PyObject** slots) -> PyObject* {
             KeywordArgs keywords;
             ProcessKeywords(slots, keywords, kwargs);
             const bool normalized = ReadNormalized(keywords);
@@ -136,22 +135,20 @@ PyObject* OpenBeforeAfter(PyObject* args, PyObject* kwargs, bool reversed) {
             Report(kDebugInfo, "stBitmap1 Width & Height = %d,%d", first.width, first.height);
             Report(kDebugInfo, "stBitmap2 Width & Height = %d,%d", second.width, second.height);
             if (first.layout == BitmapLayout::None)
-                FailCall(slot, PyExc_AttributeError, kDebugFatal,
-                         "Bitmap 1 is not a valid bitmap/memory array.");
+                FailCall(PyExc_AttributeError, kDebugFatal, "Bitmap 1 is not a valid bitmap/memory array.");
             if (second.layout == BitmapLayout::None)
-                FailCall(slot, PyExc_AttributeError, kDebugFatal,
-                         "Bitmap 2 is not a valid bitmap/memory array.");
+                FailCall(PyExc_AttributeError, kDebugFatal, "Bitmap 2 is not a valid bitmap/memory array.");
             if (first.width != second.width || first.height != second.height)
-                FailCall(slot, PyExc_AttributeError, kDebugFatal,
+                FailCall(PyExc_AttributeError, kDebugFatal,
                          "Before and After Bitmaps must be of the same width and height.");
             CBitmap before, after;
             if (!ConvertSource(first, normalized, before) || !ConvertSource(second, normalized, after))
-                FailCall(slot, PyExc_AttributeError, kDebugError,
+                FailCall(PyExc_AttributeError, kDebugError,
                          "Could not find Bitmap: Bitmap #1 or #2 is not a pycorv Bitmap, or supported Array "
                          "that can "
                          "be converted to a bitmap.");
             return OpenRegistered<ImgBeforeAfterHandle>(
-                ObjectKind::BeforeAfterView, slot,
+                ObjectKind::BeforeAfterView,
                 "Could not allocate memory for Image View Before & After object.",
                 "Could not open the before & after window.", [&](ImgBeforeAfterHandle& handle) {
                     return reversed ? CCorvane::ImgBeforeAfterR(handle, before, after, keywords.Chain())
@@ -172,12 +169,12 @@ PyObject* OpenBitmapWindow(PyObject* args, bool reversed) {
         .notEnoughText = "Error: need Global::BitmapWindow(BitmapID/Bitmap Memory,[optional] options)."};
     return RunDirect(
         kSpec, args,
-        [&](PyObject** slots, PyObject*& slot) -> PyObject* {
+        [&](PyObject** slots) -> PyObject* {
             KeywordArgs keywords;
             ProcessKeywords(slots, keywords, nullptr);
             CBitmap bitmap;
             if (!ConvertSource(GetBitmapSource(slots[0], true), false, bitmap))
-                FailCall(slot, PyExc_AttributeError, kDebugError, kNotABitmapText);
+                FailCall(PyExc_AttributeError, kDebugError, kNotABitmapText);
             // The reversed window shows the rows bottom first: the same pixels, flipped.
             CWindow* window = reversed ? CCorvane::BitmapWindowFlipped(bitmap, keywords.Chain())
                                        : CCorvane::BitmapWindow(bitmap, keywords.Chain());

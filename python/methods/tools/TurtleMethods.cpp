@@ -23,8 +23,8 @@ namespace Corv {
 
 namespace {
 
-[[noreturn]] void Fail(PyObject*& slot, const char* text) {
-    FailCall(slot, PyExc_AttributeError, kDebugFatal, text);
+[[noreturn]] void Fail(const char* text) {
+    FailCall(PyExc_AttributeError, kDebugFatal, text);
 }
 
 // The entry of a command table the id names; null for an id out of range.
@@ -55,128 +55,120 @@ std::optional<int32_t> WholeNumber(PyObject* value) {
 
 PyObject* WindowNewTurtleShell(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"NewTurtleShell", "(id)", 1};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** slots, PyObject*& slot) {
-            KeywordArgs keywords;
-            ProcessKeywords(slots, keywords, kwargs);
-            std::unique_ptr<CTurtleShell> turtle(new (std::nothrow) CTurtleShell(&window));
-            const int id = turtle != nullptr
-                               ? RegisterScriptControl(static_cast<int>(ObjectKind::Turtle), turtle.get(),
-                                                       CCorvane::GetMainWindow(), false)
-                               : 0;
-            if (id == 0) Fail(slot, "Could not add Turtle Shell Control (memory error).");
-            turtle.release();  // the registry holds it from now on
-            return PyLong_FromLong(id);
-        });
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** slots) {
+        KeywordArgs keywords;
+        ProcessKeywords(slots, keywords, kwargs);
+        std::unique_ptr<CTurtleShell> turtle(new (std::nothrow) CTurtleShell(&window));
+        const int id = turtle != nullptr
+                           ? RegisterScriptControl(static_cast<int>(ObjectKind::Turtle), turtle.get(),
+                                                   CCorvane::GetMainWindow(), false)
+                           : 0;
+        if (id == 0) Fail("Could not add Turtle Shell Control (memory error).");
+        turtle.release();  // the registry holds it from now on
+        return PyLong_FromLong(id);
+    });
 }
 
 PyObject* WinTurtleGenBool(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"WinTurtleGenBool", "(id,function_id)", 2};
-    return DispatchCall<CTurtleShell>(
-        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots, PyObject*& slot) {
-            const TurtleStep* step = Find(kSteps, GetPyInt(slots[1], -1));
-            if (step == nullptr) Fail(slot, "Could not find command in Window::WinTurtleGenBool().");
-            (turtle.*(*step))();
-            return true;
-        });
+    return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
+        const TurtleStep* step = Find(kSteps, GetPyInt(slots[1], -1));
+        if (step == nullptr) Fail("Could not find command in Window::WinTurtleGenBool().");
+        (turtle.*(*step))();
+        return true;
+    });
 }
 
 PyObject* WinTurtleGenMixedValue(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"WinTurtleGenMixedValue", "(id,function_id,function_value)", 3};
-    return DispatchCall<CTurtleShell>(
-        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots, PyObject*& slot) {
-            const int32_t command = GetPyInt(slots[1], -1);
-            constexpr const char* kNotNumber = "Input value must be a float or integer value.";
-            const PyNumberValue value = GetPyNumber(slots[2]);
-            if (!value.ok) Fail(slot, kNotNumber);
-            if (const TurtleSetting* setting = Find(kSettings, command)) {
-                (turtle.*(*setting))(ShapeArgs::AsFloat(value));
-            } else if (command == kForward) {
-                // A distance that is no finite int would move the turtle nowhere sensible.
-                const std::optional<int32_t> distance = WholeNumber(slots[2]);
-                if (!distance) Fail(slot, kNotNumber);
-                turtle.Forward(*distance);
-            } else {
-                Fail(slot, "Could not find command in Window::WinTurtleGenMixedValue().");
-            }
-            return true;
-        });
+    return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
+        const int32_t command = GetPyInt(slots[1], -1);
+        constexpr const char* kNotNumber = "Input value must be a float or integer value.";
+        const PyNumberValue value = GetPyNumber(slots[2]);
+        if (!value.ok) Fail(kNotNumber);
+        if (const TurtleSetting* setting = Find(kSettings, command)) {
+            (turtle.*(*setting))(ShapeArgs::AsFloat(value));
+        } else if (command == kForward) {
+            // A distance that is no finite int would move the turtle nowhere sensible.
+            const std::optional<int32_t> distance = WholeNumber(slots[2]);
+            if (!distance) Fail(kNotNumber);
+            turtle.Forward(*distance);
+        } else {
+            Fail("Could not find command in Window::WinTurtleGenMixedValue().");
+        }
+        return true;
+    });
 }
 
 PyObject* WinTurtleGenColorValue(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"WinTurtleGenColorValue", "(id,function_id,function_value,opacity)", 4};
-    return DispatchCall<CTurtleShell>(
-        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots, PyObject*& slot) {
-            const int32_t command = GetPyInt(slots[1], -1);
-            CTextString name;
-            const RgbColor2 colour = GetPyDrawColor(slots[2], RgbColor2::FromRgba(255, 255, 255, 255), &name);
-            const std::optional<int32_t> opacity = WholeNumber(slots[3]);
-            Report(kDebugTrace, "iIndex = %d", command);
-            Report(kDebugTrace, "csColor = %s", name.GetText());
-            Report(kDebugTrace, "iOpacity = %d", opacity.value_or(-1));
-            switch (command) {
-                case 0:
-                    turtle.BeginFill(opacity && *opacity >= 0
-                                         ? RgbColor2::FromRgba(colour.colour1.r, colour.colour1.g,
-                                                               colour.colour1.b, std::min(*opacity, 255))
-                                         : colour);
-                    break;
-                case 1:
-                    turtle.SetLineColor(colour);
-                    break;
-                default:
-                    Fail(slot, "Could not find command in Window::WinTurtleGenColorValue().");
-            }
-            return true;
-        });
+    return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
+        const int32_t command = GetPyInt(slots[1], -1);
+        CTextString name;
+        const RgbColor2 colour = GetPyDrawColor(slots[2], RgbColor2::FromRgba(255, 255, 255, 255), &name);
+        const std::optional<int32_t> opacity = WholeNumber(slots[3]);
+        Report(kDebugTrace, "iIndex = %d", command);
+        Report(kDebugTrace, "csColor = %s", name.GetText());
+        Report(kDebugTrace, "iOpacity = %d", opacity.value_or(-1));
+        switch (command) {
+            case 0:
+                turtle.BeginFill(opacity && *opacity >= 0
+                                     ? RgbColor2::FromRgba(colour.colour1.r, colour.colour1.g,
+                                                           colour.colour1.b, std::min(*opacity, 255))
+                                     : colour);
+                break;
+            case 1:
+                turtle.SetLineColor(colour);
+                break;
+            default:
+                Fail("Could not find command in Window::WinTurtleGenColorValue().");
+        }
+        return true;
+    });
 }
 
 PyObject* WinTurtleSetPos(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"WinTurtleSetPos", "(id,x,y)", 3};
-    return DispatchCall<CTurtleShell>(
-        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots, PyObject*& slot) {
-            const std::optional<int32_t> x = WholeNumber(slots[1]), y = WholeNumber(slots[2]);
-            if (!x || !y)
-                Fail(slot,
-                     "x and y must be valid integers or float values (or come from a list as float/integer "
-                     "values).");
-            turtle.LineTo(*x, *y);
-            return true;
-        });
+    return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
+        const std::optional<int32_t> x = WholeNumber(slots[1]), y = WholeNumber(slots[2]);
+        if (!x || !y)
+            Fail(
+                "x and y must be valid integers or float values (or come from a list as float/integer "
+                "values).");
+        turtle.LineTo(*x, *y);
+        return true;
+    });
 }
 
 PyObject* WinTurtleCircle(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"WinTurtleCircle", "(id,radius,sweep_angle,steps)", 4};
-    return DispatchCall<CTurtleShell>(
-        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots, PyObject*& slot) {
-            const std::optional<int32_t> radius = WholeNumber(slots[1]), sweep = WholeNumber(slots[2]),
-                                         steps = WholeNumber(slots[3]);
-            if (!radius || !sweep || !steps)
-                Fail(slot, "radius, sweep_angle, and steps values integers or float values.");
-            Report(kDebugTrace, "Radius       = %d", *radius);
-            Report(kDebugTrace, "sweep_angle  = %d", *sweep);
-            Report(kDebugTrace, "steps        = %d", *steps);
-            turtle.Circle(*radius, *sweep, *steps);
-            return true;
-        });
+    return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
+        const std::optional<int32_t> radius = WholeNumber(slots[1]), sweep = WholeNumber(slots[2]),
+                                     steps = WholeNumber(slots[3]);
+        if (!radius || !sweep || !steps)
+            Fail("radius, sweep_angle, and steps values integers or float values.");
+        Report(kDebugTrace, "Radius       = %d", *radius);
+        Report(kDebugTrace, "sweep_angle  = %d", *sweep);
+        Report(kDebugTrace, "steps        = %d", *steps);
+        turtle.Circle(*radius, *sweep, *steps);
+        return true;
+    });
 }
 
 PyObject* WinTurtleGetFloat(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"WinTurtleGetFloat", "(id,function_id)", 2};
-    return DispatchCall<CTurtleShell>(
-        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots, PyObject*& slot) {
-            if (GetPyInt(slots[1], -1) != 0)
-                Fail(slot, "Could not find function id in Window::WinTurtleGetFloat().");
-            return static_cast<double>(turtle.GetHeading());
-        });
+    return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
+        if (GetPyInt(slots[1], -1) != 0) Fail("Could not find function id in Window::WinTurtleGetFloat().");
+        return static_cast<double>(turtle.GetHeading());
+    });
 }
 
 PyObject* WinTurtleGetFloatList(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"WinTurtleGetFloatList", "(id,function_id)", 2};
     return DispatchCall<CTurtleShell>(
-        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots, PyObject*& slot) -> PyObject* {
+        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) -> PyObject* {
             if (GetPyInt(slots[1], -1) != 0)
-                Fail(slot, "Could not find function id in Window::WinTurtleGetFloatList().");
+                Fail("Could not find function id in Window::WinTurtleGetFloatList().");
             const CfPointf position = turtle.GetPos();
             return Py_BuildValue("[ff]", position.x, position.y);
         });

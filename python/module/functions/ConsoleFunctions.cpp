@@ -32,15 +32,12 @@ PyObject* ConsoleWrite(PyObject*, PyObject* text) {
 
 PyObject* ConsoleBox(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"ConsoleBox", "(text,[optional] fg string, [optional] bg string)", 1};
-    return DispatchCall(kSpec, args, [](PyObject** slots, PyObject*& type) -> PyObject* {
+    return DispatchCall(kSpec, args, [](PyObject** slots) -> PyObject* {
         const OptionalText text = GetPyText(slots[0]);
         const OptionalText foreground = GetPyText(slots[1]);
         const OptionalText background = GetPyText(slots[2]);
         if (text.text.IsEmpty()) {
-            static constexpr const char* kText = "'text' parameter was not a valid string.";
-            type = PyExc_AttributeError;
-            Report(kDebugFatal, "%s", kText);
-            throw kText;
+            FailCall(PyExc_AttributeError, kDebugFatal, "'text' parameter was not a valid string.");
         }
         CCorvane::ConsoleBox(text.text.GetText(), foreground.text.GetText(), background.text.GetText());
         Py_RETURN_TRUE;
@@ -106,13 +103,10 @@ PyObject* ConsoleSetFgColor(PyObject*, PyObject* args) {
         "(string)", 1};
     return RunDirect(
         kSpec, args,
-        [](PyObject** slots, PyObject*& type) -> PyObject* {
+        [](PyObject** slots) -> PyObject* {
             const OptionalText name = GetPyText(slots[0]);
             if (!name.present) {
-                static constexpr const char* kText = "Did not find text string as color.";
-                type = PyExc_AttributeError;
-                Report(kDebugError, "%s", kText);
-                throw kText;
+                FailCall(PyExc_AttributeError, kDebugError, "Did not find text string as color.");
             }
             // An unknown name leaves the console's colour as it was; the call still succeeds.
             CCorvane::ConsoleSetFgColor(name.text.GetText());

@@ -28,20 +28,17 @@ constexpr const char* kComment = "--comment--";
 constexpr const char* kBoxUsage = "(text string, [optional] Pycorv Options)";
 constexpr const char* kNoTextText = "Did not find text string as first parameter.";
 
-[[noreturn]] void FailWithoutText(PyObject*& type) {
-    type = PyExc_AttributeError;
-    Report(kDebugError, "%s", kNoTextText);
-    throw kNoTextText;
+[[noreturn]] void FailWithoutText() {
+    FailCall(PyExc_AttributeError, kDebugError, kNoTextText);
 }
 
 // The steps every message box shares once its arguments are unpacked: the text (empty: the call
 // fails), the gathered options, for InfoWindow a str second argument as the title, and the
 // toolkit's dialog: show(text, keywords) gives the call's result.
 template <class Show>
-PyObject* MessageBoxBody(PyObject** slots, PyObject* kwargs, PyObject*& type, bool secondIsTitle,
-                         Show&& show) {
+PyObject* MessageBoxBody(PyObject** slots, PyObject* kwargs, bool secondIsTitle, Show&& show) {
     const OptionalText text = GetPyText(slots[0]);
-    if (text.text.IsEmpty()) FailWithoutText(type);
+    if (text.text.IsEmpty()) FailWithoutText();
     KeywordArgs keywords;
     ProcessKeywords(slots, keywords, kwargs);
     const OptionalText title = secondIsTitle ? GetPyText(slots[1]) : OptionalText{};
@@ -58,8 +55,8 @@ PyObject* InfoWindow(PyObject*, PyObject* args, PyObject* kwargs) {
         kBoxUsage, 1};
     return RunDirect(
         kSpec, args,
-        [&](PyObject** slots, PyObject*& type) {
-            return MessageBoxBody(slots, kwargs, type, true, [](const char* text, const ckw& options) {
+        [&](PyObject** slots) {
+            return MessageBoxBody(slots, kwargs, true, [](const char* text, const ckw& options) {
                 CCorvane::InfoWindow(text, options);
                 Py_RETURN_TRUE;
             });
@@ -74,8 +71,8 @@ PyObject* YesNoWindow(PyObject*, PyObject* args, PyObject* kwargs) {
         kBoxUsage, 1};
     return RunDirect(
         kSpec, args,
-        [&](PyObject** slots, PyObject*& type) {
-            return MessageBoxBody(slots, kwargs, type, false, [](const char* text, const ckw& options) {
+        [&](PyObject** slots) {
+            return MessageBoxBody(slots, kwargs, false, [](const char* text, const ckw& options) {
                 return PyBool_FromLong(CCorvane::YesNoWindow(text, options) ? 1 : 0);
             });
         },
@@ -91,8 +88,8 @@ PyObject* YesNoCancelWindow(PyObject*, PyObject* args, PyObject* kwargs) {
     CanceledFlag.store(false);
     return RunDirect(
         kSpec, args,
-        [&](PyObject** slots, PyObject*& type) {
-            return MessageBoxBody(slots, kwargs, type, false, [](const char* text, const ckw& options) {
+        [&](PyObject** slots) {
+            return MessageBoxBody(slots, kwargs, false, [](const char* text, const ckw& options) {
                 const int32_t answer = CCorvane::YesNoCancelWindow(text, options);
                 Report(kDebugTrace, "returning %d", answer);
                 if (answer == 2) CanceledFlag.store(true);
@@ -110,8 +107,8 @@ PyObject* OkCancelWindow(PyObject*, PyObject* args, PyObject* kwargs) {
     CanceledFlag.store(false);
     return RunDirect(
         kSpec, args,
-        [&](PyObject** slots, PyObject*& type) {
-            return MessageBoxBody(slots, kwargs, type, false, [](const char* text, const ckw& options) {
+        [&](PyObject** slots) {
+            return MessageBoxBody(slots, kwargs, false, [](const char* text, const ckw& options) {
                 const bool ok = CCorvane::OkCancelWindow(text, options);
                 if (!ok) CanceledFlag.store(true);
                 return PyBool_FromLong(ok ? 1 : 0);
@@ -130,11 +127,11 @@ PyObject* QuickButton(PyObject*, PyObject* args) {
     CanceledFlag.store(false);
     return RunDirect(
         kSpec, args,
-        [](PyObject** slots, PyObject*& type) -> PyObject* {
+        [](PyObject** slots) -> PyObject* {
             const OptionalText text = GetPyText(slots[0]);
             if (text.text.IsEmpty()) {
                 CanceledFlag.store(true);
-                FailWithoutText(type);
+                FailWithoutText();
             }
             const CTextString optionText = CollectOptText(slots, kArgumentSlots);
             CCorvane::QuickButton(text.text.GetText(), optionText.IsEmpty() ? " " : optionText.GetText());

@@ -7,12 +7,15 @@
 // unpacks at most 19 arguments (more: LookupError with its parse text), checks its minimum (too
 // few: AttributeError "Not Enough Parameters. Pycorv::<name><usage>.", or its own whole text where
 // it has one) and runs its body. A body
-// fails by storing the exception type and throwing the message; a text thrown without a type is
-// swallowed and the function returns its default result.
+// fails by throwing a CCallFailure (CallFailure.h); a failure without a kind (and no stored type)
+// is swallowed and the function returns its default result.
 #pragma once
 
 #include "python/module/PythonApi.h"
 
+#include <type_traits>
+
+#include "python/module/CallFailure.h"
 #include "python/module/CallFrame.h"
 
 namespace Corv {
@@ -25,7 +28,7 @@ struct DirectSpec {
     const char* notEnoughText = nullptr;  // the whole too-few text in place of the usage form
 };
 
-// body(PyObject** slots, PyObject*& exceptionType) -> PyObject* (new reference);
+// body(PyObject** slots[, PyObject*& exceptionType]) -> PyObject* (new reference);
 // makeDefault() -> PyObject*, the result after a text thrown without a type.
 template <class Body, class Default>
 PyObject* RunDirect(const DirectSpec& spec, PyObject* args, Body&& body, Default&& makeDefault) {
@@ -39,9 +42,12 @@ PyObject* RunDirect(const DirectSpec& spec, PyObject* args, Body&& body, Default
     PyObject* result = nullptr;
     bool swallowed = false;
     try {
-        result = body(slots, frame.ExceptionType());
-    } catch (const char* text) {
-        frame.Thrown(text);
+        if constexpr (std::is_invocable_v<Body&, PyObject**, PyObject*&>)
+            result = body(slots, frame.ExceptionType());
+        else
+            result = body(slots);
+    } catch (const CCallFailure& failure) {
+        frame.Thrown(failure);
         swallowed = !frame.Failed();
     } catch (...) {
         frame.CaughtException();

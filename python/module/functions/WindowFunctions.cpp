@@ -112,7 +112,7 @@ PyObject* NewWindowEntry(PyObject*, PyObject* args, PyObject* kwargs) {
         [] { return PyLong_FromLong(0); });
 }
 
-PyObject* ReadImageFileBody(PyObject** slots, PyObject* kwargs, PyObject*& type) {
+PyObject* ReadImageFileBody(PyObject** slots, PyObject* kwargs) {
     const OptionalText path = GetPyText(slots[0]);
     KeywordArgs keywords;
     ProcessKeywords(slots, keywords, kwargs);
@@ -125,10 +125,9 @@ PyObject* ReadImageFileBody(PyObject** slots, PyObject* kwargs, PyObject*& type)
     int error = 0;
     CBitmap bitmap = CCorvane::ReadImageFile(path.text.GetText(), &error);
     if (bitmap.GetData() == nullptr || bitmap.isInvalid()) {
-        Report(noError ? kDebugInfo : kDebugError, "%s", kBitmapNotFoundText);
-        if (noError) return PyLong_FromLong(0);
-        type = PyExc_AttributeError;
-        throw kBitmapNotFoundText;
+        if (!noError) FailCall(PyExc_AttributeError, kDebugError, kBitmapNotFoundText);
+        Report(kDebugInfo, "%s", kBitmapNotFoundText);
+        return PyLong_FromLong(0);
     }
     auto* owned = new CBitmap(std::move(bitmap));
     CCorvane::GetStaticCorvane();
@@ -143,8 +142,7 @@ PyObject* ReadImageFile(PyObject*, PyObject* args, PyObject* kwargs) {
         "Global::ReadImageFile",
         "Global::ReadImageFile() - Parse returned fail. --> Global::ReadImageFile(filename)", "", 0};
     return RunDirect(
-        kSpec, args,
-        [&](PyObject** slots, PyObject*& type) { return ReadImageFileBody(slots, kwargs, type); },
+        kSpec, args, [&](PyObject** slots) { return ReadImageFileBody(slots, kwargs); },
         [] { return PyLong_FromLong(0); });
 }
 
@@ -171,13 +169,10 @@ std::optional<int32_t> WholeNumber(PyObject* value) {
 
 PyObject* FromHSL(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"FromHSL", "(degrees)", 1};
-    return DispatchCall(kSpec, args, [](PyObject** slots, PyObject*& type) -> PyObject* {
+    return DispatchCall(kSpec, args, [](PyObject** slots) -> PyObject* {
         const std::optional<int32_t> degrees = WholeNumber(slots[0]);
         if (!degrees) {
-            static constexpr const char* kText = "degrees value must be an integer or float value.";
-            type = PyExc_AttributeError;
-            Report(kDebugFatal, "%s", kText);
-            throw kText;
+            FailCall(PyExc_AttributeError, kDebugFatal, "degrees value must be an integer or float value.");
         }
         return ColorList(RgbColor::FromHue(*degrees));
     });
@@ -222,9 +217,7 @@ PyObject* SetWinTimerUpdateMs(PyObject*, PyObject* args) {
     return DispatchCall(kSpec, args, [](PyObject** slots) -> PyObject* {
         const std::optional<int32_t> ms = WholeNumber(slots[0]);
         if (!ms) {
-            static constexpr const char* kText = "Incoming value was not a number.";
-            Report(kDebugWarning, "%s", kText);
-            throw kText;
+            FailCall(nullptr, kDebugWarning, "Incoming value was not a number.");
         }
         return PyBool_FromLong(CCorvane::SetWinTimerUpdateMs(*ms) ? 1 : 0);
     });
