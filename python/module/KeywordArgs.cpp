@@ -81,16 +81,38 @@ CWindow* CollectPositionalOptions(PyObject* const* args, CTextString& optText) {
 
 }  // namespace KeywordDetail
 
+int LineLabelArgs::Count() const {
+    int count = 0;
+    while (count < kKeywordNodeCapacity && !nodes[count].IsEmpty()) ++count;
+    return count;
+}
+
+namespace {
+
 using namespace KeywordDetail;
 
-CWindow* ProcessKeywords(PyObject* const* args, KeywordArgs& out, PyObject* kwargs) {
+// The positional option objects, then the keywords of the family whose nodes Args holds.
+template <class Args>
+CWindow* ConvertKeywords(PyObject* const* args, Args& out, PyObject* kwargs) {
     CWindow* mainWindow = CollectPositionalOptions(args, out.optText);
     if (kwargs != nullptr && PyDict_Check(kwargs)) {
-        CKeywordFamily<KeywordArgs> family(out);
-        CKeywordConverter<CKeywordFamily<KeywordArgs>> converter(family);
+        CKeywordFamily<Args> family(out);
+        CKeywordConverter<CKeywordFamily<Args>> converter(family);
         converter.Run(kwargs, out.optText);
     }
     return out.optText.IsEmpty() ? nullptr : mainWindow;
+}
+
+}  // namespace
+
+CWindow* ProcessKeywords(PyObject* const* args, KeywordArgs& out, PyObject* kwargs) {
+    return ConvertKeywords(args, out, kwargs);
+}
+
+// The line-label family: the vector drawing call's caps, cap colours and sizes, label font,
+// justification, padding, opacity and angle, and its centre point and mark.
+CWindow* ProcessVectorKeywords(PyObject* const* args, LineLabelArgs& out, PyObject* kwargs) {
+    return ConvertKeywords(args, out, kwargs);
 }
 
 }  // namespace Corv

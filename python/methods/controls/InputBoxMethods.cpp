@@ -3,9 +3,8 @@
 // stepping, whose mode follows the Python types of the values given.
 #include "python/module/PythonApi.h"
 
-#include <cfloat>
-#include <climits>
 #include <cstring>
+#include <limits>
 
 #include "controls/kinds/EditBox.h"
 #include "engine/host/WinEngine.h"
@@ -142,31 +141,39 @@ PyObject* InputBoxSetMax(PyObject*, PyObject* args) {
 
 // ---- Wheel stepping: add, [sub], [min], [max] ----
 
-void SetFloatWheel(CEditBox& box, const ModeNumber (&v)[4]) {
-    Report(kDebugTrace, "type is float.");
-    const double add = v[0].f;
-    const double sub = v[1].given ? v[1].f : -add;
-    double min = 0, max = 0;
+template <class T>
+struct WheelSteps {
+    T add, sub, min, max;
+};
+
+// The steps in one number type (the member of ModeNumber that holds it): the step down defaults to
+// -add, and the bounds, when either is given, to the type's whole range (0, 0: none).
+template <class T>
+WheelSteps<T> ReadWheelSteps(const ModeNumber (&v)[4], T ModeNumber::*number) {
+    constexpr T kLowest = std::numeric_limits<T>::lowest();
+    constexpr T kHighest = std::numeric_limits<T>::max();
+    WheelSteps<T> steps{v[0].*number, 0, 0, 0};
+    // -add of the lowest int does not fit: the step down is then the highest.
+    steps.sub = v[1].given ? v[1].*number : (steps.add == kLowest ? kHighest : -steps.add);
     if (v[2].given || v[3].given) {
-        min = v[2].given ? v[2].f : -DBL_MAX;
-        max = v[3].given ? v[3].f : DBL_MAX;
+        steps.min = v[2].given ? v[2].*number : kLowest;
+        steps.max = v[3].given ? v[3].*number : kHighest;
     }
-    Report(kDebugTrace, "fAdd = %f, fSub = %f, fMin = %f, fMax = %f", add, sub, min, max);
-    box.SetMouseWheelf(add, sub, min, max);
+    return steps;
 }
 
-void SetIntWheel(CEditBox& box, const ModeNumber (&v)[4]) {
-    Report(kDebugTrace, "type is int.");
-    const int32_t add = v[0].i;
-    // -add of INT32_MIN does not fit: the step down is then the largest int.
-    const int32_t sub = v[1].given ? v[1].i : (add == INT32_MIN ? INT32_MAX : -add);
-    int32_t min = 0, max = 0;
-    if (v[2].given || v[3].given) {
-        min = v[2].given ? v[2].i : INT32_MIN;
-        max = v[3].given ? v[3].i : INT32_MAX;
+void SetWheel(CEditBox& box, const ModeNumber (&v)[4], bool floats) {
+    if (floats) {
+        Report(kDebugTrace, "type is float.");
+        const WheelSteps<double> s = ReadWheelSteps(v, &ModeNumber::f);
+        Report(kDebugTrace, "fAdd = %f, fSub = %f, fMin = %f, fMax = %f", s.add, s.sub, s.min, s.max);
+        box.SetMouseWheelf(s.add, s.sub, s.min, s.max);
+    } else {
+        Report(kDebugTrace, "type is int.");
+        const WheelSteps<int32_t> s = ReadWheelSteps(v, &ModeNumber::i);
+        Report(kDebugTrace, "iAdd = %d, iSub = %d, iMin = %d, iMax = %d", s.add, s.sub, s.min, s.max);
+        box.SetMouseWheel(s.add, s.sub, s.min, s.max);
     }
-    Report(kDebugTrace, "iAdd = %d, iSub = %d, iMin = %d, iMax = %d", add, sub, min, max);
-    box.SetMouseWheel(add, sub, min, max);
 }
 
 PyObject* InputBoxSetMouseWheel(PyObject*, PyObject* args) {
@@ -189,10 +196,7 @@ PyObject* InputBoxSetMouseWheel(PyObject*, PyObject* args) {
                 Report(kDebugWarning, "%s", text);
                 FuncWarning(PyExc_AttributeError, "%s", text);
             }
-            if (anyFloat)
-                SetFloatWheel(box, values);
-            else
-                SetIntWheel(box, values);
+            SetWheel(box, values, anyFloat);
             return 1;
         });
 }
