@@ -54,8 +54,9 @@ std::vector<uint8_t> MakeIconBmp() {
 }  // namespace
 
 void CBitmap::InitDefault(CBitmap& target) {
-    static const std::vector<uint8_t> icon = MakeIconBmp();
-    ReadBMPMemoryTo(icon.data(), icon.size(), target);
+    static const auto* icon =
+        new std::vector<uint8_t>(MakeIconBmp());  // never destroyed: the GUI thread may use it during exit
+    ReadBMPMemoryTo(icon->data(), icon->size(), target);
     target.extra = 0;
 }
 

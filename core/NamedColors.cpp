@@ -221,8 +221,9 @@ const NamedColorEntry kToolkitColors[] = {
 };
 
 std::map<std::string, RgbColor>& MutableTable() {
-    static std::map<std::string, RgbColor> table;
-    return table;
+    static auto* table =
+        new std::map<std::string, RgbColor>;  // never destroyed: the GUI thread may use it during exit
+    return *table;
 }
 
 void Assign(std::map<std::string, RgbColor>& table, const std::string& name, const NamedColorEntry& entry) {

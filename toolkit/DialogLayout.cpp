@@ -127,7 +127,8 @@ struct PooledWindow {
 };
 
 std::mutex poolLock;
-std::vector<PooledWindow> pool;  // pool lock
+std::vector<PooledWindow>& pool =
+    *new std::vector<PooledWindow>;  // pool lock; never destroyed: used during exit
 
 bool Alive(const std::shared_ptr<const std::atomic<bool>>& token) {
     return token && token->load();

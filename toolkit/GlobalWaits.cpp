@@ -41,7 +41,8 @@ SpinLock closeWaitLock;
 bool inCloseWait = false;  // close-wait lock
 
 std::mutex regionWindowsLock;
-std::vector<CWindow*> regionWindows;  // region-windows lock; in the order the regions were made
+// Region-windows lock; in the order the regions were made. Never destroyed: used during exit.
+std::vector<CWindow*>& regionWindows = *new std::vector<CWindow*>;
 
 CCorvane* Ready() {
     CCorvane* corvane = CCorvane::GetStaticCorvane();

@@ -25,8 +25,9 @@ std::atomic<int32_t> dialogCount{0};
 // The live dialogs; a handler or Show finds its dialog here before using it.
 std::mutex registryLock;
 std::set<const CQuickDialog*>& Registry() {
-    static std::set<const CQuickDialog*> registry;
-    return registry;
+    static auto* registry =
+        new std::set<const CQuickDialog*>;  // never destroyed: the GUI thread may use it during exit
+    return *registry;
 }
 
 bool Flag(const kwTable& table, kwId id) {

@@ -19,7 +19,8 @@ namespace {
 
 // The update-mode names, compared after lower-casing and removing blanks.
 const std::map<std::string, int32_t>& UpdateModeNames() {
-    static const std::map<std::string, int32_t> names{
+    static const auto& names = *new std::map<std::string, int32_t>{
+        // never destroyed: used during exit
         {"off", 0},     {"on", 1},   {"immediate", 3}, {"ontime", 2},
         {"ontimer", 2}, {"time", 2}, {"timed", 2},     {"timer", 2},
     };

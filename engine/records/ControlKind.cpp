@@ -5,8 +5,9 @@ namespace Corv {
 namespace {
 
 std::vector<ControlKind>& Kinds() {
-    static std::vector<ControlKind> kinds;
-    return kinds;
+    static auto* kinds =
+        new std::vector<ControlKind>;  // never destroyed: the GUI thread may use it during exit
+    return *kinds;
 }
 
 }  // namespace

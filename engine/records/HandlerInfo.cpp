@@ -19,8 +19,9 @@ std::mutex& RegistryMutex() {
 
 // The serials of live handlers.
 std::unordered_set<uint64_t>& LiveHandlers() {
-    static std::unordered_set<uint64_t> handlers;
-    return handlers;
+    static auto* handlers =
+        new std::unordered_set<uint64_t>;  // never destroyed: the GUI thread may use it during exit
+    return *handlers;
 }
 
 // The serials of the handlers whose slot runs on this thread right now (innermost last).

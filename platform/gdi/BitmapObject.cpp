@@ -67,12 +67,13 @@ int CBitmapObject::Describe(int size, void* buffer, bool) const {
 }
 
 std::shared_ptr<CBitmapObject> StockBitmap() {
-    static const std::shared_ptr<CBitmapObject> stock = [] {
+    // Never destroyed: DCs are still made and freed while static destructors run at exit.
+    static const auto& stock = *new std::shared_ptr<CBitmapObject>([] {
         auto bitmap = CBitmapObject::Create(1, 1, 1, false, false);
         bitmap->MarkStock();
         CHandleTable::Insert(bitmap);
         return bitmap;
-    }();
+    }());
     return stock;
 }
 

@@ -17,8 +17,9 @@ struct Alias {
     std::vector<const char*> families;
 };
 
+// Never destroyed: the GUI thread may match fonts while static destructors run at exit.
 const std::vector<Alias>& AliasTable() {
-    static const std::vector<Alias> table = {
+    static const auto& table = *new std::vector<Alias>{
         {"arial", {"Liberation Sans", "DejaVu Sans"}},
         {"helvetica", {"Liberation Sans", "DejaVu Sans"}},
         {"times new roman", {"Liberation Serif", "DejaVu Serif"}},
@@ -61,7 +62,8 @@ void EnsureFontconfig() {
 
 // Under FontconfigLock(): does fontconfig list a font of exactly this family?
 bool FamilyInstalledLocked(const std::string& family) {
-    static std::map<std::string, bool> known;
+    static auto& known =
+        *new std::map<std::string, bool>;  // never destroyed: the GUI thread may use it during exit
     std::string key = AsciiLower(family);
     auto it = known.find(key);
     if (it != known.end()) return it->second;

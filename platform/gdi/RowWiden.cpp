@@ -101,8 +101,9 @@ std::vector<RowWidenPath> SupportedPaths() {
 }  // namespace
 
 const std::vector<RowWidenPath>& RowWidenPaths() {
-    static const std::vector<RowWidenPath> paths = SupportedPaths();
-    return paths;
+    static const auto* paths = new std::vector<RowWidenPath>(
+        SupportedPaths());  // never destroyed: the GUI thread may use it during exit
+    return *paths;
 }
 
 void WidenRow24(const uint8_t* in, uint32_t* out, int count) {

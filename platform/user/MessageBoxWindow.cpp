@@ -38,7 +38,7 @@ struct CBoxState {
 
 // The boxes up now, for CloseMessageBoxWindows.
 std::mutex g_openLock;
-std::set<HWND> g_open;  // g_openLock
+std::set<HWND>& g_open = *new std::set<HWND>;  // g_openLock; never destroyed: used during exit
 
 std::vector<int> ButtonsOf(UINT type) {
     switch (type & MB_TYPEMASK) {

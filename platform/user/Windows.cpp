@@ -129,7 +129,8 @@ void AbortCreation(CWindowObject& w, bool fullDestroy) {
 }  // namespace
 
 std::shared_ptr<CWindowObject> DesktopWindow() {
-    static std::shared_ptr<CWindowObject> desktop = [] {
+    // Never destroyed: windows are still looked up while static destructors run at exit.
+    static const auto& desktop = *new std::shared_ptr<CWindowObject>([] {
         auto w = std::make_shared<CWindowObject>();
         w->isDesktop = true;
         w->windowClass = std::make_shared<CWindowClass>();
@@ -137,7 +138,7 @@ std::shared_ptr<CWindowObject> DesktopWindow() {
         w->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN;
         w->hwnd = reinterpret_cast<HWND>(CHandleTable::Insert(w));
         return w;
-    }();
+    }());
     return desktop;
 }
 

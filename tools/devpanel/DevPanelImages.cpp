@@ -61,15 +61,15 @@ std::vector<uint8_t> MakeImage(std::initializer_list<Segment> strokes, double ha
 
 const std::vector<uint8_t>& DevTitleIconFile() {
     static const double green[3] = {120, 230, 110};
-    static const std::vector<uint8_t> file =
-        MakeImage({{3.0, 8.5, 6.0, 11.8}, {6.0, 11.8, 12.0, 4.5}}, 1.1, green);
+    static const auto& file = *new std::vector<uint8_t>(  // never destroyed: used during exit
+        MakeImage({{3.0, 8.5, 6.0, 11.8}, {6.0, 11.8, 12.0, 4.5}}, 1.1, green));
     return file;
 }
 
 const std::vector<uint8_t>& DevCloseImageFile() {
     static const double white[3] = {255, 255, 255};
-    static const std::vector<uint8_t> file =
-        MakeImage({{4.0, 5.0, 11.0, 12.0}, {11.0, 5.0, 4.0, 12.0}}, 0.9, white);
+    static const auto& file = *new std::vector<uint8_t>(  // never destroyed: used during exit
+        MakeImage({{4.0, 5.0, 11.0, 12.0}, {11.0, 5.0, 4.0, 12.0}}, 0.9, white));
     return file;
 }
 

@@ -18,8 +18,9 @@ std::mutex& ListLock() {
 }
 
 std::vector<CGenZoomer*>& List() {
-    static std::vector<CGenZoomer*> views;
-    return views;
+    static auto* views =
+        new std::vector<CGenZoomer*>;  // never destroyed: the GUI thread may use it during exit
+    return *views;
 }
 
 // Lives until the process ends, like the zoom box it owns.

@@ -23,8 +23,9 @@ struct QuickFormMark {
 
 // Every mark made; a mark never changes once made. Guarded by MarksLock().
 std::deque<QuickFormMark>& Marks() {
-    static std::deque<QuickFormMark> marks;
-    return marks;
+    static auto* marks =
+        new std::deque<QuickFormMark>;  // never destroyed: the GUI thread may use it during exit
+    return *marks;
 }
 
 std::mutex& MarksLock() {
