@@ -70,6 +70,13 @@ std::span<const PyMethodDef> MouseRegionRows();
 std::span<const PyMethodDef> MouseRegionEntryRows();
 std::span<const PyMethodDef> MouseRegionEventRows();
 
+// methods/devcontrols/: the toolkit's own dev-controls panel: its controls and further panels
+// (DevWindowControls.cpp), its settings (DevWindowSettings.cpp); the functions on a panel object
+// (DevControlMethods.cpp).
+std::span<const PyMethodDef> DevWindowControlRows();
+std::span<const PyMethodDef> DevWindowSettingRows();
+std::span<const PyMethodDef> DevControlMethodRows();
+
 // The joined table, terminated by an empty row; built on first use and kept for the process.
 PyMethodDef* ModuleMethodTable();
 

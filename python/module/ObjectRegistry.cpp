@@ -9,6 +9,7 @@
 
 #include "python/module/DebugOutput.h"
 #include "python/module/ModuleState.h"
+#include "tools/devpanel/DevControls.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -50,6 +51,7 @@ enum class LookupResult { Found, WrongOrMissing, Empty };
 // operation fails softly; null (MemoryError) for kinds without one.
 void* EmptyObjectOf(int kind) {
     if (kind == static_cast<int>(ObjectKind::Window)) return &EmptyWindow();
+    if (kind == static_cast<int>(ObjectKind::DevControls)) return &EmptyDevControls();
     return nullptr;
 }
 

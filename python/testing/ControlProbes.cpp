@@ -20,6 +20,7 @@
 #include "python/module/ObjectRegistry.h"
 #include "python/testing/CorvTest.h"
 #include "toolkit/Corvane.h"
+#include "tools/devpanel/DevControls.h"
 #include "window/GroupFacet.h"
 #include "window/TextWidget.h"
 #include "window/Window.h"
@@ -56,6 +57,23 @@ PyObject* ControlHandle(PyObject*, PyObject* id) {
     Py_RETURN_NONE;
 }
 
+// DevPanelHandle(id): the HWND of a dev-controls panel id's window, or None.
+PyObject* DevPanelHandle(PyObject*, PyObject* id) {
+    auto* panel = Find<CDevControls>(id, ObjectKind::DevControls);
+    return Handle(panel != nullptr && panel->GetWindow() != nullptr ? panel->GetWindow()->GetWindowHandle()
+                                                                    : nullptr);
+}
+
+// DestroyDevPanel(id): destroys a dev-controls panel's window (the panel goes with it), as when the
+// engine frees it; False when the id names no panel with a window.
+PyObject* DestroyDevPanel(PyObject*, PyObject* id) {
+    auto* panel = Find<CDevControls>(id, ObjectKind::DevControls);
+    if (panel == nullptr || panel->GetWindow() == nullptr) Py_RETURN_FALSE;
+    const bool closed = panel->GetWindow()->CloseWindow();
+    CTestDriver::WaitIdle(5000);
+    return PyBool_FromLong(closed ? 1 : 0);
+}
+
 // SliderRecord(id): (execCount, posValue is bound, pending), or None.
 PyObject* SliderRecord(PyObject*, PyObject* id) {
     auto* record = Find<CorvPycorv::stSliderClass_t>(id, ObjectKind::Slider);
@@ -76,6 +94,18 @@ PyObject* BindSliderList(PyObject*, PyObject* args) {
     Py_XSETREF(record->posValue, list);
     if (record->execCount == 0) BoundSliderCount.fetch_add(1);
     record->execCount = 1;
+    Py_RETURN_TRUE;
+}
+
+// UnbindSliderList(id): drops a slider's bound list and its count, so a test leaves no binding
+// behind for the event passes of later tests; False for no slider.
+PyObject* UnbindSliderList(PyObject*, PyObject* id) {
+    auto* record = Find<CorvPycorv::stSliderClass_t>(id, ObjectKind::Slider);
+    if (record == nullptr) Py_RETURN_FALSE;
+    Py_CLEAR(record->posValue);
+    if (record->execCount != 0) BoundSliderCount.fetch_sub(1);
+    record->execCount = 0;
+    record->pending = false;
     Py_RETURN_TRUE;
 }
 
@@ -188,8 +218,11 @@ PyObject* Wheel(PyObject*, PyObject* delta) {
 
 PyMethodDef methods[] = {
     {"ControlHandle", ControlHandle, METH_O, "ControlHandle(id): the HWND of a control id, or None"},
+    {"DevPanelHandle", DevPanelHandle, METH_O, "DevPanelHandle(id): the HWND of a dev panel id, or None"},
+    {"DestroyDevPanel", DestroyDevPanel, METH_O, "DestroyDevPanel(id): destroys a dev panel's window"},
     {"SliderRecord", SliderRecord, METH_O, "SliderRecord(id): (execCount, bound, pending) or None"},
     {"BindSliderList", BindSliderList, METH_VARARGS, "BindSliderList(id, list): bind as a dev-window slider"},
+    {"UnbindSliderList", UnbindSliderList, METH_O, "UnbindSliderList(id): the binding and its count gone"},
     {"RadioGroup", RadioGroup, METH_VARARGS, "RadioGroup(window, name, labels): a registered group id"},
     {"ControlText", ControlText, METH_O, "ControlText(id): a button's caption or an input box's text"},
     {"Checkbox", Checkbox, METH_VARARGS, "Checkbox(window, text, x, y): a registered check box id"},

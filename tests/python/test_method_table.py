@@ -10,16 +10,7 @@ NAMES_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "data", "m
 
 # Names of the list that are still being built, so not yet in the table. Whoever adds them removes
 # them here; the last test fails as soon as a name below is in the table.
-PENDING = {
-    # The dev-controls window: its functions, its settings and the methods of dev windows as objects.
-    "DevButton", "DevCheckbox", "DevCombobox", "DevInputBox", "DevRadioButtons", "DevSlider", "DevText",
-    "DevTextWidget", "DevWindow", "DevBitmap", "NewDevWindow", "DevSetBgColor", "DevSetBgBitmap",
-    "DevSetLocation", "DevSetNextY", "DevSetConfig", "DevAutoClose", "DevAllowAutoClose", "DevWindowClosed",
-    "DevControlButton", "DevControlTextWidget", "DevControlInputBox", "DevControlWindow",
-    "DevControlRadioButtons", "DevControlSlider", "DevControlCombobox", "DevControlCheckbox",
-    "DevControlSetBgColor", "DevControlSetBgBitmap", "DevControlBitmap", "DevControlSetNextY",
-    "DevControlWindowClosed", "DevControlSetConfig",
-}
+PENDING = set()
 
 
 def listed_names():

@@ -54,6 +54,8 @@ def handle_pixels(hwnd, tmp_path):
     window = _pycorv.BitmapWindow(Bitmap(shown))
     _corvtest.WaitIdle()
     width, height, data = _corvtest.Pixels(window)
+    # Bitmap windows open in a cascade: left open, this one could cover the view a test drives next.
+    assert _corvtest.DestroyWindow(window)
     return np.frombuffer(data, np.uint8).reshape(height, width, 3)
 
 

@@ -21,8 +21,12 @@ namespace Corv {
 
 namespace {
 
-// The client height of a new top-level panel, before its first control sizes it to its rows.
-constexpr int32_t kClientHeight = 2000;
+// The client width the first control of a top-level panel is fitted to; the panel takes its column
+// width with that control.
+constexpr int32_t kFirstFitWidth = 1000;
+// The client height of a new top-level panel: about its bar. It is hidden until its first control,
+// and a panel grows with its rows, so a larger start would only hold pixels nobody sees.
+constexpr int32_t kFirstClientHeight = 40;
 
 // Linked in with the panel: the static empty panel joins the load-time objects, and windows and the
 // singleton learn how to make panels.
@@ -78,6 +82,12 @@ CDevControls::CDevControls(CWindow* parent, const char* title, const ckw& keywor
         showMarkNow = engine->CloseTallies().VisiblePrimary() <= 0;
     if (title != nullptr && *title != 0) m_title = title;
 
+    m_layout.padX = padX.has_value() && *padX >= 0 ? *padX : 10;
+    m_layout.padY = padY.has_value() && *padY >= 0 ? *padY : 10;
+    m_layout.x = m_layout.padX;
+    m_layout.nextY = m_layout.padY;
+    m_layout.columnWidth = width > 0 ? std::clamp(width, 100, 1000) : m_layout.padX + 400;
+
     MakeWindow(width, height, padX, padY, background);
     if (!HasWindow()) return;
     m_window->SetWindowHandler(&m_handler, this);
@@ -85,12 +95,6 @@ CDevControls::CDevControls(CWindow* parent, const char* title, const ckw& keywor
     m_parentIsMain = parent->IsMainWindow() || parent == CCorvane::GetMainWindow();
     if (CWinEngine* engine = m_window->GetEngine())
         engine->MarkDevWindow(ControlNumber(m_window->GetWindowIndex()).Id(), m_parentIsMain);
-
-    m_layout.padX = padX.has_value() && *padX >= 0 ? *padX : 10;
-    m_layout.padY = padY.has_value() && *padY >= 0 ? *padY : 10;
-    m_layout.x = m_layout.padX;
-    m_layout.nextY = m_layout.padY;
-    m_layout.columnWidth = width > 0 ? std::clamp(width, 100, 1000) : m_layout.padX + 400;
 
     UpdateHold hold(*this);
     m_window->SetNoTextScroll(true);
@@ -116,13 +120,13 @@ void CDevControls::MakeWindow(int32_t width, int32_t height, std::optional<int32
         window = m_parent->ChildWindow(padX.value_or(0), padY.value_or(0), width > 0 ? width : 250,
                                        height > 0 ? height : 700, words);
     } else {
-        // 1000 wide: no column is wider, so a wider canvas would only be cleared for nothing.
-        // Made at once at the client size the first control is fitted to: a smaller window grown
-        // to it would clear and copy its canvas and surface twice over.
-        window = m_parent->NewChildWindow(1000, 100, 1000, kClientHeight, m_title.GetText(),
+        // Made at its column's width and about its bar's height: the window's pixels only ever
+        // grow, so a panel made larger than it is shown would keep the difference for its life.
+        const int32_t column = m_layout.columnWidth;
+        window = m_parent->NewChildWindow(1000, 100, column, kFirstClientHeight, m_title.GetText(),
                                           kw::Hidden(true) + kw::Opts(",nosizing,nocaption"));
         // A window with a frame has a smaller client: the client is what must have that size.
-        if (window != nullptr && window->isValid()) window->SetWindowSize(1000, kClientHeight, true);
+        if (window != nullptr && window->isValid()) window->SetWindowSize(column, kFirstClientHeight, true);
     }
     m_window = window != nullptr && window->isValid() ? window : nullptr;
 }
@@ -140,6 +144,10 @@ void CDevControls::Release(void* object) {
 
 int32_t CDevControls::ClientWidth() const {
     return HasWindow() ? PackedLow(m_window->GetWindowSize()) : 0;
+}
+
+int32_t CDevControls::FitWidth() const {
+    return TopLevel() && m_records.empty() && HasWindow() ? kFirstFitWidth : ClientWidth();
 }
 
 // ---- Updates -----------------------------------------------------------------------------------------
@@ -168,7 +176,15 @@ void CDevControls::Refresh() {
 void CDevControls::AddRecord(void* control, DevControlKind kind, int32_t width, int32_t height, int32_t gap) {
     m_records.push_back(DevControlRecord{m_layout.x, m_layout.nextY, width, height, kind, control, false});
     ++m_addedCount;
-    m_layout.nextY += height + gap;
+    m_layout.nextY = LayoutY(int64_t{m_layout.nextY} + height + gap);
+}
+
+int32_t CDevControls::RowHeight(int64_t height) {
+    return static_cast<int32_t>(std::clamp<int64_t>(height, 0, kMaxRowHeight));
+}
+
+int32_t CDevControls::LayoutY(int64_t y) {
+    return static_cast<int32_t>(std::clamp<int64_t>(y, -kMaxLayoutY, kMaxLayoutY));
 }
 
 void CDevControls::UpdateLayout() {
@@ -199,7 +215,7 @@ void CDevControls::RaiseUnlessOnTop() {
 
 bool CDevControls::SetNextY(int32_t y) {
     if (!HasWindow()) return false;
-    m_layout.nextY = y + (BarOffset() ? m_iconHeight : 0);
+    m_layout.nextY = LayoutY(int64_t{y} + (BarOffset() ? m_iconHeight : 0));
     return true;
 }
 
@@ -208,6 +224,9 @@ bool CDevControls::SetNextY(int32_t y) {
 bool CDevControls::Show(bool show) {
     if (!HasWindow()) return false;
     m_firstShowPending = false;
+    // Shown before its first control, a top-level panel is its bar alone.
+    if (show && TopLevel() && m_records.empty())
+        m_window->SetWindowSize(m_layout.columnWidth, m_layout.nextY, true);
     m_window->Show(show);
     if (show) m_closed = m_closedLatch = false;
     return true;

@@ -74,6 +74,10 @@ struct DevLabelCounters {
 class CDevControls final {
 public:
     static constexpr const char* kDefaultTitle = "Dev Controls Window";
+    // The tallest row a text, text widget or window row takes (taller asks are cut to it), and the
+    // farthest the layout cursor goes either way: a panel is never taller than a window can be.
+    static constexpr int32_t kMaxRowHeight = 2000;
+    static constexpr int32_t kMaxLayoutY = 32767;
     static constexpr int32_t kBarColour[3] = {14, 101, 198};
 
     // The panel window's primary handler: close-mark hits, the close button, the event loop's
@@ -177,7 +181,12 @@ private:
     bool BarOffset() const { return TopLevel() && m_titleBarShown; }
     const DevControlRecord* Last() const { return m_records.empty() ? nullptr : &m_records.back(); }
     int32_t ClientWidth() const;
+    // The width an add fits its control to: the client width, except for the first control of a
+    // top-level panel, which is fitted to a wide client before the panel takes its column width.
+    int32_t FitWidth() const;
     void AddRecord(void* control, DevControlKind kind, int32_t width, int32_t height, int32_t gap = 10);
+    static int32_t RowHeight(int64_t height);
+    static int32_t LayoutY(int64_t y);
     void UpdateLayout();
     void RaiseUnlessOnTop();
     void MarkClosed();

@@ -150,7 +150,7 @@ CButton* CDevControls::AddCheckboxOnGui(const char* label, const kwTable& table,
     const bool previousIsCheckbox = previous != nullptr && previous->kind == DevControlKind::Checkbox;
     CheckboxPlacement placement;
     placement.explicitX = KwInt(table, kwId::PadX);
-    const int32_t limit = ClientWidth() - m_layout.padX;
+    const int32_t limit = FitWidth() - m_layout.padX;
     std::string text = label != nullptr ? label : "";
     ReadPlacementPrefix(text, previousIsCheckbox, placement);
     ReadPositionPrefix(text, placement);

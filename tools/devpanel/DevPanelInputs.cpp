@@ -45,7 +45,7 @@ CComboBox* CDevControls::AddComboBoxOnGui(const char* items, const kwTable& tabl
     const int32_t selection = KwIntOrFloat(table, kwId::Default, kwId::DefaultF).value_or(-1);
     const PackedPair titleSize = m_window->GetTextSize("Arial,12", title.c_str());
     const int32_t tw = PackedLow(titleSize), th = PackedHigh(titleSize);
-    const int32_t client = ClientWidth();
+    const int32_t client = FitWidth();
     const int32_t width = std::clamp(client - 2 * m_layout.padX, 100, 225);
 
     CComboBox* box = m_window->NewComboBox(m_layout.x, m_layout.nextY, width);
@@ -98,7 +98,7 @@ CEditBox* CDevControls::AddInputBox(const char* label, const ckw& keywords) {
         box->Redraw();
         const PackedPair at = box->GetLocation(true);
         const int32_t bx = PackedLow(at), by = PackedHigh(at), bw = PackedLow(size), bh = PackedHigh(size);
-        const int32_t limit = ClientWidth() - m_layout.rightMargin;
+        const int32_t limit = FitWidth() - m_layout.rightMargin;
         if (bx + bw > limit) box->SetSize(std::max(limit - bx, 10), bh);
         m_window->PushColors(RgbColor{}, RgbColor{});
         m_window->SetFgColor(RgbColor{220, 220, 220});
@@ -120,7 +120,7 @@ CSlider* CDevControls::AddSlider(const char* label, const ckw& keywords) {
     kwTable table;
     kwTable::Fill(keywords, table);
     int32_t width = KwIntOrFloat(table, kwId::Width, kwId::WidthF).value_or(250);
-    const int32_t avail = ClientWidth() - 2 * m_layout.padX;
+    const int32_t avail = FitWidth() - 2 * m_layout.padX;
     const int32_t maximum = (200 - m_layout.padX) * 2;
     int32_t minimum = 250;
     bool small = false;

@@ -72,7 +72,7 @@ bool Usable(const CBitmap& bitmap) {
 int32_t CDevControls::MeasureTextRow(const char* text, const char* fontText) {
     CWindow* measure = MeasuringWindow();
     if (measure == nullptr) return 50;
-    const int32_t width = std::clamp(ClientWidth() - 2 * std::max(m_layout.x, 0), 10, kRowWidthMax);
+    const int32_t width = std::clamp(FitWidth() - 2 * std::max(m_layout.x, 0), 10, kRowWidthMax);
     if (PackedLow(measure->GetWindowSize()) != width) measure->SetWindowSize(width, 400, true);
     measure->SetWritePos(0, 0);
     std::string line(text);
@@ -99,10 +99,11 @@ CWindow* CDevControls::AddText(int32_t height, const char* text, const ckw& keyw
     const bool hasText = text != nullptr && *text != 0;
     const bool measure = hasText && h < 1;
     if (h < 1) h = 50;
-    const int32_t pad = KwInt(table, kwId::PadY).value_or(0);
+    const int32_t pad = std::clamp(KwInt(table, kwId::PadY).value_or(0), -kMaxRowHeight, kMaxRowHeight);
     CTextString fontText;
     GetKwFontText(fontText, table);
     if (measure) h = MeasureTextRow(text, fontText.GetText());
+    h = RowHeight(h);
 
     ckwList<3> textWords;
     if (!fontText.IsEmpty()) textWords.Add(kw::Font(fontText.GetText()));
@@ -120,7 +121,7 @@ CWindow* CDevControls::AddText(int32_t height, const char* text, const ckw& keyw
     windowWords.Add(kw::NoBorder(true))
         .Add(kw::Transparent(true))
         .Add(kw::Title(""))
-        .Add(kw::Height(h + pad));
+        .Add(kw::Height(RowHeight(int64_t{h} + pad)));
     windowWords.Add(keywords);
     CWindow* window = AddWindow(nullptr, 0, windowWords);
     if (window == &EmptyWindow() || window == nullptr) return window;
@@ -174,9 +175,11 @@ CTextWidget* CDevControls::AddTextWidgetEx(const char* text, int32_t height, con
     if (height == 0 && lines > 1) {
         CTextString metricsFont;
         GetKwFontText(metricsFont, table, "Arial 12");
-        height = lines * PackedHigh(m_window->GetTextMetrics(m_window->GetFont(metricsFont.GetText())));
+        height = RowHeight(int64_t{lines} *
+                           PackedHigh(m_window->GetTextMetrics(m_window->GetFont(metricsFont.GetText()))));
     }
-    m_layout.nextY += pad;
+    height = RowHeight(height);
+    m_layout.nextY = LayoutY(int64_t{m_layout.nextY} + pad);
     CTextWidget* widget =
         m_window->TextWidget(m_layout.x, m_layout.nextY, kRowWidthMax, height, s.c_str(), words);
     if (widget == nullptr) return nullptr;
@@ -231,9 +234,10 @@ CWindow* CDevControls::AddWindow(const char* title, int32_t lines, const ckw& ke
         const int32_t lh = PackedHigh(m_window->GetTextMetrics(m_window->GetFont(labelFont.GetText())));
         labelHeight = lh + std::max(static_cast<int32_t>(lh * 0.2), 2);
     }
-    const int32_t width = std::clamp(ClientWidth() - 2 * std::max(m_layout.x, 0), 10, kRowWidthMax);
-    int32_t height = ch * lines;
-    if (auto given = KwIntOrFloat(table, kwId::Height, kwId::HeightF); given && *given > 0) height = *given;
+    const int32_t width = std::clamp(FitWidth() - 2 * std::max(m_layout.x, 0), 10, kRowWidthMax);
+    int32_t height = RowHeight(int64_t{ch} * lines);
+    if (auto given = KwIntOrFloat(table, kwId::Height, kwId::HeightF); given && *given > 0)
+        height = RowHeight(*given);
     const bool transparent = KwFlag(table, kwId::Transparent);
 
     ckwList<7> words;

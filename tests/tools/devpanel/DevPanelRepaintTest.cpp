@@ -22,7 +22,8 @@ CBitmap Rows(CWindow* w, int32_t top, int32_t bottom, bool fromScreen = false) {
     return w->GetWindowBitmap(PackPair(0, top), PackPair(400, bottom - top), fromScreen);
 }
 
-TEST_F(DevPanelTest, RowsBelowANewControlAreTheFreshBackgroundAgain) {
+// A panel paints its background only as far down as it shows: rows past the panel cost nothing.
+TEST_F(DevPanelTest, TheRowsOfANewControlAreTheFreshBackgroundAgain) {
     struct Case {
         const char* name;
         RgbColor top, bottom;
@@ -35,21 +36,22 @@ TEST_F(DevPanelTest, RowsBelowANewControlAreTheFreshBackgroundAgain) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CDevControls* panel = Panel("Repaint");
-        CDevControls* fresh = Panel("Fresh");
-        if (c.top.isValid()) {
-            panel->SetBgGradient(c.top, c.bottom, c.bar);
-            fresh->SetBgGradient(c.top, c.bottom, c.bar);
+        CDevControls* clean = Panel("Clean");
+        for (CDevControls* p : {panel, clean}) {
+            if (c.top.isValid()) p->SetBgGradient(c.top, c.bottom, c.bar);
+            for (int i = 0; i < 4; ++i) p->AddButton("Before");
         }
-        for (int i = 0; i < 4; ++i) panel->AddButton("Before");
         CWindow* w = panel->GetWindow();
         const int32_t y = panel->Layout().nextY;
-        // Scribbles where the next controls go: their repaints must wipe them.
+        // Scribbles where the next control goes: its repaint must wipe them.
         w->FillRectangle(0, y, 1000, 760 - y, RgbColor2::FromRgb(RgbColor{255, 0, 255}));
-        CButton* button = panel->AddButton("After");
-        ASSERT_NE(button, nullptr);
-        const int32_t below = panel->Records().back().y + panel->Records().back().height + 2;
-        ASSERT_LT(below, 700);
-        EXPECT_TRUE(SamePixels(Rows(w, below, 760), Rows(fresh->GetWindow(), below, 760)));
+        ASSERT_NE(panel->AddButton("After"), nullptr);
+        ASSERT_NE(clean->AddButton("After"), nullptr);
+        const int32_t bottom = panel->Layout().nextY;
+        ASSERT_EQ(bottom, clean->Layout().nextY);
+        ASSERT_GT(bottom, y);
+        EXPECT_TRUE(SamePixels(Rows(w, y, bottom), Rows(clean->GetWindow(), y, bottom)));
+        EXPECT_EQ(PackedHigh(w->GetWindowSize()), bottom);
     }
 }
 

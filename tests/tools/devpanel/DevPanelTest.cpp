@@ -1,10 +1,13 @@
 // The panel itself: its window in both modes, the column and pads, growing with its controls, the
 // title bar and close mark as drawn, closing by the mark and by the close button, backgrounds, and
 // the panel's part in ending the program's event loop.
+#include <string>
 #include <thread>
 
 #include "DevPanelTestSupport.h"
 #include "controls/kinds/Button.h"
+#include "engine/windows/DrawingSurface.h"
+#include "engine/windows/EngineWindow.h"
 #include "tools/devpanel/DevPanelServices.h"
 
 namespace CorvTest {
@@ -35,12 +38,19 @@ TEST_F(DevPanelTest, TitleColumnAndPadsFollowTheKeywords) {
     }
 }
 
+// The pixels a panel's window holds: they only ever grow, so they show what the panel cost.
+PackedPair HeldPixels(CWindow* window) {
+    const CDrawingSurface& surface = window->GetWindowData()->Surface();
+    return PackPair(surface.PixelWidth(), surface.PixelHeight());
+}
+
 TEST_F(DevPanelTest, TopLevelPanelIsHiddenUntilItsFirstControlThenFitsItsColumn) {
     CDevControls* panel = Panel("Grow");
     CWindow* window = panel->GetWindow();
     EXPECT_FALSE(window->isVisible());
-    EXPECT_EQ(ClientWidth(window), 1000);
-    EXPECT_EQ(ClientHeight(window), 2000);
+    // Hidden and empty, it holds pixels for about its bar, not for the rows to come.
+    EXPECT_LE(PackedLow(HeldPixels(window)), 410);
+    EXPECT_LE(PackedHigh(HeldPixels(window)), 60);
     ASSERT_NE(panel->AddButton("One"), nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(ClientWidth(window), 410);
@@ -48,6 +58,33 @@ TEST_F(DevPanelTest, TopLevelPanelIsHiddenUntilItsFirstControlThenFitsItsColumn)
     const int32_t before = ClientHeight(window);
     panel->AddButton("Two");
     EXPECT_GT(ClientHeight(window), before);
+    EXPECT_EQ(HeldPixels(window), PackPair(410, ClientHeight(window)));
+}
+
+// A combo box's title goes right of the box while it fits the width the box is fitted to: the
+// first control is fitted to a wide client, the later ones to the panel's column.
+TEST_F(DevPanelTest, TheFirstControlIsFittedToAWideClientTheOthersToTheColumn) {
+    const std::string title(40, 'W');  // wider than the column leaves beside a box, not than 1000
+    CDevControls* panel = Panel("Fit");
+    const int32_t firstRow = panel->Layout().nextY;
+    panel->AddComboBox("a\nb", kw::Title(title.c_str()));
+    EXPECT_EQ(panel->Records().back().y, firstRow);  // the title beside the box
+    const int32_t secondRow = panel->Layout().nextY;
+    panel->AddComboBox("a\nb", kw::Title(title.c_str()));
+    EXPECT_GT(panel->Records().back().y, secondRow);  // the title above it, the box below
+}
+
+TEST_F(DevPanelTest, TopLevelPanelShownBeforeAnyControlIsItsBarAlone) {
+    CDevControls* panel = Panel("Empty");
+    CWindow* window = panel->GetWindow();
+    ASSERT_TRUE(panel->Show(true));
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(ClientWidth(window), 410);
+    EXPECT_EQ(ClientHeight(window), panel->Layout().nextY);
+    ASSERT_NE(panel->AddButton("One"), nullptr);  // and grows with its controls as before
+    EXPECT_EQ(ClientWidth(window), 410);
+    EXPECT_EQ(ClientHeight(window), panel->Layout().nextY);
+    EXPECT_GT(panel->Layout().nextY, panel->Records().front().y);
 }
 
 TEST_F(DevPanelTest, ChildPanelSitsAtItsPadsInsideItsParentWithoutBar) {

@@ -1,0 +1,59 @@
+// The arguments the dev-controls functions share: label texts, the bitmap argument, background
+// colours and the panel settings given as keywords, and the warnings they give for bad values.
+// Python thread only, under the interpreter lock.
+#pragma once
+
+#include "python/module/PythonApi.h"
+
+#include <cstdint>
+
+#include "core/RgbColor.h"
+#include "core/TextString.h"
+
+namespace Corv {
+
+class CBitmap;
+class CDevPanelRef;
+
+namespace DevArgs {
+
+inline constexpr const char* kInvalidText = "<invalid text>";
+
+// The text of a str (anything else: empty); with invalidWhenEmpty an empty text becomes
+// "<invalid text>".
+CTextString LabelText(PyObject* value, bool invalidWhenEmpty);
+
+// A flag that counts only when it is exactly True.
+inline bool IsTrue(PyObject* value) {
+    return value == Py_True;
+}
+// True or False give their value; anything else (a missing argument included) the fallback.
+inline bool BoolOr(PyObject* value, bool fallback) {
+    return value == Py_True ? true : value == Py_False ? false : fallback;
+}
+
+// A debug line at the level and a Python warning of category AttributeError, with the same text.
+void Warn(int32_t level, const char* text);
+
+// The bitmap argument: a path to an image file, a bitmap object or a numpy array. On success out
+// holds the pixels (a copy: the caller's objects may change while the panel uses them) and the
+// result is null; otherwise out is empty and the result is the failure's text.
+const char* ReadBitmapArgument(PyObject* value, CBitmap& out);
+
+// The colours of a background: a text "name1,name2", or a first and a second colour value. A first
+// colour that is not recognised is warned about with firstUnknownText, an unknown second name of a
+// pair with its own text; both at level Warning.
+struct BgColours {
+    RgbColor first;
+    RgbColor second;
+};
+BgColours ReadBgColours(PyObject* first, PyObject* second, const char* firstUnknownText);
+
+// The panel settings of the keyword arguments, in the order written: loc or location, bgcolor,
+// bgbitmap, ypos, autoclosex, autoclose, closeable and topbar (which decides whether the later
+// bgcolor and bgbitmap show the panel's bar). Other keys are ignored.
+void ApplyConfigKeywords(const CDevPanelRef& panel, PyObject* kwargs);
+
+}  // namespace DevArgs
+
+}  // namespace Corv
