@@ -174,7 +174,26 @@ def check_draggable_points(shots):
     assert 0.8 < near(image, NIGHT, 4).mean() < 0.99  # a thin curve on the dark window
 
 
+# --- dev panel -----------------------------------------------------------------------------------
+
+def check_dev_panel(shots):
+    """The panel with its blue title bar, and the drawing it drives: the slider's start position (120)
+    reached the program through the bound list, the ticked box filled the circle, the list's first
+    colour (orange) coloured it."""
+    panel = one_shot(shots, "Dev_Controls_Window")
+    assert near(panel[3, 40], (14, 101, 198), 8).all()
+    assert panel.shape[1] == 410 and 80 < panel.shape[0] < 250  # one column of three controls
+    image = one_shot(shots, "Dev_panel_drawing")
+    assert image.shape == (400, 400, 3)
+    orange = near(image, (255, 115, 0))
+    for radius in (0, 60, 110):
+        assert orange[200, 200 + radius] and orange[200 - radius, 200] and orange[200, 200 - radius], radius
+    assert near(image[200, 200 + 130], NIGHT, 4).all() and near(image[200 + 130, 200], NIGHT, 4).all()
+    assert 0.25 < orange.mean() < 0.32  # a disc of radius about 120: pi * 120^2 / 400^2 = 0.28
+
+
 CHECKS = {
+    "dev_panel.py": check_dev_panel,
     "draggable_points.py": check_draggable_points,
     "image_view.py": check_image_view,
     "tour.py": check_tour,
