@@ -4,7 +4,7 @@
 
 #include "options/KeywordConstructors.h"
 #include "python/module/Convert.h"
-#include "python/module/KeywordArgs.h"
+#include "python/module/KeywordTextSlots.h"
 
 namespace Corv {
 
