@@ -8,6 +8,7 @@
 #include <array>
 #include <initializer_list>
 #include <new>
+#include <type_traits>
 
 #include "python/methods/WindowCall.h"
 #include "python/module/Convert.h"
@@ -17,35 +18,58 @@ namespace Corv::ShapeArgs {
 
 // The keyword options of a shape call. A shape takes only the keyword nodes, never the option text,
 // so the positional arguments are not searched for option objects; a call without keywords (the
-// common case) converts nothing and builds no keyword record at all. The record is built by
+// common case) converts nothing and builds no keyword record at all, and a call whose one keyword is
+// a number (a pen size, an opacity) makes that one node directly. Otherwise the record is built by
 // default-initialisation: it is several kilobytes that its conversion fills as far as it needs, and
 // value-initialisation (as std::optional's emplace does) would clear all of it on every call.
 class ShapeKeywords {
 public:
-    explicit ShapeKeywords(PyObject* kwargs) {
-        if (kwargs == nullptr || !PyDict_Check(kwargs) || PyDict_GET_SIZE(kwargs) == 0) return;
+    explicit ShapeKeywords(const CallKeywords& keywords) {
+        const Py_ssize_t count = keywords.Count();
+        if (count == 0) return;
+        if (count == 1) {
+            PyObject* key = nullptr;
+            PyObject* value = nullptr;
+            keywords.First(key, value);
+            ::new (static_cast<void*>(&m_single)) ckw;
+            if (SingleNumberKeyword(key, value, m_single)) {
+                m_held = Held::Single;
+                return;
+            }
+        }
         ::new (static_cast<void*>(&m_args)) KeywordArgs;
         try {
-            ProcessKeywords(nullptr, m_args, kwargs);
+            ProcessKeywords(nullptr, m_args, keywords);
         } catch (...) {
             m_args.~KeywordArgs();  // no destructor runs for an object whose construction failed
             throw;
         }
-        m_built = true;
+        m_held = Held::Record;
     }
     ~ShapeKeywords() {
-        if (m_built) m_args.~KeywordArgs();
+        if (m_held == Held::Record) m_args.~KeywordArgs();
     }
     ShapeKeywords(const ShapeKeywords&) = delete;
     ShapeKeywords& operator=(const ShapeKeywords&) = delete;
 
-    const ckw& Chain() const { return m_built ? m_args.Chain() : kwNone; }
+    const ckw& Chain() const {
+        switch (m_held) {
+            case Held::Single:
+                return m_single;
+            case Held::Record:
+                return m_args.Chain();
+            default:
+                return kwNone;
+        }
+    }
 
 private:
+    static_assert(std::is_trivially_destructible_v<ckw>);
     union {
-        KeywordArgs m_args;  // built only when m_built
+        KeywordArgs m_args;  // built only for Held::Record
+        ckw m_single;        // a node is left as it is: it owns nothing
     };
-    bool m_built = false;
+    enum class Held { Nothing, Single, Record } m_held = Held::Nothing;
 };
 
 inline RgbColor2 NoColour() {
@@ -79,13 +103,13 @@ inline bool Outline(PyObject* value) {
 }
 
 // A bad value: AttributeError with the text, reported Fatal; nothing is drawn.
-[[noreturn]] inline void BadValue(PyObject*& slot, const char* text) {
-    FailCall(slot, PyExc_AttributeError, kDebugFatal, text);
+[[noreturn]] inline void BadValue(const char* text) {
+    FailCall(PyExc_AttributeError, kDebugFatal, text);
 }
 
 // The points of slots first .. first+count-1; the bad-value failure unless every one is valid.
 template <int Count>
-inline std::array<CfPointf, Count> ReadPoints(PyObject** s, int first, PyObject*& slot, const char* text) {
+inline std::array<CfPointf, Count> ReadPoints(PyObject** s, int first, const char* text) {
     std::array<CfPointf, Count> points{};
     bool valid = true;
     for (int i = 0; i < Count; ++i) {
@@ -93,7 +117,7 @@ inline std::array<CfPointf, Count> ReadPoints(PyObject** s, int first, PyObject*
         points[i] = point.point;
         valid = valid && point.valid;
     }
-    if (!valid) BadValue(slot, text);
+    if (!valid) BadValue(text);
     return points;
 }
 

@@ -48,11 +48,6 @@ PyObject* RunWindowSingle(PyObject* id, Body&& body) {
     });
 }
 
-// The form with the exception-type slot, for workers that still pass it: as FailCall(type, ...).
-[[noreturn]] inline void FailCall(PyObject*& /*slot*/, PyObject* type, int32_t level, const char* text) {
-    FailCall(type, level, text);
-}
-
 // A packed pair (size, position, centre) as the two-int list the Python functions return.
 inline PyObject* PairList(PackedPair pair) {
     return Py_BuildValue("[ii]", PackedLow(pair), PackedHigh(pair));

@@ -19,23 +19,23 @@ using namespace ShapeArgs;
 constexpr const char* kXYText = "X and Y values must be either integer or float values.";
 
 template <class Worker>
-PyObject* DrawOnWindow(const CallSpec& spec, PyObject* args, Worker&& worker) {
-    return DispatchCall<CWindow>(spec, kWindowLookup, args, static_cast<Worker&&>(worker));
+PyObject* DrawOnWindow(const CallSpec& spec, const CallArgs& call, Worker&& worker) {
+    return DispatchCall<CWindow>(spec, kWindowLookup, call, static_cast<Worker&&>(worker));
 }
 
-PyObject* WindowDrawArc(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* WindowDrawArc(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawArc",
                                     "(id,iX,iY,radiusX,radiusY,startAngle,sweepAngle,color,draw_type", 9};
-    return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
-        const ShapeKeywords keywords(kwargs);
+    return DrawOnWindow(kSpec, call, [&](CWindow& window, PyObject** s) {
+        const ShapeKeywords keywords(call.keywords);
         std::optional<float> v[6];
         for (int i = 0; i < 6; ++i) v[i] = GetPyFloat(s[i + 1]);
         const RgbColor2 colour = GetPyDrawColor(s[7], NoColour(), nullptr);
         const int32_t type = std::clamp(GetPyInt(s[8], 0), 0, 3);
-        if (!v[0] || !v[1]) BadValue(slot, "X and Y values must both be integer or float values.");
-        if (!v[2] || !v[3]) BadValue(slot, "Radius values must be an integer or float value.");
-        if (!v[4]) BadValue(slot, "start_angle value must be an integer or float value.");
-        if (!v[5]) BadValue(slot, "sweep_angle value must be an integer or float value.");
+        if (!v[0] || !v[1]) BadValue("X and Y values must both be integer or float values.");
+        if (!v[2] || !v[3]) BadValue("Radius values must be an integer or float value.");
+        if (!v[4]) BadValue("start_angle value must be an integer or float value.");
+        if (!v[5]) BadValue("sweep_angle value must be an integer or float value.");
         using Arc = bool (CWindow::*)(float, float, float, float, float, float, const RgbColor2&, const ckw&);
         static constexpr Arc kByType[] = {&CWindow::DrawArc, &CWindow::FillArc, &CWindow::DrawPie,
                                           &CWindow::FillPie};
@@ -49,11 +49,11 @@ constexpr const char* kQuadBezierText =
 constexpr const char* kBezierText =
     "p1,p2,p3,p4 need to be (x,y) list or tuple values (may be float or int vlaues).";
 
-PyObject* WindowDrawBezier(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* WindowDrawBezier(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawBezier", "(id,p1,p2,p3,p4,color1,bOpen)", 7};
-    return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
-        const ShapeKeywords keywords(kwargs);
-        const auto p = ReadPoints<4>(s, 1, slot, kBezierText);
+    return DrawOnWindow(kSpec, call, [&](CWindow& window, PyObject** s) {
+        const ShapeKeywords keywords(call.keywords);
+        const auto p = ReadPoints<4>(s, 1, kBezierText);
         const RgbColor2 colour = GetPyDrawColor(s[5], NoColour(), nullptr);
         if (Outline(s[6]))
             window.DrawBezier(p[0], p[1], p[2], p[3], colour, keywords.Chain());
@@ -63,11 +63,11 @@ PyObject* WindowDrawBezier(PyObject*, PyObject* args, PyObject* kwargs) {
     });
 }
 
-PyObject* WindowDrawQuadBezier(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* WindowDrawQuadBezier(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawQuadBezier", "(id,p1,p2,p3,color1,bOpen)", 6};
-    return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
-        const ShapeKeywords keywords(kwargs);
-        const auto p = ReadPoints<3>(s, 1, slot, kQuadBezierText);
+    return DrawOnWindow(kSpec, call, [&](CWindow& window, PyObject** s) {
+        const ShapeKeywords keywords(call.keywords);
+        const auto p = ReadPoints<3>(s, 1, kQuadBezierText);
         const RgbColor2 colour = GetPyDrawColor(s[4], NoColour(), nullptr);
         if (Outline(s[5]))
             window.DrawQuadBezier(p[0], p[1], p[2], colour, keywords.Chain());
@@ -78,14 +78,14 @@ PyObject* WindowDrawQuadBezier(PyObject*, PyObject* args, PyObject* kwargs) {
 }
 
 // Lines read their numbers and colour before the keywords.
-PyObject* WindowDrawLine(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* WindowDrawLine(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawLine", "(id,x1,y1,x2,y2,color,**kwargs)", 6};
-    return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
+    return DrawOnWindow(kSpec, call, [&](CWindow& window, PyObject** s) {
         const PyNumberValue x1 = GetPyNumber(s[1]), y1 = GetPyNumber(s[2]);
         const PyNumberValue x2 = GetPyNumber(s[3]), y2 = GetPyNumber(s[4]);
         const RgbColor2 colour = GetPyDrawColor(s[5], NoColour(), nullptr);
-        const ShapeKeywords keywords(kwargs);
-        if (!AllOk({x1, y1, x2, y2})) BadValue(slot, kXYText);
+        const ShapeKeywords keywords(call.keywords);
+        if (!AllOk({x1, y1, x2, y2})) BadValue(kXYText);
         if (AnyFloat({x1, y1, x2, y2}))
             window.DrawLine(AsFloat(x1), AsFloat(y1), AsFloat(x2), AsFloat(y2), colour, keywords.Chain());
         else
@@ -94,13 +94,13 @@ PyObject* WindowDrawLine(PyObject*, PyObject* args, PyObject* kwargs) {
     });
 }
 
-PyObject* WindowDrawLineTo(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* WindowDrawLineTo(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawLineTo", "(id,x1,y1,color)", 4};
-    return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
+    return DrawOnWindow(kSpec, call, [&](CWindow& window, PyObject** s) {
         const PyNumberValue x = GetPyNumber(s[1]), y = GetPyNumber(s[2]);
         const RgbColor2 colour = GetPyDrawColor(s[3], White(), nullptr);
-        const ShapeKeywords keywords(kwargs);
-        if (!AllOk({x, y})) BadValue(slot, kXYText);
+        const ShapeKeywords keywords(call.keywords);
+        if (!AllOk({x, y})) BadValue(kXYText);
         if (AnyFloat({x, y}))
             window.DrawLineTo(AsFloat(x), AsFloat(y), colour, keywords.Chain());
         else
@@ -117,14 +117,14 @@ bool FirstFlag(PyObject* value) {
     return false;
 }
 
-PyObject* WindowDrawLineToEx(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* WindowDrawLineToEx(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawLineToEx", "(id,bFirst,x1,y1,color)", 4};
-    return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
+    return DrawOnWindow(kSpec, call, [&](CWindow& window, PyObject** s) {
         const bool first = FirstFlag(s[1]);
         const PyNumberValue x = GetPyNumber(s[2]), y = GetPyNumber(s[3]);
         const RgbColor2 colour = GetPyDrawColor(s[4], White(), nullptr);
-        const ShapeKeywords keywords(kwargs);
-        if (!AllOk({x, y})) BadValue(slot, kXYText);
+        const ShapeKeywords keywords(call.keywords);
+        if (!AllOk({x, y})) BadValue(kXYText);
         if (AnyFloat({x, y}))
             window.DrawLineToEx(first, AsFloat(x), AsFloat(y), colour, keywords.Chain());
         else
@@ -141,28 +141,28 @@ std::optional<double> Coordinate(PyObject* value) {
 }
 
 // Keyword arguments are accepted and dropped: a pixel has no options.
-PyObject* WindowDrawPixel(PyObject*, PyObject* args, PyObject*) {
+PyObject* WindowDrawPixel(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawPixel", "(id,x1,y1,color,**kwargs)", 4};
-    return DrawOnWindow(kSpec, args, [](CWindow& window, PyObject** s, PyObject*& slot) {
+    return DrawOnWindow(kSpec, call, [](CWindow& window, PyObject** s) {
         const std::optional<double> x = Coordinate(s[1]), y = Coordinate(s[2]);
         const RgbColor2 colour = GetPyDrawColor(s[3], White(), nullptr);
-        if (!x || !y) BadValue(slot, "x and y values must consist of either integer or float values.");
+        if (!x || !y) BadValue("x and y values must consist of either integer or float values.");
         window.DrawPixel(TruncateToInt(*x), TruncateToInt(*y), colour.colour1);
         return false;
     });
 }
 
-PyObject* WindowDrawVector(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* WindowDrawVector(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawVector", "(id,x1,y1,x2,y2,linesize,color,**kwargs)", 7};
-    return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
+    return DrawOnWindow(kSpec, call, [&](CWindow& window, PyObject** s) {
         std::optional<double> v[4];
         for (int i = 0; i < 4; ++i) v[i] = Coordinate(s[i + 1]);
         const double lineSize = GetPyDouble(s[5], 3);
         const RgbColor2 colour = GetPyDrawColor(s[6], White(), nullptr);
         LineLabelArgs keywords;
-        ProcessVectorKeywords(s, keywords, kwargs);
+        ProcessVectorKeywords(s, keywords, call.keywords);
         if (!v[0] || !v[1] || !v[2] || !v[3])
-            BadValue(slot, "p1 and p2 values must consist of either integer or float values.");
+            BadValue("p1 and p2 values must consist of either integer or float values.");
         const vkwType::ckw none;
         window.DrawVector({*v[0], *v[1]}, {*v[2], *v[3]}, lineSize, colour,
                           keywords.Count() > 0 ? keywords.Head() : none);
@@ -170,10 +170,10 @@ PyObject* WindowDrawVector(PyObject*, PyObject* args, PyObject* kwargs) {
     });
 }
 
-PyObject* WindowDrawGrid(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* WindowDrawGrid(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawGrid", "(id,spacing)", 2};
-    return DrawOnWindow(kSpec, args, [&](CWindow& window, PyObject** s) {
-        const ShapeKeywords keywords(kwargs);
+    return DrawOnWindow(kSpec, call, [&](CWindow& window, PyObject** s) {
+        const ShapeKeywords keywords(call.keywords);
         return window.DrawGrid(static_cast<float>(GetPyInt(s[1], 0)), keywords.Chain());
     });
 }
@@ -182,15 +182,15 @@ PyObject* WindowDrawGrid(PyObject*, PyObject* args, PyObject* kwargs) {
 
 std::span<const PyMethodDef> WindowLineRows() {
     static const PyMethodDef rows[] = {
-        {"WindowDrawArc", KeywordEntry(WindowDrawArc), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"WindowDrawBezier", KeywordEntry(WindowDrawBezier), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"WindowDrawQuadBezier", KeywordEntry(WindowDrawQuadBezier), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"WindowDrawLine", KeywordEntry(WindowDrawLine), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"WindowDrawLineTo", KeywordEntry(WindowDrawLineTo), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"WindowDrawLineToEx", KeywordEntry(WindowDrawLineToEx), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"WindowDrawPixel", KeywordEntry(WindowDrawPixel), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"WindowDrawVector", KeywordEntry(WindowDrawVector), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"WindowDrawGrid", KeywordEntry(WindowDrawGrid), METH_VARARGS | METH_KEYWORDS, nullptr},
+        VectorRow<WindowDrawArc>("WindowDrawArc"),
+        VectorRow<WindowDrawBezier>("WindowDrawBezier"),
+        VectorRow<WindowDrawQuadBezier>("WindowDrawQuadBezier"),
+        VectorRow<WindowDrawLine>("WindowDrawLine"),
+        VectorRow<WindowDrawLineTo>("WindowDrawLineTo"),
+        VectorRow<WindowDrawLineToEx>("WindowDrawLineToEx"),
+        VectorRow<WindowDrawPixel>("WindowDrawPixel"),
+        VectorRow<WindowDrawVector>("WindowDrawVector"),
+        VectorRow<WindowDrawGrid>("WindowDrawGrid"),
     };
     return rows;
 }

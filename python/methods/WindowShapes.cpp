@@ -35,15 +35,15 @@ struct BoxShape {
     IntCall outlineInt, filledInt;
 };
 
-bool DrawBoxShape(const BoxShape& shape, CWindow& window, PyObject** s, PyObject*& slot, PyObject* kwargs) {
-    const ShapeKeywords keywords(kwargs);
+bool DrawBoxShape(const BoxShape& shape, CWindow& window, PyObject** s, const CallKeywords& given) {
+    const ShapeKeywords keywords(given);
     const PyNumberValue x = GetPyNumber(s[1]), y = GetPyNumber(s[2]), a = GetPyNumber(s[3]);
     const PyNumberValue b = shape.sizes == 2 ? GetPyNumber(s[4]) : a;
     const int colourSlot = 3 + shape.sizes;
     const RgbColor2 colour = GetPyDrawColor(s[colourSlot], shape.defaultColour(), nullptr);
     const bool outline = Outline(s[colourSlot + 1]);
-    if (!AllOk({x, y})) BadValue(slot, kXYText);
-    if (!AllOk({a, b})) BadValue(slot, shape.sizeText);
+    if (!AllOk({x, y})) BadValue(kXYText);
+    if (!AllOk({a, b})) BadValue(shape.sizeText);
     if (AnyFloat({x, y, a, b}))
         (window.*(outline ? shape.outlineFloat : shape.filledFloat))(AsFloat(x), AsFloat(y), AsFloat(a),
                                                                      AsFloat(b), colour, keywords.Chain());
@@ -64,11 +64,10 @@ constexpr BoxShape EllipseCalls(int sizes, const char* sizeText) {
 }
 
 template <const BoxShape& Shape>
-PyObject* WindowDrawBox(const CallSpec& spec, PyObject* args, PyObject* kwargs) {
-    return DispatchCall<CWindow>(spec, kWindowLookup, args,
-                                 [&](CWindow& window, PyObject** s, PyObject*& slot) {
-                                     return DrawBoxShape(Shape, window, s, slot, kwargs);
-                                 });
+PyObject* WindowDrawBox(const CallSpec& spec, const CallArgs& call) {
+    return DispatchCall<CWindow>(spec, kWindowLookup, call, [&](CWindow& window, PyObject** s) {
+        return DrawBoxShape(Shape, window, s, call.keywords);
+    });
 }
 
 constexpr BoxShape kCircle = EllipseCalls(1, "Radius value must be an integer or float value.");
@@ -81,19 +80,19 @@ constexpr BoxShape kRectangle{2,
                               &CWindow::DrawRectangle,
                               &CWindow::FillRectangle};
 
-PyObject* WindowDrawCircle(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* WindowDrawCircle(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawCircle", "(id,iX,iY,radius,color,open/closed)", 6};
-    return WindowDrawBox<kCircle>(kSpec, args, kwargs);
+    return WindowDrawBox<kCircle>(kSpec, call);
 }
 
-PyObject* WindowDrawEllipse(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* WindowDrawEllipse(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawEllipse", "(id,iX,iY,radiusX,radiusY,color,open/closed)", 7};
-    return WindowDrawBox<kEllipse>(kSpec, args, kwargs);
+    return WindowDrawBox<kEllipse>(kSpec, call);
 }
 
-PyObject* WindowDrawRectangle(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* WindowDrawRectangle(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawRectangle", "(id,iX,iY,width,height,color,open/closed)", 7};
-    return WindowDrawBox<kRectangle>(kSpec, args, kwargs);
+    return WindowDrawBox<kRectangle>(kSpec, call);
 }
 
 // ---- Point shapes ----
@@ -103,8 +102,8 @@ constexpr const char* kThreePointsText =
 constexpr const char* kFourPointsText =
     "p1,p2,p3,p4 need to be (x,y) list or tuple values (may be float or int vlaues).";
 
-bool DrawTriangleAt(CWindow& window, PyObject** s, int first, PyObject*& slot, const ckw& options) {
-    const auto p = ReadPoints<3>(s, first, slot, kThreePointsText);
+bool DrawTriangleAt(CWindow& window, PyObject** s, int first, const ckw& options) {
+    const auto p = ReadPoints<3>(s, first, kThreePointsText);
     const RgbColor2 colour = GetPyDrawColor(s[first + 3], NoColour(), nullptr);
     if (Outline(s[first + 4]))
         window.DrawTriangle(p[0], p[1], p[2], colour, options);
@@ -113,13 +112,12 @@ bool DrawTriangleAt(CWindow& window, PyObject** s, int first, PyObject*& slot, c
     return true;
 }
 
-PyObject* WindowDrawTriangle(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* WindowDrawTriangle(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawTriangle", "(id,p1,p2,p3,color1,bOpen)", 6};
-    return DispatchCall<CWindow>(kSpec, kWindowLookup, args,
-                                 [&](CWindow& window, PyObject** s, PyObject*& slot) {
-                                     const ShapeKeywords keywords(kwargs);
-                                     return DrawTriangleAt(window, s, 1, slot, keywords.Chain());
-                                 });
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, call, [&](CWindow& window, PyObject** s) {
+        const ShapeKeywords keywords(call.keywords);
+        return DrawTriangleAt(window, s, 1, keywords.Chain());
+    });
 }
 
 POINT Truncated(const CfPointf& point) {
@@ -140,12 +138,12 @@ CWindow& WindowFromHalves(PyObject** s, PyObject*& slot) {
     return DispatchDetail::LookUp<CWindow>(Py_None, kWindowLookup, slot);
 }
 
-PyObject* WindowDrawTriangle_Test(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* WindowDrawTriangle_Test(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawTriangle_Test", "(ptr1,ptr2,p1,p2,p3,color1,bOpen)", 7};
-    return DispatchCall(kSpec, args, [&](PyObject** s, PyObject*& slot) {
+    return DispatchCall(kSpec, call, [&](PyObject** s, PyObject*& slot) {
         CWindow& window = WindowFromHalves(s, slot);
-        const ShapeKeywords keywords(kwargs);
-        const auto p = ReadPoints<3>(s, 2, slot, kThreePointsText);
+        const ShapeKeywords keywords(call.keywords);
+        const auto p = ReadPoints<3>(s, 2, kThreePointsText);
         const RgbColor2 colour = GetPyDrawColor(s[5], NoColour(), nullptr);
         const POINT p1 = Truncated(p[0]), p2 = Truncated(p[1]), p3 = Truncated(p[2]);
         if (Outline(s[6]))
@@ -156,32 +154,30 @@ PyObject* WindowDrawTriangle_Test(PyObject*, PyObject* args, PyObject* kwargs) {
     });
 }
 
-PyObject* WindowDrawQuadrangle(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* WindowDrawQuadrangle(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawQuadrangle", "(id,p1,p2,p3,p4,color1,bOpen)", 7};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** s, PyObject*& slot) {
-            const ShapeKeywords keywords(kwargs);
-            const auto p = ReadPoints<4>(s, 1, slot, kFourPointsText);
-            const RgbColor2 colour = GetPyDrawColor(s[5], NoColour(), nullptr);
-            if (Outline(s[6]))
-                window.DrawQuadrangle(p[0], p[1], p[2], p[3], colour, keywords.Chain());
-            else
-                window.FillQuadrangle(p[0], p[1], p[2], p[3], colour, keywords.Chain());
-            return true;
-        });
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, call, [&](CWindow& window, PyObject** s) {
+        const ShapeKeywords keywords(call.keywords);
+        const auto p = ReadPoints<4>(s, 1, kFourPointsText);
+        const RgbColor2 colour = GetPyDrawColor(s[5], NoColour(), nullptr);
+        if (Outline(s[6]))
+            window.DrawQuadrangle(p[0], p[1], p[2], p[3], colour, keywords.Chain());
+        else
+            window.FillQuadrangle(p[0], p[1], p[2], p[3], colour, keywords.Chain());
+        return true;
+    });
 }
 
 }  // namespace
 
 std::span<const PyMethodDef> WindowShapeRows() {
     static const PyMethodDef rows[] = {
-        {"WindowDrawCircle", KeywordEntry(WindowDrawCircle), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"WindowDrawEllipse", KeywordEntry(WindowDrawEllipse), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"WindowDrawRectangle", KeywordEntry(WindowDrawRectangle), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"WindowDrawTriangle", KeywordEntry(WindowDrawTriangle), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"WindowDrawTriangle_Test", KeywordEntry(WindowDrawTriangle_Test), METH_VARARGS | METH_KEYWORDS,
-         nullptr},
-        {"WindowDrawQuadrangle", KeywordEntry(WindowDrawQuadrangle), METH_VARARGS | METH_KEYWORDS, nullptr},
+        VectorRow<WindowDrawCircle>("WindowDrawCircle"),
+        VectorRow<WindowDrawEllipse>("WindowDrawEllipse"),
+        VectorRow<WindowDrawRectangle>("WindowDrawRectangle"),
+        VectorRow<WindowDrawTriangle>("WindowDrawTriangle"),
+        VectorRow<WindowDrawTriangle_Test>("WindowDrawTriangle_Test"),
+        VectorRow<WindowDrawQuadrangle>("WindowDrawQuadrangle"),
     };
     return rows;
 }

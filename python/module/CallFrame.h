@@ -19,6 +19,8 @@
 
 #include <string>
 
+#include "python/module/CallArgs.h"
+
 namespace Corv {
 
 class CCallFailure;
@@ -26,16 +28,16 @@ class CCallFailure;
 inline constexpr int kArgumentSlots = 20;  // slots 0..18 take arguments, slot 19 stays null
 inline constexpr int kMaxPositional = 19;
 
-// Copies the positional arguments of a tuple into slots 0..18 (the others stay null). Returns the
+// Copies the positional arguments of the call into slots 0..18 (the others stay null). Returns the
 // number of non-null slots, which is the number of arguments given (None counts), or -1 when the
-// tuple holds more than 19 items (or args is not a tuple).
+// call has more than 19 (or its arguments were not a tuple).
+inline int UnpackArgs(const CallArgs& call, PyObject* (&slots)[kArgumentSlots]) {
+    if (!call.valid || call.count > kMaxPositional) return -1;
+    for (Py_ssize_t i = 0; i < call.count; ++i) slots[i] = call.items[i];
+    return static_cast<int>(call.count);
+}
 inline int UnpackArgs(PyObject* args, PyObject* (&slots)[kArgumentSlots]) {
-    if (args == nullptr) return 0;
-    if (!PyTuple_Check(args)) return -1;
-    const Py_ssize_t count = PyTuple_GET_SIZE(args);
-    if (count > kMaxPositional) return -1;
-    for (Py_ssize_t i = 0; i < count; ++i) slots[i] = PyTuple_GET_ITEM(args, i);
-    return static_cast<int>(count);
+    return UnpackArgs(CallArgs::FromTuple(args, nullptr), slots);
 }
 
 class CCallFrame {

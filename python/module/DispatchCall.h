@@ -1,8 +1,9 @@
 // DispatchCall: the one template that runs the module's wrapped Python calls.
 //
 // An entry of the method table hands it the Python-visible short name, a usage text, the minimum
-// number of positional arguments (the object id included), the argument tuple and its worker, a
-// function object that does the real work. The template names the call (CCallFrame), unpacks at
+// number of positional arguments (the object id included), the call's arguments (CallArgs.h: the
+// argument tuple, or the interpreter's argument vector) and its worker, a function object that does
+// the real work. The template names the call (CCallFrame), unpacks at
 // most 19 arguments into 20 slots (a null slot is an argument not given), checks the minimum,
 // looks slot 0 up as an object id of the instance's kind, calls the worker and turns its plain
 // result into a Python object.
@@ -121,7 +122,7 @@ Object& LookUp(PyObject* id, const LookupSpec& lookup, PyObject*& slot) {
 
 // Module instances: no object is looked up.
 template <class Worker>
-PyObject* DispatchCall(const CallSpec& call, PyObject* args, Worker&& worker) {
+PyObject* DispatchCall(const CallSpec& call, const CallArgs& args, Worker&& worker) {
     CCallFrame frame(call.name);
     PyObject* slots[kArgumentSlots] = {};
     const int count = UnpackArgs(args, slots);
@@ -130,10 +131,15 @@ PyObject* DispatchCall(const CallSpec& call, PyObject* args, Worker&& worker) {
     return DispatchDetail::Run(frame,
                                [&](PyObject*& slot) { return DispatchDetail::Invoke(worker, slots, slot); });
 }
+template <class Worker>
+PyObject* DispatchCall(const CallSpec& call, PyObject* args, Worker&& worker) {
+    return DispatchCall(call, CallArgs::FromTuple(args, nullptr), static_cast<Worker&&>(worker));
+}
 
 // Object instances: slot 0 is the id of a registered Object of the lookup's kind.
 template <class Object, class Worker>
-PyObject* DispatchCall(const CallSpec& call, const LookupSpec& lookup, PyObject* args, Worker&& worker) {
+PyObject* DispatchCall(const CallSpec& call, const LookupSpec& lookup, const CallArgs& args,
+                       Worker&& worker) {
     CCallFrame frame(call.name);
     PyObject* slots[kArgumentSlots] = {};
     const int count = UnpackArgs(args, slots);
@@ -143,6 +149,11 @@ PyObject* DispatchCall(const CallSpec& call, const LookupSpec& lookup, PyObject*
         Object& object = DispatchDetail::LookUp<Object>(slots[0], lookup, slot);
         return DispatchDetail::Invoke(worker, slots, slot, object);
     });
+}
+template <class Object, class Worker>
+PyObject* DispatchCall(const CallSpec& call, const LookupSpec& lookup, PyObject* args, Worker&& worker) {
+    return DispatchCall<Object>(call, lookup, CallArgs::FromTuple(args, nullptr),
+                                static_cast<Worker&&>(worker));
 }
 
 // The single-argument form (METH_O entries): the argument is the id; no unpacking, no usage, no

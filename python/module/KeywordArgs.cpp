@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <new>
+#include <optional>
 
 #include "python/module/CallFrame.h"
 #include "python/module/internal/KeywordConverter.h"
@@ -77,26 +78,48 @@ using namespace KeywordDetail;
 
 // The positional option objects, then the keywords of the family whose nodes Args holds.
 template <class Args>
-CWindow* ConvertKeywords(PyObject* const* args, Args& out, PyObject* kwargs) {
+CWindow* ConvertKeywords(PyObject* const* args, Args& out, const CallKeywords& keywords) {
     CWindow* mainWindow = CollectPositionalOptions(args, out.optText);
-    if (kwargs != nullptr && PyDict_Check(kwargs)) {
+    if (keywords.names != nullptr || (keywords.dict != nullptr && PyDict_Check(keywords.dict))) {
         CKeywordFamily<Args> family(out);
         CKeywordConverter<CKeywordFamily<Args>> converter(family);
-        converter.Run(kwargs, out.optText);
+        converter.Run(keywords, out.optText);
     }
     return out.optText.IsEmpty() ? nullptr : mainWindow;
 }
 
 }  // namespace
 
-CWindow* ProcessKeywords(PyObject* const* args, KeywordArgs& out, PyObject* kwargs) {
-    return ConvertKeywords(args, out, kwargs);
+CWindow* ProcessKeywords(PyObject* const* args, KeywordArgs& out, const CallKeywords& keywords) {
+    return ConvertKeywords(args, out, keywords);
+}
+
+bool SingleNumberKeyword(PyObject* key, PyObject* value, ckw& node) {
+    if (!PyLong_CheckExact(value) && !PyFloat_CheckExact(value)) return false;
+    const char* written = PyTextUtf8(key);
+    if (written == nullptr) return false;
+    using Converter = CKeywordConverter<CKeywordFamily<KeywordArgs>>;
+    const auto* row = Converter::FindRow(key, written);
+    if (row == nullptr || row->second.valueKind != KwValueKind::Number) return false;
+    const MainNodes& nodes = *row->second.nodes;
+    // As the conversion reads a number keyword: the int or the float (narrowed) form of the value.
+    const PyNumberValue number = GetPyNumber(value);
+    if (!number.ok) return false;
+    KeywordTextSlots unused;  // a number's node points at nothing of the call's
+    std::optional<ckw> made;
+    if (number.hasInt && nodes.onInt != nullptr)
+        made = nodes.onInt(number.ivalue, unused);
+    else if (number.hasFloat && nodes.onFloat != nullptr)
+        made = nodes.onFloat(static_cast<double>(NarrowToFloat(number.fvalue)), unused);
+    if (!made) return false;
+    node = *made;
+    return true;
 }
 
 // The line-label family: the vector drawing call's caps, cap colours and sizes, label font,
 // justification, padding, opacity and angle, and its centre point and mark.
-CWindow* ProcessVectorKeywords(PyObject* const* args, LineLabelArgs& out, PyObject* kwargs) {
-    return ConvertKeywords(args, out, kwargs);
+CWindow* ProcessVectorKeywords(PyObject* const* args, LineLabelArgs& out, const CallKeywords& keywords) {
+    return ConvertKeywords(args, out, keywords);
 }
 
 }  // namespace Corv

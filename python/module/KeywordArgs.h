@@ -22,6 +22,7 @@
 #include "core/TextString.h"
 #include "options/Keyword.h"
 #include "options/LineLabelKeywords.h"
+#include "python/module/CallArgs.h"
 #include "python/module/KeywordTextSlots.h"
 
 namespace Corv {
@@ -64,9 +65,16 @@ struct LineLabelArgs {
 };
 
 // args: the call's 20 argument slots (their option objects make the front of the option text,
-// while the toolkit is ready); kwargs: the keyword dictionary or null. Returns the toolkit's main
-// window when it has one and the option text is not empty, else null.
-CWindow* ProcessKeywords(PyObject* const* args, KeywordArgs& out, PyObject* kwargs);
-CWindow* ProcessVectorKeywords(PyObject* const* args, LineLabelArgs& out, PyObject* kwargs);
+// while the toolkit is ready); keywords: the call's keywords (a keyword dictionary passes for them,
+// or null for none). Returns the toolkit's main window when it has one and the option text is not
+// empty, else null.
+CWindow* ProcessKeywords(PyObject* const* args, KeywordArgs& out, const CallKeywords& keywords);
+CWindow* ProcessVectorKeywords(PyObject* const* args, LineLabelArgs& out, const CallKeywords& keywords);
+
+// The node of a call's one keyword when it is a number keyword (pen size, opacity, angle and the
+// like) given as an int or a float, made as ProcessKeywords makes it but without its option text and
+// keyword record. False for anything else (another keyword or kind, another type of value, an
+// unknown name): the caller then converts the keywords as usual, which warns where it must.
+bool SingleNumberKeyword(PyObject* key, PyObject* value, ckw& node);
 
 }  // namespace Corv

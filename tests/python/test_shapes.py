@@ -2,14 +2,16 @@
 its colour given in each form, with keyword options; bad values raise their exact texts and draw
 nothing."""
 
+import functools
 import math
 import time
+import warnings
 
 import numpy as np
 import pytest
 
 from pycorv_standin import RgbColor
-from windows import Image, near, new_window
+from windows import Image, attribute_warnings, near, new_window
 
 import _corvtest
 import _pycorv
@@ -238,3 +240,55 @@ def test_calls_that_alternate_between_windows_draw_on_the_window_named():
     _corvtest.DestroyWindow(first)
     _corvtest.DestroyWindow(second)
 
+
+
+def drawn(w, draw):
+    """The window's pixels after draw(w) on a cleared window."""
+    _pycorv.WindowCls(w, "black")
+    draw(w)
+    return Image(w).data
+
+
+# A call's one number keyword is made into its option without the general keyword conversion; it
+# must draw exactly what the general conversion draws (forced here by a second, unknown keyword,
+# which only warns).
+@pytest.mark.parametrize("draw, keyword, value", [
+    (lambda w, **k: _pycorv.WindowDrawLine(w, 20, 40, 280, 90, "red", **k), "pensize", 7),
+    (lambda w, **k: _pycorv.WindowDrawLine(w, 20, 40, 280, 90, "red", **k), "pen_size", 2.5),
+    (lambda w, **k: _pycorv.WindowDrawCircle(w, 100, 100, 50, "red", True, **k), "PenSize", 9),
+    (lambda w, **k: _pycorv.WindowDrawCircle(w, 100, 100, 50, "red", False, **k), "opacity", 100),
+    (lambda w, **k: _pycorv.WindowDrawCircle(w, 100, 100, 50, "red", False, **k), "opacity", 100.7),
+    (lambda w, **k: _pycorv.WindowDrawRectangle(w, 60, 60, 80, 50, "red", False, **k), "angle", 30),
+    (lambda w, **k: _pycorv.WindowDrawRectangle(w, 60, 60, 80, 50, "red", False, **k), "angledeg", 30.5),
+])
+def test_a_single_number_keyword_draws_as_the_general_conversion_does(w, draw, keyword, value):
+    alone = drawn(w, lambda w: draw(w, **{keyword: value}))
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", AttributeError)  # the category of the module's warnings
+        general = drawn(w, lambda w: draw(w, **{keyword: value, "not_a_keyword": 1}))
+    plain = drawn(w, draw)
+    assert alone == general and alone != plain
+
+
+@pytest.mark.parametrize("keywords, warned", [
+    ({"pensize": "thick"}, ['DrawCircle(): Keyword "pensize" must be a valid number (integer or float).']),
+    ({"pensise": 3}, ['DrawCircle(): Do not recognize keyword "pensise"']),
+])
+def test_a_single_keyword_that_is_no_number_option_still_warns(w, keywords, warned):
+    result, warnings_given = attribute_warnings(
+        lambda: _pycorv.WindowDrawCircle(w, 100, 100, 20, "red", False, **keywords))
+    assert result is False and warnings_given == warned
+    assert near(Image(w).at(100, 100), RED)
+
+
+def test_keywords_reach_the_entries_whichever_way_they_are_passed(w):
+    # A keyword dictionary (as a C caller or functools.partial passes it) and keywords in the call
+    # draw alike; more than 19 positional arguments are refused as before.
+    line = _pycorv.WindowDrawLine
+    by_call = drawn(w, lambda w: line(w, 20, 40, 280, 90, "red", pensize=6))
+    by_dict = drawn(w, lambda w: line(*(w, 20, 40, 280, 90, "red"), **{"pensize": 6}))
+    by_partial = drawn(w, lambda w: functools.partial(line, pensize=6)(w, 20, 40, 280, 90, "red"))
+    assert by_call == by_dict == by_partial
+    with pytest.raises(LookupError) as error:
+        _pycorv.WindowDrawCircle(w, *range(19))
+    assert str(error.value).startswith("DrawCircle() - Parse returned fail.")

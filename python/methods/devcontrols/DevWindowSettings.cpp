@@ -55,12 +55,11 @@ PyObject* DevSetBgBitmap(PyObject*, PyObject* args, PyObject* kwargs) {
 
 PyObject* DevSetLocation(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"DevSetLocation", "(x,y)", 2};
-    return DispatchCall(kSpec, args, [](PyObject** slots, PyObject*& slot) {
+    return DispatchCall(kSpec, args, [](PyObject** slots) {
         const std::optional<int32_t> x = NumberArgument(slots[0]);
         const std::optional<int32_t> y = NumberArgument(slots[1]);
         if (!x || !y)
-            FailCall(slot, PyExc_AttributeError, kDebugFatal,
-                     "X and Y values must be float or integer values.");
+            FailCall(PyExc_AttributeError, kDebugFatal, "X and Y values must be float or integer values.");
         OnPanelThread([&] { return kPanel.SetLocation(*x, *y); });
         return true;
     });

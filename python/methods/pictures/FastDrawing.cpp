@@ -26,7 +26,7 @@ struct FastSpec {
     const char* notEnoughText;
 };
 
-// The direct steps; body(slots, slot, window) where window() looks the id up when the body asks.
+// The direct steps; body(slots, window) where window() looks the id up when the body asks.
 template <class Body>
 PyObject* RunFast(const FastSpec& spec, PyObject* args, Body&& body) {
     CCallFrame frame(nullptr);
@@ -38,7 +38,7 @@ PyObject* RunFast(const FastSpec& spec, PyObject* args, Body&& body) {
         auto window = [&]() -> CWindow& {
             return DispatchDetail::LookUp<CWindow>(slots[0], kWindowLookup, slot);
         };
-        body(slots, slot, window);
+        body(slots, window);
         return true;
     });
 }
@@ -76,12 +76,12 @@ PyObject* WindowDrawLineFast(PyObject*, PyObject* args) {
     static constexpr FastSpec kSpec{
         7, "WindowDrawCircle() - Parse returned fail. --> Need WindowDrawLine(id,x1,y1,x2,y2,color,PenSize).",
         "Not Enough Parameters. Need WindowDrawLine(id,x1,y1,x2,y2,color,PenSize)."};
-    return RunFast(kSpec, args, [](PyObject** s, PyObject*& slot, auto window) {
+    return RunFast(kSpec, args, [](PyObject** s, auto window) {
         const RgbColor2 colour = Colour1(s[5]);
         CWindow& target = window();
         const auto x1 = Coordinate(s[1]), y1 = Coordinate(s[2]), x2 = Coordinate(s[3]), y2 = Coordinate(s[4]);
         const int32_t pen = GetPyInt(s[6], 0);
-        if (!x1 || !y1 || !x2 || !y2) BadValue(slot, "x1,y2, x2, and y2 must be integer or float values.");
+        if (!x1 || !y1 || !x2 || !y2) BadValue("x1,y2, x2, and y2 must be integer or float values.");
         target.DrawLineFast(POINT{*x1, *y1}, POINT{*x2, *y2}, colour, pen);
     });
 }
@@ -90,9 +90,9 @@ PyObject* WindowDrawLine2(PyObject*, PyObject* args) {
     static constexpr FastSpec kSpec{
         6, "WindowDrawCircle() - Parse returned fail. --> Need WindowDrawLine(id,x1,y1,x2,y2,color).",
         "Not Enough Parameters. Need WindowDrawLine(id,x1,y1,x2,y2,color)."};
-    return RunFast(kSpec, args, [](PyObject** s, PyObject*& slot, auto window) {
+    return RunFast(kSpec, args, [](PyObject** s, auto window) {
         const RgbColor2 colour = Colour1(s[5]);
-        if (!AllIntegers(s, 1, 4)) BadValue(slot, kBadFormatText);
+        if (!AllIntegers(s, 1, 4)) BadValue(kBadFormatText);
         window().DrawLine2(POINT{PyIntValue(s[1]), PyIntValue(s[2])},
                            POINT{PyIntValue(s[3]), PyIntValue(s[4])}, colour);
     });
@@ -102,9 +102,9 @@ PyObject* WindowDrawLineToFast(PyObject*, PyObject* args) {
     static constexpr FastSpec kSpec{
         5, "WindowDrawCircle() - Parse returned fail. --> Need WindowDrawLineto(id,x1,y1,color,PenSize).",
         "Not Enough Parameters. Need WindowDrawLineto(id,x1,y1,color,PenSize)."};
-    return RunFast(kSpec, args, [](PyObject** s, PyObject*& slot, auto window) {
+    return RunFast(kSpec, args, [](PyObject** s, auto window) {
         const RgbColor2 colour = Colour1(s[3]);
-        if (!AllIntegers(s, 1, 2)) BadValue(slot, kBadFormatText);
+        if (!AllIntegers(s, 1, 2)) BadValue(kBadFormatText);
         CWindow& target = window();
         target.DrawLineToFast(POINT{PyIntValue(s[1]), PyIntValue(s[2])}, colour, GetPyInt(s[4], 0));
     });
@@ -114,18 +114,17 @@ PyObject* CircleFast(PyObject* args, bool filled) {
     static constexpr FastSpec kSpec{
         5, "WindowDrawCircle() - Parse returned fail. --> Need WindowDrawCircle(id,x,y,radius,color).",
         "Not Enough Parameters. Need WindowDrawCircle(id,x,y,radius,color)."};
-    return RunFast(kSpec, args, [filled](PyObject** s, PyObject*& slot, auto window) {
+    return RunFast(kSpec, args, [filled](PyObject** s, auto window) {
         CWindow& target = window();
         const RgbColor2 colour1 = Colour1(s[4]), colour2 = Colour2(s[5]);
         const int32_t pen = GetPyInt(s[6], 0);
         Report(kDebugTrace, "rgbColor2 = %d,%d,%d", colour2.colour1.r, colour2.colour1.g, colour2.colour1.b);
         const auto x = Coordinate(s[1]);
-        if (!x) BadValue(slot, "<bad format. X value is not int or float. See function description>");
+        if (!x) BadValue("<bad format. X value is not int or float. See function description>");
         const auto y = Coordinate(s[2]);
-        if (!y) BadValue(slot, "<bad format. Y value is not int or float. See function description>");
+        if (!y) BadValue("<bad format. Y value is not int or float. See function description>");
         const auto radius = Coordinate(s[3]);
-        if (!radius)
-            BadValue(slot, "<bad format. Radius value is not int or float. See function description>");
+        if (!radius) BadValue("<bad format. Radius value is not int or float. See function description>");
         if (filled)
             target.FillCircleFast(*x, *y, *radius, colour1, colour2, pen);
         else
@@ -146,12 +145,12 @@ PyObject* RectangleFast(PyObject* args, bool filled) {
         "WindowDrawRectangle() - Parse returned fail. --> Need "
         "WindowDrawRectangle(id,x,y,width,height,color).",
         "Not Enough Parameters. Need WindowDrawRectangle(id,x,y,width,height,color)."};
-    return RunFast(kSpec, args, [filled](PyObject** s, PyObject*& slot, auto window) {
+    return RunFast(kSpec, args, [filled](PyObject** s, auto window) {
         const RgbColor2 colour1 = Colour1(s[5]), colour2 = Colour2(s[6]);
         CWindow& target = window();
         const auto x = Coordinate(s[1]), y = Coordinate(s[2]), w = Coordinate(s[3]), h = Coordinate(s[4]);
         const int32_t pen = GetPyInt(s[7], 0);
-        if (!x || !y || !w || !h) BadValue(slot, "x,y, width and height must be integer or float values.");
+        if (!x || !y || !w || !h) BadValue("x,y, width and height must be integer or float values.");
         if (filled)
             target.FillRectangleFast(*x, *y, *w, *h, colour1, colour2, pen);
         else
@@ -173,12 +172,11 @@ PyObject* TriangleFast(PyObject* args, bool filled) {
         "WindowDrawRectangle(id,[list],[list],[list],color,"
         "Pensize).",
         "Not Enough Parameters. Need WindowDrawRectangle(id,p1,p2,p3,color1,color2,Pensize)."};
-    return RunFast(kSpec, args, [filled](PyObject** s, PyObject*& slot, auto window) {
+    return RunFast(kSpec, args, [filled](PyObject** s, auto window) {
         const auto p1 = Vertex(s[1]), p2 = Vertex(s[2]), p3 = Vertex(s[3]);
         const int32_t pen = GetPyInt(s[6], 0);
         const RgbColor2 colour1 = Colour1(s[4]), colour2 = Colour2(s[5]);
-        if (!p1 || !p2 || !p3)
-            BadValue(slot, "Bad Format. p1,p2,p3 must be (x,y) list or tuple vertex values.");
+        if (!p1 || !p2 || !p3) BadValue("Bad Format. p1,p2,p3 must be (x,y) list or tuple vertex values.");
         CWindow& target = window();
         if (filled)
             target.FillTriangleFast(*p1, *p2, *p3, colour1, colour2, pen);
@@ -196,24 +194,22 @@ PyObject* WindowDrawFilledTriangleFast(PyObject*, PyObject* args) {
 
 PyObject* WindowDrawQuadrangleFast(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"DrawQuadrangleFast", "(id,p1,p2,p3,p4,color1,color2,Pensize,bOpen)", 9};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s, PyObject*& slot) {
-            PyPointValue p[4];
-            for (int i = 0; i < 4; ++i) p[i] = GetPyPoint(s[1 + i]);
-            const int32_t pen = GetPyInt(s[7], 0);
-            const bool outline = Outline(s[8]);
-            const RgbColor2 colour1 = Colour1(s[5]), colour2 = Colour2(s[6]);
-            if (!p[0].valid || !p[1].valid || !p[2].valid)
-                BadValue(slot,
-                         "p1,p2,p3 need to be (x,y) list or tuple values (may be float or int vlaues).");
-            POINT q[4];
-            for (int i = 0; i < 4; ++i) q[i] = POINT{p[i].x, p[i].y};  // an invalid p4 is (0, 0)
-            if (outline)
-                window.DrawQuadrangleFast(q[0], q[1], q[2], q[3], colour1, pen);
-            else
-                window.FillQuadrangleFast(q[0], q[1], q[2], q[3], colour1, colour2, pen);
-            return true;
-        });
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
+        PyPointValue p[4];
+        for (int i = 0; i < 4; ++i) p[i] = GetPyPoint(s[1 + i]);
+        const int32_t pen = GetPyInt(s[7], 0);
+        const bool outline = Outline(s[8]);
+        const RgbColor2 colour1 = Colour1(s[5]), colour2 = Colour2(s[6]);
+        if (!p[0].valid || !p[1].valid || !p[2].valid)
+            BadValue("p1,p2,p3 need to be (x,y) list or tuple values (may be float or int vlaues).");
+        POINT q[4];
+        for (int i = 0; i < 4; ++i) q[i] = POINT{p[i].x, p[i].y};  // an invalid p4 is (0, 0)
+        if (outline)
+            window.DrawQuadrangleFast(q[0], q[1], q[2], q[3], colour1, pen);
+        else
+            window.FillQuadrangleFast(q[0], q[1], q[2], q[3], colour1, colour2, pen);
+        return true;
+    });
 }
 
 // Only the red, green and blue of the colours count; the outline form draws in the inside colour.

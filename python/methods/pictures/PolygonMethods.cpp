@@ -104,52 +104,48 @@ PyObject* WindowDrawPolygon(PyObject*, PyObject* args, PyObject* kwargs) {
 
 // ---- Line segments ----
 
-void CheckLocations(PyArrayObject* array, PyObject*& slot) {
+void CheckLocations(PyArrayObject* array) {
     if (PyArray_NDIM(array) < 2 || PyArray_DIM(array, 1) < 2)
-        BadValue(slot, "Location array must have at least two entries (X and Y values) for each member.");
-    if (PyArray_DATA(array) == nullptr) BadValue(slot, "Input Locaiton array was empty.");
+        BadValue("Location array must have at least two entries (X and Y values) for each member.");
+    if (PyArray_DATA(array) == nullptr) BadValue("Input Locaiton array was empty.");
 }
 
-void CheckLocationKind(PyArrayObject* array, PyObject*& slot) {
+void CheckLocationKind(PyArrayObject* array) {
     if (!ArrayReadable(array))
         BadValue(
-            slot,
             "Non-Standard Type: Location Array must be ganeral C-type array of float or integer values.");
     if (!IsLocationType(PyArray_TYPE(array)))
-        BadValue(slot,
-                 "Location array must be of type integer or float (specifically one of "
-                 "float32,float64,int,unsigned "
-                 "int, long, or unsigned long).");
+        BadValue(
+            "Location array must be of type integer or float (specifically one of "
+            "float32,float64,int,unsigned "
+            "int, long, or unsigned long).");
 }
 
-void CheckColors(PyArrayObject* array, PyObject*& slot) {
+void CheckColors(PyArrayObject* array) {
     if (PyArray_NDIM(array) < 2 || PyArray_DIM(array, 1) < 3)
-        BadValue(slot, "Location array must have at least 3 entries (Red,Green, and Blue) for each member.");
-    if (PyArray_DATA(array) == nullptr) BadValue(slot, "Input Location array was empty.");
+        BadValue("Location array must have at least 3 entries (Red,Green, and Blue) for each member.");
+    if (PyArray_DATA(array) == nullptr) BadValue("Input Location array was empty.");
     if (!ArrayReadable(array))
         BadValue(
-            slot,
             "Non-Standard Type: Location Array must be ganeral C-type array of float or integer values.");
     if (!IsColorType(PyArray_TYPE(array)))
         BadValue(
-            slot,
             "Color array must be of type byte, integer or float (specifically one of float32,float64,int,"
             "unsigned int, long, or unsigned long,byte, or unsigned byte).");
 }
 
 // The number of end points to draw (negative: none) from the array size and the row counts.
-int64_t EndPoints(int32_t arraySize, npy_intp locations, PyArrayObject* colors, PyObject*& slot) {
+int64_t EndPoints(int32_t arraySize, npy_intp locations, PyArrayObject* colors) {
     if (arraySize > 0) {
         if (colors != nullptr && PyArray_DIM(colors, 0) < arraySize)
-            BadValue(slot, "Color Array is smaller than the specified array size ('ArraySize').");
+            BadValue("Color Array is smaller than the specified array size ('ArraySize').");
         if (locations < arraySize)
-            BadValue(slot, "Location Array is smaller than the specified array size ('ArraySize').");
+            BadValue("Location Array is smaller than the specified array size ('ArraySize').");
         return arraySize;
     }
     if (arraySize == 0) {
         if (colors != nullptr && PyArray_DIM(colors, 0) != locations)
             BadValue(
-                slot,
                 "When the Array Size is not specified, the Location and Color data must be the same size.");
         return locations;
     }
@@ -158,44 +154,42 @@ int64_t EndPoints(int32_t arraySize, npy_intp locations, PyArrayObject* colors, 
 
 PyObject* WindowDrawLineSegments(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"DrawLineSegments", "(id)", 5};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s, PyObject*& slot) {
-            if (s[1] == nullptr || !NumpyReadyFor(s[1]) || !PyArray_Check(s[1]))
-                BadValue(slot, "Location value must be an array of (x,y) values (float or integer).");
-            auto* locations = reinterpret_cast<PyArrayObject*>(s[1]);
-            PyArrayObject* colors =
-                s[2] != nullptr && PyArray_Check(s[2]) ? reinterpret_cast<PyArrayObject*>(s[2]) : nullptr;
-            const int32_t arraySize = s[3] != nullptr && IsPyInt(s[3]) ? PyIntValue(s[3])
-                                      : s[3] != nullptr && IsPyFloat(s[3])
-                                          ? TruncateToInt(PyFloat_AsDouble(s[3]))
-                                          : 0;
-            const int32_t penSize = GetPyInt(s[4], 0);
-            const RgbColor2 base = GetPyDrawColor(s[5], White(), nullptr);
-            CheckLocations(locations, slot);
-            if (PyArray_DIM(locations, 0) < 2) return true;
-            CheckLocationKind(locations, slot);
-            if (colors != nullptr) CheckColors(colors, slot);
-            const int64_t n = EndPoints(arraySize, PyArray_DIM(locations, 0), colors, slot);
-            const ArrayColumns points(locations);
-            const bool floats = IsFloatType(PyArray_TYPE(locations));
-            ckwList<1> options;
-            options.Add(kw::PenSize(penSize));
-            for (int64_t i = 0; i < n; ++i) {
-                RgbColor2 colour = base;
-                if (colors != nullptr) {
-                    const ArrayColumns rgb(colors);
-                    colour = RgbColor2::FromRgb(RgbColor{TruncateToLowByte(rgb.At(i, 0)),
-                                                         TruncateToLowByte(rgb.At(i, 1)),
-                                                         TruncateToLowByte(rgb.At(i, 2))});
-                }
-                const double x = points.At(i, 0), y = points.At(i, 1);
-                if (floats)
-                    window.DrawLineToEx(i == 0, NarrowToFloat(x), NarrowToFloat(y), colour, options.Head());
-                else
-                    window.DrawLineToEx(i == 0, TruncateToInt(x), TruncateToInt(y), colour, options.Head());
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
+        if (s[1] == nullptr || !NumpyReadyFor(s[1]) || !PyArray_Check(s[1]))
+            BadValue("Location value must be an array of (x,y) values (float or integer).");
+        auto* locations = reinterpret_cast<PyArrayObject*>(s[1]);
+        PyArrayObject* colors =
+            s[2] != nullptr && PyArray_Check(s[2]) ? reinterpret_cast<PyArrayObject*>(s[2]) : nullptr;
+        const int32_t arraySize = s[3] != nullptr && IsPyInt(s[3])     ? PyIntValue(s[3])
+                                  : s[3] != nullptr && IsPyFloat(s[3]) ? TruncateToInt(PyFloat_AsDouble(s[3]))
+                                                                       : 0;
+        const int32_t penSize = GetPyInt(s[4], 0);
+        const RgbColor2 base = GetPyDrawColor(s[5], White(), nullptr);
+        CheckLocations(locations);
+        if (PyArray_DIM(locations, 0) < 2) return true;
+        CheckLocationKind(locations);
+        if (colors != nullptr) CheckColors(colors);
+        const int64_t n = EndPoints(arraySize, PyArray_DIM(locations, 0), colors);
+        const ArrayColumns points(locations);
+        const bool floats = IsFloatType(PyArray_TYPE(locations));
+        ckwList<1> options;
+        options.Add(kw::PenSize(penSize));
+        for (int64_t i = 0; i < n; ++i) {
+            RgbColor2 colour = base;
+            if (colors != nullptr) {
+                const ArrayColumns rgb(colors);
+                colour = RgbColor2::FromRgb(RgbColor{TruncateToLowByte(rgb.At(i, 0)),
+                                                     TruncateToLowByte(rgb.At(i, 1)),
+                                                     TruncateToLowByte(rgb.At(i, 2))});
             }
-            return false;
-        });
+            const double x = points.At(i, 0), y = points.At(i, 1);
+            if (floats)
+                window.DrawLineToEx(i == 0, NarrowToFloat(x), NarrowToFloat(y), colour, options.Head());
+            else
+                window.DrawLineToEx(i == 0, TruncateToInt(x), TruncateToInt(y), colour, options.Head());
+        }
+        return false;
+    });
 }
 
 }  // namespace

@@ -19,9 +19,9 @@ using ShapeArgs::BadValue;
 // The number of value handed to set as Python gave it, a float as a float and an int as an int;
 // anything else raises AttributeError with text and leaves the window as it was.
 template <class Set>
-bool SetNumber(PyObject* value, PyObject*& slot, const char* text, Set&& set) {
+bool SetNumber(PyObject* value, const char* text, Set&& set) {
     const PyNumberValue number = GetPyNumber(value);
-    if (!number.ok) BadValue(slot, text);
+    if (!number.ok) BadValue(text);
     if (number.hasFloat)
         set(number.fvalue);
     else
@@ -32,11 +32,10 @@ bool SetNumber(PyObject* value, PyObject*& slot, const char* text, Set&& set) {
 // A float is on the same 0..255 scale; a negative value keeps the opacity.
 PyObject* DrawSetDrawOpacity(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"DrawSetDrawOpacity", "(id,opacity,byValue)", 2};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s, PyObject*& slot) {
-            return SetNumber(s[1], slot, "Opacity value must be an integer or floating point value.",
-                             [&](auto opacity) { window.SetDrawOpacity(opacity); });
-        });
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
+        return SetNumber(s[1], "Opacity value must be an integer or floating point value.",
+                         [&](auto opacity) { window.SetDrawOpacity(opacity); });
+    });
 }
 
 PyObject* DrawGetDrawOpacity(PyObject*, PyObject* args) {
@@ -47,11 +46,10 @@ PyObject* DrawGetDrawOpacity(PyObject*, PyObject* args) {
 
 PyObject* DrawRotateTransform(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"DrawRotateTransform", "(id,angle)", 2};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s, PyObject*& slot) {
-            return SetNumber(s[1], slot, "Angle value must be an integer or floating point value.",
-                             [&](auto angle) { window.RotateTransform(angle); });
-        });
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
+        return SetNumber(s[1], "Angle value must be an integer or floating point value.",
+                         [&](auto angle) { window.RotateTransform(angle); });
+    });
 }
 
 PyObject* DrawResetTransform(PyObject*, PyObject* args) {
@@ -62,29 +60,26 @@ PyObject* DrawResetTransform(PyObject*, PyObject* args) {
 
 PyObject* DrawTranslateTransform(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"DrawTranslateTransform", "(id,x,y)", 3};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s, PyObject*& slot) {
-            const PyNumberValue x = GetPyNumber(s[1]), y = GetPyNumber(s[2]);
-            if (!ShapeArgs::AllOk({x, y})) BadValue(slot, "X and Y values must be integer or float values.");
-            if (ShapeArgs::AnyFloat({x, y}))
-                window.TranslateTransform(ShapeArgs::AsFloat(x), ShapeArgs::AsFloat(y));
-            else
-                window.TranslateTransform(x.ivalue, y.ivalue);
-            return true;
-        });
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
+        const PyNumberValue x = GetPyNumber(s[1]), y = GetPyNumber(s[2]);
+        if (!ShapeArgs::AllOk({x, y})) BadValue("X and Y values must be integer or float values.");
+        if (ShapeArgs::AnyFloat({x, y}))
+            window.TranslateTransform(ShapeArgs::AsFloat(x), ShapeArgs::AsFloat(y));
+        else
+            window.TranslateTransform(x.ivalue, y.ivalue);
+        return true;
+    });
 }
 
 PyObject* WindowClipWindow(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"ClipWindow", "(id,x,y,width,height)", 5};
-    return DispatchCall<CWindow>(
-        kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s, PyObject*& slot) {
-            const std::optional<int32_t> x = NumberArgument(s[1]), y = NumberArgument(s[2]);
-            const std::optional<int32_t> width = NumberArgument(s[3]), height = NumberArgument(s[4]);
-            if (!x || !y) BadValue(slot, "X or Y value was not a valid integer or float value.");
-            if (!width || !height)
-                BadValue(slot, "Width or Height value was not a valid integer or float value.");
-            return window.ClipWindow(*x, *y, *width, *height);
-        });
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
+        const std::optional<int32_t> x = NumberArgument(s[1]), y = NumberArgument(s[2]);
+        const std::optional<int32_t> width = NumberArgument(s[3]), height = NumberArgument(s[4]);
+        if (!x || !y) BadValue("X or Y value was not a valid integer or float value.");
+        if (!width || !height) BadValue("Width or Height value was not a valid integer or float value.");
+        return window.ClipWindow(*x, *y, *width, *height);
+    });
 }
 
 PyObject* WindowResetClip(PyObject*, PyObject* id) {

@@ -28,6 +28,7 @@
 #include "options/KeywordValues.h"
 #include "options/NameTables.h"
 #include "options/Placement.h"
+#include "python/module/CallArgs.h"
 #include "python/module/Convert.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/KeywordMap.h"
@@ -87,22 +88,19 @@ class CKeywordConverter {
 public:
     explicit CKeywordConverter(Family& family) : m_family(family) {}
 
-    // Step through the dictionary, then append the positions and the keyword text to optText.
-    void Run(PyObject* kwargs, CTextString& optText) {
-        Py_ssize_t position = 0;
-        PyObject* key = nullptr;
-        PyObject* value = nullptr;
-        while (PyDict_Next(kwargs, &position, &key, &value)) {
+    // Step through the keywords, then append the positions and the keyword text to optText.
+    void Run(const CallKeywords& keywords, CTextString& optText) {
+        keywords.ForEach([&](PyObject* key, PyObject* value) {
             const char* written = PyTextUtf8(key);
-            if (written == nullptr) continue;
+            if (written == nullptr) return;
             const Row* row = FindRow(key, written);
             if (row == nullptr) {
                 Report(kDebugWarning, "{r}Do not recognize keyword {g}\"%s\"{}", written);
                 FuncWarning(PyExc_AttributeError, "Do not recognize keyword \"%s\"", written);
-                continue;
+                return;
             }
             Convert(written, row->first.c_str(), row->second, value);
-        }
+        });
         if (m_locX != kUnset) {
             optText += ",LocX=";
             optText.AppendInt(m_locX);
@@ -126,7 +124,6 @@ public:
         }
     }
 
-private:
     // The map row of a keyword; null when the map has none. Only exact texts are remembered: a
     // subclass may not be immutable.
     static const Row* FindRow(PyObject* key, const char* written) {
@@ -139,6 +136,7 @@ private:
         return &*row;
     }
 
+private:
     void Convert(const char* written, const char* mapKey, const Info& info, PyObject* value) {
         const char* emit = info.emitName != nullptr ? info.emitName : mapKey;
         CTextString text;

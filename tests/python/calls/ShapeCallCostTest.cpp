@@ -1,7 +1,8 @@
 // What a drawing call made from Python costs beyond its pixels: the module's shape and line entries,
-// called as Python calls them (the same function objects, an argument tuple and a keyword
-// dictionary), make no heap allocation once the window's caches are warm: neither through malloc
-// (C++ and the libraries) nor through the interpreter's allocators (a new Python object).
+// called as the interpreter calls them (the same function objects, the arguments in a vector with
+// the keyword names in a tuple), make no heap allocation once the window's caches are warm: neither
+// through malloc (C++ and the libraries) nor through the interpreter's allocators (a new Python
+// object).
 //
 // This program embeds the interpreter and imports the built module; it counts the calling thread's
 // malloc, calloc and realloc calls (operator new goes through malloc) by replacing them, and the
@@ -129,19 +130,42 @@ struct Call {
     PyObject* kwargs;  // null: no keywords
 };
 
+// The call's arguments as the interpreter passes them: positional values, then keyword values, with
+// the keyword names in a tuple.
+struct VectorArgs {
+    explicit VectorArgs(const Call& call) {
+        for (Py_ssize_t i = 0; i < PyTuple_GET_SIZE(call.args); ++i)
+            items.push_back(PyTuple_GET_ITEM(call.args, i));
+        positional = static_cast<Py_ssize_t>(items.size());
+        if (call.kwargs == nullptr) return;
+        names = PyTuple_New(PyDict_GET_SIZE(call.kwargs));
+        Py_ssize_t position = 0, index = 0;
+        PyObject *key = nullptr, *value = nullptr;
+        while (PyDict_Next(call.kwargs, &position, &key, &value)) {
+            Py_INCREF(key);
+            PyTuple_SET_ITEM(names, index++, key);
+            items.push_back(value);
+        }
+    }
+    std::vector<PyObject*> items;  // borrowed from the call
+    Py_ssize_t positional = 0;
+    PyObject* names = nullptr;  // kept for the process
+};
+
 PyObject* Function(const char* name) {
     return PyObject_GetAttrString(Interpreter::module, name);
 }
 
-PyObject* CallOnce(const Call& call) {
-    return PyObject_Call(call.function, call.args, call.kwargs);
+PyObject* CallOnce(const Call& call, const VectorArgs& vector) {
+    return PyObject_Vectorcall(call.function, vector.items.data(), vector.positional, vector.names);
 }
 
 // Allocations made by `count` further calls once a few have warmed the caches; each call must
 // answer False, as these entries do after drawing.
 int AllocationsOf(const Call& call, int count = 200) {
+    const VectorArgs vector(call);
     for (int i = 0; i < 8; ++i) {
-        PyObject* result = CallOnce(call);
+        PyObject* result = CallOnce(call, vector);
         EXPECT_EQ(result, Py_False) << call.name;
         if (result == nullptr) PyErr_Print();
         Py_XDECREF(result);
@@ -149,7 +173,7 @@ int AllocationsOf(const Call& call, int count = 200) {
     t_allocations = 0;
     t_counting = true;
     for (int i = 0; i < count; ++i) {
-        PyObject* result = CallOnce(call);
+        PyObject* result = CallOnce(call, vector);
         Py_XDECREF(result);
     }
     t_counting = false;
@@ -205,6 +229,13 @@ TEST(ShapeCallCost, DrawingCallsFromPythonMakeNoHeapAllocation) {
          Py_BuildValue("{s:i}", "pensize", 2)},
         {"line, fractions", Function("WindowDrawLine"),
          Py_BuildValue("(Offff(iii))", window, 10.5, 20.0, 110.25, 27.0, 220, 40, 40), nullptr},
+        {"line, fractional pen size and opacity", Function("WindowDrawLine"),
+         Py_BuildValue("(Oiiii(iii))", window, 10, 20, 110, 20, 220, 40, 40),
+         Py_BuildValue("{s:f,s:i}", "pensize", 2.5, "opacity", 128)},
+        {"line to", Function("WindowDrawLineTo"), Py_BuildValue("(Oii(iii))", window, 50, 60, 220, 40, 40),
+         nullptr},
+        {"pixel", Function("WindowDrawPixel"), Py_BuildValue("(Oii(iii))", window, 50, 60, 220, 40, 40),
+         nullptr},
     };
     for (const Call& call : calls) {
         ASSERT_NE(call.function, nullptr) << call.name;
