@@ -23,7 +23,7 @@ constexpr int kHeight = 480;
 constexpr double kPi = 3.14159265358979323846;
 const wchar_t kText[] = L"The quick brown fox!";  // 20 characters
 
-// A graphics over a 640 x 480 DIB section in a memory DC, anti-aliased, with a pen and brushes.
+// A graphics over a 640 x 480 DIB section in a memory DC, anti-aliased, with a brush and a font.
 struct GdiPlusScene {
     GdiPlusScene() {
         GdiplusStartupInput input;
@@ -37,8 +37,6 @@ struct GdiPlusScene {
         GdipCreateFromHDC(dc, &graphics);
         GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias);
         GdipCreateSolidFill(0xFF3060C0, &brush);
-        GdipCreatePen1(0xFF202020, 1, UnitWorld, &pen1);
-        GdipCreatePen1(0xFF202020, 4, UnitWorld, &pen4);
         LOGFONTW lf{};
         lf.lfHeight = -16;
         std::wcscpy(lf.lfFaceName, L"Arial");
@@ -46,8 +44,6 @@ struct GdiPlusScene {
     }
     ~GdiPlusScene() {
         GdipDeleteFont(font);
-        GdipDeletePen(pen1);
-        GdipDeletePen(pen4);
         GdipDeleteBrush(brush);
         GdipDeleteGraphics(graphics);
         DeleteDC(dc);
@@ -59,8 +55,6 @@ struct GdiPlusScene {
     HBITMAP dib = nullptr;
     GpGraphics* graphics = nullptr;
     GpSolidFill* brush = nullptr;
-    GpPen* pen1 = nullptr;
-    GpPen* pen4 = nullptr;
     GpFont* font = nullptr;
 };
 
@@ -175,84 +169,61 @@ void FillRectangle(benchmark::State& state) {
 }
 BENCHMARK(FillRectangle);
 
-// A 100-px line 2 px wide with round caps, as windows draw their lines.
-void RoundLine(benchmark::State& state) {
+// One line drawn both ways with the same pen: width, cap (at both ends) and ends alike.
+void PairedLine(benchmark::State& state, LineCap cap, float width, GpPointF from, GpPointF to) {
     GdiPlusScene g;
     CairoScene c;
     GpPen* pen = nullptr;
-    GdipCreatePen1(0xFF202020, 2, UnitWorld, &pen);
-    GdipSetPenLineCap197819(pen, LineCapRound, LineCapRound, DashCapRound);
+    GdipCreatePen1(0xFF202020, width, UnitWorld, &pen);
+    GdipSetPenLineCap197819(pen, cap, cap, DashCapFlat);
+    const cairo_line_cap_t cairoCap = cap == LineCapRound    ? CAIRO_LINE_CAP_ROUND
+                                      : cap == LineCapSquare ? CAIRO_LINE_CAP_SQUARE
+                                                             : CAIRO_LINE_CAP_BUTT;
     Paired(
-        state, [&] { GdipDrawLine(g.graphics, pen, 270, 240, 370, 240); },
+        state, [&] { GdipDrawLine(g.graphics, pen, from.X, from.Y, to.X, to.Y); },
         [&] {
             cairo_set_source_rgb(c.cr, 0.125, 0.125, 0.125);
-            cairo_set_line_width(c.cr, 2);
-            cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
-            cairo_move_to(c.cr, 270, 240);
-            cairo_line_to(c.cr, 370, 240);
+            cairo_set_line_width(c.cr, width);
+            cairo_set_line_cap(c.cr, cairoCap);
+            cairo_move_to(c.cr, from.X, from.Y);
+            cairo_line_to(c.cr, to.X, to.Y);
             cairo_stroke(c.cr);
         });
     GdipDeletePen(pen);
+}
+
+// A 100-px line 2 px wide with round caps, as windows draw their lines.
+void RoundLine(benchmark::State& state) {
+    PairedLine(state, LineCapRound, 2, {270, 240}, {370, 240});
 }
 BENCHMARK(RoundLine);
 
 // A 5-px line 1 px wide with round caps at a slant, as a turtle draws its steps.
 void ShortRoundLine(benchmark::State& state) {
-    GdiPlusScene g;
-    CairoScene c;
-    GpPen* pen = nullptr;
-    GdipCreatePen1(0xFF202020, 1, UnitWorld, &pen);
-    GdipSetPenLineCap197819(pen, LineCapRound, LineCapRound, DashCapRound);
-    Paired(
-        state, [&] { GdipDrawLine(g.graphics, pen, 300.2f, 240.7f, 304.2f, 243.7f); },
-        [&] {
-            cairo_set_source_rgb(c.cr, 0.125, 0.125, 0.125);
-            cairo_set_line_width(c.cr, 1);
-            cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_ROUND);
-            cairo_move_to(c.cr, 300.2, 240.7);
-            cairo_line_to(c.cr, 304.2, 243.7);
-            cairo_stroke(c.cr);
-        });
-    GdipDeletePen(pen);
+    PairedLine(state, LineCapRound, 1, {300.2f, 240.7f}, {304.2f, 243.7f});
 }
 BENCHMARK(ShortRoundLine);
+
+// Short slanted lines (length, width in px; round caps, then flat ones) at fractional ends: rows
+// an end reaches are most of what they cost.
+void ShortLine(benchmark::State& state) {
+    const float length = float(state.range(0)), width = float(state.range(1));
+    const LineCap cap = state.range(2) ? LineCapRound : LineCapFlat;
+    const float dx = length * 0.8f, dy = length * 0.6f;
+    PairedLine(state, cap, width, {300.3f, 240.6f}, {300.3f + dx, 240.6f + dy});
+}
+BENCHMARK(ShortLine)->ArgsProduct({{1, 5, 10}, {1, 3}, {1, 0}});
 
 // A 100-px line 2 px wide with flat caps lying on pixel edges: an exact box (rows 240 and 241),
 // as Cairo's own fastest line is.
 void ButtLine(benchmark::State& state) {
-    GdiPlusScene g;
-    CairoScene c;
-    GpPen* pen = nullptr;
-    GdipCreatePen1(0xFF202020, 2, UnitWorld, &pen);
-    Paired(
-        state, [&] { GdipDrawLine(g.graphics, pen, 269.5f, 240.5f, 369.5f, 240.5f); },
-        [&] {
-            cairo_set_source_rgb(c.cr, 0.125, 0.125, 0.125);
-            cairo_set_line_width(c.cr, 2);
-            cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_BUTT);
-            cairo_move_to(c.cr, 269.5, 240.5);
-            cairo_line_to(c.cr, 369.5, 240.5);
-            cairo_stroke(c.cr);
-        });
-    GdipDeletePen(pen);
+    PairedLine(state, LineCapFlat, 2, {269.5f, 240.5f}, {369.5f, 240.5f});
 }
 BENCHMARK(ButtLine);
 
 // A long slanted line, 1 or 4 px wide with flat caps.
 void Line(benchmark::State& state) {
-    GdiPlusScene g;
-    CairoScene c;
-    GpPen* pen = state.range(0) == 1 ? g.pen1 : g.pen4;
-    double width = double(state.range(0));
-    Paired(
-        state, [&] { GdipDrawLine(g.graphics, pen, 20, 30, 600, 400); },
-        [&] {
-            cairo_set_source_rgb(c.cr, 0.125, 0.125, 0.125);
-            cairo_set_line_width(c.cr, width);
-            cairo_move_to(c.cr, 20, 30);
-            cairo_line_to(c.cr, 600, 400);
-            cairo_stroke(c.cr);
-        });
+    PairedLine(state, LineCapFlat, float(state.range(0)), {20, 30}, {600, 400});
 }
 BENCHMARK(Line)->Arg(1)->Arg(4);
 
