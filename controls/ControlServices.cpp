@@ -9,7 +9,7 @@
 #include "controls/styles/DefaultStyles.h"
 #include "controls/styles/SkinRecords.h"
 #include "controls/styles/StyleRegistry.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/NamedItemList.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"

@@ -4,8 +4,9 @@
 
 #include "draw/GradientGeometry.h"
 #include "draw/LineStyles.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 
 namespace Corv {
 
@@ -80,13 +81,13 @@ bool FastEllipseFilled(CEngineWindow& data, int32_t x, int32_t y, int32_t rx, in
 
 bool FastRectangle(CEngineWindow& data, int32_t number, int32_t x, int32_t y, int32_t width, int32_t height,
                    const RgbColor& fill, const RgbColor& outline, int32_t penWidth, bool filled) {
-    CWinEngine* engine = data.Engine();
+    CEngineCore* engine = data.Engine();
     if (engine == nullptr) return false;
     int32_t fillRef = ToColorRef(fill);
     if (!filled && fill.isInvalid()) fillRef = -1;
     PenWidthForCall pen(data, penWidth, WidthApplies(data, penWidth, 2), false);
-    engine->WindowFillRectangle(ControlNumber(number), x, y, width, height, fillRef,
-                                filled ? ToColorRef(outline) : -1, !filled);
+    engine->Windows().WindowFillRectangle(ControlNumber(number), x, y, width, height, fillRef,
+                                          filled ? ToColorRef(outline) : -1, !filled);
     return true;
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "core/Bitmap.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
@@ -13,7 +13,7 @@ using namespace Corv;
 
 namespace {
 
-CEngineWindow* OpenWindow(CWinEngine* engine, int x, const char* title, int width, int height) {
+CEngineWindow* OpenWindow(CEngineCore* engine, int x, const char* title, int width, int height) {
     const int32_t number = engine->CreateWindowFromOptions(0, x, 40, width, height, title, "noautoupdate");
     CRecordPin record = engine->FindControl(number - 1);
     return record ? record->win.engineWindow : nullptr;

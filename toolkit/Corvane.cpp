@@ -13,12 +13,13 @@
 #include "engine/extras/HoverWindow.h"
 #include "engine/extras/LibraryInfo.h"
 #include "engine/extras/Vsync.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/EngineServices.h"
-#include "engine/host/WinEngine.h"
 #include "engine/start/GuiThread.h"
 #include "engine/start/HoverService.h"
 #include "engine/start/WinEngineHost.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 #include "toolkit/AutoUpdatePeriod.h"
 #include "toolkit/ConsoleOutput.h"
@@ -114,7 +115,7 @@ struct InstallServices {
     static void AtProcessExit() {
         CCorvane* corvane = singleton.load();
         if (corvane == nullptr) return;
-        if (corvane->engine != nullptr) corvane->engine->SetGlobalEventCallback(nullptr);
+        if (corvane->engine != nullptr) corvane->engine->Windows().SetGlobalEventCallback(nullptr);
         CVsync::Stop();
         if (corvane->consoleWindow != nullptr && !PythonMode.load())
             ShowWindow(corvane->consoleWindow, SW_SHOW);
@@ -228,7 +229,8 @@ void CCorvane::Init(const char* name) {
         engine = host->GetEngine();
     }
     if (engine != nullptr && mainWindowNumber == 0) {
-        mainWindowNumber = engine->CreateWindowFromOptions(1, 0, 0, 20, 20, "__", "hide,noautoupdate");
+        mainWindowNumber =
+            engine->Windows().CreateWindowFromOptions(1, 0, 0, 20, 20, "__", "hide,noautoupdate");
         if (mainWindowNumber > 0) {
             CWindow* window = MakeMainWindow(host, mainWindowNumber);
             if (window != &EmptyWindow()) {

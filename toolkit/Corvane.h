@@ -24,7 +24,7 @@
 
 namespace Corv {
 
-class CWinEngine;
+class CEngineCore;
 class CWinEngineHost;
 class CWindow;
 class CDevControls;
@@ -45,7 +45,7 @@ struct ImgBeforeAfterHandle;
 struct ToolkitPackage {
     int32_t version;
     class CCorvane* singleton;
-    CWinEngine* engine;
+    CEngineCore* engine;
     CWinEngineHost* host;
 };
 
@@ -344,7 +344,7 @@ public:
     // while the process runs.
     CProcessWindow* processWindow = nullptr;
     std::atomic<bool> processWindowRunning{false};
-    CWinEngine* engine = nullptr;
+    CEngineCore* engine = nullptr;
     // The singleton's dialogs: owner the main window, engine its engine.
     CDialogHelper dialogs;
 

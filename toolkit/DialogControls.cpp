@@ -6,7 +6,8 @@
 #include "controls/kinds/Button.h"
 #include "controls/kinds/EditBox.h"
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
 #include "platform/base/Text.h"
 #include "platform/win32.h"
@@ -18,10 +19,10 @@ namespace {
 
 // Runs `work` on the GUI thread (at once when called there) and returns when it ran.
 template <class F>
-void OnGuiThread(CWinEngine* engine, F&& work) {
+void OnGuiThread(CEngineCore* engine, F&& work) {
     if (engine == nullptr) return;
     auto call = [](void* data) { (*static_cast<std::remove_reference_t<F>*>(data))(); };
-    engine->RunFunctionOnGuiThread(call, &work);
+    engine->Windows().RunFunctionOnGuiThread(call, &work);
 }
 
 SIZE SizeOf(PackedPair size) {
@@ -34,7 +35,7 @@ void BringForward(HWND dialog) {
 }
 
 // Destroys a control's window on the GUI thread, after its handle removed the control.
-void DestroyControlWindow(CWinEngine* engine, HWND hwnd) {
+void DestroyControlWindow(CEngineCore* engine, HWND hwnd) {
     OnGuiThread(engine, [hwnd] {
         if (hwnd != nullptr && IsWindow(hwnd)) DestroyWindow(hwnd);
     });
@@ -143,7 +144,7 @@ void CDialogButton::DetachKeys() {
 bool CDialogButton::Delete() {
     if (!m_button) return false;
     HWND hwnd = m_button->GetWindowHandle();
-    CWinEngine* engine = m_button->Binding().Engine();
+    CEngineCore* engine = m_button->Binding().Engine();
     const bool removed = m_button->DeleteControl();
     DestroyControlWindow(engine, hwnd);
     m_button.reset();
@@ -258,7 +259,7 @@ void CDialogEditBox::DetachKeys() {
 bool CDialogEditBox::Delete() {
     if (!m_box) return false;
     HWND hwnd = m_box->GetWindowHandle();
-    CWinEngine* engine = m_box->Binding().Engine();
+    CEngineCore* engine = m_box->Binding().Engine();
     const bool removed = m_box->DeleteControl();
     DestroyControlWindow(engine, hwnd);
     m_box.reset();

@@ -90,7 +90,7 @@ struct CDialogHelper::PleaseWaitState {
 CDialogHelper::CDialogHelper() = default;
 CDialogHelper::~CDialogHelper() = default;
 
-void CDialogHelper::Attach(CWindow* owner, CWinEngine* engine) {
+void CDialogHelper::Attach(CWindow* owner, CEngineCore* engine) {
     m_owner = owner;
     m_engine = engine;
 }

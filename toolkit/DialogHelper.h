@@ -27,7 +27,7 @@
 namespace Corv {
 
 class CDialogLayout;
-class CWinEngine;
+class CEngineCore;
 class CWindow;
 
 // A dialog message split into its title line, heading and body (cut to their lengths).
@@ -50,7 +50,7 @@ public:
     CDialogHelper& operator=(const CDialogHelper&) = delete;
 
     // The owner window and its engine (the singleton's start-up, a window's binding).
-    void Attach(CWindow* owner, CWinEngine* engine);
+    void Attach(CWindow* owner, CEngineCore* engine);
     CWindow* Owner() const { return m_owner; }
     // Owner and engine set and the owner usable.
     bool Usable() const;
@@ -108,7 +108,7 @@ private:
     bool SetProgressLocked(int32_t percent, const char* text);
 
     CWindow* m_owner = nullptr;
-    CWinEngine* m_engine = nullptr;
+    CEngineCore* m_engine = nullptr;
     std::atomic<bool> m_cancelled{false};
     const char* const* m_optionText = nullptr;
     mutable std::mutex m_pleaseWaitLock;

@@ -11,9 +11,10 @@
 #include "controls/styles/StyleRegistry.h"
 #include "engine/controls/ButtonProc.h"
 #include "engine/controls/EditBoxProc.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/NameCompare.h"
 #include "engine/start/WinEngineHost.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"
 #include "platform/win32.h"
@@ -441,7 +442,7 @@ void CDialogLayout::ClearItems() {
         if (item.edit) item.edit->DetachKeys(), anyControl = true;
     }
     if (anyControl && m_dialogEngine != nullptr)
-        m_dialogEngine->RunFunctionOnGuiThread([](void*) {}, nullptr);
+        m_dialogEngine->Windows().RunFunctionOnGuiThread([](void*) {}, nullptr);
     // Each control is deleted only while its record lives; one destroyed with its window is just
     // forgotten.
     for (DialogItem& item : m_items) {

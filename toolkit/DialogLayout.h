@@ -32,7 +32,7 @@
 
 namespace Corv {
 
-class CWinEngine;
+class CEngineCore;
 class CWinEngineHost;
 class CWindow;
 struct CDialogAnswer;
@@ -178,7 +178,7 @@ public:
     // The two passes over the presets, the controls made and placed, the window sized and placed.
     bool Layout();
     // Paints the dialog (icons composed with `engine`'s styles) and shows it when asked.
-    bool Draw(CWinEngine* engine, bool show);
+    bool Draw(CEngineCore* engine, bool show);
     // Runs until a button or Enter in an edit box is pressed, or the dialog window or its parent
     // closes; the dialog's answer source (CDialogResponder) may press for a user.
     bool RunModal();
@@ -229,7 +229,7 @@ private:
     int32_t ChoosePreset() const;
     void PlaceButtons();
     void PaintItems();
-    void PaintIcons(CWinEngine* engine);
+    void PaintIcons(CEngineCore* engine);
     void CentreOnParent();
     // Takes (reads and clears) the close requests of the dialog window and the parent.
     bool TakeCloseRequests(bool* dialog, bool* parent);
@@ -256,7 +256,7 @@ private:
     CWindow* m_window = nullptr;
     std::shared_ptr<const std::atomic<bool>> m_windowAlive;  // cleared when the window object goes
     CWindow* m_parent = nullptr;
-    CWinEngine* m_dialogEngine = nullptr;
+    CEngineCore* m_dialogEngine = nullptr;
     bool m_closed = false;
     uint64_t m_recordId = 0;  // the dialog's record in CDialogResponder; 0 before its first run
     // The handlers outlive the controls that call them: the items (declared after) go first.

@@ -2,7 +2,8 @@
 #include <algorithm>
 
 #include "controls/skins/SkinComposer.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/DialogResponder.h"
@@ -21,7 +22,7 @@ COLORREF ColorRefOf(const RgbColor& colour) {
 
 // ---- Painting -------------------------------------------------------------------------------------
 
-bool CDialogLayout::Draw(CWinEngine* engine, bool show) {
+bool CDialogLayout::Draw(CEngineCore* engine, bool show) {
     CWindow* window = Window();
     if (window == nullptr || window->GetHDC() == nullptr) return false;
     window->UpdateAll();
@@ -82,7 +83,7 @@ void CDialogLayout::PaintItems() {
 
 // Each icon composed over the dialog's pixels beneath it, so that its soft edge blends with the
 // strip, and shown at (1, 0).
-void CDialogLayout::PaintIcons(CWinEngine* engine) {
+void CDialogLayout::PaintIcons(CEngineCore* engine) {
     CWindow* window = Window();
     for (const DialogItem& item : m_items) {
         if (item.kind != kDialogIcon || item.icon == nullptr) continue;
@@ -119,7 +120,7 @@ bool CDialogLayout::TakeCloseRequests(bool* dialog, bool* parent) {
 // The engine's event wait on the parent: any engine window's event wakes it. On the GUI thread
 // (a callback showing a dialog) nothing may suspend the thread, so it serves its own messages.
 void CDialogLayout::WaitForEvent() {
-    if (!CWinEngine::OnGuiThread()) {
+    if (!CEngineCore::OnGuiThread()) {
         CWindow* waiter = m_parent != nullptr && m_parent->isValid() ? m_parent : Window();
         if (waiter != nullptr) waiter->WaitforEvent();
         return;
@@ -173,7 +174,7 @@ bool CDialogLayout::RunModal() {
     CWindow* window = Window();
     if (window == nullptr) return false;
     if (m_parent != nullptr)
-        if (CWinEngine* engine = m_parent->GetEngine()) engine->UpdateAllWindows();
+        if (CEngineCore* engine = m_parent->GetEngine()) engine->Windows().UpdateAllWindows();
     m_resultId = kDialogNoButton;
     m_closed = false;
     if (m_settings.disableParent && m_parent != nullptr) m_parent->Enable(false);

@@ -7,10 +7,11 @@
 #include "core/NamedColors.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/extras/Vsync.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngine.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"
 #include "platform/win32.h"
@@ -97,7 +98,7 @@ private:
 
 // The clean-up the main window keeps for every top-level window: destroyed on the GUI thread.
 void DestroyOnGuiThread(void* hwnd) {
-    CWinEngine* engine = GetEngineGlobals().engine.load();
+    CEngineCore* engine = GetEngineGlobals().engine.load();
     if (engine != nullptr && hwnd != nullptr)
         SendMessageW(engine->Status().Window(), kEngineMessage, kSubDestroyWindow,
                      reinterpret_cast<LPARAM>(hwnd));
@@ -235,7 +236,7 @@ bool CCorvane::IsEngineWindow(HWND window) {
 bool CCorvane::UpdateAll() {
     CCorvane* corvane = Ready();
     if (corvane == nullptr) return false;
-    corvane->engine->UpdateAllWindows();
+    corvane->engine->Windows().UpdateAllWindows();
     return true;
 }
 
@@ -273,7 +274,7 @@ EngineHandleTable* CCorvane::NewEngineHandle(int32_t* key, EngineHandle** entry)
 int64_t CCorvane::RunOnGuiThread(int64_t (*function)(void* data), void* data) {
     CCorvane* corvane = Ready();
     if (corvane == nullptr || function == nullptr) return 0;
-    return static_cast<int64_t>(corvane->engine->RunValueOnGuiThread(function, data));
+    return static_cast<int64_t>(corvane->engine->Windows().RunValueOnGuiThread(function, data));
 }
 
 bool CCorvane::RaiseMainEvent() {
@@ -314,7 +315,7 @@ RgbColor CCorvane::GetDefaultFgColor() {
 
 void CCorvane::SetEventCallback(void (*function)(void* engine)) {
     CCorvane* corvane = Ready();
-    if (corvane != nullptr) corvane->engine->SetEventCallback(function);
+    if (corvane != nullptr) corvane->engine->Windows().SetEventCallback(function);
 }
 
 bool CCorvane::SetWinTimerUpdateMs(int32_t milliseconds) {
@@ -332,7 +333,7 @@ bool CCorvane::VsyncWait(bool /*flag*/) {
     if (corvane == nullptr) return false;
     if (CVsync::ThreadRunning()) CVsync::Stop();
     CVsync::WaitFrame();
-    const bool allClosed = corvane->engine->AllWindowsClosed();
+    const bool allClosed = corvane->engine->Windows().AllWindowsClosed();
     return !corvane->mainWindow->WindowClosing() && !allClosed;
 }
 

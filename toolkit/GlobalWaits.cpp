@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "engine/base/SpinLock.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
+#include "engine/windows/EngineWindows.h"
 #include "engine/windows/MouseState.h"
 #include "platform/base/Clock.h"
 #include "platform/win32.h"
@@ -49,8 +50,8 @@ CCorvane* Ready() {
     return corvane != nullptr && CCorvane::IsReady() ? corvane : nullptr;
 }
 
-bool TakeCloseRequest(CWinEngine& engine) {
-    const int32_t now = engine.CloseTallies().CloseRequests();
+bool TakeCloseRequest(CEngineCore& engine) {
+    const int32_t now = engine.Windows().CloseTallies().CloseRequests();
     return closeRequestsTaken.exchange(now) != now;
 }
 
@@ -80,11 +81,11 @@ void StepRegionWindows(void*) {
 
 // The start of both close waits, under the close-wait lock: in close wait, and false (the flag
 // cleared again) when no window is visible.
-bool EnterCloseWait(CWinEngine& engine, int32_t& primary, int32_t& secondary) {
+bool EnterCloseWait(CEngineCore& engine, int32_t& primary, int32_t& secondary) {
     CSpinLockGuard guard(closeWaitLock);
     inCloseWait = true;
-    primary = engine.CloseTallies().VisiblePrimary();
-    secondary = engine.CloseTallies().VisibleSecondary();
+    primary = engine.Windows().CloseTallies().VisiblePrimary();
+    secondary = engine.Windows().CloseTallies().VisibleSecondary();
     if (primary == 0 && secondary == 0) {
         inCloseWait = false;
         return false;
@@ -96,16 +97,16 @@ bool EnterCloseWait(CWinEngine& engine, int32_t& primary, int32_t& secondary) {
 
 bool CCorvane::GetEvent(bool stopWhenClosed) {
     CCorvane* corvane = Ready();
-    if (corvane == nullptr || CWinEngine::OnGuiThread()) return false;
-    CWinEngine& engine = *corvane->engine;
+    if (corvane == nullptr || CEngineCore::OnGuiThread()) return false;
+    CEngineCore& engine = *corvane->engine;
     if (stopWhenClosed) {
         corvane->mainWindow->UpdateAll();
-        const int32_t primary = engine.CloseTallies().VisiblePrimary();
-        const int32_t secondary = engine.CloseTallies().VisibleSecondary();
+        const int32_t primary = engine.Windows().CloseTallies().VisiblePrimary();
+        const int32_t secondary = engine.Windows().CloseTallies().VisibleSecondary();
         if (primary > 0) primarySeen = true;
         if (primary == 0) {
             if (secondary == 0) return false;
-            if (!lastWindowBroadcastSent.exchange(true)) engine.BroadcastEvent(-1);
+            if (!lastWindowBroadcastSent.exchange(true)) engine.Windows().BroadcastEvent(-1);
             if (primarySeen.load() && autoCloseAllowed.load()) return false;
         }
     }
@@ -115,22 +116,22 @@ bool CCorvane::GetEvent(bool stopWhenClosed) {
         std::lock_guard<std::mutex> guard(regionWindowsLock);
         anyRegion = !regionWindows.empty();
     }
-    if (anyRegion) engine.RunFunctionOnGuiThread(StepRegionWindows, nullptr);
+    if (anyRegion) engine.Windows().RunFunctionOnGuiThread(StepRegionWindows, nullptr);
     return result;
 }
 
 bool CCorvane::EventPending(bool peek) {
     CCorvane* corvane = Ready();
     if (corvane == nullptr) return false;
-    CEventWait& events = corvane->engine->Events();
+    CEventWait& events = corvane->engine->Windows().Events();
     return peek ? events.Pending() : events.TakePending();
 }
 
 int32_t CCorvane::WaitCloseAny(int32_t timeoutMs) {
     CCorvane* corvane = Ready();
-    if (corvane == nullptr || CWinEngine::OnGuiThread()) return 0;
-    CWinEngine& engine = *corvane->engine;
-    engine.UpdateAllWindows();
+    if (corvane == nullptr || CEngineCore::OnGuiThread()) return 0;
+    CEngineCore& engine = *corvane->engine;
+    engine.Windows().UpdateAllWindows();
     const int32_t start = Platform::ClockMs();
     int32_t startPrimary = 0, startSecondary = 0;
     if (!EnterCloseWait(engine, startPrimary, startSecondary)) return 0;
@@ -141,9 +142,9 @@ int32_t CCorvane::WaitCloseAny(int32_t timeoutMs) {
     }
     bool tooLong = false;
     for (;;) {
-        if (engine.EventPendingFlag()) GetEvent(true);
-        const int32_t primary = engine.CloseTallies().VisiblePrimary();
-        const int32_t secondary = engine.CloseTallies().VisibleSecondary();
+        if (engine.Windows().EventPendingFlag()) GetEvent(true);
+        const int32_t primary = engine.Windows().CloseTallies().VisiblePrimary();
+        const int32_t secondary = engine.Windows().CloseTallies().VisibleSecondary();
         if ((primary == 0 && secondary == 0) || closeWaitStop.load() || secondary < startSecondary ||
             primary > startPrimary)
             break;
@@ -162,9 +163,9 @@ int32_t CCorvane::WaitCloseAny(int32_t timeoutMs) {
 
 int32_t CCorvane::WaitPending(int32_t timeoutMs) {
     CCorvane* corvane = Ready();
-    if (corvane == nullptr || CWinEngine::OnGuiThread()) return 0;
-    CWinEngine& engine = *corvane->engine;
-    engine.UpdateAllWindows();
+    if (corvane == nullptr || CEngineCore::OnGuiThread()) return 0;
+    CEngineCore& engine = *corvane->engine;
+    engine.Windows().UpdateAllWindows();
     const int32_t start = Platform::ClockMs();
     int32_t primary = 0, secondary = 0;
     if (!EnterCloseWait(engine, primary, secondary)) return 0;
@@ -173,13 +174,13 @@ int32_t CCorvane::WaitPending(int32_t timeoutMs) {
     bool tooLong = false;
     for (;;) {
         if (primary == 0 && secondary > 0 && !broadcast) {
-            engine.BroadcastEvent(-1);
+            engine.Windows().BroadcastEvent(-1);
             lastWindowBroadcastSent = true;
             broadcast = true;
         }
-        if (engine.EventPendingFlag()) GetEvent(true);
-        primary = engine.CloseTallies().VisiblePrimary();
-        secondary = engine.CloseTallies().VisibleSecondary();
+        if (engine.Windows().EventPendingFlag()) GetEvent(true);
+        primary = engine.Windows().CloseTallies().VisiblePrimary();
+        secondary = engine.Windows().CloseTallies().VisibleSecondary();
         // The primary windows gone; when there were none at the start, the secondary ones too.
         if (primary == 0 && (secondary == 0 || startPrimary > 0)) break;
         const int32_t elapsed = Platform::ClockMs() - start;

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "controls/kinds/Button.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"
 #include "toolkit/internal/QuickDialogItem.h"

@@ -9,7 +9,8 @@
 #include "controls/kinds/ListBoxes.h"
 #include "controls/kinds/Slider.h"
 #include "engine/controls/ControlRecordOps.h"
-#include "engine/host/WinEngine.h"
+#include "engine/controls/EngineControls.h"
+#include "engine/host/EngineCore.h"
 #include "options/KeywordConstructors.h"
 #include "toolkit/QuickDialog.h"
 #include "toolkit/internal/QuickDialogItem.h"
@@ -271,8 +272,8 @@ void CQuickDialog::PlaceItems() {
                     window->WriteXY(centred, y, item.text.c_str(), kw::fgColor(RgbColor{255, 255, 255}));
                 if (item.listBox != nullptr) {
                     item.listBox->SetLocation(centred, y + titleHeight);
-                    m_parent->GetEngine()->ListBoxAttachHandler(item.listBox->Binding().Id() - 1,
-                                                                &m_listHandler, this);
+                    m_parent->GetEngine()->Controls().ListBoxAttachHandler(item.listBox->Binding().Id() - 1,
+                                                                           &m_listHandler, this);
                     item.listBox->Show(true);
                 }
                 if (item.comboBox != nullptr) {

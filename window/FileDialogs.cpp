@@ -3,7 +3,8 @@
 
 #include <cwchar>
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/dialogs/CommonDialogs.h"
 #include "window/Window.h"
 
@@ -84,7 +85,7 @@ void OpenFileDialogWorker(void* block, void* output) {
 
 CTextString FileDialog(CWindow& window, const FileDialogSpec& spec, bool save) {
     CTextString result;
-    CWinEngine* engine = window.GetEngine();
+    CEngineCore* engine = window.GetEngine();
     if (engine == nullptr) return result;
     std::vector<wchar_t> filterList = FilterList(spec);
     const wchar_t* filters = filterList.empty() ? nullptr : filterList.data();
@@ -100,7 +101,7 @@ CTextString FileDialog(CWindow& window, const FileDialogSpec& spec, bool save) {
     // The GUI thread runs the dialog while this thread waits; the block and the result stay on
     // this stack until then. A record that is not a live window runs nothing.
     OpenFileDialogBlock block{filters, title, extension, folder};
-    engine->RunOnGuiThread(window.GetWindowIndex() - 1, OpenFileDialogWorker, &block, &result);
+    engine->Windows().RunOnGuiThread(window.GetWindowIndex() - 1, OpenFileDialogWorker, &block, &result);
     return result;
 }
 

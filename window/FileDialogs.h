@@ -2,7 +2,7 @@
 // for a file path (the platform's GetOpenFileNameW and GetSaveFileNameW).
 //
 // The save dialog runs its modal loop on the calling thread. The open dialog runs on the GUI
-// thread for the window's engine record while the caller waits (CWinEngine::RunOnGuiThread); the
+// thread for the window's engine record while the caller waits (CEngineWindows::RunOnGuiThread); the
 // engine's windows keep being served by the dialog's own loop meanwhile.
 //
 // CWindow::GetOpenFile and CWindow::GetSaveFile run FileDialog with one filter. The window's save flag (which

@@ -1,8 +1,9 @@
 // CWindow's geometry queries: sizes, positions, the canvas, the resized flag and visibility. The
 // rectangle queries call Win32 on the window from the caller's thread; the recorded values come
 // from the engine's record and window data.
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 #include "window/Window.h"
 
@@ -16,7 +17,7 @@ PackedPair CWindow::GetWindowSize(bool outer) {
         return PackPair(box.right - box.left, box.bottom - box.top);
     }
     const SIZE size = m_engine->WindowGetSize(m_windowNumber - 1);
-    if (size.cx == CWinEngine::kNoPair) return PackedPair{};
+    if (size.cx == CEngineCore::kNoPair) return PackedPair{};
     return PackPair(size.cx, size.cy);
 }
 
@@ -55,7 +56,7 @@ PackedPair CWindow::GetDesktopSize() {
 
 PackedPair CWindow::GetCanvasSize() {
     if (!Usable()) return PackedPair{};
-    const SIZE size = m_engine->WindowGetCanvasSize(RecordId(m_windowNumber - 1));
+    const SIZE size = m_engine->Windows().WindowGetCanvasSize(RecordId(m_windowNumber - 1));
     return PackPair(size.cx, size.cy);
 }
 
@@ -74,7 +75,7 @@ bool CWindow::WindowResized(bool peek) {
 
 bool CWindow::isVisible() {
     if (!Usable()) return false;
-    return m_engine->IsControlVisible(m_windowNumber - 1);
+    return m_engine->Windows().IsControlVisible(m_windowNumber - 1);
 }
 
 }  // namespace Corv

@@ -5,8 +5,9 @@
 #include <algorithm>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 #include "window/Window.h"
 
@@ -21,7 +22,7 @@ constexpr LONG kFrameStyles = WS_CAPTION | WS_THICKFRAME | WS_MINIMIZEBOX | WS_M
 
 bool CWindow::SetPos(int32_t x, int32_t y) {
     if (!Usable()) return false;
-    return m_engine->WindowMove(RecordId(m_windowNumber - 1), x, y);
+    return m_engine->Windows().WindowMove(RecordId(m_windowNumber - 1), x, y);
 }
 
 bool CWindow::SetWindowSize(int32_t width, int32_t height, bool clientSize) {
@@ -37,15 +38,15 @@ bool CWindow::SetWindowSize(int32_t width, int32_t height, bool clientSize) {
         width = grow(width, PackedLow(outer) - PackedLow(client));
         height = grow(height, PackedHigh(outer) - PackedHigh(client));
     }
-    return m_engine->WindowResize(RecordId(m_windowNumber - 1), width, height, false);
+    return m_engine->Windows().WindowResize(RecordId(m_windowNumber - 1), width, height, false);
 }
 
 bool CWindow::SetCanvasSize(int32_t width, int32_t height, bool resizable) {
     if (!Usable() || width <= 0 || height <= 0) return false;
     const RecordId id(m_windowNumber - 1);
-    if (!m_engine->WindowResizeCanvas(id, width, height)) return false;
-    if (resizable) m_engine->WindowSetMaxSize(id, SIZE{width, height});
-    m_engine->SetWindowResizable(id.value, resizable);
+    if (!m_engine->Windows().WindowResizeCanvas(id, width, height)) return false;
+    if (resizable) m_engine->Windows().WindowSetMaxSize(id, SIZE{width, height});
+    m_engine->Windows().SetWindowResizable(id.value, resizable);
     return true;
 }
 
@@ -59,9 +60,10 @@ bool CWindow::SetMinMaxSize(PackedPair minimum, PackedPair maximum) {
     if (PackedLow(canvas) < maxWidth || PackedHigh(canvas) < maxHeight)
         SetCanvasSize(std::max(PackedLow(canvas), maxWidth), std::max(PackedHigh(canvas), maxHeight), true);
     else
-        m_engine->SetWindowResizable(id.value, true);
-    m_engine->WindowSetMaxSize(id, SIZE{maxWidth, maxHeight});
-    if (minimumCounts) m_engine->WindowSetMinSize(id, SIZE{PackedLow(minimum), PackedHigh(minimum)});
+        m_engine->Windows().SetWindowResizable(id.value, true);
+    m_engine->Windows().WindowSetMaxSize(id, SIZE{maxWidth, maxHeight});
+    if (minimumCounts)
+        m_engine->Windows().WindowSetMinSize(id, SIZE{PackedLow(minimum), PackedHigh(minimum)});
     const PackedPair client = GetWindowSize(false);
     if (PackedLow(client) > maxWidth || PackedHigh(client) > maxHeight)
         SetWindowSize(maxWidth, maxHeight, false);
@@ -75,7 +77,7 @@ bool CWindow::SetCanvasMinSize(PackedPair minimum) {
     const PackedPair canvas = GetCanvasSize();
     if (PackedLow(canvas) < minWidth || PackedHigh(canvas) < minHeight)
         SetCanvasSize(std::max(PackedLow(canvas), minWidth), std::max(PackedHigh(canvas), minHeight), true);
-    m_engine->WindowSetMinSize(RecordId(m_windowNumber - 1), SIZE{minWidth, minHeight});
+    m_engine->Windows().WindowSetMinSize(RecordId(m_windowNumber - 1), SIZE{minWidth, minHeight});
     return true;
 }
 
@@ -83,7 +85,7 @@ bool CWindow::Show(bool show) {
     if (!Usable()) return false;
     if (show) m_shownOnce = true;
     if (m_extras != nullptr && m_extras->label != nullptr) m_extras->label->ShowLabel(show);
-    return m_engine->WindowShow(RecordId(m_windowNumber - 1), show) != 0;
+    return m_engine->Windows().WindowShow(RecordId(m_windowNumber - 1), show) != 0;
 }
 
 bool CWindow::Hide(bool hide) {
@@ -118,7 +120,7 @@ bool CWindow::SetTopMost(bool on) {
 
 bool CWindow::SetFrameless(bool frameless, bool visible) {
     if (!Usable()) return false;
-    m_engine->UpdateAllWindowsForced();
+    m_engine->Windows().UpdateAllWindowsForced();
     LONG style = 0;
     if (frameless) {
         m_savedStyle = static_cast<uint32_t>(GetWindowLongW(m_hwnd, GWL_STYLE));
@@ -137,7 +139,7 @@ bool CWindow::SetFrameless(bool frameless, bool visible) {
 
 bool CWindow::SetResizeable(bool on) {
     if (!Usable()) return false;
-    return m_engine->SetWindowResizable(m_windowNumber - 1, on);
+    return m_engine->Windows().SetWindowResizable(m_windowNumber - 1, on);
 }
 
 bool CWindow::SetWindowTitle(const char* title) {
@@ -147,12 +149,12 @@ bool CWindow::SetWindowTitle(const char* title) {
 
 bool CWindow::AddShadow() {
     if (!Usable()) return false;
-    return m_engine->WindowAddShadow(RecordId(m_windowNumber - 1), false);
+    return m_engine->Windows().WindowAddShadow(RecordId(m_windowNumber - 1), false);
 }
 
 bool CWindow::Enable(bool enable) {
     if (!Usable()) return false;
-    return m_engine->WindowEnable(RecordId(m_windowNumber - 1), enable);
+    return m_engine->Windows().WindowEnable(RecordId(m_windowNumber - 1), enable);
 }
 
 }  // namespace Corv

@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "platform/base/Clock.h"
 #include "platform/win32.h"
 
@@ -54,7 +54,7 @@ HBITMAP MakeCompatibleBitmap(HWND window, HDC dc, int32_t width, int32_t height,
     return bitmap;
 }
 
-OffscreenDC::OffscreenDC(CWinEngine* engine, HDC source, int32_t width, int32_t height, HWND window) {
+OffscreenDC::OffscreenDC(CEngineCore* engine, HDC source, int32_t width, int32_t height, HWND window) {
     Init(engine, source, width, height, window);
 }
 
@@ -67,7 +67,7 @@ OffscreenDC::~OffscreenDC() {
     DeleteDC(m_memoryDc);
 }
 
-void OffscreenDC::Init(CWinEngine* engine, HDC source, int32_t width, int32_t height, HWND window) {
+void OffscreenDC::Init(CEngineCore* engine, HDC source, int32_t width, int32_t height, HWND window) {
     m_engine = engine;
     if (engine == nullptr) {
         m_failed = true;

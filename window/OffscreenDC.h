@@ -19,7 +19,7 @@
 
 namespace Corv {
 
-class CWinEngine;
+class CEngineCore;
 
 // A memory DC compatible with dc: with a window handle made on the window's thread (engine message
 // 1046, sub-code 17), else directly. Null when it cannot be made.
@@ -37,7 +37,7 @@ struct TextExtent {
 class OffscreenDC {
 public:
     // window: the handle whose thread makes the DC and bitmap; null: the engine's status window.
-    OffscreenDC(CWinEngine* engine, HDC source, int32_t width, int32_t height, HWND window = nullptr);
+    OffscreenDC(CEngineCore* engine, HDC source, int32_t width, int32_t height, HWND window = nullptr);
     ~OffscreenDC();
     OffscreenDC(const OffscreenDC&) = delete;
     OffscreenDC& operator=(const OffscreenDC&) = delete;
@@ -66,7 +66,7 @@ public:
     HDC MemoryDC() const { return m_memoryDc; }
 
 private:
-    void Init(CWinEngine* engine, HDC source, int32_t width, int32_t height, HWND window);
+    void Init(CEngineCore* engine, HDC source, int32_t width, int32_t height, HWND window);
     bool Usable() const {
         return m_memoryDc != nullptr && m_bitmap != nullptr && m_width > 0 && m_height > 0;
     }
@@ -75,7 +75,7 @@ private:
     bool ReadBits(void* pixels, int bitsPerPixel);
 
     bool m_failed = false;
-    CWinEngine* m_engine = nullptr;
+    CEngineCore* m_engine = nullptr;
     int32_t m_width = 0;
     int32_t m_height = 0;
     HGDIOBJ m_previous = nullptr;  // what the memory DC held before the bitmap

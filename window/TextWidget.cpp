@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/FontText.h"

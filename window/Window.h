@@ -57,7 +57,7 @@ namespace Corv {
 
 class CCorvane;
 class CEngineWindow;
-class CWinEngine;
+class CEngineCore;
 class CWinEngineHost;
 class CWindowSize;
 class EngineHandleTable;
@@ -127,7 +127,7 @@ public:
     // ---- Binding and creation ----
     // Binds the object to the engine window with the 1-based number; with a null engine, or a number
     // that names no live record, the object stays unbound. Whether it is now valid.
-    bool Attach(int32_t number, CWinEngine* engine, CCorvane* toolkit, CWinEngineHost* host);
+    bool Attach(int32_t number, CEngineCore* engine, CCorvane* toolkit, CWinEngineHost* host);
     // A child or pop-up window of this window, bound to target (or to a new object); the shared empty
     // window on failure, never null.
     CWindow* NewChildWindow(CWindow* target, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -195,7 +195,7 @@ public:
     HFONT GetCurrentFont() const;
     CWinEngineHost* GetEngineHost() const;
     CCorvane* GetToolkit() const;
-    CWinEngine* GetEngine() const;
+    CEngineCore* GetEngine() const;
     CEngineWindow* GetWindowData() const;
     CWindow* GetParentWindow() const;
     static CWindow* GetMainWindow();
@@ -860,7 +860,7 @@ private:
     // number, 0 when the engine refused.
     int32_t CreateChildWindowFromOptions(int32_t x, int32_t y, int32_t width, int32_t height,
                                          const char* title, const kwTable& table);
-    CWindow* BindNew(CWindow* target, int32_t number, CWinEngine* engine, CCorvane* toolkit,
+    CWindow* BindNew(CWindow* target, int32_t number, CEngineCore* engine, CCorvane* toolkit,
                      CWinEngineHost* host);
     // The close target: this window, or the parent of a window that belongs to a quick form; null
     // when such a window has no parent.
@@ -956,7 +956,7 @@ private:
     CEngineWindow* m_data = nullptr;
     CWinEngineHost* m_host = nullptr;
     CCorvane* m_toolkit = nullptr;
-    CWinEngine* m_engine = nullptr;
+    CEngineCore* m_engine = nullptr;
     CWindow* m_parent = nullptr;
     std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
     // The record's reference (1) and one per CHold; the object is freed when it reaches 0.

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/extras/Vsync.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"

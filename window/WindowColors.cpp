@@ -2,7 +2,7 @@
 // stack, named and option colours, the draw opacity, the pen width and the default gradient areas.
 //
 // Runs on the caller's thread; colour changes reach the DCs under the window data's drawing lock.
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"

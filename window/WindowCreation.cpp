@@ -2,9 +2,10 @@
 // windows with a captured background. Each creator asks the engine for the window (the GUI thread
 // makes it), binds a CWindow to it and applies the keywords that are not part of the engine's option
 // text. Runs on the caller's thread; failures give the shared empty window, never null.
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/FontText.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"
@@ -30,7 +31,7 @@ void WindowOptionText(const ckw& options, COptionText& text) {
     table.WindowOptions(text);
 }
 
-CWindow* BindNewWindow(int32_t number, CWinEngine* engine, CCorvane* toolkit, CWinEngineHost* host) {
+CWindow* BindNewWindow(int32_t number, CEngineCore* engine, CCorvane* toolkit, CWinEngineHost* host) {
     auto* window = new CWindow();
     if (!window->Attach(number, engine, toolkit, host)) {
         delete window;
@@ -43,12 +44,12 @@ CWindow* BindNewWindow(int32_t number, CWinEngine* engine, CCorvane* toolkit, CW
 
 CWindow* NewWindowFromText(CWinEngineHost* host, int32_t x, int32_t y, int32_t width, int32_t height,
                            const char* title, const char* options) {
-    CWinEngine* engine = host != nullptr ? host->GetEngine() : nullptr;
+    CEngineCore* engine = host != nullptr ? host->GetEngine() : nullptr;
     if (engine == nullptr) return &EmptyWindow();
-    const int32_t number =
-        engine->CreateWindowFromOptions(1, x, y, width, height, title, options != nullptr ? options : "");
+    const int32_t number = engine->Windows().CreateWindowFromOptions(1, x, y, width, height, title,
+                                                                     options != nullptr ? options : "");
     if (number == 0) return &EmptyWindow();
-    engine->WindowUseMemoryDC(ControlNumber(number));
+    engine->Windows().WindowUseMemoryDC(ControlNumber(number));
     return BindNewWindow(number, engine, static_cast<CCorvane*>(host->toolkit), host);
 }
 
@@ -60,14 +61,14 @@ CWindow* NewWindow(CWinEngineHost* host, int32_t x, int32_t y, int32_t width, in
 }
 
 CWindow* MakeMainWindow(CWinEngineHost* host, int32_t number) {
-    CWinEngine* engine = host != nullptr ? host->GetEngine() : nullptr;
+    CEngineCore* engine = host != nullptr ? host->GetEngine() : nullptr;
     CWindow* window = BindNewWindow(number, engine,
                                     host != nullptr ? static_cast<CCorvane*>(host->toolkit) : nullptr, host);
     if (window != &EmptyWindow()) window->SetMainWindowFlag();
     return window;
 }
 
-CWindow* CWindow::BindNew(CWindow* target, int32_t number, CWinEngine* engine, CCorvane* toolkit,
+CWindow* CWindow::BindNew(CWindow* target, int32_t number, CEngineCore* engine, CCorvane* toolkit,
                           CWinEngineHost* host) {
     if (target == nullptr) return BindNewWindow(number, engine, toolkit, host);
     target->Attach(number, engine, toolkit, host);
@@ -78,7 +79,8 @@ int32_t CWindow::CreateChildWindowFromOptions(int32_t x, int32_t y, int32_t widt
                                               const char* title, const kwTable& table) {
     COptionText text;
     table.WindowOptions(text);
-    return m_engine->CreateWindowFromOptions(m_windowNumber, x, y, width, height, title, text.GetText());
+    return m_engine->Windows().CreateWindowFromOptions(m_windowNumber, x, y, width, height, title,
+                                                       text.GetText());
 }
 
 CWindow* CWindow::NewChildWindow(CWindow* target, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -101,20 +103,20 @@ CWindow* CWindow::NewChildWindow(CWindow* target, int32_t x, int32_t y, int32_t 
 
     const int32_t number = CreateChildWindowFromOptions(x, y, width, height, title, table);
     if (number == 0) return &EmptyWindow();
-    m_engine->WindowUseMemoryDC(ControlNumber(number));
+    m_engine->Windows().WindowUseMemoryDC(ControlNumber(number));
     CWindow* child = BindNew(target, number, m_engine, m_toolkit, m_host);
     if (!child->Usable()) return child;
     child->m_data->SetSourceWindow(m_data);
 
     const RecordId id = ControlNumber(number).Id();
-    if (allowDrag) m_engine->WindowSetClientDrag(id, true);
+    if (allowDrag) m_engine->Windows().WindowSetClientDrag(id, true);
     if (m_isMainWindow && !nonPrimary) child->m_data->SetCountsAsOpen(true);
-    m_engine->SetWindowResizable(id.value, resizeOk);
-    m_engine->WindowSetAutoHide(id, true);
+    m_engine->Windows().SetWindowResizable(id.value, resizeOk);
+    m_engine->Windows().WindowSetAutoHide(id, true);
     if (directDraw)
-        m_engine->WindowUseDirectDC(ControlNumber(number));
+        m_engine->Windows().WindowUseDirectDC(ControlNumber(number));
     else
-        m_engine->WindowUseMemoryDC(ControlNumber(number));
+        m_engine->Windows().WindowUseMemoryDC(ControlNumber(number));
     if (directDraw || realTime) child->SetFastUpdate();
     return child;
 }
@@ -168,7 +170,7 @@ CWindow* CWindow::ChildWindow(CWindow* target, int32_t x, int32_t y, int32_t wid
     CWindow* child = NewChildWindow(target, x, y, width, height, "", words);
     if (!child->Usable()) return child;
     const RecordId id = ControlNumber(child->m_windowNumber).Id();
-    m_engine->WindowMove(id, x, y);
+    m_engine->Windows().WindowMove(id, x, y);
     if (child->m_record->win.noAutoUpdate) child->m_data->SetAutoUpdate(false, false);
 
     if (child->m_extras) child->m_extras->clsStored = false;
@@ -186,7 +188,7 @@ CWindow* CWindow::ChildWindow(CWindow* target, int32_t x, int32_t y, int32_t wid
     if (!hidden) {
         child->m_shownOnce = true;
         if (child->m_extras && child->m_extras->label) child->m_extras->label->ShowLabel(true);
-        m_engine->WindowShow(id, true);
+        m_engine->Windows().WindowShow(id, true);
     }
     if (labelText != nullptr && *labelText != nullptr && **labelText != 0) {
         ckwList<10> labelWords;
@@ -198,11 +200,11 @@ CWindow* CWindow::ChildWindow(CWindow* target, int32_t x, int32_t y, int32_t wid
     }
 
     child->m_data->SetSourceWindow(m_data);
-    if (allowDrag) m_engine->WindowSetClientDrag(id, true);
+    if (allowDrag) m_engine->Windows().WindowSetClientDrag(id, true);
     if (directDraw)
-        m_engine->WindowUseDirectDC(ControlNumber(child->m_windowNumber));
+        m_engine->Windows().WindowUseDirectDC(ControlNumber(child->m_windowNumber));
     else
-        m_engine->WindowUseMemoryDC(ControlNumber(child->m_windowNumber));
+        m_engine->Windows().WindowUseMemoryDC(ControlNumber(child->m_windowNumber));
     if (realTime || directDraw) child->SetFastUpdate();
     return child;
 }

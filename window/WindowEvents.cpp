@@ -7,8 +7,9 @@
 // thread has handled them, and none is made with a drawing or text lock held.
 #include "engine/base/EngineMessage.h"
 #include "engine/extras/Vsync.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 #include "window/Window.h"
 
@@ -66,7 +67,7 @@ int32_t CWindow::WaitforEvent() {
     if (!Usable()) return 4;
     m_data->Updates().MarkDrawn();
     m_data->PacedUpdate(0, false, false);
-    const int answer = m_engine->WaitForWindowEvent(m_windowNumber);
+    const int answer = m_engine->Windows().WaitForWindowEvent(m_windowNumber);
     if (answer == 0) {
         m_fastWaitCount = 0;
         if (!Usable()) return 0;
@@ -94,7 +95,7 @@ bool CWindow::GetEvent(int32_t* result) {
         UpdateMouseRegion();
         return answer;
     }
-    if (Usable()) m_engine->UpdateAllWindowsForced();
+    if (Usable()) m_engine->Windows().UpdateAllWindowsForced();
     if (!m_firstEventDone) {
         m_firstEventDone = true;
         return true;
@@ -115,12 +116,12 @@ bool CWindow::GetEvent(int32_t* result) {
 
 int32_t CWindow::WaitforClose(int32_t value) {
     if (!Usable()) return -1;
-    m_engine->UpdateAllWindows();
+    m_engine->Windows().UpdateAllWindows();
     if (WindowClosing()) return value;
     if (!CloseButtonPressed(false)) {
         m_shownOnce = true;
         if (m_extras && m_extras->label) m_extras->label->ShowLabel(true);
-        m_engine->WindowShow(ControlNumber(m_windowNumber).Id(), true);
+        m_engine->Windows().WindowShow(ControlNumber(m_windowNumber).Id(), true);
     }
     while (GetEvent()) {
         if (CloseButtonPressed(false)) break;
@@ -172,12 +173,12 @@ bool CWindow::KeepOpenOnClose(bool on) {
         CEngineWindow* target = m_extras ? CloseTargetData() : m_data;
         if (target != nullptr) target->ClearCloseRequest();
     }
-    return m_engine->WindowSetKeepOpen(ControlNumber(m_windowNumber).Id(), on);
+    return m_engine->Windows().WindowSetKeepOpen(ControlNumber(m_windowNumber).Id(), on);
 }
 
 bool CWindow::SetAutoHide(bool on) {
     if (!Usable()) return false;
-    return m_engine->WindowSetAutoHide(ControlNumber(m_windowNumber).Id(), on);
+    return m_engine->Windows().WindowSetAutoHide(ControlNumber(m_windowNumber).Id(), on);
 }
 
 // ---- Notifications and wake-up ---------------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/FontText.h"
 #include "platform/win32.h"

@@ -8,11 +8,12 @@
 #include <mutex>
 
 #include "engine/extras/Vsync.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/LiveObjectRegistry.h"
 #include "engine/records/NamedHandlers.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
 #include "options/StaticObjects.h"
 #include "platform/win32.h"
@@ -107,9 +108,9 @@ void CWindow::Retire() {
         if (record && record->destroyCallback.data == this) {
             ReleaseExtras();
             m_engine->Handles().ReleaseAfterWait(id);
-            m_engine->AttachHandler(id, nullptr, nullptr);
-            m_engine->AttachSecondaryHandler(id, nullptr, nullptr);
-            m_engine->DestroyControl(id, this);
+            m_engine->Windows().AttachHandler(id, nullptr, nullptr);
+            m_engine->Windows().AttachSecondaryHandler(id, nullptr, nullptr);
+            m_engine->Windows().DestroyControl(id, this);
         }
     }
     ReleaseExtras();
@@ -141,7 +142,7 @@ void CWindow::RecordCallback(void* window) {
 
 // ---- Binding ----------------------------------------------------------------------------------------
 
-bool CWindow::Attach(int32_t number, CWinEngine* engine, CCorvane* toolkit, CWinEngineHost* host) {
+bool CWindow::Attach(int32_t number, CEngineCore* engine, CCorvane* toolkit, CWinEngineHost* host) {
     ClearBinding();
     m_host = host;
     m_toolkit = toolkit;
@@ -173,8 +174,10 @@ bool CWindow::Attach(int32_t number, CWinEngine* engine, CCorvane* toolkit, CWin
 // and that window's destruction no longer deletes it.
 void CWindow::ClearBinding() {
     if (m_recordPin && m_engine != nullptr && m_record != nullptr) {
-        if (m_record->primaryHandler == this) m_engine->AttachHandler(m_windowNumber - 1, nullptr, nullptr);
-        if (m_record->destroyCallback.data == this) m_engine->SetControlCallback(m_record, nullptr, nullptr);
+        if (m_record->primaryHandler == this)
+            m_engine->Windows().AttachHandler(m_windowNumber - 1, nullptr, nullptr);
+        if (m_record->destroyCallback.data == this)
+            m_engine->Windows().SetControlCallback(m_record, nullptr, nullptr);
     }
     m_valid = false;
     m_data = nullptr;
@@ -218,8 +221,8 @@ void CWindow::ExtendSystemMenu() {
 // when the engine destroys the Win32 window.
 void CWindow::RegisterAsOwnHandler() {
     const int32_t id = m_windowNumber - 1;
-    m_engine->AttachHandler(id, this, this);
-    m_engine->SetControlCallback(m_record, this, &CWindow::RecordCallback);
+    m_engine->Windows().AttachHandler(id, this, this);
+    m_engine->Windows().SetControlCallback(m_record, this, &CWindow::RecordCallback);
 }
 
 // ---- Handlers and clean-up --------------------------------------------------------------------------
@@ -227,20 +230,20 @@ void CWindow::RegisterAsOwnHandler() {
 bool CWindow::SetWindowHandler(CWindowHandler* handler, void* userData) {
     if (!Usable() || handler == nullptr) return false;
     handler->info.owner = this;
-    const bool attached = m_engine->AttachHandler(m_windowNumber - 1, handler, userData);
+    const bool attached = m_engine->Windows().AttachHandler(m_windowNumber - 1, handler, userData);
     m_data->PostHandlerAttached(-1);
     return attached;
 }
 
 bool CWindow::SetWindowHandler2(CWindowHandler* handler, void* userData) {
     if (!Usable()) return false;
-    return m_engine->AttachHandler(m_windowNumber - 1, handler, userData);
+    return m_engine->Windows().AttachHandler(m_windowNumber - 1, handler, userData);
 }
 
 bool CWindow::SetSecondaryHandler(CWindowHandler* handler, void* userData) {
     if (!Usable() || handler == nullptr) return false;
     handler->info.owner = this;
-    return m_engine->AttachSecondaryHandler(m_windowNumber - 1, handler, userData);
+    return m_engine->Windows().AttachSecondaryHandler(m_windowNumber - 1, handler, userData);
 }
 
 bool CWindow::RegisterCleanup(void* object, void (*callback)(void*)) {
@@ -267,11 +270,11 @@ bool CWindow::CloseWindow() {
     CEngineWindow::ShowWindowZ(m_data, false);
     if (m_extras && m_extras->label) m_extras->label->ShowLabel(false);
     const int32_t id = m_windowNumber - 1;
-    m_engine->AttachHandler(id, nullptr, nullptr);
-    m_engine->AttachSecondaryHandler(id, nullptr, nullptr);
-    m_engine->DeleteControl(m_record);
+    m_engine->Windows().AttachHandler(id, nullptr, nullptr);
+    m_engine->Windows().AttachSecondaryHandler(id, nullptr, nullptr);
+    m_engine->Windows().DeleteControl(m_record);
     // Calls waiting for this window's next event (console input, the exit button) see it closed.
-    m_engine->RaiseEvent(15, nullptr, nullptr);
+    m_engine->Windows().RaiseEvent(15, nullptr, nullptr);
     return true;
 }
 
@@ -357,7 +360,7 @@ CCorvane* CWindow::GetToolkit() const {
     return Usable() ? m_toolkit : nullptr;
 }
 
-CWinEngine* CWindow::GetEngine() const {
+CEngineCore* CWindow::GetEngine() const {
     return Usable() ? m_engine : nullptr;
 }
 

@@ -6,8 +6,9 @@
 // a query that clears one does so in the same atomic step as the read, so a flag set meanwhile is
 // never lost. Peek: a query with peek 0 clears what it reports; the drag queries keep their flag
 // only for peek 1.
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "engine/windows/MouseState.h"
 #include "platform/win32.h"
 #include "window/Window.h"
@@ -146,7 +147,7 @@ bool CWindow::CaptureMouse(bool autoRelease) {
 
 bool CWindow::CaptureRelease() {
     if (!Usable()) return false;
-    return m_engine->WindowReleaseCapture(ControlNumber(m_windowNumber).Id());
+    return m_engine->Windows().WindowReleaseCapture(ControlNumber(m_windowNumber).Id());
 }
 
 bool CWindow::CaptureReleased(int peek) {
@@ -155,7 +156,7 @@ bool CWindow::CaptureReleased(int peek) {
 
 bool CWindow::SetClientDrag(bool on) {
     if (!Usable()) return false;
-    return m_engine->WindowSetClientDrag(ControlNumber(m_windowNumber).Id(), on);
+    return m_engine->Windows().WindowSetClientDrag(ControlNumber(m_windowNumber).Id(), on);
 }
 
 IMouseRegion& CWindow::GetMouseRegion(const ckw& options) {

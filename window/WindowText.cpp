@@ -14,8 +14,9 @@
 
 #include "core/MemClass.h"
 #include "core/ParseText.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/FontText.h"
 #include "options/KeywordValues.h"
 #include "options/Placement.h"
@@ -214,7 +215,7 @@ bool CWindow::SetWritePadding(int32_t padding) {
 
 bool CWindow::SetNoTextScroll(bool on) {
     if (!Usable()) return false;
-    return m_engine->WindowSetNoScroll(ControlNumber(m_windowNumber).Id(), on);
+    return m_engine->Windows().WindowSetNoScroll(ControlNumber(m_windowNumber).Id(), on);
 }
 
 // ---- Writing ---------------------------------------------------------------------------------------

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/extras/Vsync.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/FontText.h"
 #include "options/KeywordValues.h"

@@ -9,8 +9,9 @@
 #include <string>
 
 #include "engine/extras/Vsync.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -37,19 +38,19 @@ bool CWindow::Update(int32_t interval) {
 
 bool CWindow::UpdateAll(void*) {
     if (!Usable()) return false;
-    m_engine->UpdateAllWindowsForced();
+    m_engine->Windows().UpdateAllWindowsForced();
     return true;
 }
 
 bool CWindow::UpdateAllPending() {
     if (!Usable()) return false;
-    m_engine->UpdateAllWindows();
+    m_engine->Windows().UpdateAllWindows();
     return true;
 }
 
 bool CWindow::SetAutoUpdate(int32_t mode) {
     if (!Usable()) return false;
-    m_engine->UpdateAllWindowsForced();
+    m_engine->Windows().UpdateAllWindowsForced();
     m_data->Updates().SetImmediate(false);
     m_data->Updates().SetMode(0);
     switch (mode) {
@@ -119,20 +120,21 @@ bool CWindow::isFastUpdate() const {
 bool CWindow::SetBufferMode(bool direct) {
     if (!Usable()) return false;
     const ControlNumber number(m_windowNumber);
-    return (direct ? m_engine->WindowUseDirectDC(number) : m_engine->WindowUseMemoryDC(number)) != 0;
+    return (direct ? m_engine->Windows().WindowUseDirectDC(number)
+                   : m_engine->Windows().WindowUseMemoryDC(number)) != 0;
 }
 
 bool CWindow::SuspendPaint() {
     if (!Usable()) return false;
     if (m_paintSuspended.load()) return true;
-    m_engine->HoldWindowPaint(ControlNumber(m_windowNumber), true);
+    m_engine->Windows().HoldWindowPaint(ControlNumber(m_windowNumber), true);
     m_paintSuspended = true;
     return true;
 }
 
 bool CWindow::ResumePaint() {
     if (!Usable()) return false;
-    m_engine->HoldWindowPaint(ControlNumber(m_windowNumber), false);
+    m_engine->Windows().HoldWindowPaint(ControlNumber(m_windowNumber), false);
     m_paintSuspended = false;
     return true;
 }

@@ -13,7 +13,7 @@
 #include "controls/resources/PgrHandle.h"
 #include "controls/styles/DefaultStyles.h"
 #include "controls/styles/StyleRegistry.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/NamedItemList.h"
 #include "engine/records/StyleTable.h"
 #include "engine/windows/EngineWindow.h"
@@ -49,7 +49,7 @@ BENCHMARK(BM_OpenContainersAndLoadBuiltinStyles)
 CEngineWindow* BenchWindow() {
     static CEngineWindow* window = [] {
         CCorvane::Create();
-        CWinEngine* engine = CCorvane::Current()->engine;
+        CEngineCore* engine = CCorvane::Current()->engine;
         const int32_t number = engine->CreateWindowFromOptions(0, 0, 0, 300, 120, "bench", "noautoupdate");
         CRecordPin record = engine->FindControl(number - 1);
         return record ? record->win.engineWindow : nullptr;

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
 
@@ -18,7 +18,7 @@ using namespace Corv;
 
 namespace {
 
-CWinEngine* Engine() {
+CEngineCore* Engine() {
     CCorvane::Create();
     return CCorvane::Current()->engine;
 }
@@ -73,7 +73,7 @@ BENCHMARK(BM_StartupToReady)
     ->ReportAggregatesOnly(true);
 
 void BM_CreateWindow(benchmark::State& state) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     for (auto _ : state) {
         int32_t number = engine->CreateWindowFromOptions(1, 0, 0, 200, 150, "bench", "hidden");
         state.PauseTiming();
@@ -93,7 +93,7 @@ BENCHMARK(BM_CreateWindow)
     ->ReportAggregatesOnly(true);
 
 void BM_RaiseToWokenWaiter(benchmark::State& state) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     int32_t number = engine->CreateWindowFromOptions(1, 0, 0, 50, 50, "bench", "hidden");
     HWND hwnd = nullptr;
     if (CRecordPin record = engine->FindControl(number - 1)) hwnd = record->handle;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngine.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
@@ -107,7 +107,7 @@ template <typename MakeEvent>
 void EventToWait(benchmark::State& state, bool visible, MakeEvent makeEvent) {
     CWindow* window = NewWindow(Host(), 100, 100, 200, 150, "bench", kw::Hidden(!visible));
     if (!Usable(state, window)) return;
-    CWinEngine* engine = Host()->GetEngine();
+    CEngineCore* engine = Host()->GetEngine();
     Platform::CTestDriver::WaitIdle();
     engine->Events().TakePending();
     std::atomic<int> woken{0};

@@ -13,7 +13,8 @@
 #include "engine/base/EngineMessage.h"
 #include "engine/controls/ButtonMove.h"
 #include "engine/controls/ControlRecordOps.h"
-#include "engine/host/WinEngine.h"
+#include "engine/controls/EngineControls.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/NamedItemList.h"
 #include "engine/records/StyleTable.h"
 #include "engine/windows/EngineWindow.h"
@@ -41,7 +42,7 @@ void CopyName(char (&target)[101], const char* text) {
     target[sizeof target - 1] = 0;
 }
 
-bool IsRegisteredStyle(CWinEngine& engine, const char* name) {
+bool IsRegisteredStyle(CEngineCore& engine, const char* name) {
     return name != nullptr && *name != 0 && engine.StyleRegistry().Find(kStyleKindButton, name) != nullptr;
 }
 
@@ -259,7 +260,7 @@ DWORD ButtonWindowStyle(ControlRecord& r, bool defaultPush) {
     return style | WS_CHILD | WS_CLIPSIBLINGS;
 }
 
-void OpenTheme(CWinEngine& engine, ControlRecord& r, HWND hwnd) {
+void OpenTheme(CEngineCore& engine, ControlRecord& r, HWND hwnd) {
     ButtonDrawPart& b = r.button;
     b.useVisualStyle = 0;
     if (!b.themed || b.bitmapStyled || engine.Libraries().OpenThemeData() == nullptr) return;
@@ -305,7 +306,7 @@ bool ResolveStyleName(CEngineWindow& window, CTextString& out, const char* style
                       int32_t key, bool fallback) {
     out = "";
     if (style == nullptr || *style == 0 || window.Engine() == nullptr) return false;
-    CWinEngine& engine = *window.Engine();
+    CEngineCore& engine = *window.Engine();
     CTextString groupName(group != nullptr && *group != 0 ? group : "Default");
     CTextString styleName(style);
     {
@@ -337,7 +338,7 @@ bool ResolveStyleName(CEngineWindow& window, CTextString& out, const char* style
 
 int32_t CreateButton(CEngineWindow& window, int32_t kind, int32_t x, int32_t y, int32_t width, int32_t height,
                      const wchar_t* caption, const char* options, int32_t /*extra*/, void* extraPointer) {
-    CWinEngine* engine = window.Engine();
+    CEngineCore* engine = window.Engine();
     if (engine == nullptr || window.Handle() == nullptr) return 0;
     RegisterCreationSteps();
     ControlRecord request{};
@@ -384,7 +385,7 @@ int32_t CreateButton(CEngineWindow& window, int32_t kind, int32_t x, int32_t y, 
     return id;
 }
 
-HWND CreateButtonWindow(CWinEngine& engine, ControlRecord& request) {
+HWND CreateButtonWindow(CEngineCore& engine, ControlRecord& request) {
     ButtonDrawPart& b = request.button;
     const DWORD style = ButtonWindowStyle(request, b.defaultPush != 0);
     CEngineWindow* window = request.window;
@@ -403,7 +404,7 @@ HWND CreateButtonWindow(CWinEngine& engine, ControlRecord& request) {
     b.leaveTracking = TrackMouseEvent(&track) ? 1 : 0;
     b.theme = nullptr;
     OpenTheme(engine, request, hwnd);
-    engine.SizeControlToText(&request, false, nullptr);
+    engine.Controls().SizeControlToText(&request, false, nullptr);
     if (b.transparent && request.ctl.style == kDrawRadio) {
         request.ctl.captureBackground = 1;
         b.bgFromParent = CaptureControlBackground(request) ? 1 : 0;
@@ -412,7 +413,7 @@ HWND CreateButtonWindow(CWinEngine& engine, ControlRecord& request) {
     b.pressed = 0;
     b.pressedEvent = 0;
 
-    ControlRecord* record = engine.AddControlRecord(request, window);
+    ControlRecord* record = engine.Windows().AddControlRecord(request, window);
     request.id = record->id;
     // The template's pictures went to the record with the copy.
     request.button.stateBitmaps = nullptr;

@@ -23,7 +23,7 @@ namespace Corv {
 
 class CEngineWindow;
 class CTextString;
-class CWinEngine;
+class CEngineCore;
 struct ControlRecord;
 
 // The kinds of the button creator.
@@ -36,13 +36,13 @@ enum ButtonCreationKind : int32_t {
 namespace ControlCreation {
 
 // ---- Front ends: the window is named by id and must be a live window record ----
-int32_t CreateButton(CWinEngine& engine, int32_t kind, ControlNumber window, int32_t x, int32_t y,
+int32_t CreateButton(CEngineCore& engine, int32_t kind, ControlNumber window, int32_t x, int32_t y,
                      int32_t width, int32_t height, const wchar_t* caption, const char* options);
-int32_t CreateComboBox(CWinEngine& engine, RecordId window, int32_t x, int32_t y, int32_t width,
+int32_t CreateComboBox(CEngineCore& engine, RecordId window, int32_t x, int32_t y, int32_t width,
                        int32_t height, const char* options);
-int32_t CreateEditBox(CWinEngine& engine, ControlNumber window, int32_t x, int32_t y, int32_t width,
+int32_t CreateEditBox(CEngineCore& engine, ControlNumber window, int32_t x, int32_t y, int32_t width,
                       int32_t height, const char* options, bool createHidden);
-int32_t CreateListBox(CWinEngine& engine, RecordId window, int32_t x, int32_t y, int32_t width,
+int32_t CreateListBox(CEngineCore& engine, RecordId window, int32_t x, int32_t y, int32_t width,
                       int32_t height, const char* options);
 
 // ---- Creators on an engine window ----
@@ -61,8 +61,8 @@ int32_t CreateSlider(CEngineWindow& window, int32_t x, int32_t y, int32_t width,
                      const wchar_t* title, const char* options, void* owner);
 
 // ---- GUI-side steps (run by the engine for a staged button or combo box) ----
-HWND CreateButtonWindow(CWinEngine& engine, ControlRecord& request);
-HWND CreateComboBoxWindow(CWinEngine& engine, ControlRecord& request);
+HWND CreateButtonWindow(CEngineCore& engine, ControlRecord& request);
+HWND CreateComboBoxWindow(CEngineCore& engine, ControlRecord& request);
 // Installs the two steps above as the engine's creators of their types. Idempotent; the front ends
 // and creators call it before their first creation.
 void RegisterCreationSteps();

@@ -10,7 +10,8 @@
 #include "controls/creation/ControlCreation.h"
 #include "controls/creation/internal/CreationSupport.h"
 #include "core/TextString.h"
-#include "engine/host/WinEngine.h"
+#include "engine/controls/EngineControls.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/ControlStyleFlags.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/base/Text.h"
@@ -140,7 +141,7 @@ void ReadListCommon(CEngineWindow& window, ControlRecord& r, const char* o) {
 }
 
 // A brush the template made stays with the caller when no record took it.
-int32_t Finish(CWinEngine& engine, ControlRecord& request) {
+int32_t Finish(CEngineCore& engine, ControlRecord& request) {
     const int32_t id = SendTemplate(engine, request);
     if (id == 0 && request.ctl.brush != nullptr) DeleteObject(request.ctl.brush);
     return id;
@@ -214,7 +215,7 @@ void ReadSliderTexts(CEngineWindow& window, ControlRecord& r, const char* o, con
     s.showFocusRect = Flag(o, "EnableFocusBox") ? 1 : 0;
 }
 
-bool LiveWindowRecord(CWinEngine& engine, RecordId id, CEngineWindow** window) {
+bool LiveWindowRecord(CEngineCore& engine, RecordId id, CEngineWindow** window) {
     CRecordPin record = engine.FindControl(id.value);
     if (!record || record->type != kControlWindow || record->win.engineWindow == nullptr) return false;
     *window = record->win.engineWindow;
@@ -227,7 +228,7 @@ bool LiveWindowRecord(CWinEngine& engine, RecordId id, CEngineWindow** window) {
 
 int32_t CreateEditBox(CEngineWindow& window, int32_t x, int32_t y, int32_t width, int32_t height,
                       const char* options, bool createHidden) {
-    CWinEngine* engine = window.Engine();
+    CEngineCore* engine = window.Engine();
     if (engine == nullptr || window.Handle() == nullptr) return 0;
     ControlRecord request{};
     TemplateTexts texts{request};
@@ -259,7 +260,7 @@ int32_t CreateEditBox(CEngineWindow& window, int32_t x, int32_t y, int32_t width
 
 int32_t CreateListBox(CEngineWindow& window, int32_t x, int32_t y, int32_t width, int32_t height,
                       const char* options) {
-    CWinEngine* engine = window.Engine();
+    CEngineCore* engine = window.Engine();
     if (engine == nullptr || window.Handle() == nullptr) return 0;
     ControlRecord request{};
     TemplateTexts texts{request};
@@ -272,7 +273,7 @@ int32_t CreateListBox(CEngineWindow& window, int32_t x, int32_t y, int32_t width
 
 int32_t CreateComboBox(CEngineWindow& window, int32_t x, int32_t y, int32_t width, int32_t height,
                        const char* options) {
-    CWinEngine* engine = window.Engine();
+    CEngineCore* engine = window.Engine();
     if (engine == nullptr || window.Handle() == nullptr) return 0;
     ControlRecord request{};
     TemplateTexts texts{request};
@@ -285,7 +286,7 @@ int32_t CreateComboBox(CEngineWindow& window, int32_t x, int32_t y, int32_t widt
 
 int32_t CreateSlider(CEngineWindow& window, int32_t x, int32_t y, int32_t width, int32_t height,
                      const wchar_t* title, const char* options, void* owner) {
-    CWinEngine* engine = window.Engine();
+    CEngineCore* engine = window.Engine();
     if (engine == nullptr || window.Handle() == nullptr) return 0;
     ControlRecord request{};
     TemplateTexts texts{request};
@@ -322,7 +323,7 @@ int32_t CreateSlider(CEngineWindow& window, int32_t x, int32_t y, int32_t width,
 
 // ---- The combo box's GUI-side step ---------------------------------------------------------------
 
-HWND CreateComboBoxWindow(CWinEngine& engine, ControlRecord& request) {
+HWND CreateComboBoxWindow(CEngineCore& engine, ControlRecord& request) {
     CEngineWindow* window = request.window;
     HWND parent = window != nullptr ? window->Handle() : request.parentHandle;
     DWORD style = WS_CHILD | CBS_DROPDOWNLIST;
@@ -335,7 +336,7 @@ HWND CreateComboBoxWindow(CWinEngine& engine, ControlRecord& request) {
     request.parentHandle = parent;
     if (request.ctl.font != nullptr)
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(request.ctl.font), 0);
-    ControlRecord* record = engine.AddControlRecord(request, window);
+    ControlRecord* record = engine.Windows().AddControlRecord(request, window);
     request.id = record->id;
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
     record->UpdateRect(true);
@@ -360,29 +361,30 @@ HWND CreateComboBoxWindow(CWinEngine& engine, ControlRecord& request) {
 void RegisterCreationSteps() {
     static std::once_flag once;
     std::call_once(once, [] {
-        CWinEngine::SetControlCreator(kControlButton,
-                                      [](CWinEngine* e, ControlRecord& r) { return e->BuildButton(r); });
-        CWinEngine::SetControlCreator(kControlComboBox,
-                                      [](CWinEngine* e, ControlRecord& r) { return e->BuildComboBox(r); });
+        CEngineCore::SetControlCreator(
+            kControlButton, [](CEngineCore* e, ControlRecord& r) { return e->Controls().BuildButton(r); });
+        CEngineCore::SetControlCreator(kControlComboBox, [](CEngineCore* e, ControlRecord& r) {
+            return e->Controls().BuildComboBox(r);
+        });
     });
 }
 
 // ---- Front ends ----------------------------------------------------------------------------------
 
-int32_t CreateButton(CWinEngine& engine, int32_t kind, ControlNumber window, int32_t x, int32_t y,
+int32_t CreateButton(CEngineCore& engine, int32_t kind, ControlNumber window, int32_t x, int32_t y,
                      int32_t width, int32_t height, const wchar_t* caption, const char* options) {
     CEngineWindow* w = nullptr;
     if (!LiveWindowRecord(engine, window.Id(), &w)) return 0;
     return CreateButton(*w, kind, x, y, width, height, caption, options, 0, nullptr);
 }
 
-int32_t CreateComboBox(CWinEngine& engine, RecordId window, int32_t x, int32_t y, int32_t width,
+int32_t CreateComboBox(CEngineCore& engine, RecordId window, int32_t x, int32_t y, int32_t width,
                        int32_t height, const char* options) {
     CEngineWindow* w = nullptr;
     return LiveWindowRecord(engine, window, &w) ? CreateComboBox(*w, x, y, width, height, options) : 0;
 }
 
-int32_t CreateEditBox(CWinEngine& engine, ControlNumber window, int32_t x, int32_t y, int32_t width,
+int32_t CreateEditBox(CEngineCore& engine, ControlNumber window, int32_t x, int32_t y, int32_t width,
                       int32_t height, const char* options, bool createHidden) {
     CEngineWindow* w = nullptr;
     return LiveWindowRecord(engine, window.Id(), &w)
@@ -390,7 +392,7 @@ int32_t CreateEditBox(CWinEngine& engine, ControlNumber window, int32_t x, int32
                : 0;
 }
 
-int32_t CreateListBox(CWinEngine& engine, RecordId window, int32_t x, int32_t y, int32_t width,
+int32_t CreateListBox(CEngineCore& engine, RecordId window, int32_t x, int32_t y, int32_t width,
                       int32_t height, const char* options) {
     CEngineWindow* w = nullptr;
     return LiveWindowRecord(engine, window, &w) ? CreateListBox(*w, x, y, width, height, options) : 0;
@@ -400,11 +402,11 @@ int32_t CreateListBox(CWinEngine& engine, RecordId window, int32_t x, int32_t y,
 
 namespace Corv {
 
-HWND CWinEngine::BuildButton(ControlRecord& request) {
+HWND CEngineControls::BuildButton(ControlRecord& request) {
     return ControlCreation::CreateButtonWindow(*this, request);
 }
 
-HWND CWinEngine::BuildComboBox(ControlRecord& request) {
+HWND CEngineControls::BuildComboBox(ControlRecord& request) {
     return ControlCreation::CreateComboBoxWindow(*this, request);
 }
 

@@ -1,11 +1,12 @@
 #include "controls/handles/ControlBinding.h"
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
+#include "engine/windows/EngineWindows.h"
 #include "window/Window.h"
 
 namespace Corv {
 
-bool ControlBinding::Find(int32_t id, CWindow* parent, CWinEngine* engine, int32_t type, void* owner,
+bool ControlBinding::Find(int32_t id, CWindow* parent, CEngineCore* engine, int32_t type, void* owner,
                           void (*deleteCallback)(void* owner)) {
     m_engine = engine;
     m_forgotten = false;
@@ -24,7 +25,7 @@ bool ControlBinding::Find(int32_t id, CWindow* parent, CWinEngine* engine, int32
         std::lock_guard<std::mutex> lock(engine->RecordLock());
         record->ownerWrapper = owner;
     }
-    engine->SetControlCallback(record.get(), owner, deleteCallback);
+    engine->Windows().SetControlCallback(record.get(), owner, deleteCallback);
     m_record = record.get();
     m_pin = std::move(record);
     return true;
@@ -38,12 +39,12 @@ void ControlBinding::Forget() {
 }
 
 void ControlBinding::DestroyControl(void* owner) {
-    CWinEngine* engine = Engine();
-    if (engine != nullptr && m_id > 0) engine->DestroyControl(m_id - 1, owner);
+    CEngineCore* engine = Engine();
+    if (engine != nullptr && m_id > 0) engine->Windows().DestroyControl(m_id - 1, owner);
 }
 
 bool ControlBinding::IsLive(bool deletedAllowed) const {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     return !Forgotten() && engine != nullptr && m_record != nullptr &&
            engine->IsControlValid(m_id - 1, m_record, deletedAllowed);
 }

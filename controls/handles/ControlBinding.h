@@ -27,7 +27,7 @@
 namespace Corv {
 
 class CWindow;
-class CWinEngine;
+class CEngineCore;
 struct ControlRecord;
 
 inline constexpr int32_t kAnyControlType = -1;
@@ -42,7 +42,7 @@ public:
     // with 0-based id id - 1 (of the type, unless kAnyControlType), makes `owner` its owner handle
     // and registers the delete callback with `owner` as its data. False (engine cleared) without a
     // record.
-    bool Find(int32_t id, CWindow* parent, CWinEngine* engine, int32_t type, void* owner,
+    bool Find(int32_t id, CWindow* parent, CEngineCore* engine, int32_t type, void* owner,
               void (*deleteCallback)(void* owner));
     // The delete callback's step for a handle it does not free: the record is forgotten and the
     // handle no longer counts as attached. The engine pointer stays (the engine outlives every
@@ -53,7 +53,7 @@ public:
     // The destructor's step: the engine removes the control when this handle owns it.
     void DestroyControl(void* owner);
 
-    CWinEngine* Engine() const { return m_engine.load(); }
+    CEngineCore* Engine() const { return m_engine.load(); }
     ControlRecord* Record() const { return m_record; }
     CWindow* Parent() const { return m_parent; }
     int32_t Id() const { return m_id; }
@@ -77,7 +77,7 @@ private:
     int32_t m_id = 0;
     int32_t m_windowIndex = 0;
     CWindow* m_parent = nullptr;
-    std::atomic<CWinEngine*> m_engine{nullptr};
+    std::atomic<CEngineCore*> m_engine{nullptr};
     std::atomic<bool> m_forgotten{false};
     ControlRecord* m_record = nullptr;
     CRecordPin m_pin;  // keeps the record's memory while the handle names it

@@ -1,30 +1,31 @@
 #include "controls/handles/ControlStateLink.h"
 
-#include "engine/host/WinEngine.h"
+#include "engine/controls/EngineControls.h"
+#include "engine/host/EngineCore.h"
 #include "platform/win32.h"
 
 namespace Corv {
 
-void ControlStateLink::AttachButton(CButton* button, HWND control, CWinEngine* engine, RecordId id,
+void ControlStateLink::AttachButton(CButton* button, HWND control, CEngineCore* engine, RecordId id,
                                     bool pressed, bool checkedNow) {
     owner = button;
     window = control;
     if (window == nullptr || engine == nullptr) return;
     parentWindow = GetParent(window);
     m_engine = engine;
-    m_engine->ButtonBindStateBuffer(id, &flag, &checked);
+    m_engine->Controls().ButtonBindStateBuffer(id, &flag, &checked);
     flag = pressed ? 1 : 0;
     checked = checkedNow ? 1 : 0;
 }
 
-void ControlStateLink::AttachSlider(CSlider* slider, HWND control, CWinEngine* engine, RecordId id,
+void ControlStateLink::AttachSlider(CSlider* slider, HWND control, CEngineCore* engine, RecordId id,
                                     int32_t positionNow) {
     owner = slider;
     window = control;
     if (window == nullptr || engine == nullptr) return;
     parentWindow = GetParent(window);
     m_engine = engine;
-    m_engine->SliderBindValueBuffer(id, &flag, &position);
+    m_engine->Controls().SliderBindValueBuffer(id, &flag, &position);
     flag = 0;
     position = positionNow;
 }
@@ -35,7 +36,7 @@ void ControlStateLink::Release() {
                      reinterpret_cast<LPARAM>(static_cast<ControlLink*>(this)));
         // The engine's buffers are cleared on the control's own thread, so no write of the GUI
         // thread reaches the mirror once this returns.
-        if (m_engine != nullptr && window != nullptr) m_engine->UnbindControlLink(window);
+        if (m_engine != nullptr && window != nullptr) m_engine->Controls().UnbindControlLink(window);
     }
     window = nullptr;
     parentWindow = nullptr;

@@ -18,7 +18,7 @@ namespace Corv {
 
 class CButton;
 class CSlider;
-class CWinEngine;
+class CEngineCore;
 
 class ControlStateLink : public ControlLink {
 public:
@@ -29,9 +29,9 @@ public:
 
     // Binds the link at the end of a successful attachment (nothing without a control window): the
     // owner handle, its control's window and record id, and the state the mirror starts with.
-    void AttachButton(CButton* button, HWND control, CWinEngine* engine, RecordId id, bool pressed,
+    void AttachButton(CButton* button, HWND control, CEngineCore* engine, RecordId id, bool pressed,
                       bool checked);
-    void AttachSlider(CSlider* slider, HWND control, CWinEngine* engine, RecordId id, int32_t position);
+    void AttachSlider(CSlider* slider, HWND control, CEngineCore* engine, RecordId id, int32_t position);
     // Sends sub-code 33 to the parent window when the link is bound, unbinds the mirror on the
     // control's thread and forgets the control window.
     void Release();
@@ -45,7 +45,7 @@ public:
     int32_t position = 0;
 
 private:
-    CWinEngine* m_engine = nullptr;
+    CEngineCore* m_engine = nullptr;
 };
 
 }  // namespace Corv

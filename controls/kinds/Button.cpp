@@ -4,7 +4,8 @@
 #include <mutex>
 
 #include "engine/controls/ControlRecordOps.h"
-#include "engine/host/WinEngine.h"
+#include "engine/controls/EngineControls.h"
+#include "engine/host/EngineCore.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/StaticObjects.h"
@@ -32,15 +33,16 @@ CButton::CButton() : m_widget(new CWidget(this)) {}
 CButton::~CButton() {
     delete m_widget;
     m_widget = nullptr;
-    CWinEngine* engine = m_binding.Engine();
+    CEngineCore* engine = m_binding.Engine();
     if (m_binding.Attached()) {
-        engine->ButtonAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
+        engine->Controls().ButtonAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
         m_binding.DestroyControl(this);
     }
     m_link.Release();
     // No slot of this object may run once its own members go: detached above, waited for here.
-    RetireHandler<CButtonHandler>(
-        this, info, [](CWinEngine& e, const CButtonHandler* handler) { e.DetachButtonHandler(handler); });
+    RetireHandler<CButtonHandler>(this, info, [](CEngineCore& e, const CButtonHandler* handler) {
+        e.Windows().DetachButtonHandler(handler);
+    });
     m_binding.alive->store(false);
 }
 
@@ -55,12 +57,12 @@ void CButton::DeleteCallback(void* handle) {
     button->m_part = nullptr;
 }
 
-void CButton::Attach(int32_t id, CWindow* parent, CWinEngine* engine) {
+void CButton::Attach(int32_t id, CWindow* parent, CEngineCore* engine) {
     m_part = nullptr;
     if (!m_binding.Find(id, parent, engine, kControlButton, this, DeleteCallback)) return;
     ControlRecord* record = m_binding.Record();
     m_part = &record->button;
-    engine->ButtonAttachHandler(id - 1, this, this);
+    engine->Controls().ButtonAttachHandler(id - 1, this, this);
     if (parent != nullptr && parent->GetEngineHost() != nullptr)
         parent->GetEngineHost()->AttachHoverWindow(record);
     m_link.AttachButton(this, GetWindowHandle(), engine, m_binding.RecordIdOf(), Pressed(true), Checked());
@@ -77,15 +79,15 @@ bool CButton::LiveButton() const {
 }
 
 bool CButton::Pressed(bool peek) {
-    return Usable() && m_binding.Engine()->ButtonPressed(m_binding.RecordIdOf(), peek);
+    return Usable() && m_binding.Engine()->Controls().ButtonPressed(m_binding.RecordIdOf(), peek);
 }
 
 bool CButton::SetPressed() {
-    return Usable() && m_binding.Engine()->ButtonSetPressed(m_binding.RecordIdOf());
+    return Usable() && m_binding.Engine()->Controls().ButtonSetPressed(m_binding.RecordIdOf());
 }
 
 bool CButton::Unpressed(bool peek) {
-    return Usable() && m_binding.Engine()->ButtonUnpressed(m_binding.RecordIdOf(), peek);
+    return Usable() && m_binding.Engine()->Controls().ButtonUnpressed(m_binding.RecordIdOf(), peek);
 }
 
 bool CButton::Checked() {
@@ -94,7 +96,7 @@ bool CButton::Checked() {
 
 const char* CButton::GetText() {
     if (!Usable()) return "";
-    const char* text = m_binding.Engine()->GetButtonText(m_binding.Id());
+    const char* text = m_binding.Engine()->Controls().GetButtonText(m_binding.Id());
     if (text == nullptr) return nullptr;
     m_text = text;
     return m_text.c_str();
@@ -106,7 +108,7 @@ bool CButton::SetText(const char* text) {
 }
 
 bool CButton::Show(bool show) {
-    return Usable() && m_binding.Engine()->ButtonShowWindow(m_binding.RecordIdOf(), show);
+    return Usable() && m_binding.Engine()->Controls().ButtonShowWindow(m_binding.RecordIdOf(), show);
 }
 
 bool CButton::Hide(bool hide) {
@@ -114,69 +116,71 @@ bool CButton::Hide(bool hide) {
 }
 
 bool CButton::SetLocation(int32_t x, int32_t y) {
-    return Usable() && m_binding.Engine()->ButtonSetLocation(m_binding.RecordIdOf(), x, y);
+    return Usable() && m_binding.Engine()->Controls().ButtonSetLocation(m_binding.RecordIdOf(), x, y);
 }
 
 PackedPair CButton::GetLocation() {
     if (!Usable()) return PackedPair{};
     const POINT p = m_binding.Engine()->ButtonGetLocation(m_binding.Id() - 1);
-    if (p.x == CWinEngine::kNoPair) return PackedPair{};
+    if (p.x == CEngineCore::kNoPair) return PackedPair{};
     return PackPair(p.x, p.y);
 }
 
 PackedPair CButton::GetSize() {
     if (!Usable()) return PackedPair{};
     const SIZE s = m_binding.Engine()->ButtonGetSize(m_binding.Id() - 1);
-    if (s.cx == CWinEngine::kNoPair) return PackedPair{};
+    if (s.cx == CEngineCore::kNoPair) return PackedPair{};
     return PackPair(s.cx, s.cy);
 }
 
 bool CButton::SetSize(int32_t width, int32_t height) {
-    return Usable() && m_binding.Engine()->ButtonSetSize(m_binding.RecordIdOf(), width, height);
+    return Usable() && m_binding.Engine()->Controls().ButtonSetSize(m_binding.RecordIdOf(), width, height);
 }
 
 bool CButton::SetFont(HFONT font) {
-    return Usable() && m_binding.Engine()->ButtonSetFont(m_binding.RecordIdOf(), font);
+    return Usable() && m_binding.Engine()->Controls().ButtonSetFont(m_binding.RecordIdOf(), font);
 }
 
 bool CButton::SetTextColor(COLORREF colour) {
-    return Usable() && m_binding.Engine()->SetButtonTextColor(m_binding.Id(), colour);
+    return Usable() && m_binding.Engine()->Controls().SetButtonTextColor(m_binding.Id(), colour);
 }
 
 bool CButton::SetBgColor(COLORREF colour) {
-    return Usable() && m_binding.Engine()->SetButtonBgColor(m_binding.Id(), colour);
+    return Usable() && m_binding.Engine()->Controls().SetButtonBgColor(m_binding.Id(), colour);
 }
 
 bool CButton::SetFocus() {
-    return Usable() && m_binding.Engine()->SetFocusById(m_binding.RecordIdOf());
+    return Usable() && m_binding.Engine()->Controls().SetFocusById(m_binding.RecordIdOf());
 }
 
 bool CButton::SetHoverTracking(int32_t, int32_t hoverTime) {
-    return Usable() && m_binding.Engine()->ButtonSetHoverTracking(m_binding.RecordIdOf(), hoverTime);
+    return Usable() &&
+           m_binding.Engine()->Controls().ButtonSetHoverTracking(m_binding.RecordIdOf(), hoverTime);
 }
 
 bool CButton::Redraw() {
-    return Usable() && m_binding.Engine()->RedrawButton(m_binding.Id());
+    return Usable() && m_binding.Engine()->Controls().RedrawButton(m_binding.Id());
 }
 
 void CButton::UpdateBg(int32_t) {
-    if (Usable()) m_binding.Engine()->ButtonRebuild(m_binding.RecordIdOf());
+    if (Usable()) m_binding.Engine()->Controls().ButtonRebuild(m_binding.RecordIdOf());
 }
 
 bool CButton::SetHandler(CButtonHandler* handler, void* userData) {
-    return Usable() && m_binding.Engine()->ButtonAttachHandler(m_binding.Id() - 1, handler, userData);
+    return Usable() &&
+           m_binding.Engine()->Controls().ButtonAttachHandler(m_binding.Id() - 1, handler, userData);
 }
 
 bool CButton::BindStateBuffer(char* buffer) {
     if (!Usable()) return false;
     auto* bytes = reinterpret_cast<uint8_t*>(buffer);
-    return m_binding.Engine()->ButtonBindStateBuffer(m_binding.RecordIdOf(), bytes,
-                                                     bytes != nullptr ? bytes + 1 : nullptr);
+    return m_binding.Engine()->Controls().ButtonBindStateBuffer(m_binding.RecordIdOf(), bytes,
+                                                                bytes != nullptr ? bytes + 1 : nullptr);
 }
 
 bool CButton::SetValidateGroup(const char* groupName) {
     if (groupName == nullptr || *groupName == 0 || std::strlen(groupName) > kValidateGroupLimit) return false;
-    return LiveButton() && m_binding.Engine()->SetValidateGroup(m_binding.Record(), groupName);
+    return LiveButton() && m_binding.Engine()->Windows().SetValidateGroup(m_binding.Record(), groupName);
 }
 
 HWND CButton::GetWindowHandle() {
@@ -185,14 +189,14 @@ HWND CButton::GetWindowHandle() {
 
 bool CButton::DeleteControl() {
     if (!m_binding.Attached()) return false;
-    CWinEngine* engine = m_binding.Engine();
-    engine->ButtonAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
+    CEngineCore* engine = m_binding.Engine();
+    engine->Controls().ButtonAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
     CWindow* parent = m_binding.Parent();
     if (parent == nullptr || parent->GetWindowData() != nullptr)
-        engine->ButtonShowWindow(m_binding.RecordIdOf(), false);
+        engine->Controls().ButtonShowWindow(m_binding.RecordIdOf(), false);
     if (CRecordPin record = engine->FindControl(m_binding.Id() - 1);
         record && record.get() == m_binding.Record())
-        engine->DeleteControl(record.get());
+        engine->Windows().DeleteControl(record.get());
     return true;
 }
 

@@ -25,7 +25,7 @@
 namespace Corv {
 
 class CWindow;
-class CWinEngine;
+class CEngineCore;
 class CWinEngineHost;
 struct ButtonDrawPart;
 
@@ -53,7 +53,7 @@ public:
 
     // Binds the handle to the button record with the 1-based id (a record of another type leaves
     // it unattached).
-    void Attach(int32_t id, CWindow* parent, CWinEngine* engine);
+    void Attach(int32_t id, CWindow* parent, CEngineCore* engine);
 
     // The pressed flag; unless peek it is cleared, together with the Return of the edit box whose
     // default button this is (the two count once).

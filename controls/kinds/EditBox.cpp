@@ -6,7 +6,8 @@
 
 #include "controls/arrowbox/ArrowBox.h"
 #include "engine/controls/ControlRecordOps.h"
-#include "engine/host/WinEngine.h"
+#include "engine/controls/EngineControls.h"
+#include "engine/host/EngineCore.h"
 #include "options/Keyword.h"
 #include "options/KeywordConstructors.h"
 #include "options/StaticObjects.h"
@@ -66,11 +67,12 @@ CEditBox::CEditBox() = default;
 
 CEditBox::~CEditBox() {
     if (m_binding.Attached()) {
-        m_binding.Engine()->EditBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
+        m_binding.Engine()->Controls().EditBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
         m_binding.DestroyControl(this);
     }
-    RetireHandler<CEditBoxHandler>(
-        this, info, [](CWinEngine& e, const CEditBoxHandler* handler) { e.DetachEditBoxHandler(handler); });
+    RetireHandler<CEditBoxHandler>(this, info, [](CEngineCore& e, const CEditBoxHandler* handler) {
+        e.Windows().DetachEditBoxHandler(handler);
+    });
     m_binding.alive->store(false);
 }
 
@@ -84,11 +86,11 @@ void CEditBox::DeleteCallback(void* handle) {
     box->m_binding.Forget();
 }
 
-void CEditBox::Attach(int32_t id, CWindow* parent, CWinEngine* engine) {
+void CEditBox::Attach(int32_t id, CWindow* parent, CEngineCore* engine) {
     if (!m_binding.Find(id, parent, engine, kAnyControlType, this, DeleteCallback)) return;
-    CWinEngine* windowEngine =
+    CEngineCore* windowEngine =
         parent != nullptr && parent->GetEngine() != nullptr ? parent->GetEngine() : engine;
-    windowEngine->EditBoxAttachHandler(id - 1, this, this);
+    windowEngine->Controls().EditBoxAttachHandler(id - 1, this, this);
 }
 
 const char* CEditBox::GetText() {
@@ -100,7 +102,7 @@ const char* CEditBox::GetText() {
 }
 
 bool CEditBox::SetText(const char* text) {
-    return Usable() && m_binding.Engine()->EditBoxSetText(Id(), text);
+    return Usable() && m_binding.Engine()->Controls().EditBoxSetText(Id(), text);
 }
 
 bool CEditBox::SetTextInt(int32_t value) {
@@ -108,7 +110,7 @@ bool CEditBox::SetTextInt(int32_t value) {
 }
 
 bool CEditBox::ClearText() {
-    return Usable() && m_binding.Engine()->EditBoxClearText(Id());
+    return Usable() && m_binding.Engine()->Controls().EditBoxClearText(Id());
 }
 
 int32_t CEditBox::GetInteger(bool* ok) {
@@ -135,35 +137,35 @@ double CEditBox::GetFloat(bool* ok) {
 }
 
 bool CEditBox::SetMin(int32_t value) {
-    return Usable() && m_binding.Engine()->EditBoxSetMin(Id(), value);
+    return Usable() && m_binding.Engine()->Controls().EditBoxSetMin(Id(), value);
 }
 
 bool CEditBox::SetMax(int32_t value) {
-    return Usable() && m_binding.Engine()->EditBoxSetMax(Id(), value);
+    return Usable() && m_binding.Engine()->Controls().EditBoxSetMax(Id(), value);
 }
 
 bool CEditBox::SetMinf(double value) {
-    return Usable() && m_binding.Engine()->EditBoxSetMinf(Id(), value);
+    return Usable() && m_binding.Engine()->Controls().EditBoxSetMinf(Id(), value);
 }
 
 bool CEditBox::SetMaxf(double value) {
-    return Usable() && m_binding.Engine()->EditBoxSetMaxf(Id(), value);
+    return Usable() && m_binding.Engine()->Controls().EditBoxSetMaxf(Id(), value);
 }
 
 bool CEditBox::SetMouseWheel(int32_t add, int32_t sub, int32_t min, int32_t max) {
-    return Usable() && m_binding.Engine()->EditBoxSetMouseWheel(Id(), add, sub, min, max);
+    return Usable() && m_binding.Engine()->Controls().EditBoxSetMouseWheel(Id(), add, sub, min, max);
 }
 
 bool CEditBox::SetMouseWheelf(double add, double sub, double min, double max) {
-    return Usable() && m_binding.Engine()->EditBoxSetMouseWheelf(Id(), add, sub, min, max);
+    return Usable() && m_binding.Engine()->Controls().EditBoxSetMouseWheelf(Id(), add, sub, min, max);
 }
 
 bool CEditBox::MouseWheelMoved(bool peek) {
-    return Usable() && m_binding.Engine()->EditBoxWheelMoved(Id(), peek);
+    return Usable() && m_binding.Engine()->Controls().EditBoxWheelMoved(Id(), peek);
 }
 
 bool CEditBox::ReturnPressed(bool peek) {
-    return Usable() && m_binding.Engine()->EditBoxReturnPressed(Id(), peek);
+    return Usable() && m_binding.Engine()->Controls().EditBoxReturnPressed(Id(), peek);
 }
 
 // ---- The label -------------------------------------------------------------------------------
@@ -194,7 +196,7 @@ bool CEditBox::SetLabel(int32_t placement, int32_t offset, const char* text, con
     CWindow* parent = m_binding.Parent();
     if (parent == nullptr) return true;
     const PackedPair at = GetLocation(true);
-    const SIZE size = m_binding.Engine()->EditBoxGetCachedSize(Id());
+    const SIZE size = m_binding.Engine()->Controls().EditBoxGetCachedSize(Id());
     const kwValue::Rect box{PackedLow(at), PackedHigh(at), size.cx, size.cy};
     const ckwList<20> options = BuildLabelOptions();
     m_labelRect = parent->PlaceControlLabel(box, m_labelText.c_str(), m_labelPlacement, false, options);
@@ -206,7 +208,7 @@ void CEditBox::DrawLabel() {
     if (!m_labelValid || parent == nullptr || !Usable()) return;
     m_labelRect = ControlLabel{};
     const PackedPair at = GetLocation(true);
-    const SIZE size = m_binding.Engine()->EditBoxGetCachedSize(Id());
+    const SIZE size = m_binding.Engine()->Controls().EditBoxGetCachedSize(Id());
     const kwValue::Rect box{PackedLow(at), PackedHigh(at), size.cx, size.cy};
     const ckwList<20> options = BuildLabelOptions();
     m_labelRect = parent->WriteControlLabel(box, m_labelText.c_str(), m_labelPlacement, true, options);
@@ -222,9 +224,9 @@ void CEditBox::DrawPendingLabel() {
 
 bool CEditBox::Show(bool show) {
     if (!Usable()) return false;
-    if (!show) return m_binding.Engine()->EditBoxShowWindow(m_binding.Number(), true);
+    if (!show) return m_binding.Engine()->Controls().EditBoxShowWindow(m_binding.Number(), true);
     if (m_arrowBox) m_arrowBox->Show();
-    m_binding.Engine()->EditBoxShow(m_binding.Number(), true);
+    m_binding.Engine()->Controls().EditBoxShow(m_binding.Number(), true);
     DrawPendingLabel();
     return true;
 }
@@ -239,14 +241,14 @@ bool CEditBox::UpdateBg(bool) {
     HWND window = GetWindowHandle();
     if (window != nullptr && IsWindowVisible(window)) {
         if (m_arrowBox) m_arrowBox->Show();
-        m_binding.Engine()->EditBoxShow(m_binding.Number(), true);
+        m_binding.Engine()->Controls().EditBoxShow(m_binding.Number(), true);
         DrawPendingLabel();
     }
     return true;
 }
 
 bool CEditBox::Enable(bool enable) {
-    return Usable() && m_binding.Engine()->EditBoxEnable(Id(), enable);
+    return Usable() && m_binding.Engine()->Controls().EditBoxEnable(Id(), enable);
 }
 
 bool CEditBox::Disable(bool disable) {
@@ -254,22 +256,22 @@ bool CEditBox::Disable(bool disable) {
 }
 
 void CEditBox::SetAutoUpdate(bool on, bool redrawNow) {
-    if (Usable()) m_binding.Engine()->EditBoxSetAutoUpdate(Id(), on, redrawNow);
+    if (Usable()) m_binding.Engine()->Controls().EditBoxSetAutoUpdate(Id(), on, redrawNow);
 }
 
 bool CEditBox::SetLocation(int32_t x, int32_t y) {
-    if (!Usable() || !m_binding.Engine()->EditBoxSetLocation(Id(), x, y)) return false;
+    if (!Usable() || !m_binding.Engine()->Controls().EditBoxSetLocation(Id(), x, y)) return false;
     if (m_labelValid) DrawLabel();
     return true;
 }
 
 void CEditBox::SetSize(int32_t width, int32_t height) {
-    if (Usable()) m_binding.Engine()->EditBoxSetSize(Id(), width, height);
+    if (Usable()) m_binding.Engine()->Controls().EditBoxSetSize(Id(), width, height);
 }
 
 PackedPair CEditBox::GetLocation(bool boxOnly) {
     if (!Usable()) return PackedPair{};
-    const POINT p = m_binding.Engine()->EditBoxGetLocation(Id());
+    const POINT p = m_binding.Engine()->Controls().EditBoxGetLocation(Id());
     if (!boxOnly && m_arrowBox && !m_arrowBox->Failed()) {
         const int32_t arrowY = PackedHigh(m_arrowBox->GetLocation());
         if (arrowY < p.y) return PackPair(p.x, arrowY);
@@ -279,40 +281,40 @@ PackedPair CEditBox::GetLocation(bool boxOnly) {
 
 PackedPair CEditBox::GetSize() {
     if (!Usable()) return PackedPair{};
-    const SIZE s = m_binding.Engine()->EditBoxGetSize(Id());
+    const SIZE s = m_binding.Engine()->Controls().EditBoxGetSize(Id());
     return PackPair(s.cx, s.cy);
 }
 
 int32_t CEditBox::GetTotalWidth() {
     if (!Usable()) return 0;
     const int32_t arrows = m_arrowBox ? PackedLow(m_arrowBox->GetSize()) : 0;
-    return m_binding.Engine()->EditBoxGetWidth(Id()) + arrows;
+    return m_binding.Engine()->Controls().EditBoxGetWidth(Id()) + arrows;
 }
 
 int32_t CEditBox::GetTotalHeight() {
     if (!Usable()) return 0;
     const int32_t arrows = m_arrowBox ? PackedHigh(m_arrowBox->GetSize()) : 0;
-    return std::max(m_binding.Engine()->EditBoxGetHeight(Id()), arrows);
+    return std::max(m_binding.Engine()->Controls().EditBoxGetHeight(Id()), arrows);
 }
 
 void CEditBox::SetBgColor(COLORREF colour) {
-    if (Usable()) m_binding.Engine()->EditBoxSetBgColor(Id(), colour);
+    if (Usable()) m_binding.Engine()->Controls().EditBoxSetBgColor(Id(), colour);
 }
 
 void CEditBox::SetTextColor(COLORREF colour) {
-    if (Usable()) m_binding.Engine()->EditBoxSetTextColor(Id(), colour);
+    if (Usable()) m_binding.Engine()->Controls().EditBoxSetTextColor(Id(), colour);
 }
 
 void CEditBox::UseWindowColors(int32_t* background, int32_t* text) {
-    if (Usable()) m_binding.Engine()->EditBoxUseWindowColors(Id(), background, text);
+    if (Usable()) m_binding.Engine()->Controls().EditBoxUseWindowColors(Id(), background, text);
 }
 
 bool CEditBox::SetFont(HFONT font) {
-    return Usable() && m_binding.Engine()->EditBoxSetFont(m_binding.Number(), font);
+    return Usable() && m_binding.Engine()->Controls().EditBoxSetFont(m_binding.Number(), font);
 }
 
 bool CEditBox::SetFocus() {
-    return Usable() && m_binding.Engine()->SetFocusById(Id());
+    return Usable() && m_binding.Engine()->Controls().SetFocusById(Id());
 }
 
 bool CEditBox::Redraw() {
@@ -325,21 +327,22 @@ HWND CEditBox::GetWindowHandle() {
 }
 
 int32_t CEditBox::GetID() {
-    return Usable() ? m_binding.Engine()->EditBoxGetID(Id()) : 0;
+    return Usable() ? m_binding.Engine()->Controls().EditBoxGetID(Id()) : 0;
 }
 
 bool CEditBox::BindValueBuffer(char* buffer) {
-    return Usable() && m_binding.Engine()->EditBoxBindValueBuffer(Id(), buffer, kBoundTextCapacity);
+    return Usable() &&
+           m_binding.Engine()->Controls().EditBoxBindValueBuffer(Id(), buffer, kBoundTextCapacity);
 }
 
 bool CEditBox::DeleteControl() {
     if (!m_binding.Attached()) return false;
-    CWinEngine* engine = m_binding.Engine();
-    engine->EditBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
-    engine->EditBoxShowWindow(m_binding.Number(), true);
+    CEngineCore* engine = m_binding.Engine();
+    engine->Controls().EditBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
+    engine->Controls().EditBoxShowWindow(m_binding.Number(), true);
     if (CRecordPin record = engine->FindControl(m_binding.Id() - 1);
         record && record.get() == m_binding.Record())
-        engine->DeleteControl(record.get());
+        engine->Windows().DeleteControl(record.get());
     return true;
 }
 

@@ -27,7 +27,7 @@ namespace Corv {
 
 class CArrowBox;
 class CWindow;
-class CWinEngine;
+class CEngineCore;
 
 class CEditBox : public CEditBoxHandler {
 public:
@@ -39,7 +39,7 @@ public:
     // The operation after the handler's slots; it does nothing.
     virtual void SpareOperation() {}
 
-    void Attach(int32_t id, CWindow* parent, CWinEngine* engine);
+    void Attach(int32_t id, CWindow* parent, CEngineCore* engine);
 
     // "" when unattached or not an edit box.
     const char* GetText();

@@ -7,7 +7,8 @@
 #include "core/TextHelpers.h"
 #include "core/TextString.h"
 #include "engine/controls/ControlRecordOps.h"
-#include "engine/host/WinEngine.h"
+#include "engine/controls/EngineControls.h"
+#include "engine/host/EngineCore.h"
 #include "options/StaticObjects.h"
 #include "platform/base/Text.h"
 #include "platform/win32.h"
@@ -88,11 +89,12 @@ CComboBox& EmptyComboBox() {
 
 CListBox::~CListBox() {
     if (m_binding.Attached()) {
-        m_binding.Engine()->ListBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
+        m_binding.Engine()->Controls().ListBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
         m_binding.DestroyControl(this);
     }
-    RetireHandler<CListBoxHandler>(
-        this, info, [](CWinEngine& e, const CListBoxHandler* handler) { e.DetachListBoxHandler(handler); });
+    RetireHandler<CListBoxHandler>(this, info, [](CEngineCore& e, const CListBoxHandler* handler) {
+        e.Windows().DetachListBoxHandler(handler);
+    });
     m_binding.alive->store(false);
 }
 
@@ -107,10 +109,10 @@ void CListBox::DeleteCallback(void* handle) {
     box->m_window = nullptr;
 }
 
-void CListBox::Attach(int32_t id, CWindow* parent, CWinEngine* engine) {
+void CListBox::Attach(int32_t id, CWindow* parent, CEngineCore* engine) {
     m_window = nullptr;
     if (!m_binding.Find(id, parent, engine, kAnyControlType, this, DeleteCallback)) return;
-    engine->ListBoxAttachHandler(id - 1, this, this);
+    engine->Controls().ListBoxAttachHandler(id - 1, this, this);
     m_window = m_binding.Record()->handle;
 }
 
@@ -170,11 +172,12 @@ bool CListBox::Repaint(bool erase) {
 
 CComboBox::~CComboBox() {
     if (m_binding.Attached()) {
-        m_binding.Engine()->ComboBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
+        m_binding.Engine()->Controls().ComboBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
         m_binding.DestroyControl(this);
     }
-    RetireHandler<CComboBoxHandler>(
-        this, info, [](CWinEngine& e, const CComboBoxHandler* handler) { e.DetachComboBoxHandler(handler); });
+    RetireHandler<CComboBoxHandler>(this, info, [](CEngineCore& e, const CComboBoxHandler* handler) {
+        e.Windows().DetachComboBoxHandler(handler);
+    });
     m_binding.alive->store(false);
 }
 
@@ -189,7 +192,7 @@ void CComboBox::DeleteCallback(void* handle) {
     box->m_window = nullptr;
 }
 
-void CComboBox::Attach(int32_t id, CWindow* parent, CWinEngine* engine) {
+void CComboBox::Attach(int32_t id, CWindow* parent, CEngineCore* engine) {
     m_window = nullptr;
     if (engine != nullptr && id > 0)
         if (CRecordPin record = engine->FindControl(id - 1)) m_window = record->handle;
@@ -197,7 +200,7 @@ void CComboBox::Attach(int32_t id, CWindow* parent, CWinEngine* engine) {
         m_window = nullptr;
         return;
     }
-    engine->ComboBoxAttachHandler(id - 1, this, this);
+    engine->Controls().ComboBoxAttachHandler(id - 1, this, this);
 }
 
 bool CComboBox::AddString(const char* text) {

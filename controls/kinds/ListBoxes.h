@@ -25,7 +25,7 @@
 namespace Corv {
 
 class CWindow;
-class CWinEngine;
+class CEngineCore;
 
 class CListBox : public CListBoxHandler {
 public:
@@ -33,7 +33,7 @@ public:
     ~CListBox() override;
 
     // Binds the handle to the record with the 1-based id (of any type) and keeps its window.
-    void Attach(int32_t id, CWindow* parent, CWinEngine* engine);
+    void Attach(int32_t id, CWindow* parent, CEngineCore* engine);
     // One item (the text as it stands).
     bool AddString(const char* text);
     // Every line of the text as an item; when lines carry a selecting marker, the last of them is
@@ -68,7 +68,7 @@ public:
     CComboBox() = default;
     ~CComboBox() override;
 
-    void Attach(int32_t id, CWindow* parent, CWinEngine* engine);
+    void Attach(int32_t id, CWindow* parent, CEngineCore* engine);
     // One item; the first item of a box without a cue banner becomes its selection.
     bool AddString(const char* text);
     // As CListBox::AddItem; false also when nothing is left after trimming.

@@ -3,7 +3,8 @@
 #include <cmath>
 
 #include "engine/controls/ControlRecordOps.h"
-#include "engine/host/WinEngine.h"
+#include "engine/controls/EngineControls.h"
+#include "engine/host/EngineCore.h"
 #include "engine/start/WinEngineHost.h"
 #include "options/StaticObjects.h"
 #include "platform/win32.h"
@@ -38,12 +39,13 @@ CSlider::~CSlider() {
     delete m_widget;
     m_widget = nullptr;
     if (m_binding.Attached()) {
-        m_binding.Engine()->SliderAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
+        m_binding.Engine()->Controls().SliderAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
         m_binding.DestroyControl(this);
     }
     m_link.Release();
-    RetireHandler<CSliderHandler>(
-        this, info, [](CWinEngine& e, const CSliderHandler* handler) { e.DetachSliderHandler(handler); });
+    RetireHandler<CSliderHandler>(this, info, [](CEngineCore& e, const CSliderHandler* handler) {
+        e.Windows().DetachSliderHandler(handler);
+    });
     m_binding.alive->store(false);
 }
 
@@ -57,10 +59,10 @@ void CSlider::DeleteCallback(void* handle) {
     slider->m_binding.Forget();
 }
 
-void CSlider::Attach(int32_t id, CWindow* parent, CWinEngine* engine) {
+void CSlider::Attach(int32_t id, CWindow* parent, CEngineCore* engine) {
     if (!m_binding.Find(id, parent, engine, kControlSlider, this, DeleteCallback)) return;
     ControlRecord* record = m_binding.Record();
-    engine->SliderAttachHandler(id - 1, this, this);
+    engine->Controls().SliderAttachHandler(id - 1, this, this);
     if (parent != nullptr && parent->GetEngineHost() != nullptr)
         parent->GetEngineHost()->AttachHoverWindow(record);
     RefreshSlider(*record, true);
@@ -78,7 +80,7 @@ int32_t CSlider::GetPos() {
     if (!Usable()) return 0;
     const ControlRecord* record = m_binding.Record();
     if (record->ctl.asFloat) return static_cast<int32_t>(std::trunc(record->ctl.value));
-    return m_binding.Engine()->SliderGetPos(record->handle);
+    return m_binding.Engine()->Controls().SliderGetPos(record->handle);
 }
 
 double CSlider::GetPosf() {
@@ -91,11 +93,11 @@ bool CSlider::SetPos(int32_t value) {
     if (!Usable()) return false;
     const ControlRecord* record = m_binding.Record();
     if (m_wrap) value = Fold(value, record->ctl.intMin, record->ctl.intMax);
-    return m_binding.Engine()->SliderSetPos(m_binding.RecordIdOf(), value);
+    return m_binding.Engine()->Controls().SliderSetPos(m_binding.RecordIdOf(), value);
 }
 
 bool CSlider::SetPosf(double value) {
-    return Usable() && m_binding.Engine()->SliderSetPosf(m_binding.RecordIdOf(), value);
+    return Usable() && m_binding.Engine()->Controls().SliderSetPosf(m_binding.RecordIdOf(), value);
 }
 
 bool CSlider::SetWrap(bool on) {
@@ -106,7 +108,8 @@ bool CSlider::SetWrap(bool on) {
 }
 
 std::optional<int32_t> CSlider::Moved(bool peek) {
-    if (!Usable() || !m_binding.Engine()->SliderMoved(m_binding.Record(), peek)) return std::nullopt;
+    if (!Usable() || !m_binding.Engine()->Controls().SliderMoved(m_binding.Record(), peek))
+        return std::nullopt;
     return GetPos();
 }
 
@@ -139,19 +142,19 @@ bool CSlider::SetHoverMessage(const char* text) {
 bool CSlider::BindValueBuffer(void* buffer) {
     if (!Usable()) return false;
     auto* bytes = static_cast<uint8_t*>(buffer);
-    return m_binding.Engine()->SliderBindValueBuffer(
+    return m_binding.Engine()->Controls().SliderBindValueBuffer(
         m_binding.RecordIdOf(), bytes, bytes != nullptr ? reinterpret_cast<int32_t*>(bytes + 4) : nullptr);
 }
 
 bool CSlider::SetLocation(int32_t x, int32_t y) {
     if (!Usable() || !m_binding.Record()->inUse) return false;
-    return m_binding.Engine()->SliderSetLocation(m_binding.RecordIdOf(), x, y);
+    return m_binding.Engine()->Controls().SliderSetLocation(m_binding.RecordIdOf(), x, y);
 }
 
 PackedPair CSlider::GetSize() {
     if (!Usable()) return PackedPair{};
     const SIZE s = m_binding.Engine()->SliderGetSize(m_binding.Id() - 1);
-    return s.cx == CWinEngine::kNoPair ? PackedPair{} : PackPair(s.cx, s.cy);
+    return s.cx == CEngineCore::kNoPair ? PackedPair{} : PackPair(s.cx, s.cy);
 }
 
 HWND CSlider::GetWindowHandle() {
@@ -159,8 +162,8 @@ HWND CSlider::GetWindowHandle() {
 }
 
 bool CSlider::Show(bool show) {
-    return Usable() &&
-           m_binding.Engine()->ControlShowWindow(m_binding.Number(), show ? SW_SHOWNORMAL : SW_HIDE);
+    return Usable() && m_binding.Engine()->Controls().ControlShowWindow(m_binding.Number(),
+                                                                        show ? SW_SHOWNORMAL : SW_HIDE);
 }
 
 bool CSlider::UpdateBg() {

@@ -24,7 +24,7 @@
 namespace Corv {
 
 class CWindow;
-class CWinEngine;
+class CEngineCore;
 
 class CSlider : public CSliderHandler {
 public:
@@ -48,7 +48,7 @@ public:
 
     // Binds the handle to the slider record with the 1-based id (only a slider record is taken),
     // refreshes the background captured behind the slider and binds the state link.
-    void Attach(int32_t id, CWindow* parent, CWinEngine* engine);
+    void Attach(int32_t id, CWindow* parent, CEngineCore* engine);
 
     // A floating slider's value truncated toward zero, else the trackbar's position.
     int32_t GetPos();

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "window/OffscreenDC.h"
 

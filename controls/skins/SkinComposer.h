@@ -28,7 +28,7 @@
 namespace Corv {
 
 class CEngineWindow;
-class CWinEngine;
+class CEngineCore;
 class OffscreenDC;
 
 struct CaptionZone {
@@ -40,7 +40,7 @@ public:
     // The largest rendered width or height; a larger request fails the render.
     static constexpr int32_t kMaxSide = 8192;
 
-    explicit SkinComposer(CWinEngine* engine) : m_engine(engine) {}
+    explicit SkinComposer(CEngineCore* engine) : m_engine(engine) {}
 
     // Four states into `set` and the stretched layers into `out`; true when they were made. width:
     // the requested width (0 or less: sized to the caption); height: the requested height (0 or
@@ -109,7 +109,7 @@ private:
     // The window's pixels at (x, y), the surface's size, as a 24-bit bitmap (empty when none).
     bool CaptureBackground(OffscreenDC& surface, int32_t x, int32_t y, CBitmap& into);
 
-    CWinEngine* m_engine = nullptr;
+    CEngineCore* m_engine = nullptr;
     CEngineWindow* m_window = nullptr;
     int m_stateCount = 4;
     Kind m_kind = kStatic;

@@ -4,7 +4,7 @@
 #include "controls/resources/PgrHandle.h"
 #include "controls/styles/StyleReaders.h"
 #include "controls/styles/StyleRegistry.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/NamedItemList.h"
 #include "engine/records/StyleTable.h"
 
@@ -40,7 +40,7 @@ uint32_t OpenSize(const BuiltinContainer& container) {
 
 }  // namespace
 
-void LoadDefaultStyles(CWinEngine& engine) {
+void LoadDefaultStyles(CEngineCore& engine) {
     LoadDefaultStyles(engine.StyleRegistry(), engine.Styles());
 }
 

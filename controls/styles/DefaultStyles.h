@@ -11,7 +11,7 @@
 
 namespace Corv {
 
-class CWinEngine;
+class CEngineCore;
 class NamedItemList;
 class StyleTable;
 
@@ -25,7 +25,7 @@ inline constexpr const char* kDefaultIconStyles[] = {"IconInfoSmall", "IconStopS
 // ("Default", "DefaultComponent", "DefaultLight", "DefaultSmall", "Small", "DefaultMedium",
 // "DefaultMed", "Medium"; key 0 is the button style, key 1 the check-box style) in its style table,
 // then loads the slider style.
-void LoadDefaultStyles(CWinEngine& engine);
+void LoadDefaultStyles(CEngineCore& engine);
 // The same into the given tables (the engine's, or a test's or benchmark's own).
 void LoadDefaultStyles(NamedItemList& registry, StyleTable& groups);
 

@@ -45,7 +45,7 @@ int32_t SelectedOption(const NamedGroup* entry);
 
 // Registers the record (moved into the registry's copy) under its name with its options; the
 // entry, or null when it cannot be added (the record is then freed). `registry` is the engine's
-// (CWinEngine::StyleRegistry) but for tests and benchmarks.
+// (CEngineCore::StyleRegistry) but for tests and benchmarks.
 NamedGroup* RegisterStaticButtonStyle(NamedItemList& registry, CStaticButtonSkin&& record);
 NamedGroup* RegisterCompositeStyle(NamedItemList& registry, CSkinGraphics&& record);
 NamedGroup* RegisterStaticBitmapStyle(NamedItemList& registry, CStaticBitmapSkin&& record);

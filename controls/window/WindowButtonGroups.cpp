@@ -8,8 +8,9 @@
 #include "controls/creation/ControlCreation.h"
 #include "controls/kinds/Button.h"
 #include "core/TextString.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/FontText.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"
@@ -79,7 +80,7 @@ bool CWindow::NewButtonGroupAuto(const char* name, int32_t groupId, int32_t coun
         for (int32_t i = 0; i < count; ++i) {
             if (labels == nullptr || labels[i] == nullptr || *labels[i] == 0) continue;
             SIZE extent{};
-            m_engine->WindowGetTextExtent(self, labels[i], &extent);
+            m_engine->Windows().WindowGetTextExtent(self, labels[i], &extent);
             g.labelWidths[static_cast<size_t>(i)] = extent.cx;
             widest = std::max(widest, static_cast<int32_t>(extent.cx));
             tallest = std::max(tallest, static_cast<int32_t>(extent.cy));
@@ -94,7 +95,7 @@ bool CWindow::NewButtonGroupAuto(const char* name, int32_t groupId, int32_t coun
 
     // A hidden sample button tells what a button adds around its text.
     SIZE sampleText{};
-    m_engine->WindowGetTextExtent(self, L"abcde", &sampleText);
+    m_engine->Windows().WindowGetTextExtent(self, L"abcde", &sampleText);
     ckwList<2> sampleOptions;
     sampleOptions.Add(kw::Hidden(true));
     sampleOptions.Add(kw::Font(kGroupFont));

@@ -12,7 +12,8 @@
 
 #include "controls/kinds/EditBox.h"
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/controls/EngineControls.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
 #include "platform/win32.h"
@@ -121,7 +122,7 @@ CTextString CWindow::ConsoleInput(const ckw& options, const char* startText) {
     if (!Usable()) return result;
     CHold hold(*this);  // the window may be destroyed while the caller waits
     const std::shared_ptr<const std::atomic<bool>> alive = GetLiveToken();
-    m_engine->UpdateAllWindowsForced();
+    m_engine->Windows().UpdateAllWindowsForced();
     kwTable table;
     kwTable::Fill(options, table);
     ConsoleInputState& state = ConsoleInputData();
@@ -196,9 +197,9 @@ CTextString CWindow::ConsoleInput(const ckw& options, const char* startText) {
     box->SetBgColor(background);
     box->SetTextColor(text);
     const RecordId boxId = box->Binding().RecordIdOf();
-    m_engine->EditBoxSetBorder(boxId, s.borderStyle1 && !borderless);
-    m_engine->EditBoxSetNumbersOnly(boxId, kind != ConsoleInputState::kText);
-    m_engine->EditBoxSetAutoHScroll(boxId, s.autoScroll || kind == ConsoleInputState::kText);
+    m_engine->Controls().EditBoxSetBorder(boxId, s.borderStyle1 && !borderless);
+    m_engine->Controls().EditBoxSetNumbersOnly(boxId, kind != ConsoleInputState::kText);
+    m_engine->Controls().EditBoxSetAutoHScroll(boxId, s.autoScroll || kind == ConsoleInputState::kText);
     box->ClearText();
     box->SetFont(GetCurrentFont());
     box->SetSize(width, height);
@@ -230,7 +231,7 @@ bool CWindow::WaitInputEvent(const LiveToken& alive) {
     m_data->PacedUpdate(0, false, false);
     // The window object may be deleted (on the GUI thread) while this waits: only the token is
     // looked at afterwards.
-    const int answer = m_engine->WaitForWindowEvent(m_windowNumber);
+    const int answer = m_engine->Windows().WaitForWindowEvent(m_windowNumber);
     return answer == 0 && Alive(alive);
 }
 

@@ -9,9 +9,10 @@
 #include "controls/creation/ControlCreation.h"
 #include "controls/kinds/Button.h"
 #include "core/SmallText.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/StyleTable.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
 #include "options/Placement.h"
 #include "platform/base/Text.h"
@@ -66,7 +67,7 @@ bool CWindow::ContinueButton(int32_t x, int32_t y, const char* text, const ckw& 
     if (!Usable()) return false;
     CHold hold(*this);  // the window may be destroyed while the caller waits
     const std::shared_ptr<const std::atomic<bool>> alive = GetLiveToken();
-    m_engine->UpdateAllWindowsForced();
+    m_engine->Windows().UpdateAllWindowsForced();
     if (WindowClosing()) return false;
     kwTable table;
     kwTable::Fill(options, table);

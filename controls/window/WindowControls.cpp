@@ -9,7 +9,7 @@
 #include "controls/kinds/EditBox.h"
 #include "controls/kinds/ListBoxes.h"
 #include "controls/kinds/Slider.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/FontText.h"
@@ -53,7 +53,7 @@ bool DefaultIndex(const kwTable& table, int32_t* index) {
 // engine frees it with the control's window. Null when the engine refused, or when binding failed
 // for a new object (which is then freed).
 template <typename Handle>
-Handle* Bind(Handle* existing, int32_t id, CWindow* window, CWinEngine* engine) {
+Handle* Bind(Handle* existing, int32_t id, CWindow* window, CEngineCore* engine) {
     if (id == 0) return nullptr;
     std::unique_ptr<Handle> made;
     Handle* handle = existing;

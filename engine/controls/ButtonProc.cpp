@@ -6,8 +6,8 @@
 #include "engine/base/WindowDc.h"
 #include "engine/controls/ButtonMove.h"
 #include "engine/controls/ControlEventPaths.h"
+#include "engine/controls/EngineControls.h"
 #include "engine/host/HandlerCall.h"
-#include "engine/host/WinEngine.h"
 #include "engine/records/ControlKind.h"
 #include "engine/records/NameCompare.h"
 #include "engine/windows/EngineWindow.h"
@@ -60,7 +60,7 @@ void Repeat(ControlRecord& record, int answer, int code, int value = 0) {
 }
 
 // The 0-based ids of the edit boxes in every engine window's groups of that name.
-std::vector<int32_t> ValidationGroupMembers(CWinEngine& engine, const char* name) {
+std::vector<int32_t> ValidationGroupMembers(CEngineCore& engine, const char* name) {
     std::vector<int32_t> windows, members;
     for (int32_t id = 0, count = engine.RecordCount(); id < count; ++id)
         if (CRecordPin r = engine.FindControl(id); r && r->type == kControlWindow) windows.push_back(id);
@@ -215,7 +215,7 @@ LRESULT ButtonProc(ControlContext& context, ControlRecord& record, HWND hwnd, UI
     ButtonDrawPart& b = record.button;
     switch (message) {
         case WM_DESTROY:
-            CWinEngine::ReleaseRecord(*context.record);
+            CEngineWindows::ReleaseRecord(*context.record);
             break;
         case WM_PAINT:
             InvalidateRect(hwnd, nullptr, TRUE);
@@ -321,12 +321,12 @@ CButtonHandler::CButtonHandler() {
 }
 
 CButtonHandler::~CButtonHandler() {
-    RetireHandler<CButtonHandler>(this, info, [](CWinEngine& engine, const CButtonHandler* handler) {
-        engine.DetachButtonHandler(handler);
+    RetireHandler<CButtonHandler>(this, info, [](CEngineCore& engine, const CButtonHandler* handler) {
+        engine.Windows().DetachButtonHandler(handler);
     });
 }
 
-bool CWinEngine::ButtonAttachHandler(int32_t id, CButtonHandler* handler, void* userData) {
+bool CEngineControls::ButtonAttachHandler(int32_t id, CButtonHandler* handler, void* userData) {
     return AttachRecordHandler(*this, id, kAnyRecordType, &ControlRecord::buttonHandler, handler, userData);
 }
 

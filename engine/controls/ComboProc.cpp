@@ -1,8 +1,8 @@
 #include "engine/controls/ComboProc.h"
 
 #include "engine/controls/ControlEventPaths.h"
+#include "engine/controls/EngineControls.h"
 #include "engine/host/HandlerCall.h"
-#include "engine/host/WinEngine.h"
 #include "engine/records/ControlKind.h"
 #include "platform/win32.h"
 
@@ -18,7 +18,7 @@ CComboBoxHandler* HandlerOf(ControlRecord& record) {
 
 LRESULT ComboBoxProc(ControlContext& context, ControlRecord&, HWND, UINT message, WPARAM, LPARAM) {
     if (context.BeginStep(&ControlRecord::CallComboBoxMessageHook, kStandardComboBox)) return context.result;
-    if (message == WM_DESTROY) CWinEngine::ReleaseRecord(*context.record);
+    if (message == WM_DESTROY) CEngineWindows::ReleaseRecord(*context.record);
     return context.EndStep(kStandardComboBox);
 }
 
@@ -29,12 +29,12 @@ CComboBoxHandler::CComboBoxHandler() {
 }
 
 CComboBoxHandler::~CComboBoxHandler() {
-    RetireHandler<CComboBoxHandler>(this, info, [](CWinEngine& engine, const CComboBoxHandler* handler) {
-        engine.DetachComboBoxHandler(handler);
+    RetireHandler<CComboBoxHandler>(this, info, [](CEngineCore& engine, const CComboBoxHandler* handler) {
+        engine.Windows().DetachComboBoxHandler(handler);
     });
 }
 
-bool CWinEngine::ComboBoxAttachHandler(int32_t id, CComboBoxHandler* handler, void* userData) {
+bool CEngineControls::ComboBoxAttachHandler(int32_t id, CComboBoxHandler* handler, void* userData) {
     return AttachRecordHandler(*this, id, kControlComboBox, &ControlRecord::comboBoxHandler, handler,
                                userData);
 }

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/base/WindowDc.h"
-#include "engine/host/WinEngine.h"
+#include "engine/controls/EngineControls.h"
 #include "engine/records/ControlStyleFlags.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"
@@ -99,13 +99,16 @@ RECT FrameInsets(DWORD style, DWORD exStyle) {
 
 }  // namespace
 
-void CWinEngine::RegisterRecordCreators() {
-    SetControlCreator(kControlListBox, [](CWinEngine* e, ControlRecord& r) { return e->BuildListBox(r); });
-    SetControlCreator(kControlEditBox, [](CWinEngine* e, ControlRecord& r) { return e->BuildEditBox(r); });
-    SetControlCreator(kControlSlider, [](CWinEngine* e, ControlRecord& r) { return e->BuildSlider(r); });
+void CEngineControls::RegisterRecordCreators() {
+    SetControlCreator(kControlListBox,
+                      [](CEngineCore* e, ControlRecord& r) { return e->Controls().BuildListBox(r); });
+    SetControlCreator(kControlEditBox,
+                      [](CEngineCore* e, ControlRecord& r) { return e->Controls().BuildEditBox(r); });
+    SetControlCreator(kControlSlider,
+                      [](CEngineCore* e, ControlRecord& r) { return e->Controls().BuildSlider(r); });
 }
 
-HWND CWinEngine::BuildListBox(ControlRecord& request) {
+HWND CEngineControls::BuildListBox(ControlRecord& request) {
     const uint32_t f = request.ctl.styleFlags;
     DWORD style = WS_CHILD | LBS_NOTIFY;
     if (!(f & kListNoScrollbar)) style |= WS_VSCROLL;
@@ -126,7 +129,7 @@ HWND CWinEngine::BuildListBox(ControlRecord& request) {
     return hwnd;
 }
 
-HWND CWinEngine::BuildEditBox(ControlRecord& request) {
+HWND CEngineControls::BuildEditBox(ControlRecord& request) {
     const uint32_t f = request.ctl.styleFlags;
     const DWORD style = EditStyle(f);
     const DWORD exStyle = EditExStyle(f);
@@ -161,7 +164,7 @@ HWND CWinEngine::BuildEditBox(ControlRecord& request) {
     return hwnd;
 }
 
-HWND CWinEngine::BuildSlider(ControlRecord& request) {
+HWND CEngineControls::BuildSlider(ControlRecord& request) {
     ControlPart& t = request.ctl;
     t.brush = CreateSolidBrush(t.bgColor);
     const uint32_t f = t.styleFlags;

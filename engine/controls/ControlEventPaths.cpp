@@ -4,10 +4,11 @@
 
 #include <mutex>
 
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngine.h"
 #include "engine/records/HandlerInfo.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -71,7 +72,7 @@ HWND ControlContext::OwnerWindow() const {
 }
 
 void ControlContext::RaiseOnOwner(int code) const {
-    if (engine != nullptr) engine->RaiseEvent(code, OwnerWindow(), owner);
+    if (engine != nullptr) engine->Windows().RaiseEvent(code, OwnerWindow(), owner);
 }
 
 bool ControlContext::BeginStep(ControlMessageHook messageHook, StandardClassSlot slot) {
@@ -100,7 +101,7 @@ LRESULT ControlContext::EndStep(StandardClassSlot slot) {
 
 LRESULT RunControlStep(StandardClassSlot slot, ControlStep step, bool needsWindow, HWND hwnd, UINT message,
                        WPARAM wParam, LPARAM lParam) {
-    CWinEngine* engine = GetEngineGlobals().engine.load();
+    CEngineCore* engine = GetEngineGlobals().engine.load();
     auto* stored = reinterpret_cast<ControlRecord*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     CRecordPin record = engine != nullptr && stored != nullptr ? engine->PinRecord(stored) : CRecordPin();
     const bool deleted = record && record->IsDeleted();

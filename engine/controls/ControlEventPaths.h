@@ -17,7 +17,7 @@
 
 namespace Corv {
 
-class CWinEngine;
+class CEngineCore;
 class CEngineWindow;
 struct ControlRecord;
 
@@ -35,7 +35,7 @@ struct ControlContext {
     ControlRecord* owner = nullptr;   // the owning window's record
     CEngineWindow* window = nullptr;  // the engine window the control sits in
     LRESULT result = 0;
-    CWinEngine* engine = nullptr;
+    CEngineCore* engine = nullptr;
     ControlMessageHook hook = nullptr;  // set by BeginStep
     int hookAnswer = 0;                 // the hook's first answer (0 when it was not asked)
 

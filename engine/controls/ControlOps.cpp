@@ -7,7 +7,8 @@
 
 #include "engine/base/WindowDc.h"
 #include "engine/controls/ControlRecordOps.h"
-#include "engine/host/WinEngine.h"
+#include "engine/controls/EngineControls.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"
 
@@ -26,7 +27,7 @@ bool IsCheckStyle(const ControlPart& c) {
 }
 
 // The live button record with the 1-based number.
-CRecordPin LiveRecord(CWinEngine& engine, int32_t number) {
+CRecordPin LiveRecord(CEngineCore& engine, int32_t number) {
     return engine.FindControl(number - 1);
 }
 
@@ -143,7 +144,7 @@ bool SliderValueFromPosition(ControlRecord& slider, int32_t position) {
     return true;
 }
 
-bool CWinEngine::SizeControlToText(ControlRecord* record, bool redraw, HDC dc) {
+bool CEngineControls::SizeControlToText(ControlRecord* record, bool redraw, HDC dc) {
     if (record == nullptr || record->handle == nullptr) return false;
     ControlPart& c = record->ctl;
     const UINT flags = SWP_NOACTIVATE | SWP_NOZORDER;
@@ -188,7 +189,7 @@ bool CWinEngine::SizeControlToText(ControlRecord* record, bool redraw, HDC dc) {
     return true;
 }
 
-bool CWinEngine::SetControlFont(ControlRecord* record, const char* fontText) {
+bool CEngineControls::SetControlFont(ControlRecord* record, const char* fontText) {
     if (record == nullptr || record->window == nullptr) return true;
     HFONT font = record->window->GetFont(fontText, nullptr, 1);
     if (font == nullptr) return true;
@@ -203,7 +204,7 @@ bool CWinEngine::SetControlFont(ControlRecord* record, const char* fontText) {
     return true;
 }
 
-HBRUSH CWinEngine::GetControlBrush(ControlRecord* record, HDC dc) {
+HBRUSH CEngineControls::GetControlBrush(ControlRecord* record, HDC dc) {
     if (record == nullptr) return nullptr;
     ControlPart& c = record->ctl;
     if (dc != nullptr && (c.colorChanged || c.brush == nullptr)) {
@@ -216,7 +217,7 @@ HBRUSH CWinEngine::GetControlBrush(ControlRecord* record, HDC dc) {
     return c.brush;
 }
 
-const char* CWinEngine::GetButtonText(int32_t number) {
+const char* CEngineControls::GetButtonText(int32_t number) {
     CRecordPin record = LiveRecord(*this, number);
     if (!record || record->type != kControlButton) return nullptr;
     const wchar_t* wide = record->ctl.text.GetWideTextOrNull();
@@ -224,14 +225,14 @@ const char* CWinEngine::GetButtonText(int32_t number) {
     return record->ctl.narrowText.Assign(narrow.c_str());
 }
 
-bool CWinEngine::RedrawButton(int32_t number) {
+bool CEngineControls::RedrawButton(int32_t number) {
     CRecordPin record = LiveRecord(*this, number);
     if (!record || record->type != kControlButton) return false;
     InvalidateRect(record->handle, nullptr, TRUE);
     return true;
 }
 
-bool CWinEngine::SetButtonBgColor(int32_t number, COLORREF colour) {
+bool CEngineControls::SetButtonBgColor(int32_t number, COLORREF colour) {
     CRecordPin record = LiveRecord(*this, number);
     if (!record) return false;
     record->ctl.bgColor = colour;
@@ -240,7 +241,7 @@ bool CWinEngine::SetButtonBgColor(int32_t number, COLORREF colour) {
     return true;
 }
 
-bool CWinEngine::SetButtonTextColor(int32_t number, COLORREF colour) {
+bool CEngineControls::SetButtonTextColor(int32_t number, COLORREF colour) {
     CRecordPin record = LiveRecord(*this, number);
     if (!record) return false;
     ButtonDrawPart& b = record->button;
@@ -256,7 +257,7 @@ bool CWinEngine::SetButtonTextColor(int32_t number, COLORREF colour) {
     return true;
 }
 
-bool CWinEngine::IsButtonChecked(int32_t number) {
+bool CEngineControls::IsButtonChecked(int32_t number) {
     CRecordPin record = LiveRecord(*this, number);
     return record && record->ctl.checked != 0;
 }

@@ -9,7 +9,8 @@
 #include "engine/base/WindowDc.h"
 #include "engine/controls/ButtonMove.h"
 #include "engine/controls/ControlRecordOps.h"
-#include "engine/host/WinEngine.h"
+#include "engine/controls/EngineControls.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"
 
@@ -49,7 +50,7 @@ bool BindBuffers(ControlRecord& record, uint8_t* flag, void* value, bool button)
 
 // ---- Generic controls ----------------------------------------------------------------------------
 
-bool CWinEngine::ControlShowWindow(ControlNumber number, int command) {
+bool CEngineControls::ControlShowWindow(ControlNumber number, int command) {
     CRecordPin record = FindControl(number.Id().value);
     if (!record) return false;
     ShowWindow(record->handle, command);
@@ -57,7 +58,7 @@ bool CWinEngine::ControlShowWindow(ControlNumber number, int command) {
     return true;
 }
 
-bool CWinEngine::ButtonShowWindow(RecordId id, bool show) {
+bool CEngineControls::ButtonShowWindow(RecordId id, bool show) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     ShowWindow(record->handle, show ? SW_SHOW : SW_HIDE);
@@ -65,7 +66,7 @@ bool CWinEngine::ButtonShowWindow(RecordId id, bool show) {
     return true;
 }
 
-bool CWinEngine::SetFocusById(RecordId id) {
+bool CEngineControls::SetFocusById(RecordId id) {
     CRecordPin record = FindControl(id.value);
     if (!record || record->handle == nullptr) return false;
     // A button takes the request itself; other controls through the window they sit in, which
@@ -80,7 +81,7 @@ bool CWinEngine::SetFocusById(RecordId id) {
 
 // ---- Buttons -------------------------------------------------------------------------------------
 
-bool CWinEngine::ButtonSetLocation(RecordId id, int32_t x, int32_t y) {
+bool CEngineControls::ButtonSetLocation(RecordId id, int32_t x, int32_t y) {
     CRecordPin record = FindControl(id.value);
     if (!record || record->handle == nullptr) return false;
     ButtonMoveRequest move{x, y, 1};
@@ -88,7 +89,7 @@ bool CWinEngine::ButtonSetLocation(RecordId id, int32_t x, int32_t y) {
                         reinterpret_cast<LPARAM>(&move)) != 0;
 }
 
-bool CWinEngine::ButtonSetSize(RecordId id, int32_t width, int32_t height) {
+bool CEngineControls::ButtonSetSize(RecordId id, int32_t width, int32_t height) {
     if (width < 0 || height < 0) return false;
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
@@ -100,7 +101,7 @@ bool CWinEngine::ButtonSetSize(RecordId id, int32_t width, int32_t height) {
     return true;
 }
 
-bool CWinEngine::ButtonSetFont(RecordId id, HFONT font) {
+bool CEngineControls::ButtonSetFont(RecordId id, HFONT font) {
     if (font == nullptr) return false;
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
@@ -113,7 +114,7 @@ bool CWinEngine::ButtonSetFont(RecordId id, HFONT font) {
     return true;
 }
 
-bool CWinEngine::ButtonRebuild(RecordId id) {
+bool CEngineControls::ButtonRebuild(RecordId id) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     RebuildButtonBitmaps(*record);
@@ -121,7 +122,7 @@ bool CWinEngine::ButtonRebuild(RecordId id) {
     return true;
 }
 
-bool CWinEngine::ButtonClearSize(RecordId id, bool clearWidth, bool clearHeight) {
+bool CEngineControls::ButtonClearSize(RecordId id, bool clearWidth, bool clearHeight) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     if (clearWidth) record->ctl.fixedWidth = 0;
@@ -129,7 +130,7 @@ bool CWinEngine::ButtonClearSize(RecordId id, bool clearWidth, bool clearHeight)
     return true;
 }
 
-bool CWinEngine::ButtonPressed(RecordId id, bool peek) {
+bool CEngineControls::ButtonPressed(RecordId id, bool peek) {
     CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlButton);
     if (!record || !record->button.pressedEvent) return false;
     if (peek) return true;
@@ -145,21 +146,21 @@ bool CWinEngine::ButtonPressed(RecordId id, bool peek) {
     return true;
 }
 
-bool CWinEngine::ButtonSetPressed(RecordId id) {
+bool CEngineControls::ButtonSetPressed(RecordId id) {
     CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlButton);
     if (!record) return false;
     record->button.pressedEvent = 1;
     return true;
 }
 
-bool CWinEngine::ButtonUnpressed(RecordId id, bool peek) {
+bool CEngineControls::ButtonUnpressed(RecordId id, bool peek) {
     CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlButton);
     if (!record || !record->button.releaseEvent) return false;
     if (!peek) record->button.releaseEvent = 0;
     return true;
 }
 
-bool CWinEngine::ButtonSetHoverTracking(RecordId id, int32_t hoverTime) {
+bool CEngineControls::ButtonSetHoverTracking(RecordId id, int32_t hoverTime) {
     CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlButton);
     if (!record || record->handle == nullptr) return false;
     record->button.autoRepeat = 1;
@@ -167,17 +168,17 @@ bool CWinEngine::ButtonSetHoverTracking(RecordId id, int32_t hoverTime) {
     return true;
 }
 
-bool CWinEngine::ButtonBindStateBuffer(RecordId id, uint8_t* pressed, uint8_t* checked) {
+bool CEngineControls::ButtonBindStateBuffer(RecordId id, uint8_t* pressed, uint8_t* checked) {
     CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlButton);
     return record && BindBuffers(*record, pressed, checked, true);
 }
 
-bool CWinEngine::SliderBindValueBuffer(RecordId id, uint8_t* changed, int32_t* value) {
+bool CEngineControls::SliderBindValueBuffer(RecordId id, uint8_t* changed, int32_t* value) {
     CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlSlider);
     return record && BindBuffers(*record, changed, value, false);
 }
 
-bool CWinEngine::UnbindControlLink(HWND control) {
+bool CEngineControls::UnbindControlLink(HWND control) {
     if (control == nullptr) return false;
     // A removed control's record still holds the buffers until its window goes.
     CRecordPin record = FindControlByHwnd(control, true);
@@ -187,7 +188,7 @@ bool CWinEngine::UnbindControlLink(HWND control) {
 
 // ---- Sliders -------------------------------------------------------------------------------------
 
-bool CWinEngine::SliderSetLocation(RecordId id, int32_t x, int32_t y) {
+bool CEngineControls::SliderSetLocation(RecordId id, int32_t x, int32_t y) {
     CRecordPin record = FindControl(id.value);
     if (!record || record->handle == nullptr) return false;
     SetWindowPos(record->handle, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -223,7 +224,7 @@ void ApplySliderPosition(void* data) {
 
 }  // namespace
 
-bool CWinEngine::SliderSetPos(RecordId id, int32_t position) {
+bool CEngineControls::SliderSetPos(RecordId id, int32_t position) {
     CRecordPin record = FindControl(id.value);
     if (!record || record->handle == nullptr) return false;
     SliderPositionSet set{record.get(), position, 0.0, false};
@@ -232,7 +233,7 @@ bool CWinEngine::SliderSetPos(RecordId id, int32_t position) {
     return true;
 }
 
-bool CWinEngine::SliderSetPosf(RecordId id, double value) {
+bool CEngineControls::SliderSetPosf(RecordId id, double value) {
     CRecordPin record = FindControl(id.value);
     if (!record || record->handle == nullptr || std::isnan(value)) return false;
     const ControlPart& c = record->ctl;
@@ -248,18 +249,18 @@ bool CWinEngine::SliderSetPosf(RecordId id, double value) {
     return true;
 }
 
-bool CWinEngine::SliderMoved(ControlRecord* record, bool peek) {
+bool CEngineControls::SliderMoved(ControlRecord* record, bool peek) {
     CRecordPin pinned = PinRecord(record);
     if (!pinned || !pinned->inUse || pinned->type != kControlSlider || !pinned->ctl.moved) return false;
     if (!peek) pinned->ctl.moved = 0;
     return true;
 }
 
-int32_t CWinEngine::SliderGetPos(HWND slider) {
+int32_t CEngineControls::SliderGetPos(HWND slider) {
     return slider != nullptr ? static_cast<int32_t>(SendMessageW(slider, TBM_GETPOS, 0, 0)) : 0;
 }
 
-bool CWinEngine::FitSliderHeight(ControlRecord* record, bool invalidate) {
+bool CEngineControls::FitSliderHeight(ControlRecord* record, bool invalidate) {
     if (record == nullptr || record->handle == nullptr) return false;
     HWND slider = record->handle;
     const SliderPart& s = record->slider;

@@ -9,8 +9,9 @@
 #include "core/Bitmap.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/controls/ButtonMove.h"
+#include "engine/controls/EngineControls.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineServices.h"
-#include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"
 
@@ -33,7 +34,7 @@ void RunOnControlThread(ControlRecord& record, Work work) {
         work();
         return;
     }
-    record.engine->RunFunctionOnGuiThread([](void* data) { (*static_cast<Work*>(data))(); }, &work);
+    record.engine->Windows().RunFunctionOnGuiThread([](void* data) { (*static_cast<Work*>(data))(); }, &work);
 }
 
 }  // namespace
@@ -156,7 +157,7 @@ bool SetButtonCaption(ControlRecord& record, const char* narrow, const wchar_t* 
         ButtonMoveRequest move{0, record.y, 1};
         SendMessageW(record.handle, kEngineMessage, kButtonMoveSubCode, reinterpret_cast<LPARAM>(&move));
     }
-    if (record.engine != nullptr) record.engine->SizeControlToText(&record, false, nullptr);
+    if (record.engine != nullptr) record.engine->Controls().SizeControlToText(&record, false, nullptr);
     c.noRedraw = wasSuppressed;
     if (!wasSuppressed) RedrawControl(record);
     return true;

@@ -1,4 +1,4 @@
-// Operations on one control record that the by-id operations (CWinEngine's "controls by id" block)
+// Operations on one control record that the by-id operations (CEngineControls' "controls by id" block)
 // and the toolkit's control handles share: showing and moving a control, the caption and the style
 // bitmaps of a button, the hover text, and a slider's value text and repainting.
 //

@@ -7,7 +7,8 @@
 
 #include "engine/controls/ControlRecordOps.h"
 #include "engine/controls/EditBoxProc.h"
-#include "engine/host/WinEngine.h"
+#include "engine/controls/EngineControls.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"
 
@@ -38,7 +39,7 @@ void OnBoxThread(ControlRecord& record, Work work) {
 
 }  // namespace
 
-const char* CWinEngine::EditBoxGetText(RecordId id, int32_t* length) {
+const char* CEngineControls::EditBoxGetText(RecordId id, int32_t* length) {
     if (length != nullptr) *length = 0;
     CRecordPin record = FindControl(id.value);
     if (!record || record->type != kControlEditBox) return nullptr;
@@ -48,7 +49,7 @@ const char* CWinEngine::EditBoxGetText(RecordId id, int32_t* length) {
     return text;
 }
 
-bool CWinEngine::EditBoxSetText(RecordId id, const char* text) {
+bool CEngineControls::EditBoxSetText(RecordId id, const char* text) {
     if (text == nullptr || *text == 0) return false;
     CRecordPin record = FindControl(id.value);
     if (!record || record->type != kControlEditBox) return false;
@@ -56,7 +57,7 @@ bool CWinEngine::EditBoxSetText(RecordId id, const char* text) {
     return true;
 }
 
-bool CWinEngine::EditBoxClearText(RecordId id) {
+bool CEngineControls::EditBoxClearText(RecordId id) {
     CRecordPin record = FindControl(id.value);
     if (!record || record->type != kControlEditBox) return false;
     OnBoxThread(*record, [&] { ClearEditBox(*record); });
@@ -64,7 +65,7 @@ bool CWinEngine::EditBoxClearText(RecordId id) {
     return true;
 }
 
-bool CWinEngine::EditBoxEnable(RecordId id, bool enable) {
+bool CEngineControls::EditBoxEnable(RecordId id, bool enable) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     EnableWindow(record->handle, enable ? TRUE : FALSE);
@@ -72,7 +73,7 @@ bool CWinEngine::EditBoxEnable(RecordId id, bool enable) {
     return true;
 }
 
-bool CWinEngine::EditBoxSetAutoUpdate(RecordId id, bool on, bool redrawNow) {
+bool CEngineControls::EditBoxSetAutoUpdate(RecordId id, bool on, bool redrawNow) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     record->edit.autoRedrawOff = on ? 0 : 1;
@@ -80,40 +81,40 @@ bool CWinEngine::EditBoxSetAutoUpdate(RecordId id, bool on, bool redrawNow) {
     return true;
 }
 
-int32_t CWinEngine::EditBoxGetID(RecordId id) {
+int32_t CEngineControls::EditBoxGetID(RecordId id) {
     CRecordPin record = FindControl(id.value);
     if (!record) return 0;
     return record->hasUserId ? record->userId : -1;
 }
 
-POINT CWinEngine::EditBoxGetLocation(RecordId id) {
+POINT CEngineControls::EditBoxGetLocation(RecordId id) {
     CRecordPin record = FindControl(id.value);
     if (!record) return POINT{0, 0};
     record->UpdateRect();
     return POINT{record->x, record->y};
 }
 
-SIZE CWinEngine::EditBoxGetSize(RecordId id) {
+SIZE CEngineControls::EditBoxGetSize(RecordId id) {
     CRecordPin record = FindControl(id.value);
     if (!record) return SIZE{0, 0};
     record->UpdateRect();
     return SIZE{record->width, record->height};
 }
 
-SIZE CWinEngine::EditBoxGetCachedSize(RecordId id) {
+SIZE CEngineControls::EditBoxGetCachedSize(RecordId id) {
     CRecordPin record = FindControl(id.value);
     return record ? SIZE{record->width, record->height} : SIZE{0, 0};
 }
 
-int32_t CWinEngine::EditBoxGetWidth(RecordId id) {
+int32_t CEngineControls::EditBoxGetWidth(RecordId id) {
     return EditBoxGetCachedSize(id).cx;
 }
 
-int32_t CWinEngine::EditBoxGetHeight(RecordId id) {
+int32_t CEngineControls::EditBoxGetHeight(RecordId id) {
     return EditBoxGetCachedSize(id).cy;
 }
 
-bool CWinEngine::EditBoxGetFrameSizes(RecordId id, SIZE* border, SIZE* clientEdge) {
+bool CEngineControls::EditBoxGetFrameSizes(RecordId id, SIZE* border, SIZE* clientEdge) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     const RECT& b = record->ctl.borderInsets;
@@ -123,19 +124,19 @@ bool CWinEngine::EditBoxGetFrameSizes(RecordId id, SIZE* border, SIZE* clientEdg
     return true;
 }
 
-int32_t CWinEngine::EditBoxGetWheelValue(RecordId id) {
+int32_t CEngineControls::EditBoxGetWheelValue(RecordId id) {
     CRecordPin record = FindControl(id.value);
     return record ? record->edit.lastWheelSteps : 0;
 }
 
-bool CWinEngine::EditBoxWheelMoved(RecordId id, bool peek) {
+bool CEngineControls::EditBoxWheelMoved(RecordId id, bool peek) {
     CRecordPin record = FindControl(id.value);
     if (!record || !record->edit.wheelMoved) return false;
     if (!peek) record->edit.wheelMoved = 0;
     return true;
 }
 
-bool CWinEngine::EditBoxShowWindow(ControlNumber number, bool hide) {
+bool CEngineControls::EditBoxShowWindow(ControlNumber number, bool hide) {
     CRecordPin record = FindControl(number.Id().value);
     if (!record) return false;
     ShowWindow(record->handle, hide ? SW_HIDE : SW_SHOW);
@@ -143,11 +144,11 @@ bool CWinEngine::EditBoxShowWindow(ControlNumber number, bool hide) {
     return true;
 }
 
-bool CWinEngine::EditBoxShow(ControlNumber number, bool show) {
+bool CEngineControls::EditBoxShow(ControlNumber number, bool show) {
     return EditBoxShowWindow(number, !show);
 }
 
-bool CWinEngine::EditBoxSetFont(ControlNumber number, HFONT font) {
+bool CEngineControls::EditBoxSetFont(ControlNumber number, HFONT font) {
     if (font == nullptr) return false;
     CRecordPin record = FindControl(number.Id().value);
     if (!record) return false;
@@ -157,7 +158,7 @@ bool CWinEngine::EditBoxSetFont(ControlNumber number, HFONT font) {
     return true;
 }
 
-bool CWinEngine::EditBoxSetLocation(RecordId id, int32_t x, int32_t y) {
+bool CEngineControls::EditBoxSetLocation(RecordId id, int32_t x, int32_t y) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     SetWindowPos(record->handle, nullptr, x, y, 0, 0, kMoveOnly);
@@ -165,7 +166,7 @@ bool CWinEngine::EditBoxSetLocation(RecordId id, int32_t x, int32_t y) {
     return true;
 }
 
-bool CWinEngine::EditBoxSetSize(RecordId id, int32_t width, int32_t height) {
+bool CEngineControls::EditBoxSetSize(RecordId id, int32_t width, int32_t height) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     if (height == -1) {
@@ -178,7 +179,7 @@ bool CWinEngine::EditBoxSetSize(RecordId id, int32_t width, int32_t height) {
     return true;
 }
 
-bool CWinEngine::EditBoxSetBgColor(RecordId id, COLORREF colour) {
+bool CEngineControls::EditBoxSetBgColor(RecordId id, COLORREF colour) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     record->ctl.bgColor = colour;
@@ -188,7 +189,7 @@ bool CWinEngine::EditBoxSetBgColor(RecordId id, COLORREF colour) {
     return true;
 }
 
-bool CWinEngine::EditBoxSetTextColor(RecordId id, COLORREF colour) {
+bool CEngineControls::EditBoxSetTextColor(RecordId id, COLORREF colour) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     record->ctl.textColor = colour;
@@ -197,7 +198,7 @@ bool CWinEngine::EditBoxSetTextColor(RecordId id, COLORREF colour) {
     return true;
 }
 
-bool CWinEngine::EditBoxUseWindowColors(RecordId id, int32_t* background, int32_t* text) {
+bool CEngineControls::EditBoxUseWindowColors(RecordId id, int32_t* background, int32_t* text) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     if (record->window != nullptr) {
@@ -213,7 +214,7 @@ bool CWinEngine::EditBoxUseWindowColors(RecordId id, int32_t* background, int32_
     return true;
 }
 
-bool CWinEngine::EditBoxSetBorder(RecordId id, bool on) {
+bool CEngineControls::EditBoxSetBorder(RecordId id, bool on) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     SetStyleBit(record->handle, WS_BORDER, on);
@@ -221,14 +222,14 @@ bool CWinEngine::EditBoxSetBorder(RecordId id, bool on) {
     return true;
 }
 
-bool CWinEngine::EditBoxSetAutoHScroll(RecordId id, bool on) {
+bool CEngineControls::EditBoxSetAutoHScroll(RecordId id, bool on) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     SetStyleBit(record->handle, ES_AUTOHSCROLL, on);
     return true;
 }
 
-bool CWinEngine::EditBoxSetNumbersOnly(RecordId id, bool on) {
+bool CEngineControls::EditBoxSetNumbersOnly(RecordId id, bool on) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     record->edit.intMode = on ? 1 : 0;
@@ -236,7 +237,7 @@ bool CWinEngine::EditBoxSetNumbersOnly(RecordId id, bool on) {
 }
 
 // The bound setters pick the number mode; the last setter wins.
-bool CWinEngine::EditBoxSetMin(RecordId id, int32_t value) {
+bool CEngineControls::EditBoxSetMin(RecordId id, int32_t value) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     EditBoxPart& e = record->edit;
@@ -248,7 +249,7 @@ bool CWinEngine::EditBoxSetMin(RecordId id, int32_t value) {
     return true;
 }
 
-bool CWinEngine::EditBoxSetMax(RecordId id, int32_t value) {
+bool CEngineControls::EditBoxSetMax(RecordId id, int32_t value) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     EditBoxPart& e = record->edit;
@@ -260,7 +261,7 @@ bool CWinEngine::EditBoxSetMax(RecordId id, int32_t value) {
     return true;
 }
 
-bool CWinEngine::EditBoxSetMinf(RecordId id, double value) {
+bool CEngineControls::EditBoxSetMinf(RecordId id, double value) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     EditBoxPart& e = record->edit;
@@ -272,7 +273,7 @@ bool CWinEngine::EditBoxSetMinf(RecordId id, double value) {
     return true;
 }
 
-bool CWinEngine::EditBoxSetMaxf(RecordId id, double value) {
+bool CEngineControls::EditBoxSetMaxf(RecordId id, double value) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     EditBoxPart& e = record->edit;
@@ -284,7 +285,7 @@ bool CWinEngine::EditBoxSetMaxf(RecordId id, double value) {
     return true;
 }
 
-bool CWinEngine::EditBoxSetMouseWheel(RecordId id, int32_t add, int32_t sub, int32_t min, int32_t max) {
+bool CEngineControls::EditBoxSetMouseWheel(RecordId id, int32_t add, int32_t sub, int32_t min, int32_t max) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     EditBoxPart& e = record->edit;
@@ -306,7 +307,7 @@ bool CWinEngine::EditBoxSetMouseWheel(RecordId id, int32_t add, int32_t sub, int
     return true;
 }
 
-bool CWinEngine::EditBoxSetMouseWheelf(RecordId id, double add, double sub, double min, double max) {
+bool CEngineControls::EditBoxSetMouseWheelf(RecordId id, double add, double sub, double min, double max) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     EditBoxPart& e = record->edit;
@@ -328,7 +329,7 @@ bool CWinEngine::EditBoxSetMouseWheelf(RecordId id, double add, double sub, doub
     return true;
 }
 
-bool CWinEngine::EditBoxReturnPressed(RecordId id, bool peek) {
+bool CEngineControls::EditBoxReturnPressed(RecordId id, bool peek) {
     CRecordPin record = FindControl(id.value);
     if (!record || !record->edit.returnPressed) return false;
     if (peek) return true;
@@ -343,7 +344,7 @@ bool CWinEngine::EditBoxReturnPressed(RecordId id, bool peek) {
     return true;
 }
 
-bool CWinEngine::EditBoxBindValueBuffer(RecordId id, char* buffer, int32_t capacity) {
+bool CEngineControls::EditBoxBindValueBuffer(RecordId id, char* buffer, int32_t capacity) {
     CRecordPin record = FindControl(id.value);
     if (!record || record->type != kControlEditBox) return false;
     OnBoxThread(*record, [&] {

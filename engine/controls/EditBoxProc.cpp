@@ -11,8 +11,8 @@
 
 #include "core/TextString.h"
 #include "engine/controls/ControlEventPaths.h"
+#include "engine/controls/EngineControls.h"
 #include "engine/host/HandlerCall.h"
-#include "engine/host/WinEngine.h"
 #include "engine/records/ControlKind.h"
 #include "platform/win32.h"
 
@@ -146,7 +146,7 @@ const char* ReadEditText(ControlRecord& record) {
     return narrow;
 }
 
-bool CWinEngine::BreakRequest(HWND window) {
+bool CEngineControls::BreakRequest(HWND window) {
     if (m_breakDisabled.load()) return false;
     SendMessageW(window, WM_SYSCOMMAND, 32, 0);
     return true;
@@ -315,7 +315,7 @@ LRESULT EditBoxProc(ControlContext& context, ControlRecord& record, HWND hwnd, U
             // Ctrl+C is the program break (while the break is on), not a copy.
             if ((wParam == 'C' || wParam == 'c') && (ctrlHeld.load() || GetKeyState(VK_CONTROL) < 0) &&
                 context.engine != nullptr)
-                context.engine->BreakRequest(context.OwnerWindow());
+                context.engine->Controls().BreakRequest(context.OwnerWindow());
             if (wParam == VK_CONTROL) ctrlHeld = true;
             if (wParam == VK_DELETE && lParam != 0) return context.CallStandard(kStandardEdit);
             break;
@@ -326,7 +326,7 @@ LRESULT EditBoxProc(ControlContext& context, ControlRecord& record, HWND hwnd, U
             SetFocus(hwnd);
             break;
         case WM_DESTROY:
-            CWinEngine::ReleaseRecord(*context.record);
+            CEngineWindows::ReleaseRecord(*context.record);
             return context.CallStandard(kStandardEdit);
         case WM_NCDESTROY:
             return context.CallStandard(kStandardEdit);
@@ -343,12 +343,12 @@ CEditBoxHandler::CEditBoxHandler() {
 }
 
 CEditBoxHandler::~CEditBoxHandler() {
-    RetireHandler<CEditBoxHandler>(this, info, [](CWinEngine& engine, const CEditBoxHandler* handler) {
-        engine.DetachEditBoxHandler(handler);
+    RetireHandler<CEditBoxHandler>(this, info, [](CEngineCore& engine, const CEditBoxHandler* handler) {
+        engine.Windows().DetachEditBoxHandler(handler);
     });
 }
 
-bool CWinEngine::EditBoxAttachHandler(int32_t id, CEditBoxHandler* handler, void* userData) {
+bool CEngineControls::EditBoxAttachHandler(int32_t id, CEditBoxHandler* handler, void* userData) {
     return AttachRecordHandler(*this, id, kControlEditBox, &ControlRecord::editHandler, handler, userData);
 }
 

@@ -1,8 +1,8 @@
 #include "engine/controls/ListProc.h"
 
 #include "engine/controls/ControlEventPaths.h"
+#include "engine/controls/EngineControls.h"
 #include "engine/host/HandlerCall.h"
-#include "engine/host/WinEngine.h"
 #include "engine/records/ControlKind.h"
 #include "platform/win32.h"
 
@@ -18,7 +18,7 @@ CListBoxHandler* HandlerOf(ControlRecord& record) {
 
 LRESULT ListBoxProc(ControlContext& context, ControlRecord&, HWND, UINT message, WPARAM, LPARAM) {
     if (context.BeginStep(&ControlRecord::CallListBoxMessageHook, kStandardListBox)) return context.result;
-    if (message == WM_DESTROY) CWinEngine::ReleaseRecord(*context.record);
+    if (message == WM_DESTROY) CEngineWindows::ReleaseRecord(*context.record);
     return context.EndStep(kStandardListBox);
 }
 
@@ -29,12 +29,12 @@ CListBoxHandler::CListBoxHandler() {
 }
 
 CListBoxHandler::~CListBoxHandler() {
-    RetireHandler<CListBoxHandler>(this, info, [](CWinEngine& engine, const CListBoxHandler* handler) {
-        engine.DetachListBoxHandler(handler);
+    RetireHandler<CListBoxHandler>(this, info, [](CEngineCore& engine, const CListBoxHandler* handler) {
+        engine.Windows().DetachListBoxHandler(handler);
     });
 }
 
-bool CWinEngine::ListBoxAttachHandler(int32_t id, CListBoxHandler* handler, void* userData) {
+bool CEngineControls::ListBoxAttachHandler(int32_t id, CListBoxHandler* handler, void* userData) {
     return AttachRecordHandler(*this, id, kControlListBox, &ControlRecord::listBoxHandler, handler, userData);
 }
 

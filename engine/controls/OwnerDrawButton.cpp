@@ -6,8 +6,9 @@
 
 #include "core/Bitmap.h"
 #include "engine/controls/ControlEventPaths.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -133,7 +134,7 @@ int ThemeState(const ControlRecord& record, UINT itemState) {
 // The visual-style look, painted over a copy of the parent's pixels when the button is translucent.
 void DrawThemedButton(CEngineWindow* window, ControlRecord& record, const DRAWITEMSTRUCT& request) {
     ButtonDrawPart& b = record.button;
-    CWinEngine* engine = record.engine;
+    CEngineCore* engine = record.engine;
     const RECT item = request.rcItem;
     const int width = item.right - item.left, height = item.bottom - item.top;
     const int state = ThemeState(record, request.itemState);
@@ -223,7 +224,8 @@ void DrawThemedButton(CEngineWindow* window, ControlRecord& record, const DRAWIT
     if ((request.itemAction & ODA_FOCUS) && !disabled && (request.itemState & ODS_FOCUS) &&
         IsCheckable(record)) {
         CallPressCallback(b);
-        if (engine != nullptr && window != nullptr) engine->RaiseEvent(6, window->Handle(), window->Record());
+        if (engine != nullptr && window != nullptr)
+            engine->Windows().RaiseEvent(6, window->Handle(), window->Record());
     }
 }
 
@@ -256,7 +258,7 @@ void DrawHandPaintedButton(ControlRecord& record, const DRAWITEMSTRUCT& request)
     DeleteObject(brush);
     b.painted = 1;
 
-    CWinEngine* engine = record.engine;
+    CEngineCore* engine = record.engine;
     const bool selected = (request.itemState & ODS_SELECTED) && !(request.itemState & ODS_DISABLED);
     bool sunken = selected || checked;
     if (b.borderStyle == 3 || (b.borderStyle == 2 && !(checked && b.pressed))) sunken = false;

@@ -9,8 +9,8 @@
 
 #include "core/Bitmap.h"
 #include "engine/controls/ControlEventPaths.h"
+#include "engine/controls/EngineControls.h"
 #include "engine/host/HandlerCall.h"
-#include "engine/host/WinEngine.h"
 #include "engine/records/ControlKind.h"
 #include "platform/win32.h"
 
@@ -234,7 +234,7 @@ LRESULT SliderProc(ControlContext& context, ControlRecord& record, HWND hwnd, UI
             if (HasHoverText(record)) StartHoverCapture(record, lParam);
             break;
         case WM_DESTROY:
-            CWinEngine::ReleaseRecord(*context.record);
+            CEngineWindows::ReleaseRecord(*context.record);
             return context.CallStandard(kStandardTrackbar);
         case WM_NCDESTROY:
             return context.CallStandard(kStandardTrackbar);
@@ -260,12 +260,12 @@ CSliderHandler::CSliderHandler() {
 }
 
 CSliderHandler::~CSliderHandler() {
-    RetireHandler<CSliderHandler>(this, info, [](CWinEngine& engine, const CSliderHandler* handler) {
-        engine.DetachSliderHandler(handler);
+    RetireHandler<CSliderHandler>(this, info, [](CEngineCore& engine, const CSliderHandler* handler) {
+        engine.Windows().DetachSliderHandler(handler);
     });
 }
 
-bool CWinEngine::SliderAttachHandler(int32_t id, CSliderHandler* handler, void* userData) {
+bool CEngineControls::SliderAttachHandler(int32_t id, CSliderHandler* handler, void* userData) {
     return AttachRecordHandler(*this, id, kControlSlider, &ControlRecord::sliderHandler, handler, userData);
 }
 

@@ -5,8 +5,9 @@
 #include <utility>
 
 #include "engine/controls/ControlEventPaths.h"
+#include "engine/controls/EngineControls.h"
 #include "engine/controls/SliderProc.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/DispatchContext.h"
 #include "engine/windows/WindowHandler.h"
 #include "platform/win32.h"
@@ -21,8 +22,8 @@ bool Normal(int answer) {
 
 // A brush of the control's stored background colour: remade (and selected into dc) when missing or
 // marked changed; without a dc the stored brush as it is.
-HBRUSH ControlBrush(CWinEngine& engine, ControlRecord& record, HDC dc) {
-    return engine.GetControlBrush(&record, dc);
+HBRUSH ControlBrush(CEngineCore& engine, ControlRecord& record, HDC dc) {
+    return engine.Controls().GetControlBrush(&record, dc);
 }
 
 void SetControlColours(const ControlRecord& record, HDC dc) {
@@ -43,7 +44,7 @@ bool DispatchContext::OnControlCommand(ControlRecord& control, int notification)
             control.ctl.selection = selection;
             control.ctl.selected = selection;
             control.ctl.selectionChanged = 1;
-            engine->RaiseEvent(9, hwnd, record);
+            engine->Windows().RaiseEvent(9, hwnd, record);
         }
         if (answer == kHandlerCallAgain) {
             SetControlSecondCall(control);
@@ -60,7 +61,7 @@ bool DispatchContext::OnControlCommand(ControlRecord& control, int notification)
             control.ctl.selectedFlag = 1;
             control.ctl.selected = selection;
             control.ctl.selection = selection;
-            engine->RaiseEvent(8, hwnd, record);
+            engine->Windows().RaiseEvent(8, hwnd, record);
         }
         if (answer == kHandlerCallAgain) {
             SetControlSecondCall(control);
@@ -120,7 +121,7 @@ bool DispatchContext::OnSliderScroll() {
         c.intValue = position;
     if (changed) {
         InvalidateRect(handle, nullptr, FALSE);
-        engine->RaiseEvent(11, hwnd, record);
+        engine->Windows().RaiseEvent(11, hwnd, record);
     }
     if (endAnswer == kHandlerCallAgain) {
         SetControlSecondCall(s);

@@ -9,9 +9,10 @@
 
 #include "core/Bitmap.h"
 #include "engine/base/WindowDc.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineServices.h"
-#include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -74,18 +75,18 @@ CHoverWindow::~CHoverWindow() {
     if (m_font != nullptr) DeleteObject(m_font);
 }
 
-bool CHoverWindow::Create(CWinEngine* owner) {
+bool CHoverWindow::Create(CEngineCore* owner) {
     m_engine = owner;
     if (m_engine == nullptr) return false;
-    m_number =
-        m_engine->CreateWindowFromOptions(1, 0, 0, 1200, 50, "Hover Win", CHoverWindow::kWindowOptions);
+    m_number = m_engine->Windows().CreateWindowFromOptions(1, 0, 0, 1200, 50, "Hover Win",
+                                                           CHoverWindow::kWindowOptions);
     if (m_number <= 0) return false;
-    m_engine->WindowUseMemoryDC(ControlNumber(m_number));
+    m_engine->Windows().WindowUseMemoryDC(ControlNumber(m_number));
     CRecordPin record = m_engine->FindControl(m_number - 1);
     if (!record) return false;
     m_window = record->handle;
     m_engineWindow = record->win.engineWindow;
-    return m_engine->AttachHandler(m_number - 1, this, nullptr);
+    return m_engine->Windows().AttachHandler(m_number - 1, this, nullptr);
 }
 
 bool CHoverWindow::LoadResources() {

@@ -22,7 +22,7 @@
 
 namespace Corv {
 
-class CWinEngine;
+class CEngineCore;
 class CWinEngineHost;
 class CEngineWindow;
 
@@ -61,7 +61,7 @@ public:
 
     // Creates the engine window (1200 x 50, position 0, 0, title "Hover Win", whose first paint
     // leaves its buffers as they are) and becomes its primary handler. GUI thread.
-    bool Create(CWinEngine* engine);
+    bool Create(CEngineCore* engine);
     // Reads the seven bitmaps of the built-in container "HoverWindow" (through the engine services;
     // they stay empty without them), makes the window opaque and notes the screen's extent. Until it has
     // run, every request is refused.
@@ -104,7 +104,7 @@ private:
     bool Compose(Composition& c, const char* text);
     void FadeIn(Composition& c);
 
-    CWinEngine* m_engine = nullptr;
+    CEngineCore* m_engine = nullptr;
     int32_t m_number = 0;  // 1-based engine window number
     HWND m_window = nullptr;
     CEngineWindow* m_engineWindow = nullptr;

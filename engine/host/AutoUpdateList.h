@@ -1,5 +1,5 @@
 // CAutoUpdateList: the engine windows the status window's timer keeps up to date, and whether the
-// timer runs. A part of the engine (CWinEngine, which runs the timer: StartAutoUpdateTimer and
+// timer runs. A part of the engine (CEngineWindows, which runs the timer: StartAutoUpdateTimer and
 // OnAutoUpdateTimer). The list has its own lock, taken after the record lock when both are held;
 // the timer flag is atomic.
 #pragma once

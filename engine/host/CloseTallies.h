@@ -1,5 +1,5 @@
 // CCloseTallies: how often the user asked windows that count as open to close, and how many of them
-// are visible (read by the toolkit's event loop). A part of the engine (CWinEngine). Every field is
+// are visible (read by the toolkit's event loop). A part of the engine (CEngineWindows). Every field is
 // atomic: the counts change on the threads that own the windows and are read on others.
 #pragma once
 

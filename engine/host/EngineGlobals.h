@@ -12,7 +12,7 @@
 
 namespace Corv {
 
-class CWinEngine;
+class CEngineCore;
 class CWinEngineHost;
 
 struct EngineGlobals {
@@ -21,7 +21,7 @@ struct EngineGlobals {
     std::atomic<HHOOK> keyboardHook{nullptr};
     std::atomic<bool> keyboardHookSwitch{false};
     std::atomic<CWinEngineHost*> host{nullptr};
-    std::atomic<CWinEngine*> engine{nullptr};
+    std::atomic<CEngineCore*> engine{nullptr};
     std::atomic<uint8_t> ready{0};
     std::atomic<HACCEL> breakAccelerator{nullptr};
     std::atomic<DWORD> guiThreadId{0};

@@ -1,4 +1,4 @@
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/EngineHandleTable.h"
 
 namespace Corv {

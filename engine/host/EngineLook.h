@@ -1,5 +1,5 @@
 // CEngineLook: how the engine draws its own parts: the three pens of hand-painted 3-D edges
-// (white, dark grey, mid grey) and the settings of shadow text. A part of the engine (CWinEngine);
+// (white, dark grey, mid grey) and the settings of shadow text. A part of the engine (CEngineCore);
 // the pens are made with the engine and live as long as the process.
 #pragma once
 

@@ -1,7 +1,7 @@
 // CEventWait: the engine's event wait: the raise count that stands for the pending flag, the wait
 // word that orders a waiter's set-up against raises (see windows/EngineEvents.cpp), the threads waiting
 // for an event, the event listeners and the global event callback. A part of the engine
-// (CWinEngine, whose RaiseEvent and WaitForWindowEvent use it).
+// (CEngineWindows, whose RaiseEvent and WaitForWindowEvent use it).
 //
 // The pending flag is kept per thread: every raise counts, and each thread remembers the count it
 // has taken (a thread that never took one starts from the last count any thread took). Several

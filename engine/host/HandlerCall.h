@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/HandlerInfo.h"
 
 namespace Corv {
@@ -81,7 +81,7 @@ inline constexpr int32_t kAnyRecordType = -1;
 // kAnyRecordType); the handler gets the engine and the user data and its Init runs. A null handler
 // empties the slot. False when no such record exists.
 template <typename Handler, typename Field>
-bool AttachRecordHandler(CWinEngine& engine, int32_t id, int32_t type, Field ControlRecord::*slot,
+bool AttachRecordHandler(CEngineCore& engine, int32_t id, int32_t type, Field ControlRecord::*slot,
                          Handler* handler, void* userData) {
     CRecordPin record = engine.FindControl(id);
     if (!record || (type != kAnyRecordType && record->type != type)) return false;

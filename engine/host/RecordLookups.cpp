@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/fonts/FontRecord.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/NameCompare.h"
 #include "platform/win32.h"
 
@@ -26,26 +26,26 @@ constexpr size_t kFontDescriptionLimit = 207;
 
 // ---- By id ---------------------------------------------------------------------------------------
 
-CRecordPin CWinEngine::FindControl(int32_t id) {
+CRecordPin CEngineCore::FindControl(int32_t id) {
     return m_records.FindById(id, [](const ControlRecord& r) { return r.IsLive(); });
 }
 
-CRecordPin CWinEngine::FindRecordInUse(int32_t id) {
+CRecordPin CEngineCore::FindRecordInUse(int32_t id) {
     return m_records.FindById(id, [](const ControlRecord& r) { return r.inUse != 0; });
 }
 
-CRecordPin CWinEngine::FindControlOfType(ControlNumber number, int32_t type) {
+CRecordPin CEngineCore::FindControlOfType(ControlNumber number, int32_t type) {
     if (number.value < 1) return CRecordPin();
     return m_records.FindById(number.Id().value,
                               [type](const ControlRecord& r) { return r.IsLive() && r.type == type; });
 }
 
-HWND CWinEngine::GetControlHwnd(int32_t id) {
+HWND CEngineCore::GetControlHwnd(int32_t id) {
     CRecordPin record = FindControl(id);
     return record ? record->handle : nullptr;
 }
 
-bool CWinEngine::IsControlValid(int32_t id, const ControlRecord* record, bool deletedAllowed) {
+bool CEngineCore::IsControlValid(int32_t id, const ControlRecord* record, bool deletedAllowed) {
     if (id < 1) return false;
     return static_cast<bool>(m_records.FindById(id, [&](const ControlRecord& r) {
         if (!r.inUse || (r.deleted && !deletedAllowed)) return false;
@@ -55,7 +55,7 @@ bool CWinEngine::IsControlValid(int32_t id, const ControlRecord* record, bool de
 
 // ---- By handle, owner and name (walks) ---------------------------------------------------------
 
-CRecordPin CWinEngine::FindControlByHwnd(HWND window, bool includeDeleted) {
+CRecordPin CEngineCore::FindControlByHwnd(HWND window, bool includeDeleted) {
     if (window == nullptr) return CRecordPin();
     return m_records.FindFirst([window, includeDeleted](const ControlRecord& r) {
         if (r.handle != window || r.IsMenu()) return false;
@@ -63,7 +63,7 @@ CRecordPin CWinEngine::FindControlByHwnd(HWND window, bool includeDeleted) {
     });
 }
 
-CRecordPin CWinEngine::FindControlByOwner(const void* owner, bool deletedOnly, bool* deleted) {
+CRecordPin CEngineCore::FindControlByOwner(const void* owner, bool deletedOnly, bool* deleted) {
     CRecordPin found = m_records.FindFirst([owner, deletedOnly](const ControlRecord& r) {
         if (r.ownerWrapper != owner || r.IsMenu()) return false;
         return deletedOnly ? r.IsDeleted() : r.IsLive();
@@ -72,7 +72,7 @@ CRecordPin CWinEngine::FindControlByOwner(const void* owner, bool deletedOnly, b
     return found;
 }
 
-CRecordPin CWinEngine::FindControlByName(const char* name) {
+CRecordPin CEngineCore::FindControlByName(const char* name) {
     if (name == nullptr || *name == 0) return CRecordPin();
     return m_records.FindFirst([name](const ControlRecord& r) {
         const char* recordName = r.name.GetText();
@@ -80,18 +80,18 @@ CRecordPin CWinEngine::FindControlByName(const char* name) {
     });
 }
 
-CRecordPin CWinEngine::PinRecord(ControlRecord* record) {
+CRecordPin CEngineCore::PinRecord(ControlRecord* record) {
     return m_records.Pin(record);
 }
 
 // ---- Combo-box pairs ---------------------------------------------------------------------------
 
-void CWinEngine::AddComboPair(HWND combo, HWND list) {
+void CEngineCore::AddComboPair(HWND combo, HWND list) {
     std::lock_guard<std::mutex> lock(m_records.Mutex());
     m_comboPairs.push_back(ComboPair{combo, list});
 }
 
-bool CWinEngine::FindComboListPair(HWND window, ComboPair* pair) {
+bool CEngineCore::FindComboListPair(HWND window, ComboPair* pair) {
     if (window == nullptr) return false;
     std::lock_guard<std::mutex> lock(m_records.Mutex());
     for (const ComboPair& entry : m_comboPairs) {
@@ -102,7 +102,7 @@ bool CWinEngine::FindComboListPair(HWND window, ComboPair* pair) {
     return false;
 }
 
-CRecordPin CWinEngine::FindComboOfList(HWND list) {
+CRecordPin CEngineCore::FindComboOfList(HWND list) {
     if (list == nullptr) return CRecordPin();
     if (ComboPair pair{}; FindComboListPair(list, &pair) && pair.list == list) {
         if (CRecordPin combo = FindControlByHwnd(pair.combo, false); combo && combo->type == kControlComboBox)
@@ -130,11 +130,11 @@ CRecordPin CWinEngine::FindComboOfList(HWND list) {
 
 // ---- Styles and fonts --------------------------------------------------------------------------
 
-NamedGroup* CWinEngine::FindStyle(int32_t kind, const char* name) {
+NamedGroup* CEngineCore::FindStyle(int32_t kind, const char* name) {
     return m_styleRegistry.Find(kind, name);
 }
 
-FontRecord* CWinEngine::FindCachedFont(const char* description) {
+FontRecord* CEngineCore::FindCachedFont(const char* description) {
     if (description == nullptr) return nullptr;
     char key[kFontDescriptionLimit + 1];
     size_t length = 0;
@@ -144,7 +144,7 @@ FontRecord* CWinEngine::FindCachedFont(const char* description) {
     return m_fonts.FindByKey(key);
 }
 
-const char* CWinEngine::GetFontDescription(HFONT font) {
+const char* CEngineCore::GetFontDescription(HFONT font) {
     if (font == nullptr) return nullptr;
     for (FontRecord* r = m_fonts.Head(); r != nullptr; r = r->next.load(std::memory_order_acquire)) {
         if (r->normal != font && r->bold != font && r->italic != font && r->boldItalic != font) continue;
@@ -159,9 +159,9 @@ namespace {
 
 // The record's (x, y) or (width, height) after a refresh; (0, 0) for a record without a window.
 template <typename Pair, typename Read>
-Pair PairOf(CWinEngine& engine, int32_t id, int32_t type, bool copy, Read read) {
+Pair PairOf(CEngineCore& engine, int32_t id, int32_t type, bool copy, Read read) {
     CRecordPin record = engine.FindControl(id);
-    if (!record || record->type != type) return Pair{CWinEngine::kNoPair, CWinEngine::kNoPair};
+    if (!record || record->type != type) return Pair{CEngineCore::kNoPair, CEngineCore::kNoPair};
     if (record->handle == nullptr) return Pair{0, 0};
     record->UpdateRect(copy);
     return read(*record.get());
@@ -169,25 +169,25 @@ Pair PairOf(CWinEngine& engine, int32_t id, int32_t type, bool copy, Read read) 
 
 }  // namespace
 
-POINT CWinEngine::ButtonGetLocation(int32_t id) {
+POINT CEngineCore::ButtonGetLocation(int32_t id) {
     return PairOf<POINT>(*this, id, kControlButton, true, [](const ControlRecord& r) {
         return POINT{r.x, r.y};
     });
 }
 
-SIZE CWinEngine::ButtonGetSize(int32_t id) {
+SIZE CEngineCore::ButtonGetSize(int32_t id) {
     return PairOf<SIZE>(*this, id, kControlButton, true, [](const ControlRecord& r) {
         return SIZE{r.width, r.height};
     });
 }
 
-SIZE CWinEngine::SliderGetSize(int32_t id) {
+SIZE CEngineCore::SliderGetSize(int32_t id) {
     return PairOf<SIZE>(*this, id, kControlSlider, true, [](const ControlRecord& r) {
         return SIZE{r.width, r.height};
     });
 }
 
-SIZE CWinEngine::WindowGetSize(int32_t id) {
+SIZE CEngineCore::WindowGetSize(int32_t id) {
     return PairOf<SIZE>(*this, id, kControlWindow, false, [](const ControlRecord& r) {
         return SIZE{r.width, r.height};
     });

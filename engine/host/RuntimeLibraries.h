@@ -1,6 +1,6 @@
 // CRuntimeLibraries: the entry points the engine takes from the run-time libraries (the desktop
 // window manager, visual styles and image blending) when it starts, and which of them are complete.
-// A part of the engine (CWinEngine); loaded once on the GUI thread, read-only afterwards.
+// A part of the engine (CEngineCore); loaded once on the GUI thread, read-only afterwards.
 #pragma once
 
 #include <cstdint>

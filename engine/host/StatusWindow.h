@@ -2,7 +2,7 @@
 // ("ce_LabTevWin") that takes the engine-wide requests of message 1046, with its DCs, its
 // default and current font, brush and colours, and the status engine window (record 0, window
 // number 1) that is the default parent of every top-level window. A part of the engine
-// (CWinEngine, whose StatusWindowProc runs the window).
+// (CEngineCore; CEngineWindows::StatusWindowProc runs the window).
 //
 // Threads: made and painted on the GUI thread; other threads read the window handle and the status
 // engine window once the engine is built.

@@ -1,6 +1,6 @@
 // ControlRecord: the engine's record of one window, control or menu.
 //
-// Records form one list in creation order (CWinEngine owns it) and are found by their 0-based id;
+// Records form one list in creation order (CEngineCore owns it) and are found by their 0-based id;
 // toolkit objects hold id + 1 as their number. A record is live while in use and not deleted.
 // Removing a control hides it and marks it deleted; the record is unlinked at WM_DESTROY of its
 // window and freed once no thread holds a pin on it (CRecordPin, RecordList.h), so a thread that
@@ -25,7 +25,7 @@
 namespace Corv {
 
 class CBitmap;
-class CWinEngine;
+class CEngineCore;
 class CEngineWindow;
 class CWindowHandler;
 class CButtonHandler;
@@ -216,7 +216,7 @@ struct ControlRecord {
     int32_t type;        // ControlType
     int32_t x, y, width, height;
     int32_t creationFailed;
-    CWinEngine* engine;
+    CEngineCore* engine;
     // Called with its data (the owner of the record) when the record's window is destroyed.
     DataCallback<void> destroyCallback;
     uint8_t deleted;

@@ -25,17 +25,17 @@ protected:
     ~IEngineRecordCheck() = default;
 };
 
-class CWinEngine;
+class CEngineCore;
 
 // The engine's own check: the key is the 0-based id of an in-use, undeleted record
 // (host/EngineHandleCheck.cpp).
 class CEngineRecordCheck : public IEngineRecordCheck {
 public:
-    explicit CEngineRecordCheck(CWinEngine* engine) : m_engine(engine) {}
+    explicit CEngineRecordCheck(CEngineCore* engine) : m_engine(engine) {}
     bool IsLiveRecord(int32_t id) const override;
 
 private:
-    CWinEngine* m_engine;
+    CEngineCore* m_engine;
 };
 
 struct EngineHandle {

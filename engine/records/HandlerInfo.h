@@ -6,7 +6,7 @@
 // inside its slot and makes a replacement usually gets the same address back, and the use that
 // ends afterwards belongs to the old object, not to the replacement.
 //
-// A handler is registered with a record (CWinEngine::AttachHandler and its twins), which stores the
+// A handler is registered with a record (CEngineWindows::AttachHandler and its twins), which stores the
 // engine and the user data in it and calls Init. The engine calls the slots on the thread that owns
 // the window, inside the window's message lock, with the in-use count raised. Before each message it
 // refreshes the control id, name and owner and clears the second-call flag.
@@ -23,7 +23,7 @@
 
 namespace Corv {
 
-class CWinEngine;
+class CEngineCore;
 
 // The per-call information shared by every handler base.
 // A number no other handler object of the process has had.
@@ -31,7 +31,7 @@ uint64_t NextHandlerSerial();
 
 struct HandlerInfo {
     const uint64_t serial = NextHandlerSerial();
-    CWinEngine* engine = nullptr;
+    CEngineCore* engine = nullptr;
     int32_t controlId = -1;
     void* userData = nullptr;
     const char* name = nullptr;
@@ -64,7 +64,7 @@ void FinishRetiring(HandlerInfo& info);
 // its base and `detach` receives it typed.
 template <typename Handler>
 void RetireHandler(std::type_identity_t<const Handler*> handler, HandlerInfo& info,
-                   std::type_identity_t<void (*)(CWinEngine& engine, const Handler* handler)> detach) {
+                   std::type_identity_t<void (*)(CEngineCore& engine, const Handler* handler)> detach) {
     if (info.engine != nullptr && detach != nullptr) detach(*info.engine, handler);
     FinishRetiring(info);
 }

@@ -1,5 +1,5 @@
 // CRecordList: the engine's records in creation order, the pins that keep a found record's memory,
-// the window-entry list and the engine window list. One list is a part of the engine (CWinEngine).
+// the window-entry list and the engine window list. One list is a part of the engine (CEngineCore).
 //
 // Lock: one mutex (the record lock, Mutex()) guards the records' links, the window entries, the
 // engine window list and the named control groups of every window; it is never held across a send

@@ -3,9 +3,10 @@
 #include <new>
 
 #include "engine/extras/HoverWindow.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineServices.h"
-#include "engine/host/WinEngine.h"
 #include "engine/start/WinEngineHost.h"
+#include "engine/windows/EngineWindows.h"
 
 namespace Corv {
 
@@ -14,8 +15,9 @@ void CreateHostHoverWindow(CWinEngineHost* host) {
     auto* hover = new (std::nothrow) CHoverWindow();
     if (hover == nullptr) {
         // Without the object a plain window of the same kind is made and dropped.
-        if (CWinEngine* engine = host->GetEngine())
-            engine->CreateWindowFromOptions(1, 0, 0, 1200, 50, "Hover Win", CHoverWindow::kWindowOptions);
+        if (CEngineCore* engine = host->GetEngine())
+            engine->Windows().CreateWindowFromOptions(1, 0, 0, 1200, 50, "Hover Win",
+                                                      CHoverWindow::kWindowOptions);
         return;
     }
     hover->Create(host->GetEngine());

@@ -9,8 +9,9 @@
 #include "engine/extras/HoverWindow.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/EngineServices.h"
-#include "engine/host/WinEngine.h"
+#include "engine/start/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -29,10 +30,11 @@ CWinEngineHost::CWinEngineHost(HWND hiddenWindow, HINSTANCE instanceHandle, int3
         if (answer == IDOK) TerminateProcess(GetCurrentProcess(), static_cast<UINT>(-2));
     }
     GetEngineGlobals().engine = m_engine;
-    CWinEngine::PrepareSnapshots();
+    CEngineWindows::PrepareSnapshots();
     m_instance = instanceHandle;
     if (title != nullptr) m_statusTitle = title;
-    m_statusWindow = m_engine->CreateStatusWindow(x, y, width, height, m_statusTitle, statusOptions);
+    m_statusWindow =
+        m_engine->Windows().CreateStatusWindow(x, y, width, height, m_statusTitle, statusOptions);
     m_engine->Handles().InitNoneEntry();  // needs record 0
     m_dialogLook.SetHostValues();
     if (m_statusWindow != nullptr) {

@@ -24,7 +24,7 @@
 
 namespace Corv {
 
-class CWinEngine;
+class CEngineCore;
 class CEngineWindow;
 class CWindow;
 struct ControlRecord;
@@ -41,7 +41,7 @@ public:
     CWinEngineHost(const CWinEngineHost&) = delete;
     CWinEngineHost& operator=(const CWinEngineHost&) = delete;
 
-    CWinEngine* GetEngine() const { return m_engine; }
+    CEngineCore* GetEngine() const { return m_engine; }
     // Stores the toolkit singleton; its start-up calls this once, and every new window is bound
     // with it.
     void SetToolkit(void* singleton) { toolkit = singleton; }
@@ -115,7 +115,7 @@ private:
     DialogLook m_dialogLook;
     CEngineWindow* m_statusWindow = nullptr;
     const char* m_statusTitle = kStatusTitle;
-    CWinEngine* m_engine = nullptr;
+    CEngineCore* m_engine = nullptr;
     HINSTANCE m_instance = nullptr;
 };
 

@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "core/TextHelpers.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/NameCompare.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -25,7 +26,7 @@ constexpr int32_t kAnyKind = 4;
 constexpr int32_t kFirstGroupId = -10000;
 constexpr int32_t kRadioStyle = 3;
 
-std::unique_lock<std::mutex> GroupLock(CWinEngine* engine) {
+std::unique_lock<std::mutex> GroupLock(CEngineCore* engine) {
     return engine != nullptr ? std::unique_lock<std::mutex>(engine->RecordLock())
                              : std::unique_lock<std::mutex>();
 }
@@ -113,14 +114,14 @@ int32_t CEngineWindow::FindGroupID(const char* name) {
 namespace {
 
 // The group's members, copied under the record lock.
-std::vector<ControlGroupMember> MembersOf(CWinEngine* engine, const ControlGroup* group) {
+std::vector<ControlGroupMember> MembersOf(CEngineCore* engine, const ControlGroup* group) {
     if (group == nullptr) return {};
     auto lock = GroupLock(engine);
     return group->members;
 }
 
 // The live button record of a member; empty for a missing record or another kind.
-CRecordPin ButtonOf(CWinEngine* engine, const ControlGroupMember& member) {
+CRecordPin ButtonOf(CEngineCore* engine, const ControlGroupMember& member) {
     if (engine == nullptr) return CRecordPin();
     CRecordPin record = engine->FindControl(member.controlId);
     if (!record || record->type != kControlButton) return CRecordPin();
@@ -227,7 +228,7 @@ CRecordPin CEngineWindow::FindRecordByHwnd(HWND window, bool wantDeleted) {
 // The longest validation-group name a button takes.
 constexpr size_t kValidateGroupLimit = 200;
 
-bool CWinEngine::SetValidateGroup(ControlRecord* button, const char* name) {
+bool CEngineWindows::SetValidateGroup(ControlRecord* button, const char* name) {
     if (name == nullptr || *name == 0 || std::strlen(name) > kValidateGroupLimit) return false;
     CRecordPin pinned = PinRecord(button);
     if (!pinned || !pinned->IsLive() || pinned->type != kControlButton) return false;
@@ -247,7 +248,7 @@ bool CWinEngine::SetValidateGroup(ControlRecord* button, const char* name) {
     return true;
 }
 
-ControlGroup* CWinEngine::FindControlGroup(const char* name, int32_t* windowId) {
+ControlGroup* CEngineWindows::FindControlGroup(const char* name, int32_t* windowId) {
     if (name == nullptr || *name == 0 || windowId == nullptr) return nullptr;
     // Ids are positions in creation order: counting up visits the windows in list order.
     for (int32_t id = *windowId < -1 ? 0 : *windowId + 1, count = RecordCount(); id < count; ++id) {

@@ -8,8 +8,9 @@
 #include <atomic>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -29,7 +30,7 @@ void WaitDone(CrossThreadCall& call) {
 
 }  // namespace
 
-void CWinEngine::RunCallOnGuiThread(CrossThreadCall* call, bool valueForm) {
+void CEngineWindows::RunCallOnGuiThread(CrossThreadCall* call, bool valueForm) {
     if (call == nullptr) return;
     if (call->callerThread != nullptr) SuspendThread(call->callerThread);
     LRESULT result = 0;
@@ -48,7 +49,8 @@ void CWinEngine::RunCallOnGuiThread(CrossThreadCall* call, bool valueForm) {
     }
 }
 
-int CWinEngine::RunOnGuiThread(int32_t windowId, void (*function)(void*, void*), void* object, void* data) {
+int CEngineWindows::RunOnGuiThread(int32_t windowId, void (*function)(void*, void*), void* object,
+                                   void* data) {
     CRecordPin record = FindControl(windowId);
     if (!record || record->type != kControlWindow || function == nullptr) return 0;
     if (OnGuiThread()) {
@@ -67,10 +69,10 @@ int CWinEngine::RunOnGuiThread(int32_t windowId, void (*function)(void*, void*),
 
 namespace {
 
-LRESULT RunFunctionObject(CWinEngine& engine, CrossThreadCall& call) {
+LRESULT RunFunctionObject(CEngineCore& engine, CrossThreadCall& call) {
     CRecordPin first = engine.FindControl(0);
     if (!first || first->type != kControlWindow) return 0;
-    if (CWinEngine::OnGuiThread()) {
+    if (CEngineCore::OnGuiThread()) {
         if (call.valueFunction != nullptr) return static_cast<LRESULT>(call.valueFunction(call.data));
         call.voidFunction(call.data);
         return 0;
@@ -84,7 +86,7 @@ LRESULT RunFunctionObject(CWinEngine& engine, CrossThreadCall& call) {
 
 }  // namespace
 
-LRESULT CWinEngine::RunFunctionOnGuiThread(void (*function)(void* data), void* data) {
+LRESULT CEngineWindows::RunFunctionOnGuiThread(void (*function)(void* data), void* data) {
     if (function == nullptr) return 0;
     CrossThreadCall call{};
     call.voidFunction = function;
@@ -92,7 +94,7 @@ LRESULT CWinEngine::RunFunctionOnGuiThread(void (*function)(void* data), void* d
     return RunFunctionObject(*this, call);
 }
 
-LRESULT CWinEngine::RunValueOnGuiThread(int64_t (*function)(void* data), void* data) {
+LRESULT CEngineWindows::RunValueOnGuiThread(int64_t (*function)(void* data), void* data) {
     if (function == nullptr) return 0;
     CrossThreadCall call{};
     call.valueFunction = function;
@@ -100,7 +102,7 @@ LRESULT CWinEngine::RunValueOnGuiThread(int64_t (*function)(void* data), void* d
     return RunFunctionObject(*this, call);
 }
 
-bool CWinEngine::HoldWindowPaint(ControlNumber number, bool hold) {
+bool CEngineWindows::HoldWindowPaint(ControlNumber number, bool hold) {
     CRecordPin record = FindControlOfType(number, kControlWindow);
     if (!record || record->win.engineWindow == nullptr) return false;
     CEngineWindow* w = record->win.engineWindow;
@@ -123,7 +125,7 @@ bool CWinEngine::HoldWindowPaint(ControlNumber number, bool hold) {
     return true;
 }
 
-int CWinEngine::FlushWindowNow(int32_t windowId) {
+int CEngineWindows::FlushWindowNow(int32_t windowId) {
     CRecordPin record = FindControl(windowId - 1);
     if (!record || record->type != kControlWindow || record->win.engineWindow == nullptr) return 0;
     CEngineWindow* w = record->win.engineWindow;

@@ -12,14 +12,14 @@
 
 namespace Corv {
 
-class CWinEngine;
+class CEngineCore;
 class CCloseState;
 class CEngineWindow;
 struct ControlRecord;
 
 class DispatchContext {
 public:
-    void Init(CWinEngine* engine, ControlRecord* record);
+    void Init(CEngineCore* engine, ControlRecord* record);
     LRESULT HandleMessage(ControlRecord* record, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
     // Engine message 1046 on an engine window; true when the sub-code consumed the message.
@@ -33,7 +33,7 @@ public:
     LRESULT result = 0;
     CEngineWindow* window = nullptr;
     bool hookSuppressed = false;
-    CWinEngine* engine = nullptr;
+    CEngineCore* engine = nullptr;
 
 private:
     // Each returns true when the message is consumed (the result is in `result`).

@@ -12,8 +12,8 @@
 
 #include "core/Bitmap.h"
 #include "engine/base/WindowDc.h"
-#include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -388,7 +388,7 @@ bool ControlRecord::DrawBackgroundBitmap(HDC dc, const RECT& rect) const {
                              &info, DIB_RGB_COLORS) != 0;
 }
 
-void CWinEngine::FitEditBoxToFont(ControlRecord* record, HDC dc) {
+void CEngineWindows::FitEditBoxToFont(ControlRecord* record, HDC dc) {
     if (record == nullptr || record->handle == nullptr) return;
     const UINT flags = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
     if (record->ctl.fixedHeight > 0) {

@@ -9,9 +9,10 @@
 #include <atomic>
 
 #include "engine/base/EngineMessage.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineServices.h"
-#include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "engine/windows/WindowHandler.h"
 #include "platform/win32.h"
 
@@ -38,12 +39,12 @@ void ReleaseCheckedWord(CEventWait& events) {
 
 }  // namespace
 
-bool CWinEngine::SetGlobalEventCallback(void (*function)(void*)) {
+bool CEngineWindows::SetGlobalEventCallback(void (*function)(void*)) {
     m_events.SetGlobalCallback(function);
     return true;
 }
 
-int CWinEngine::RaiseEvent(int32_t, HWND window, ControlRecord* record) {
+int CEngineWindows::RaiseEvent(int32_t, HWND window, ControlRecord* record) {
     m_events.CallListeners(window);
     if (record != nullptr) {
         // The link is read under the record lock: SetSourceWindow writes it there, and the removal
@@ -72,7 +73,7 @@ int CWinEngine::RaiseEvent(int32_t, HWND window, ControlRecord* record) {
     return 1;
 }
 
-int CWinEngine::WaitForWindowEvent(int32_t windowId) {
+int CEngineWindows::WaitForWindowEvent(int32_t windowId) {
     if (OnGuiThread()) return 4;
     while (!m_events.TryTakeWord()) Sleep(0);
     CRecordPin record = FindControl(windowId - 1);
@@ -97,7 +98,7 @@ int CWinEngine::WaitForWindowEvent(int32_t windowId) {
 }
 
 // Runs on the GUI thread for sub-code 4; the waiter is blocked in its send meanwhile.
-void CWinEngine::SuspendWaiterOnGuiThread(LPARAM lParam) {
+void CEngineWindows::SuspendWaiterOnGuiThread(LPARAM lParam) {
     auto* request = reinterpret_cast<WaitRequest*>(lParam);
     if (request == nullptr) return;
     SuspendThread(request->thread);
@@ -112,9 +113,9 @@ void CWinEngine::SuspendWaiterOnGuiThread(LPARAM lParam) {
 
 // ---- Sub-code 23 on a window: the window's event notification ------------------------------------
 
-void RunWindowEventCallbacks(CWinEngine& engine, ControlRecord& record) {
+void RunWindowEventCallbacks(CEngineWindows& engine, ControlRecord& record) {
     record.DispatchEvent(21);
-    if (auto callback = engine.GlobalCallback()) callback(&engine);
+    if (auto callback = engine.Windows().GlobalCallback()) callback(&engine);
     CEngineWindow* w = record.win.engineWindow;
     if (w == nullptr) return;
     const CWindowCallbacks& callbacks = w->Callbacks();

@@ -4,14 +4,15 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/NameCompare.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 
 namespace Corv {
 
-int32_t CWinEngine::CreateMenuRecord(int32_t windowId) {
+int32_t CEngineWindows::CreateMenuRecord(int32_t windowId) {
     HWND window = nullptr;
     {
         CRecordPin owner = FindControl(windowId);
@@ -30,7 +31,7 @@ int32_t CWinEngine::CreateMenuRecord(int32_t windowId) {
     return record->id + 1;
 }
 
-int CWinEngine::AttachMenu(int32_t menuId) {
+int CEngineWindows::AttachMenu(int32_t menuId) {
     CRecordPin record = FindControl(menuId - 1);
     if (!record || !record->IsMenu()) return 0;
     HWND owner = record->menu.window;
@@ -43,7 +44,7 @@ int CWinEngine::AttachMenu(int32_t menuId) {
     return 1;
 }
 
-int CWinEngine::InsertMenuItem(int32_t menuId, const char* text, UINT_PTR itemId, const char* options) {
+int CEngineWindows::InsertMenuItem(int32_t menuId, const char* text, UINT_PTR itemId, const char* options) {
     // "Position=<n>" places the item before the n-th item; without it the item is appended.
     UINT position = static_cast<UINT>(-1);
     bool popup = false;
@@ -64,18 +65,18 @@ int CWinEngine::InsertMenuItem(int32_t menuId, const char* text, UINT_PTR itemId
     return 1;
 }
 
-HMENU CWinEngine::GetMenuHandle(int32_t menuId) {
+HMENU CEngineWindows::GetMenuHandle(int32_t menuId) {
     CRecordPin record = FindControl(menuId - 1);
     return record && record->IsMenu() ? record->menu.menu : nullptr;
 }
 
-int32_t CWinEngine::GetSelectedMenuItem(int32_t windowId) {
+int32_t CEngineWindows::GetSelectedMenuItem(int32_t windowId) {
     CRecordPin record = FindControl(windowId);
     if (!record || record->type != kControlWindow || record->win.engineWindow == nullptr) return 0;
     return record->win.engineWindow->MenuSelection().ItemId();
 }
 
-bool CWinEngine::MenuItemSelected(int32_t windowId, bool peek) {
+bool CEngineWindows::MenuItemSelected(int32_t windowId, bool peek) {
     CRecordPin record = FindControl(windowId);
     if (!record || record->type != kControlWindow || record->win.engineWindow == nullptr) return false;
     return record->win.engineWindow->MenuSelection().Selected(peek);

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "core/Bitmap.h"
-#include "engine/host/WinEngine.h"
 #include "engine/records/ControlKind.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 
 namespace Corv {
 
-ControlRecord* CWinEngine::AddControlRecord(const ControlRecord& request, CEngineWindow* window) {
+ControlRecord* CEngineWindows::AddControlRecord(const ControlRecord& request, CEngineWindow* window) {
     auto* record = new ControlRecord(request);
     record->UnshareTexts();
     record->next = nullptr;
@@ -39,14 +39,14 @@ ControlRecord* CWinEngine::AddControlRecord(const ControlRecord& request, CEngin
 // The record list calls this when the last pin of a removed record goes, on whichever thread let go
 // of it: the record is allocated by AddControlRecord and owned by the list until then, and a window
 // record owns its engine window.
-void CWinEngine::FreeRecord(ControlRecord* record) {
+void CEngineWindows::FreeRecord(ControlRecord* record) {
     CEngineWindow* own = record->type == kControlWindow ? record->win.engineWindow : nullptr;
     record->FreeTexts();
     delete own;
     delete record;
 }
 
-bool CWinEngine::DestroyControl(int32_t id, void* owner) {
+bool CEngineWindows::DestroyControl(int32_t id, void* owner) {
     CRecordPin record = FindRecordInUse(id);
     if (!record || record->IsDeleted()) return false;
     if (owner != nullptr && owner != record->destroyCallback.data) return false;
@@ -62,25 +62,25 @@ bool CWinEngine::DestroyControl(int32_t id, void* owner) {
     return true;
 }
 
-bool CWinEngine::SetControlCallback(ControlRecord* record, void* userData, void (*callback)(void*)) {
+bool CEngineWindows::SetControlCallback(ControlRecord* record, void* userData, void (*callback)(void*)) {
     if (record == nullptr) return false;
     std::lock_guard<std::mutex> lock(m_records.Mutex());
     record->destroyCallback = {callback, userData};
     return true;
 }
 
-bool CWinEngine::IsControlVisible(int32_t id) {
+bool CEngineWindows::IsControlVisible(int32_t id) {
     CRecordPin record = FindControl(id);
     return record && IsWindowVisible(record->handle);
 }
 
-bool CWinEngine::IsControlOwner(int32_t id, void* window) {
+bool CEngineWindows::IsControlOwner(int32_t id, void* window) {
     CRecordPin record = FindControl(id);
     return record && record->destroyCallback.data == window;
 }
 
 // Runs at WM_DESTROY on the thread that owns the window.
-bool CWinEngine::DeleteControl(ControlRecord* record) {
+bool CEngineWindows::DeleteControl(ControlRecord* record) {
     CRecordPin pinned = PinRecord(record);
     if (!pinned) return false;
     m_handleTable.ReleaseAfterWait(record->id);
@@ -91,15 +91,15 @@ bool CWinEngine::DeleteControl(ControlRecord* record) {
     return true;
 }
 
-void CWinEngine::ReleaseRecord(ControlRecord& record) {
+void CEngineWindows::ReleaseRecord(ControlRecord& record) {
     const DataCallback<void> destroyed = record.destroyCallback;
     if (const ControlKind* kind = FindControlKind(record.type); kind != nullptr && kind->release != nullptr)
         kind->release(record);
-    if (record.engine != nullptr) record.engine->RemoveRecord(&record);
+    if (record.engine != nullptr) record.engine->Windows().RemoveRecord(&record);
     destroyed();
 }
 
-int CWinEngine::RemoveRecord(ControlRecord* record) {
+int CEngineWindows::RemoveRecord(ControlRecord* record) {
     CRecordPin keep = m_records.PinIfListed(record);  // keeps it while the resources are released below
     if (!keep) return 0;
     SetWindowLongPtrW(record->handle, GWLP_USERDATA, 0);
@@ -156,7 +156,7 @@ int CWinEngine::RemoveRecord(ControlRecord* record) {
 // Detaching walks every record under the record lock, deleted ones too (a deleted record keeps its
 // handler until its window goes); the handler's destructor then waits for slot calls under way.
 
-void CWinEngine::DetachWindowHandler(const CWindowHandler* handler) {
+void CEngineWindows::DetachWindowHandler(const CWindowHandler* handler) {
     m_records.ForEach([handler](ControlRecord& r) {
         if (r.primaryHandler == handler) {
             r.primaryHandler = nullptr;
@@ -166,13 +166,13 @@ void CWinEngine::DetachWindowHandler(const CWindowHandler* handler) {
     });
 }
 
-void CWinEngine::DetachButtonHandler(const CButtonHandler* handler) {
+void CEngineWindows::DetachButtonHandler(const CButtonHandler* handler) {
     m_records.ForEach([handler](ControlRecord& r) {
         if (r.buttonHandler == handler) r.buttonHandler = nullptr;
     });
 }
 
-void CWinEngine::DetachEditBoxHandler(const CEditBoxHandler* handler) {
+void CEngineWindows::DetachEditBoxHandler(const CEditBoxHandler* handler) {
     m_records.ForEach([handler](ControlRecord& r) {
         if (r.editHandler == handler) r.editHandler = nullptr;
     });
@@ -191,15 +191,15 @@ void DetachFromType(CRecordList& records, Handler* ControlRecord::*slot, const H
 
 }  // namespace
 
-void CWinEngine::DetachSliderHandler(const CSliderHandler* handler) {
+void CEngineWindows::DetachSliderHandler(const CSliderHandler* handler) {
     DetachFromType(m_records, &ControlRecord::sliderHandler, handler, kControlSlider);
 }
 
-void CWinEngine::DetachListBoxHandler(const CListBoxHandler* handler) {
+void CEngineWindows::DetachListBoxHandler(const CListBoxHandler* handler) {
     DetachFromType(m_records, &ControlRecord::listBoxHandler, handler, kControlListBox);
 }
 
-void CWinEngine::DetachComboBoxHandler(const CComboBoxHandler* handler) {
+void CEngineWindows::DetachComboBoxHandler(const CComboBoxHandler* handler) {
     DetachFromType(m_records, &ControlRecord::comboBoxHandler, handler, kControlComboBox);
 }
 

@@ -10,7 +10,8 @@
 #include "engine/base/EngineMessage.h"
 #include "engine/base/WindowDc.h"
 #include "engine/fonts/FontRecord.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
+#include "engine/windows/EngineWindows.h"
 #include "engine/windows/WindowDebugDefaults.h"
 #include "engine/windows/WndShadow.h"
 #include "platform/win32.h"
@@ -28,7 +29,7 @@ HFONT DefaultWindowFont() {
 
 }  // namespace
 
-CEngineWindow::CEngineWindow(const ControlRecord& record, HWND parentWindow, CWinEngine* engine)
+CEngineWindow::CEngineWindow(const ControlRecord& record, HWND parentWindow, CEngineCore* engine)
     : m_engine(engine), m_parentHandle(parentWindow) {
     if (engine != nullptr) m_updates.SetInterval(engine->DefaultAutoUpdateInterval());
     m_updates.Stamp(Platform::ClockMs());
@@ -58,7 +59,7 @@ void CEngineWindow::Destroy() {
     delete m_shadow.exchange(nullptr);
     m_updates.SetImmediate(false);
     m_updates.SetMode(0);
-    m_engine->RemoveAutoUpdate(this);
+    m_engine->Windows().RemoveAutoUpdate(this);
     if (m_handle != nullptr) ShowWindow(m_handle, SW_HIDE);
     ReleaseSurfaces();
     std::lock_guard<std::mutex> lock(m_engine->RecordLock());
@@ -200,9 +201,9 @@ bool CEngineWindow::ShowWindowZ(CEngineWindow* window, bool show) {
     if ((IsWindowVisible(self) != 0) == show) return true;
     window->m_updates.SetShowRequest(true);
     ShowWindow(self, show ? SW_SHOW : SW_HIDE);
-    CWinEngine* engine = window->m_engine;
+    CEngineCore* engine = window->m_engine;
     if (engine == nullptr) return true;
-    engine->CountVisibleWindows(false);
+    engine->Windows().CountVisibleWindows(false);
     HWND foreground = GetForegroundWindow();
     for (HWND h = GetTopWindow(nullptr); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
         CRecordPin record = engine->FindControlByHwnd(h, false);
@@ -425,8 +426,8 @@ void CEngineWindow::ClearCanvas(int32_t colour, int32_t colour2) {
 
 bool CEngineWindow::EventPending(CEngineWindow* window, bool peek) {
     if (window == nullptr || window->m_engine == nullptr) return false;
-    if (peek) return window->m_engine->Events().Pending();
-    return window->m_engine->Events().TakePending();
+    if (peek) return window->m_engine->Windows().Events().Pending();
+    return window->m_engine->Windows().Events().TakePending();
 }
 
 int CEngineWindow::NextLine(CEngineWindow* w) {

@@ -41,7 +41,7 @@ struct DRAWITEMSTRUCT;
 namespace Corv {
 
 class CBitmap;
-class CWinEngine;
+class CEngineCore;
 class CWndShadow;
 class CWindow;
 struct ControlGroup;
@@ -73,7 +73,7 @@ enum DrawLockOwner : int32_t {
 class CEngineWindow {
 public:
     // record: the creation template (its colour choice is read); runs on the creating thread.
-    CEngineWindow(const ControlRecord& record, HWND parentWindow, CWinEngine* engine);
+    CEngineWindow(const ControlRecord& record, HWND parentWindow, CEngineCore* engine);
     ~CEngineWindow();
     CEngineWindow(const CEngineWindow&) = delete;
     CEngineWindow& operator=(const CEngineWindow&) = delete;
@@ -318,7 +318,7 @@ public:
 
     // Runs the engine's main handler on the message under the message lock (windows/WindowProc.cpp),
     // on the thread that owns the window.
-    LRESULT HandleMessageLocked(CWinEngine* engine, ControlRecord* record, HWND hwnd, UINT message,
+    LRESULT HandleMessageLocked(CEngineCore* engine, ControlRecord* record, HWND hwnd, UINT message,
                                 WPARAM wParam, LPARAM lParam);
 
     // ---- Fonts (windows/FontWindow.cpp) ----
@@ -426,7 +426,7 @@ public:
     // The window's record, set at WM_CREATE.
     ControlRecord* Record() const { return m_record; }
     // Set at construction, never changed (null only in tests).
-    CWinEngine* Engine() const { return m_engine; }
+    CEngineCore* Engine() const { return m_engine; }
     CWndShadow* Shadow() const { return m_shadow.load(); }
     CDrawingSurface& Surface() { return m_surface; }
     const CDrawingSurface& Surface() const { return m_surface; }
@@ -460,7 +460,7 @@ private:
     bool GrowPixelsToReach(const RECT& reach);
     std::vector<HWND> ChildHandles() const;
 
-    CWinEngine* const m_engine;
+    CEngineCore* const m_engine;
     HWND m_handle = nullptr;
     HWND m_parentHandle = nullptr;
     ControlRecord* m_record = nullptr;

@@ -4,9 +4,10 @@
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/display/Compositor.h"
 #include "platform/win32.h"
 
@@ -20,7 +21,7 @@ bool IsLiveWindow(const ControlRecord& r) {
 
 }  // namespace
 
-bool CWinEngine::SetWindowResizable(int32_t id, bool resizable) {
+bool CEngineWindows::SetWindowResizable(int32_t id, bool resizable) {
     CRecordPin record = FindControl(id);
     if (!record || record->win.engineWindow == nullptr) return false;
     HWND hwnd = record->handle;
@@ -41,7 +42,7 @@ struct GuiBroadcast {
 
 }  // namespace
 
-bool CWinEngine::BroadcastEvent(int32_t value) {
+bool CEngineWindows::BroadcastEvent(int32_t value) {
     if (m_records.Count() == 0) return false;
     // Pinned under the record lock and sent to outside it: a handler may call back into the engine.
     // A window destroyed meanwhile only makes its send fail. The GUI thread's windows are visited in
@@ -70,7 +71,7 @@ bool CWinEngine::BroadcastEvent(int32_t value) {
     return true;
 }
 
-int CWinEngine::CountVisibleWindows(bool markAllClosed) {
+int CEngineWindows::CountVisibleWindows(bool markAllClosed) {
     int32_t primary = 0, secondary = 0;
     for (const CRecordPin& window : m_records.PinEach(IsLiveWindow)) {
         const CEngineWindow* w = window->win.engineWindow;
@@ -84,7 +85,7 @@ int CWinEngine::CountVisibleWindows(bool markAllClosed) {
 
 // The snapshot preparer: every window shows what was drawn into its back buffer.
 void ShowDrawnPictures() {
-    CWinEngine* engine = GetEngineGlobals().engine.load();
+    CEngineCore* engine = GetEngineGlobals().engine.load();
     if (engine == nullptr) return;
     std::unique_lock<std::mutex> records(engine->RecordLock(), std::defer_lock);
     for (int tries = 0; tries < 200 && !records.try_lock(); ++tries) Sleep(5);
@@ -94,7 +95,7 @@ void ShowDrawnPictures() {
     });
 }
 
-void CWinEngine::PrepareSnapshots() {
+void CEngineWindows::PrepareSnapshots() {
     Platform::SetSnapshotPreparer(&ShowDrawnPictures);
 }
 

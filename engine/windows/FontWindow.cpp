@@ -1,6 +1,6 @@
 // CEngineWindow::GetFont: the window's side of a font request (FontRequest.h).
 #include "engine/fonts/FontRequest.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"
 

@@ -5,9 +5,10 @@
 // change of the status word is one atomic read-modify-write, so a query clearing a bit never races
 // with the handler setting another.
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/DispatchContext.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "engine/windows/WindowHandler.h"
 #include "platform/win32.h"
 
@@ -58,7 +59,7 @@ bool DispatchContext::OnMouse() {
     MouseState& m = w->Input().Mouse();
     MouseCounters& counters = GetMouseCounters();
     const int x = Low16(lParam), y = High16(lParam);
-    auto raise = [&] { engine->RaiseEvent(0, hwnd, record); };
+    auto raise = [&] { engine->Windows().RaiseEvent(0, hwnd, record); };
     auto engineRelease = [&] {
         m.engineReleased = 1;
         ReleaseCapture();
@@ -162,7 +163,7 @@ bool DispatchContext::OnMouse() {
             if (wasCaptured) m.captureLost = 1;
             m.captureChanged = 1;
             m.captured = 0;
-            if (wasCaptured && !engineReleased) engine->RaiseEvent(20, hwnd, record);
+            if (wasCaptured && !engineReleased) engine->Windows().RaiseEvent(20, hwnd, record);
             Repeat(answer, 15);
             result = 0;
             return true;
@@ -212,7 +213,7 @@ bool DispatchContext::OnMouseMove(int x, int y) {
             if (ended || (s & kMouseDragEnded)) high |= kMouseDragEnded;
             return static_cast<uint16_t>(low | high);
         });
-        engine->RaiseEvent(0, hwnd, record);
+        engine->Windows().RaiseEvent(0, hwnd, record);
     }
     if (!dragging && m.dragRectActive) w->ResetDragState();
     Repeat(answer, 5, x, y);
@@ -231,7 +232,7 @@ bool CEngineWindow::CaptureMouse(bool releaseOnUp) {
     return taken;
 }
 
-bool CWinEngine::CaptureMouse(int32_t windowId, bool releaseOnUp) {
+bool CEngineWindows::CaptureMouse(int32_t windowId, bool releaseOnUp) {
     CRecordPin record = FindControl(windowId);
     if (!record || record->win.engineWindow == nullptr || record->type != kControlWindow) return false;
     return record->win.engineWindow->CaptureMouse(releaseOnUp);
@@ -263,7 +264,7 @@ bool CEngineWindow::LeftButtonDown() const {
     return (GetKeyState(VK_LBUTTON) & 0x8000) != 0 && (m_input.Mouse().status.load() & kMouseLeftDown) != 0;
 }
 
-bool CWinEngine::MouseWheelMoved(int32_t windowId, int32_t* value, bool peek) {
+bool CEngineWindows::MouseWheelMoved(int32_t windowId, int32_t* value, bool peek) {
     CRecordPin record = FindControl(windowId);
     if (!record || record->win.engineWindow == nullptr) return false;
     MouseState& m = record->win.engineWindow->Input().Mouse();

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/ScratchSurface.h"
 #include "platform/base/Text.h"

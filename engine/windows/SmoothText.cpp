@@ -1,5 +1,5 @@
 // Smoothed text: DrawSmoothText (the drawing, under a drawing lock its caller holds),
-// CEngineWindow::WriteSmooth and CWinEngine::WriteSmooth.
+// CEngineWindow::WriteSmooth and CEngineWindows::WriteSmooth.
 //
 // The text is drawn black on white with the font at twice its height into a 2x bitmap; each 2 x 2
 // block of it gives the coverage of one window pixel (how much of the block the ink covers). The
@@ -13,8 +13,9 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "engine/windows/ScratchSurface.h"
 #include "platform/base/Text.h"
 #include "platform/win32.h"
@@ -166,7 +167,7 @@ bool CEngineWindow::WriteSmooth(int32_t x, int32_t y, const char* source) {
     return true;
 }
 
-bool CWinEngine::WriteSmooth(int32_t windowId, int32_t x, int32_t y, const char* source) {
+bool CEngineWindows::WriteSmooth(int32_t windowId, int32_t x, int32_t y, const char* source) {
     CRecordPin record = FindControl(windowId);
     if (!record || record->type != kControlWindow || record->win.engineWindow == nullptr) return false;
     return record->win.engineWindow->WriteSmooth(x, y, source);

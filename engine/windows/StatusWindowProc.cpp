@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/EngineServices.h"
-#include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -19,8 +20,8 @@ char statusOptionText[512];
 
 }  // namespace
 
-CEngineWindow* CWinEngine::CreateStatusWindow(int32_t x, int32_t y, int32_t width, int32_t height,
-                                              const char* title, const char* options) {
+CEngineWindow* CEngineWindows::CreateStatusWindow(int32_t x, int32_t y, int32_t width, int32_t height,
+                                                  const char* title, const char* options) {
     HWND label =
         CreateWindowExA(0, "ce_LabTevWin", title,
                         WS_POPUP | WS_BORDER | WS_DLGFRAME | WS_SYSMENU | WS_THICKFRAME | WS_CLIPCHILDREN, x,
@@ -36,13 +37,13 @@ CEngineWindow* CWinEngine::CreateStatusWindow(int32_t x, int32_t y, int32_t widt
     return result;
 }
 
-LRESULT CWinEngine::StatusWindowProcThunk(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    CWinEngine* engine = GetEngineGlobals().engine.load();
+LRESULT CEngineWindows::StatusWindowProcThunk(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CEngineCore* engine = GetEngineGlobals().engine.load();
     if (engine == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
-    return engine->StatusWindowProc(hwnd, message, wParam, lParam);
+    return engine->Windows().StatusWindowProc(hwnd, message, wParam, lParam);
 }
 
-LRESULT CWinEngine::StatusWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CEngineWindows::StatusWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
             m_status.OnCreate(hwnd);
@@ -82,7 +83,7 @@ HDC CreateDcRetried(HDC dc) {
 
 }  // namespace
 
-LRESULT CWinEngine::OnStatusEngineMessage(HWND hwnd, WPARAM subCode, LPARAM lParam) {
+LRESULT CEngineWindows::OnStatusEngineMessage(HWND hwnd, WPARAM subCode, LPARAM lParam) {
     switch (subCode) {
         case kSubCreate:
             CreateStagedControl(reinterpret_cast<ControlRecord*>(lParam));
@@ -139,18 +140,18 @@ LRESULT CWinEngine::OnStatusEngineMessage(HWND hwnd, WPARAM subCode, LPARAM lPar
 
 // ---- Auto-update list and timer -----------------------------------------------------------------
 
-bool CWinEngine::AddAutoUpdate(CEngineWindow* window) {
+bool CEngineWindows::AddAutoUpdate(CEngineWindow* window) {
     // Destroy marks the window before it removes it under the list's lock, so a window marked here
     // is never added back after its removal.
     return m_autoUpdates.Add(window, [window] { return window->IsDestroyed(); });
 }
 
-void CWinEngine::RemoveAutoUpdate(CEngineWindow* window) {
+void CEngineWindows::RemoveAutoUpdate(CEngineWindow* window) {
     if (m_autoUpdates.Remove(window) && m_autoUpdates.TakeTimerRunning())
         KillTimer(m_status.Window(), kAutoUpdateTimerId);
 }
 
-void CWinEngine::StartAutoUpdateTimer() {
+void CEngineWindows::StartAutoUpdateTimer() {
     if (m_autoUpdates.TimerRunning()) return;
     EngineServices& services = GetEngineServices();
     int32_t period = services.autoUpdatePeriod != nullptr ? services.autoUpdatePeriod() : 22;
@@ -160,7 +161,7 @@ void CWinEngine::StartAutoUpdateTimer() {
 
 // Runs on the GUI thread. The windows due are posted their tick under the list's lock, so a window
 // removed meanwhile is not touched.
-void CWinEngine::OnAutoUpdateTimer() {
+void CEngineWindows::OnAutoUpdateTimer() {
     const int32_t now = Platform::ClockMs();
     m_autoUpdates.ForEach([now](CEngineWindow* w) {
         if (w == nullptr || !w->Updates().Drawn()) return;
@@ -174,11 +175,11 @@ void CWinEngine::OnAutoUpdateTimer() {
 
 // ---- Status drawing ------------------------------------------------------------------------------
 
-void CWinEngine::FlushBackBuffer() {
+void CEngineWindows::FlushBackBuffer() {
     m_status.Save();
 }
 
-void CWinEngine::RestoreStatusWindow() {
+void CEngineWindows::RestoreStatusWindow() {
     if (CEngineWindow* status = m_status.EngineWindow()) status->UpdateNow();
     m_status.Restore();
 }

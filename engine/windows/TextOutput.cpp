@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "engine/windows/MarkupConverter.h"
 #include "engine/windows/SmoothText.h"
 #include "platform/win32.h"
@@ -498,7 +499,7 @@ int CEngineWindow::Write(const char* source, bool keep) {
     return 0;
 }
 
-int CWinEngine::WriteToWindow(int32_t windowNumber, const char* source) {
+int CEngineWindows::WriteToWindow(int32_t windowNumber, const char* source) {
     if (source == nullptr || *source == 0 || windowNumber < 1) return 0;
     CRecordPin record = FindControl(windowNumber - 1);
     if (!record || record->type != kControlWindow || record->win.engineWindow == nullptr) return 0;
@@ -509,7 +510,7 @@ int CWinEngine::WriteToWindow(int32_t windowNumber, const char* source) {
     return 0;
 }
 
-void CWinEngine::WriteShadowText(int32_t windowId, int32_t x, int32_t y, const char* source) {
+void CEngineWindows::WriteShadowText(int32_t windowId, int32_t x, int32_t y, const char* source) {
     CRecordPin record = FindControl(windowId);
     if (!record || record->type != kControlWindow || record->win.engineWindow == nullptr) return;
     record->win.engineWindow->WriteShadowText(x, y, source);

@@ -9,8 +9,9 @@
 #include <new>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -43,7 +44,7 @@ bool CEngineWindow::SetCountsAsOpen(bool value) {
     if (m_handle == nullptr) return false;
     m_close.SetCountsAsPrimary(value);
     if (!value) m_close.SetCountsAsSecondary(false);
-    if (m_engine != nullptr) m_engine->CountVisibleWindows(false);
+    if (m_engine != nullptr) m_engine->Windows().CountVisibleWindows(false);
     return true;
 }
 
@@ -68,7 +69,7 @@ bool CEngineWindow::SetWindowText(const char* text) {
 void CEngineWindow::Close() {
     m_updates.SetImmediate(false);
     m_updates.SetMode(0);
-    if (m_engine != nullptr) m_engine->RemoveAutoUpdate(this);
+    if (m_engine != nullptr) m_engine->Windows().RemoveAutoUpdate(this);
 }
 
 // ---- Event 15 ------------------------------------------------------------------------------------

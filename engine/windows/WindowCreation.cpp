@@ -10,8 +10,9 @@
 
 #include "core/RgbColor.h"
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/OptionString.h"
 #include "platform/win32.h"
 
@@ -225,8 +226,8 @@ struct RequestTexts {
 
 }  // namespace
 
-int32_t CWinEngine::CreateWindowFromOptions(int32_t parentNumber, int32_t x, int32_t y, int32_t width,
-                                            int32_t height, const char* title, const char* options) {
+int32_t CEngineWindows::CreateWindowFromOptions(int32_t parentNumber, int32_t x, int32_t y, int32_t width,
+                                                int32_t height, const char* title, const char* options) {
     ControlRecord request{};
     RequestTexts texts{request};
     WindowCreationPart& w = request.win;
@@ -304,7 +305,7 @@ int32_t CWinEngine::CreateWindowFromOptions(int32_t parentNumber, int32_t x, int
 
 // On the GUI thread (or the caller's, for a local window): memory that runs out while the window
 // is built fails the creation, marked for the caller to raise, and leaves the thread running.
-void CWinEngine::CreateEngineWindow(ControlRecord& request) {
+void CEngineWindows::CreateEngineWindow(ControlRecord& request) {
     try {
         BuildEngineWindow(request);
     } catch (const std::bad_alloc&) {
@@ -315,7 +316,7 @@ void CWinEngine::CreateEngineWindow(ControlRecord& request) {
     }
 }
 
-void CWinEngine::BuildEngineWindow(ControlRecord& request) {
+void CEngineWindows::BuildEngineWindow(ControlRecord& request) {
     WindowCreationPart& w = request.win;
     request.type = kControlWindow;
     w.initial = w.options.GetText() != nullptr && HasWord(w.options.GetText(), "Initial");

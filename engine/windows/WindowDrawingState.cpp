@@ -9,7 +9,7 @@
 #include <climits>
 #include <mutex>
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"
 

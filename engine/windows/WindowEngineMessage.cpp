@@ -1,9 +1,10 @@
 // Message 1046 on an engine window: per-window services run on the thread that owns the window,
 // inside its message lock.
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/DispatchContext.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "engine/windows/WindowHandler.h"
 #include "platform/win32.h"
 
@@ -24,7 +25,7 @@ bool DispatchContext::OnEngineMessage() {
             w->Updates().SetPaintHeld(true);
             return false;
         case kSubRaiseEvent:
-            engine->RaiseEvent(value, hwnd, record);
+            engine->Windows().RaiseEvent(value, hwnd, record);
             return false;
         case kSubAddShadow:
             w->AddShadow(value);
@@ -74,12 +75,12 @@ bool DispatchContext::OnEngineMessage() {
             // A posted block was handed to this window, which frees it; a sent one lives on the
             // sender's stack (CEngineWindow::PostUserMessage / SendUserMessage).
             if (block.posted) delete note;
-            if (block.fromOtherWindow) engine->RaiseEvent(22, hwnd, record);
+            if (block.fromOtherWindow) engine->Windows().RaiseEvent(22, hwnd, record);
             record->DispatchEvent(17, reinterpret_cast<intptr_t>(block.sender), block.value);
             return false;
         }
         case kSubEvent:
-            RunWindowEventCallbacks(*engine, *record);
+            RunWindowEventCallbacks(engine->Windows(), *record);
             return false;
         case kSubMove: {
             auto* p = reinterpret_cast<PositionRequest*>(lParam);
@@ -149,11 +150,11 @@ bool DispatchContext::OnEngineMessage() {
             return false;
         case kSubMaximize:
             ShowWindow(handleArg, SW_MAXIMIZE);
-            engine->CountVisibleWindows(false);
+            engine->Windows().CountVisibleWindows(false);
             return false;
         case kSubMinimize:
             ShowWindow(handleArg, SW_MINIMIZE);
-            engine->CountVisibleWindows(false);
+            engine->Windows().CountVisibleWindows(false);
             return false;
         case kSubToBottom:
             SetWindowPos(handleArg, HWND_BOTTOM, 0, 0, 0, 0, kNoZ);
@@ -198,7 +199,7 @@ bool DispatchContext::OnResizeRequest(int32_t width, int32_t height, bool notify
             return false;
         }
         size.CountResize();
-        engine->RaiseEvent(13, hwnd, record);
+        engine->Windows().RaiseEvent(13, hwnd, record);
         Repeat(answer, 25, width, height);
     }
     size.SetEngineResize(false);

@@ -3,7 +3,7 @@
 #include "engine/windows/WindowHandler.h"
 
 #include "engine/host/HandlerCall.h"
-#include "engine/host/WinEngine.h"
+#include "engine/windows/EngineWindows.h"
 
 namespace Corv {
 
@@ -79,16 +79,16 @@ CWindowHandler::CWindowHandler() {
 }
 
 CWindowHandler::~CWindowHandler() {
-    RetireHandler<CWindowHandler>(this, info, [](CWinEngine& engine, const CWindowHandler* handler) {
-        engine.DetachWindowHandler(handler);
+    RetireHandler<CWindowHandler>(this, info, [](CEngineCore& engine, const CWindowHandler* handler) {
+        engine.Windows().DetachWindowHandler(handler);
     });
 }
 
-bool CWinEngine::AttachHandler(int32_t id, CWindowHandler* handler, void* userData) {
+bool CEngineWindows::AttachHandler(int32_t id, CWindowHandler* handler, void* userData) {
     return AttachRecordHandler(*this, id, kAnyRecordType, &ControlRecord::primaryHandler, handler, userData);
 }
 
-bool CWinEngine::AttachSecondaryHandler(int32_t id, CWindowHandler* handler, void* userData) {
+bool CEngineWindows::AttachSecondaryHandler(int32_t id, CWindowHandler* handler, void* userData) {
     return AttachRecordHandler(*this, id, kControlWindow, &ControlRecord::secondaryHandler, handler,
                                userData);
 }

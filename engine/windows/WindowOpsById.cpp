@@ -9,8 +9,9 @@
 #include <cstring>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -18,13 +19,13 @@ namespace Corv {
 namespace {
 
 // The live window record of the id with its engine window; empty otherwise.
-CRecordPin LiveWindow(CWinEngine& engine, RecordId id) {
+CRecordPin LiveWindow(CEngineCore& engine, RecordId id) {
     CRecordPin record = engine.FindControl(id.value);
     if (!record || record->type != kControlWindow || record->win.engineWindow == nullptr) return CRecordPin();
     return record;
 }
 
-CRecordPin LiveWindow(CWinEngine& engine, ControlNumber number) {
+CRecordPin LiveWindow(CEngineCore& engine, ControlNumber number) {
     CRecordPin record = engine.FindControlOfType(number, kControlWindow);
     if (!record || record->win.engineWindow == nullptr) return CRecordPin();
     return record;
@@ -39,7 +40,7 @@ CEngineWindow* OwningWindow(const ControlRecord& record) {
 
 // ---- Geometry and sizing -------------------------------------------------------------------------
 
-bool CWinEngine::WindowMove(RecordId id, int32_t x, int32_t y) {
+bool CEngineWindows::WindowMove(RecordId id, int32_t x, int32_t y) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     record->win.movePoint = POINT{x, y};
@@ -53,7 +54,7 @@ bool CWinEngine::WindowMove(RecordId id, int32_t x, int32_t y) {
     return true;
 }
 
-bool CWinEngine::WindowSetMaxSize(RecordId id, SIZE size) {
+bool CEngineWindows::WindowSetMaxSize(RecordId id, SIZE size) {
     if (size.cx < 0 || size.cy < 0) return false;
     CRecordPin record = FindControl(id.value);
     CEngineWindow* w = record ? OwningWindow(*record.get()) : nullptr;
@@ -62,7 +63,7 @@ bool CWinEngine::WindowSetMaxSize(RecordId id, SIZE size) {
     return true;
 }
 
-bool CWinEngine::WindowSetMinSize(RecordId id, SIZE size) {
+bool CEngineWindows::WindowSetMinSize(RecordId id, SIZE size) {
     if (size.cx < 0 || size.cy < 0) return false;
     CRecordPin record = FindControl(id.value);
     CEngineWindow* w = record ? OwningWindow(*record.get()) : nullptr;
@@ -71,12 +72,12 @@ bool CWinEngine::WindowSetMinSize(RecordId id, SIZE size) {
     return true;
 }
 
-SIZE CWinEngine::WindowGetCanvasSize(RecordId id) {
+SIZE CEngineWindows::WindowGetCanvasSize(RecordId id) {
     CRecordPin record = LiveWindow(*this, id);
     return record ? record->win.engineWindow->GetBackBufferSize() : SIZE{0, 0};
 }
 
-bool CWinEngine::WindowResizeCanvas(RecordId id, int32_t width, int32_t height) {
+bool CEngineWindows::WindowResizeCanvas(RecordId id, int32_t width, int32_t height) {
     CRecordPin record = LiveWindow(*this, id);
     if (!record) return false;
     // Staged on this stack: the send returns once the GUI thread has read it.
@@ -85,7 +86,7 @@ bool CWinEngine::WindowResizeCanvas(RecordId id, int32_t width, int32_t height) 
            0;
 }
 
-bool CWinEngine::WindowResize(RecordId id, int32_t width, int32_t height, bool negate) {
+bool CEngineWindows::WindowResize(RecordId id, int32_t width, int32_t height, bool negate) {
     if (width < 1 || height < 1) return false;
     CRecordPin record = LiveWindow(*this, id);
     if (!record) return false;
@@ -108,38 +109,38 @@ int UseBufferMode(CRecordPin record, int32_t mode) {
 
 }  // namespace
 
-int CWinEngine::WindowUseMemoryDC(ControlNumber number) {
+int CEngineWindows::WindowUseMemoryDC(ControlNumber number) {
     return UseBufferMode(LiveWindow(*this, number), 2);
 }
 
-int CWinEngine::WindowUseDirectDC(ControlNumber number) {
+int CEngineWindows::WindowUseDirectDC(ControlNumber number) {
     return UseBufferMode(LiveWindow(*this, number), 1);
 }
 
 // ---- Flags ---------------------------------------------------------------------------------------
 
-bool CWinEngine::WindowSetNoScroll(RecordId id, bool on) {
+bool CEngineWindows::WindowSetNoScroll(RecordId id, bool on) {
     CRecordPin record = LiveWindow(*this, id);
     if (!record) return false;
     record->win.engineWindow->Text().State().noScroll = on ? 1 : 0;
     return true;
 }
 
-bool CWinEngine::WindowSetAutoHide(RecordId id, bool on) {
+bool CEngineWindows::WindowSetAutoHide(RecordId id, bool on) {
     CRecordPin record = LiveWindow(*this, id);
     if (!record) return false;
     if (record->win.engineWindow->Handle() != nullptr) record->win.engineWindow->CloseState().SetAutoHide(on);
     return true;
 }
 
-bool CWinEngine::WindowSetClientDrag(RecordId id, bool on) {
+bool CEngineWindows::WindowSetClientDrag(RecordId id, bool on) {
     CRecordPin record = LiveWindow(*this, id);
     if (!record) return false;
     record->win.engineWindow->Input().SetDragByClient(on);
     return true;
 }
 
-bool CWinEngine::WindowSetKeepOpen(RecordId id, bool on) {
+bool CEngineWindows::WindowSetKeepOpen(RecordId id, bool on) {
     CRecordPin record = LiveWindow(*this, id);
     if (!record) return false;
     record->win.engineWindow->CloseState().SetKeepOpen(on);
@@ -148,19 +149,19 @@ bool CWinEngine::WindowSetKeepOpen(RecordId id, bool on) {
 
 // ---- Show, enable, shadow, text --------------------------------------------------------------------
 
-int CWinEngine::WindowShow(RecordId id, bool show) {
+int CEngineWindows::WindowShow(RecordId id, bool show) {
     CRecordPin record = LiveWindow(*this, id);
     return record ? (CEngineWindow::ShowWindowZ(record->win.engineWindow, show) ? 1 : 0) : 0;
 }
 
-bool CWinEngine::WindowEnable(RecordId id, bool enable) {
+bool CEngineWindows::WindowEnable(RecordId id, bool enable) {
     CRecordPin record = LiveWindow(*this, id);
     if (!record) return false;
     EnableWindow(record->handle, enable ? TRUE : FALSE);
     return true;
 }
 
-bool CWinEngine::WindowAddShadow(RecordId id, bool keepWithComposition) {
+bool CEngineWindows::WindowAddShadow(RecordId id, bool keepWithComposition) {
     CRecordPin record = LiveWindow(*this, id);
     if (!record) return false;
     if (record->win.engineWindow->Shadow() == nullptr)
@@ -187,13 +188,13 @@ bool MeasureText(CRecordPin record, SIZE* size, Measure measure) {
 
 }  // namespace
 
-bool CWinEngine::WindowGetTextExtent(RecordId id, const char* text, SIZE* size) {
+bool CEngineWindows::WindowGetTextExtent(RecordId id, const char* text, SIZE* size) {
     return MeasureText(LiveWindow(*this, id), size, [text](HDC dc, SIZE* out) {
         if (text != nullptr) GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), out);
     });
 }
 
-bool CWinEngine::WindowGetTextExtent(RecordId id, const wchar_t* text, SIZE* size) {
+bool CEngineWindows::WindowGetTextExtent(RecordId id, const wchar_t* text, SIZE* size) {
     return MeasureText(LiveWindow(*this, id), size, [text](HDC dc, SIZE* out) {
         if (text != nullptr) GetTextExtentPoint32W(dc, text, lstrlenW(text), out);
     });
@@ -201,41 +202,41 @@ bool CWinEngine::WindowGetTextExtent(RecordId id, const wchar_t* text, SIZE* siz
 
 // ---- Drawing front ends ----------------------------------------------------------------------------
 
-bool CWinEngine::WindowCls(RecordId id, int32_t colour, int32_t colour2) {
+bool CEngineWindows::WindowCls(RecordId id, int32_t colour, int32_t colour2) {
     CRecordPin record = LiveWindow(*this, id);
     if (!record) return false;
     record->win.engineWindow->ClearClient(colour, colour2);
     return true;
 }
 
-bool CWinEngine::WindowClsFrame(RecordId id, int32_t colour, int32_t colour2) {
+bool CEngineWindows::WindowClsFrame(RecordId id, int32_t colour, int32_t colour2) {
     CRecordPin record = LiveWindow(*this, id);
     if (!record) return false;
     record->win.engineWindow->ClearCanvas(colour, colour2);
     return true;
 }
 
-bool CWinEngine::WindowDrawBitmap(ControlNumber number, int32_t x, int32_t y, const CBitmap& bitmap) {
+bool CEngineWindows::WindowDrawBitmap(ControlNumber number, int32_t x, int32_t y, const CBitmap& bitmap) {
     CRecordPin record = LiveWindow(*this, number);
     return record && record->win.engineWindow->DrawBitmap(x, y, bitmap);
 }
 
-bool CWinEngine::WindowFillRectangle(ControlNumber number, int32_t x, int32_t y, int32_t width,
-                                     int32_t height, int32_t fill, int32_t outline, bool hollow) {
+bool CEngineWindows::WindowFillRectangle(ControlNumber number, int32_t x, int32_t y, int32_t width,
+                                         int32_t height, int32_t fill, int32_t outline, bool hollow) {
     CRecordPin record = LiveWindow(*this, number);
     return record && record->win.engineWindow->FillRectangle(x, y, width, height, fill, outline, hollow);
 }
 
 // ---- Paint hold, tallies, capture ------------------------------------------------------------------
 
-int CWinEngine::WindowReleasePaint(ControlNumber number, bool release) {
+int CEngineWindows::WindowReleasePaint(ControlNumber number, bool release) {
     CRecordPin record = LiveWindow(*this, number);
     if (!record) return 0;
     if (!release && record->win.engineWindow->Updates().HoldRefused()) return 0;
     return HoldWindowPaint(number, !release) ? 1 : 0;
 }
 
-bool CWinEngine::WindowMakeSecondary(RecordId id, bool value) {
+bool CEngineWindows::WindowMakeSecondary(RecordId id, bool value) {
     CRecordPin record = LiveWindow(*this, id);
     if (!record) return true;
     CCloseState& close = record->win.engineWindow->CloseState();
@@ -246,14 +247,14 @@ bool CWinEngine::WindowMakeSecondary(RecordId id, bool value) {
     return true;
 }
 
-bool CWinEngine::SetDevWindowCounted(CEngineWindow* window, bool value) {
+bool CEngineWindows::SetDevWindowCounted(CEngineWindow* window, bool value) {
     if (window == nullptr || window->Handle() == nullptr || !window->CloseState().Tallied()) return false;
     window->CloseState().SetCountsAsSecondary(value);
     CountVisibleWindows(false);
     return true;
 }
 
-bool CWinEngine::WindowReleaseCapture(RecordId id) {
+bool CEngineWindows::WindowReleaseCapture(RecordId id) {
     CRecordPin record = FindControl(id.value);
     CEngineWindow* w = record ? OwningWindow(*record.get()) : nullptr;
     if (w == nullptr) return false;
@@ -275,17 +276,17 @@ void UpdateEvery(CRecordList& records, bool forced) {
 
 }  // namespace
 
-void CWinEngine::UpdateAllWindows() {
+void CEngineWindows::UpdateAllWindows() {
     UpdateEvery(m_records, false);
 }
 
-void CWinEngine::UpdateAllWindowsForced() {
+void CEngineWindows::UpdateAllWindowsForced() {
     UpdateEvery(m_records, true);
 }
 
 // ---- The pause ---------------------------------------------------------------------------------------
 
-void CWinEngine::ResumeWaiter(int32_t value) {
+void CEngineWindows::ResumeWaiter(int32_t value) {
     if (m_pause.paused.exchange(0) == 0) return;
     m_pause.resumeValue = value;
     if (HANDLE thread = m_pause.thread.exchange(nullptr)) {

@@ -8,9 +8,9 @@
 #include "engine/base/WindowDc.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/EngineServices.h"
-#include "engine/host/WinEngine.h"
 #include "engine/windows/DispatchContext.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "engine/windows/WindowHandler.h"
 #include "engine/windows/WndShadow.h"
 #include "platform/win32.h"
@@ -75,13 +75,13 @@ COLORREF ColourOf(const RgbColor& c) {
 
 }  // namespace
 
-LRESULT CWinEngine::UserWindowProcThunk(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    CWinEngine* engine = GetEngineGlobals().engine.load();
+LRESULT CEngineWindows::UserWindowProcThunk(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CEngineCore* engine = GetEngineGlobals().engine.load();
     if (engine == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
-    return engine->UserWindowProc(hwnd, message, wParam, lParam);
+    return engine->Windows().UserWindowProc(hwnd, message, wParam, lParam);
 }
 
-LRESULT CWinEngine::UserWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CEngineWindows::UserWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* stored = reinterpret_cast<ControlRecord*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     CRecordPin record = PinRecord(stored);
     const bool deleted = record && record->IsDeleted();
@@ -126,8 +126,8 @@ LRESULT CWinEngine::UserWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
     return w->HandleMessageLocked(this, record.get(), hwnd, message, wParam, lParam);
 }
 
-LRESULT CEngineWindow::HandleMessageLocked(CWinEngine* engine, ControlRecord* record, HWND hwnd, UINT message,
-                                           WPARAM wParam, LPARAM lParam) {
+LRESULT CEngineWindow::HandleMessageLocked(CEngineCore* engine, ControlRecord* record, HWND hwnd,
+                                           UINT message, WPARAM wParam, LPARAM lParam) {
     CMessageLock messageLock(*this);
     DispatchContext context;
     context.Init(engine, record);
@@ -136,7 +136,7 @@ LRESULT CEngineWindow::HandleMessageLocked(CWinEngine* engine, ControlRecord* re
 
 // WM_CREATE of a window built from a creation request, on the thread that creates it. False, with
 // the request marked out of memory, when the window's drawing surface cannot be made.
-bool CWinEngine::RegisterWindow(HWND hwnd, ControlRecord& request) {
+bool CEngineWindows::RegisterWindow(HWND hwnd, ControlRecord& request) {
     CEngineWindow* w = request.win.engineWindow;
     CUpdateState& updates = w->Updates();
     m_lastCreatedWindow = hwnd;
@@ -210,7 +210,7 @@ bool CWinEngine::RegisterWindow(HWND hwnd, ControlRecord& request) {
 
 // ---- DispatchContext ---------------------------------------------------------------------------
 
-void DispatchContext::Init(CWinEngine* owner, ControlRecord* forRecord) {
+void DispatchContext::Init(CEngineCore* owner, ControlRecord* forRecord) {
     engine = owner;
     record = forRecord;
     result = 0;
@@ -300,7 +300,7 @@ bool DispatchContext::Handle() {
             }
             if (w->Input().CaptionDrag()) {
                 w->Input().SetCaptionDrag(false);
-                engine->RestoreStatusWindow();
+                engine->Windows().RestoreStatusWindow();
             }
             return false;
         case WM_NCMOUSEMOVE: {
@@ -315,14 +315,14 @@ bool DispatchContext::Handle() {
                 answer = Deliver(11, Low16(lParam), High16(lParam));
                 if (answer == kHandlerSkip) return false;
             }
-            engine->FlushBackBuffer();
+            engine->Windows().FlushBackBuffer();
             w->Input().SetCaptionDrag(true);
             Repeat(answer, 11, Low16(lParam), High16(lParam));
             return false;
         }
         case WM_NCLBUTTONUP:
             w->Input().SetCaptionDrag(false);
-            engine->RestoreStatusWindow();
+            engine->Windows().RestoreStatusWindow();
             return false;
         case WM_NCLBUTTONDBLCLK:
             if (!w->Input().AllowTitleDoubleClick()) {
@@ -357,7 +357,7 @@ bool DispatchContext::Handle() {
                 w->Size().SetSizeChangedInMove(false);
                 w->Size().CountResize();
                 w->RecomputeTextRows();
-                engine->RaiseEvent(13, hwnd, record);
+                engine->Windows().RaiseEvent(13, hwnd, record);
             }
             return false;
         case WM_CAPTURECHANGED:
@@ -379,7 +379,7 @@ bool DispatchContext::Handle() {
 bool DispatchContext::OnDestroy() {
     const DataCallback<void> destroyed = record->destroyCallback;
     CEngineWindow* w = window;
-    engine->RemoveRecord(record);
+    engine->Windows().RemoveRecord(record);
     destroyed();
     // The memory of w is freed with the record, once no thread holds a pin on it.
     if (w != nullptr) w->Destroy();
@@ -416,20 +416,20 @@ bool DispatchContext::OnClose() {
     if (!close.KeepOpen()) {
         close.SetRequested(true);
         if (counts) {
-            engine->CloseTallies().CountCloseRequest();
+            engine->Windows().CloseTallies().CountCloseRequest();
         }
     }
     close.SetButtonPressed(true);
     if (counts) {
-        engine->CloseTallies().CountCloseButton();
+        engine->Windows().CloseTallies().CountCloseButton();
     }
     if (close.AutoHide() && (!close.KeepOpen() || close.CountsAsSecondary()))
         CEngineWindow::ShowWindowZ(w, false);
-    engine->CountVisibleWindows(true);
+    engine->Windows().CountVisibleWindows(true);
     if (CRecordPin own = engine->FindControlByHwnd(hwnd, false)) {
-        engine->RaiseEvent(14, hwnd, own.get());
+        engine->Windows().RaiseEvent(14, hwnd, own.get());
     } else if (CRecordPin first = engine->FindControl(0); first && first->type == kControlWindow) {
-        engine->RaiseEvent(14, first->handle, first.get());
+        engine->Windows().RaiseEvent(14, first->handle, first.get());
     }
     Repeat(answer, 4);
     return true;
@@ -451,11 +451,11 @@ bool DispatchContext::OnCommand() {
     result = 0;
     if (answer == kHandlerHandled) return true;
     w->MenuSelection().Select(id);
-    engine->RaiseEvent(12, hwnd, record);
+    engine->Windows().RaiseEvent(12, hwnd, record);
     Repeat(answer, 18, id);
     if (w->CloseState().MenuItem() != 0 && id == w->CloseState().MenuItem()) {
         w->SetCloseRequested();
-        engine->RaiseEvent(12, hwnd, record);
+        engine->Windows().RaiseEvent(12, hwnd, record);
     }
     return true;
 }
@@ -486,7 +486,7 @@ bool DispatchContext::OnSize() {
     int width = static_cast<int>(lParam & 0xFFFF), height = static_cast<int>((lParam >> 16) & 0xFFFF);
     result = 0;
     if (wParam == SIZE_MINIMIZED) {
-        engine->CountVisibleWindows(false);
+        engine->Windows().CountVisibleWindows(false);
     } else if (wParam == SIZE_MAXIMIZED) {
         RECT desktop{};
         GetClientRect(GetDesktopWindow(), &desktop);
@@ -494,10 +494,10 @@ bool DispatchContext::OnSize() {
         if (desktop.right < size.BackWidth() || desktop.bottom < size.BackHeight() ||
             desktop.right < size.CanvasWidth() || desktop.bottom < size.CanvasHeight()) {
             ShowWindow(hwnd, SW_SHOWNORMAL);
-            engine->CountVisibleWindows(false);
+            engine->Windows().CountVisibleWindows(false);
             return true;
         }
-        engine->CountVisibleWindows(false);
+        engine->Windows().CountVisibleWindows(false);
     }
     if (wParam != SIZE_MINIMIZED) {
         // The back buffer's pixels follow the window as it grows (the 16-bit sizes of the message
@@ -517,13 +517,13 @@ bool DispatchContext::OnSize() {
                 w->Size().CountSizeChange();
             }
             w->Size().SetEngineResize(false);
-            engine->RaiseEvent(13, hwnd, record);
+            engine->Windows().RaiseEvent(13, hwnd, record);
         }
     } else {
         w->RecomputeTextRows();
         w->Size().SetSizeChangedInMove(true);
         w->Size().CountSizeChange();
-        engine->RaiseEvent(13, hwnd, record);
+        engine->Windows().RaiseEvent(13, hwnd, record);
     }
     Repeat(answer, 25, width, height);
     return true;
@@ -584,7 +584,7 @@ bool DispatchContext::OnChar() {
     int answer = Deliver(3, character, repeat);
     if (answer == kHandlerNormal || answer == kHandlerCallAgain) {
         window->Input().NoteCharacter(wParam, lParam);
-        engine->RaiseEvent(21, hwnd, record);
+        engine->Windows().RaiseEvent(21, hwnd, record);
     }
     Repeat(answer, 3, character, repeat);
     return false;

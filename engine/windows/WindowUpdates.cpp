@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -120,19 +121,19 @@ int CEngineWindow::SetAutoUpdate(bool on, bool timerDriven) {
     m_updates.SetImmediate(false);
     if (!on) {
         m_updates.SetMode(0);
-        m_engine->RemoveAutoUpdate(this);
+        m_engine->Windows().RemoveAutoUpdate(this);
         return 1;
     }
     m_updates.SetInterval(10);
     m_updates.SetMode(2);
     if (timerDriven) {
-        if (m_engine->AddAutoUpdate(this)) {
-            if (!m_engine->AutoUpdateTimerRunning())
+        if (m_engine->Windows().AddAutoUpdate(this)) {
+            if (!m_engine->Windows().AutoUpdateTimerRunning())
                 SendMessageW(m_engine->Status().Window(), kEngineMessage, kSubStartTimer, 0);
         }
         m_updates.SetInterval(0);
     } else {
-        m_engine->RemoveAutoUpdate(this);
+        m_engine->Windows().RemoveAutoUpdate(this);
     }
     m_updates.SetEnabled(true);
     CDrawLock lock(*this, kLockAutoUpdateSwitch);

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngine.h"
 #include "platform/base/Text.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
@@ -130,7 +130,7 @@ PyObject* Sleep(PyObject*, PyObject* milliseconds) {
     Py_RETURN_NONE;
 }
 
-CWinEngine* Engine() {
+CEngineCore* Engine() {
     return GetEngineGlobals().engine.load();
 }
 
@@ -142,7 +142,7 @@ void SleepOnGuiThread(void* data) {
 PyObject* GuiSleep(PyObject*, PyObject* milliseconds) {
     DWORD ms = static_cast<DWORD>(PyLong_AsLong(milliseconds));
     if (PyErr_Occurred()) return nullptr;
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     if (engine == nullptr) return PyErr_Format(PyExc_RuntimeError, "the engine is not running");
     engine->RunFunctionOnGuiThread(SleepOnGuiThread, &ms);
     Py_RETURN_NONE;
@@ -164,7 +164,7 @@ void CallOnGuiThread(void* data) {
 }
 
 PyObject* RunOnGuiThread(PyObject*, PyObject* callable) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     if (engine == nullptr) return PyErr_Format(PyExc_RuntimeError, "the engine is not running");
     GuiCall call{callable, nullptr, {nullptr, nullptr, nullptr}};
     engine->RunFunctionOnGuiThread(CallOnGuiThread, &call);

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/RecordList.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"

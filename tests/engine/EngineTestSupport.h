@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "engine/windows/WindowHandler.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
@@ -16,14 +17,14 @@
 
 namespace CorvTest {
 
-inline Corv::CWinEngine* Engine() {
+inline Corv::CEngineCore* Engine() {
     Corv::CCorvane::Create();
     return Corv::CCorvane::Current()->engine;
 }
 
 // A top-level engine window (parent: the status window) with the given options.
 inline int32_t NewWindow(const char* options, int width = 200, int height = 100) {
-    return Engine()->CreateWindowFromOptions(1, 20, 20, width, height, "test", options);
+    return Engine()->Windows().CreateWindowFromOptions(1, 20, 20, width, height, "test", options);
 }
 
 inline HWND HandleOf(int32_t number) {

@@ -5,9 +5,10 @@
 #include <algorithm>
 
 #include "core/PackedPair.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/ControlIds.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"
 #include "options/StaticObjects.h"
@@ -78,8 +79,8 @@ CDevControls::CDevControls(CWindow* parent, const char* title, const ckw& keywor
     bool showMarkNow = false;
     if (const bool* given = table.Get<bool>(kwId::Keyword201))
         showMarkNow = *given;
-    else if (CWinEngine* engine = parent->GetEngine())
-        showMarkNow = engine->CloseTallies().VisiblePrimary() <= 0;
+    else if (CEngineCore* engine = parent->GetEngine())
+        showMarkNow = engine->Windows().CloseTallies().VisiblePrimary() <= 0;
     if (title != nullptr && *title != 0) m_title = title;
 
     m_layout.padX = padX.has_value() && *padX >= 0 ? *padX : 10;
@@ -93,8 +94,8 @@ CDevControls::CDevControls(CWindow* parent, const char* title, const ckw& keywor
     m_window->SetWindowHandler(&m_handler, this);
     m_window->SetAutoUpdate(3);
     m_parentIsMain = parent->IsMainWindow() || parent == CCorvane::GetMainWindow();
-    if (CWinEngine* engine = m_window->GetEngine())
-        engine->MarkDevWindow(ControlNumber(m_window->GetWindowIndex()).Id(), m_parentIsMain);
+    if (CEngineCore* engine = m_window->GetEngine())
+        engine->Windows().MarkDevWindow(ControlNumber(m_window->GetWindowIndex()).Id(), m_parentIsMain);
 
     UpdateHold hold(*this);
     m_window->SetNoTextScroll(true);
@@ -298,8 +299,8 @@ bool CDevControls::SetAutoClose(bool autoClose) {
         DrawTopBar();
     }
     m_autoClose = autoClose;
-    if (CWinEngine* engine = m_window->GetEngine())
-        engine->SetDevWindowCounted(m_window->GetWindowData(), !autoClose);
+    if (CEngineCore* engine = m_window->GetEngine())
+        engine->Windows().SetDevWindowCounted(m_window->GetWindowData(), !autoClose);
     return true;
 }
 

@@ -4,7 +4,8 @@
 #include <new>
 #include <string>
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"
 #include "toolkit/Corvane.h"
@@ -18,7 +19,7 @@ namespace Corv {
 
 CDevControls* NewDevPanel(CWindow* window, int32_t x, int32_t y, const ckw& options) {
     if (window == nullptr || !window->isValid()) return &EmptyDevControls();
-    if (CWinEngine* engine = window->GetEngine()) engine->UpdateAllWindowsForced();
+    if (CEngineCore* engine = window->GetEngine()) engine->Windows().UpdateAllWindowsForced();
     kwTable table;
     kwTable::Fill(options, table);
     const char* title = KwText(table, kwId::Title);

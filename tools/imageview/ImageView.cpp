@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Bitmap.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/EngineHandleTable.h"
 #include "options/KeywordConstructors.h"
 #include "platform/win32.h"
@@ -252,7 +252,7 @@ bool WaitforClose(CImageWin& handle) {
 }
 
 bool WaitforCloseAll() {
-    if (CWinEngine::OnGuiThread()) return true;
+    if (CEngineCore::OnGuiThread()) return true;
     while (WindowCount() > 0) Sleep(100);
     return true;
 }
@@ -260,7 +260,7 @@ bool WaitforCloseAll() {
 // Any close counts: a view that leaves the list (even one opened meanwhile), or one shown at the
 // start that is hidden.
 bool WaitforCloseAny() {
-    if (CWinEngine::OnGuiThread()) return true;
+    if (CEngineCore::OnGuiThread()) return true;
     uint64_t removed = 0;
     std::vector<CGenZoomer*> shown;
     {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"

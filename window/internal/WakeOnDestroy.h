@@ -5,7 +5,8 @@
 
 #include <atomic>
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
+#include "engine/windows/EngineWindows.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -31,11 +32,11 @@ private:
     static void Wake(void* self) {
         auto* guard = static_cast<CWakeOnDestroy*>(self);
         guard->m_destroyed = true;
-        if (guard->m_engine != nullptr) guard->m_engine->RaiseEvent(15, nullptr, nullptr);
+        if (guard->m_engine != nullptr) guard->m_engine->Windows().RaiseEvent(15, nullptr, nullptr);
     }
 
     CWindow& m_window;
-    CWinEngine* m_engine = nullptr;
+    CEngineCore* m_engine = nullptr;
     bool m_registered = false;
     std::atomic<bool> m_destroyed{false};
 };

@@ -11,11 +11,11 @@
 namespace Corv {
 
 class CWindow;
-class CWinEngine;
+class CEngineCore;
 
 struct MenuBuilder {
     CWindow* window = nullptr;
-    CWinEngine* engine = nullptr;
+    CEngineCore* engine = nullptr;
     int32_t menuRecord = 0;  // 1-based id of the engine's menu record; 0 = none
     int32_t base = 0;        // added to automatic replacement ids
     int32_t lastId = -1;     // the last positive id of a plain item

@@ -2,7 +2,8 @@
 // attaching it, and the operations on its items by id or by path.
 #include <string>
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/KeywordIds.h"
 #include "platform/win32.h"
 #include "window/Window.h"
@@ -46,7 +47,7 @@ MenuBuilder BuildLevel(CWindow& window, const std::vector<MenuTextItem>& items) 
 
 bool MenuBuilder::AddItem(const char* text, int32_t id) {
     if (window == nullptr || engine == nullptr) return false;
-    if (!engine->InsertMenuItem(menuRecord, text, static_cast<UINT>(id), nullptr)) return false;
+    if (!engine->Windows().InsertMenuItem(menuRecord, text, static_cast<UINT>(id), nullptr)) return false;
     if (id > 0) lastId = id;
     itemIds.push_back(id);
     ++count;
@@ -55,7 +56,8 @@ bool MenuBuilder::AddItem(const char* text, int32_t id) {
 
 bool MenuBuilder::AddSubmenu(const char* text, int32_t id, HMENU submenu) {
     if (window == nullptr || engine == nullptr) return false;
-    if (!engine->InsertMenuItem(menuRecord, text, reinterpret_cast<UINT_PTR>(submenu), "popup")) return false;
+    if (!engine->Windows().InsertMenuItem(menuRecord, text, reinterpret_cast<UINT_PTR>(submenu), "popup"))
+        return false;
     MENUINFO info{};
     info.cbSize = sizeof info;
     info.fMask = MIM_MENUDATA;
@@ -67,13 +69,13 @@ bool MenuBuilder::AddSubmenu(const char* text, int32_t id, HMENU submenu) {
 bool CWindow::NewMenuBuilder(MenuBuilder& builder, int32_t base) {
     builder = MenuBuilder{};
     if (!Usable()) return false;
-    const int32_t record = m_engine->CreateMenuRecord(m_windowNumber - 1);
+    const int32_t record = m_engine->Windows().CreateMenuRecord(m_windowNumber - 1);
     if (record == 0) return false;
     builder.window = this;
     builder.engine = m_engine;
     builder.menuRecord = record;
     builder.base = base;
-    builder.menu = m_engine->GetMenuHandle(record);
+    builder.menu = m_engine->Windows().GetMenuHandle(record);
     return builder.menu != nullptr;
 }
 
@@ -86,7 +88,7 @@ bool CWindow::CreateMenuString(const char* text, const ckw& options) {
     ReportMenuErrors(errors);
     if (!items) return false;
     const MenuBuilder top = BuildLevel(*this, *items);
-    if (top.menu == nullptr || !m_engine->AttachMenu(top.menuRecord)) return false;
+    if (top.menu == nullptr || !m_engine->Windows().AttachMenu(top.menuRecord)) return false;
     // The old bar is off the window now; its menus go with it.
     if (m_menu != nullptr && m_menu != top.menu) DestroyMenu(m_menu);
     m_menu = top.menu;
@@ -144,18 +146,18 @@ bool CWindow::SetMenuItemCheck(const char* path, bool checked) {
 }
 
 int32_t CWindow::GetSelectedMenuItem() {
-    return Usable() ? m_engine->GetSelectedMenuItem(m_windowNumber - 1) : 0;
+    return Usable() ? m_engine->Windows().GetSelectedMenuItem(m_windowNumber - 1) : 0;
 }
 
 std::optional<int32_t> CWindow::MenuItemSelected(bool peek) {
-    if (!Usable() || !m_engine->MenuItemSelected(m_windowNumber - 1, peek)) return std::nullopt;
-    return m_engine->GetSelectedMenuItem(m_windowNumber - 1);
+    if (!Usable() || !m_engine->Windows().MenuItemSelected(m_windowNumber - 1, peek)) return std::nullopt;
+    return m_engine->Windows().GetSelectedMenuItem(m_windowNumber - 1);
 }
 
 bool CWindow::MenuItemSelected(const char* path) {
     if (!Usable() || path == nullptr || path[0] == 0) return false;
     const int32_t id = FindMenuItemID(m_menu, path);
-    return id != 0 && id == m_engine->GetSelectedMenuItem(m_windowNumber - 1);
+    return id != 0 && id == m_engine->Windows().GetSelectedMenuItem(m_windowNumber - 1);
 }
 
 bool CWindow::ShowMenu(bool show) {

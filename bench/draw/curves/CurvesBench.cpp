@@ -15,8 +15,8 @@
 
 #include "bench/draw/DrawBenchScenes.h"
 #include "engine/base/EngineMessage.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngine.h"
 #include "engine/start/WinEngineHost.h"
 #include "options/KeywordConstructors.h"
 #include "platform/win32.h"

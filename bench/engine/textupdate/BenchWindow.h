@@ -1,7 +1,7 @@
 // One engine window per benchmark process, shared by the text and update benchmarks.
 #pragma once
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
@@ -13,7 +13,7 @@ namespace CorvBench {
 inline Corv::CEngineWindow* OpenBenchWindow(int width, int height) {
     Corv::Platform::CTestDriver::SetScreenSize(2560, 1600);
     Corv::CCorvane::Create();
-    Corv::CWinEngine* engine = Corv::CCorvane::Current()->engine;
+    Corv::CEngineCore* engine = Corv::CCorvane::Current()->engine;
     const int32_t number = engine->CreateWindowFromOptions(0, 0, 0, width, height, "bench", "noautoupdate");
     Corv::CRecordPin record = engine->FindControl(number - 1);
     return record ? record->win.engineWindow : nullptr;

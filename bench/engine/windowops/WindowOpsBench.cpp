@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
@@ -16,7 +16,7 @@ using namespace Corv;
 
 namespace {
 
-CWinEngine* Engine() {
+CEngineCore* Engine() {
     Platform::CTestDriver::SetScreenSize(2560, 1600);
     CCorvane::Create();
     CCorvane* corvane = CCorvane::Current();
@@ -25,7 +25,7 @@ CWinEngine* Engine() {
 
 // Grows the engine's record list to at least `count` records: control records without windows, as
 // the look-up sees them (the list only grows, so the counts are run smallest first).
-void GrowRecords(CWinEngine* engine, int32_t count) {
+void GrowRecords(CEngineCore* engine, int32_t count) {
     while (engine->RecordCount() < count) {
         ControlRecord request{};
         request.type = kControlButton;
@@ -35,7 +35,7 @@ void GrowRecords(CWinEngine* engine, int32_t count) {
 }
 
 void BM_FindControlById(benchmark::State& state) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     if (engine == nullptr) {
         state.SkipWithError("the toolkit did not start");
         return;
@@ -57,7 +57,7 @@ void BM_FindControlById(benchmark::State& state) {
 BENCHMARK(BM_FindControlById)->Arg(100)->Arg(1000)->Arg(10000);
 
 void BM_PacedUpdateFullHd(benchmark::State& state) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     static CEngineWindow* w = [engine]() -> CEngineWindow* {
         if (engine == nullptr) return nullptr;
         const int32_t number = engine->CreateWindowFromOptions(0, 0, 0, 1920, 1080, "paced", "noautoupdate");
@@ -82,7 +82,7 @@ void BM_PacedUpdateFullHd(benchmark::State& state) {
 BENCHMARK(BM_PacedUpdateFullHd)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BroadcastEvent100Windows(benchmark::State& state) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     if (engine == nullptr) {
         state.SkipWithError("the toolkit did not start");
         return;

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/base/EngineMessage.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngine.h"
 #include "engine/start/WinEngineHost.h"
 #include "options/KeywordConstructors.h"
 #include "platform/testing/TestDriver.h"
@@ -20,7 +20,7 @@ namespace {
 using namespace Corv;
 
 void Destroy(HWND hwnd) {
-    CWinEngine* engine = GetEngineGlobals().host.load()->GetEngine();
+    CEngineCore* engine = GetEngineGlobals().host.load()->GetEngine();
     SendMessageW(engine->Status().Window(), kEngineMessage, kSubDestroyWindow,
                  reinterpret_cast<LPARAM>(hwnd));
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngine.h"
 #include "engine/start/WinEngineHost.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"

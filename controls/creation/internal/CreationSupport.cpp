@@ -8,7 +8,7 @@
 
 #include "controls/creation/ControlCreation.h"
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/OptionString.h"
 #include "platform/win32.h"
@@ -114,7 +114,7 @@ void FreeTemplate(ControlRecord& request) {
     request.FreeTexts();
 }
 
-int32_t SendTemplate(CWinEngine& engine, ControlRecord& request) {
+int32_t SendTemplate(CEngineCore& engine, ControlRecord& request) {
     RegisterCreationSteps();
     SendMessageW(engine.Status().Window(), kEngineMessage, kSubCreate, reinterpret_cast<LPARAM>(&request));
     return ResultOf(request);

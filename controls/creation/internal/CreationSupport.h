@@ -11,7 +11,7 @@
 namespace Corv {
 
 class CEngineWindow;
-class CWinEngine;
+class CEngineCore;
 
 namespace ControlCreation::Support {
 
@@ -51,7 +51,7 @@ void BeginTemplate(ControlRecord& request, CEngineWindow& window, int32_t type, 
 void FreeTemplate(ControlRecord& request);
 // Stages the template with the engine: the status window's thread makes the control (the send
 // waits for it). The 1-based id of the new control, 0 when it was not made.
-int32_t SendTemplate(CWinEngine& engine, ControlRecord& request);
+int32_t SendTemplate(CEngineCore& engine, ControlRecord& request);
 // The id of a template whose window the calling thread made itself.
 int32_t ResultOf(const ControlRecord& request);
 

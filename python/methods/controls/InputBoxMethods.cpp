@@ -1,13 +1,14 @@
 // Input boxes from Python (kind InputBox, whose registry object is a CEditBox): text, numbers,
 // the Return and wheel flags, visibility, and the integer or floating-point range and wheel
 // stepping, whose mode follows the Python types of the values given.
+#include "engine/controls/EngineControls.h"
 #include "python/module/PythonApi.h"
 
 #include <cstring>
 #include <limits>
 
 #include "controls/kinds/EditBox.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "python/methods/WindowCall.h"
 #include "python/methods/controls/ControlFlags.h"
 #include "python/module/ControlCalls.h"
@@ -64,7 +65,7 @@ PyObject* InputBoxGetMouseWheelValue(PyObject*, PyObject* args) {
     return DispatchControlCall<Calls::InputBoxGetMouseWheelValue, CEditBox>(
         args, [](CEditBox& box, PyObject**) -> int32_t {
             if (!box.IsAttached()) return 0;
-            return box.Binding().Engine()->EditBoxGetWheelValue(box.Binding().RecordIdOf());
+            return box.Binding().Engine()->Controls().EditBoxGetWheelValue(box.Binding().RecordIdOf());
         });
 }
 

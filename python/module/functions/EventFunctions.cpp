@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "controls/kinds/Slider.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "python/methods/SliderRecord.h"
 #include "python/module/CallFrame.h"
 #include "python/module/DispatchCall.h"
@@ -89,7 +89,7 @@ PyObject* RunUndispatched(Body&& body) {
 // would take the pending event.
 PyObject* GetEvent(PyObject*, PyObject*) {
     return RunUndispatched([] {
-        if (CWinEngine::OnGuiThread()) return false;
+        if (CEngineCore::OnGuiThread()) return false;
         RefreshBoundSliders();
         return Unlocked([] { return CCorvane::GetEvent(true); });
     });

@@ -21,7 +21,7 @@ class Creation : public WindowTest {
 protected:
     CWindow* window = nullptr;
     void SetUp() override { window = Open(420, 300); }
-    CWinEngine& Engine() { return *window->GetEngine(); }
+    CEngineCore& Engine() { return *window->GetEngine(); }
     ControlNumber Number() { return ControlNumber(window->GetWindowIndex()); }
     RecordId Id() { return Number().Id(); }
 

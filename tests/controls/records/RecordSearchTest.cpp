@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/LiveObjectRegistry.h"
 #include "engine/records/NamedHandlers.h"
 #include "engine/windows/EngineWindow.h"
@@ -17,13 +17,13 @@
 namespace Corv {
 namespace {
 
-CWinEngine* Engine() {
+CEngineCore* Engine() {
     CCorvane::Create();
     return CCorvane::Current()->engine;
 }
 
 TEST(ControlGroupSearch, RepeatedSearchesVisitEveryWindowWithTheGroup) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     std::vector<int32_t> numbers;
     for (int i = 0; i < 4; ++i) numbers.push_back(e->CreateWindowFromOptions(1, 0, 0, 80, 60, "g", "hidden"));
     auto windowOf = [&](int i) {

@@ -7,7 +7,7 @@
 #include "controls/styles/StyleRegistry.h"
 #include "core/RgbColor.h"
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/NamedItemList.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/testing/TestDriver.h"
@@ -16,7 +16,7 @@
 
 namespace SkinTest {
 
-inline Corv::CWinEngine* Engine() {
+inline Corv::CEngineCore* Engine() {
     Corv::CCorvane::Create();
     return Corv::CCorvane::Current()->engine;
 }

@@ -8,8 +8,8 @@
 #include "controls/styles/DefaultStyles.h"
 #include "controls/styles/StyleRegistry.h"
 #include "core/SmallText.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngine.h"
 #include "engine/records/NamedItemList.h"
 #include "engine/records/StyleTable.h"
 #include "engine/start/WinEngineHost.h"
@@ -19,7 +19,7 @@
 namespace Corv {
 namespace {
 
-CWinEngine* Engine() {
+CEngineCore* Engine() {
     CCorvane::Create();
     return CCorvane::Current()->engine;
 }

@@ -5,8 +5,8 @@
 
 #include "controls/styles/NewWindowInto.h"
 #include "engine/base/EngineMessage.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngine.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"

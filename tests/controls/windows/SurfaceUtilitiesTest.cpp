@@ -9,14 +9,14 @@
 
 #include "controls/windows/SurfaceUtilities.h"
 #include "core/Bitmap.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
 
 namespace Corv {
 namespace {
 
-CWinEngine* Engine() {
+CEngineCore* Engine() {
     CCorvane::Create();
     return CCorvane::Current()->engine;
 }
@@ -65,7 +65,7 @@ TEST(SurfaceUtilities, MaskBitsAreSetAboveTheClampedThresholdFromTheHighBit) {
 }
 
 TEST(SurfaceUtilities, BitmapsAndDcsAreMadeDirectlyOrOnTheWindowsThread) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     HWND gui = engine->Status().Window();
     HDC screen = GetDC(nullptr);
     int32_t tries = 0;

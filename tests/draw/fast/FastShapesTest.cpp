@@ -4,8 +4,9 @@
 
 #include "draw/FastShapes.h"
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
@@ -20,7 +21,7 @@ const RgbColor kRed{255, 0, 0};
 const RgbColor kBlue{0, 0, 255};
 const RgbColor kNone{-1, -1, -1};
 
-CWinEngine* Engine() {
+CEngineCore* Engine() {
     CCorvane::Create();
     return CCorvane::Current()->engine;
 }
@@ -28,7 +29,7 @@ CWinEngine* Engine() {
 class FastShapes : public ::testing::Test {
 protected:
     void SetUp() override {
-        number = Engine()->CreateWindowFromOptions(0, 40, 40, 240, 180, "fast", "noautoupdate");
+        number = Engine()->Windows().CreateWindowFromOptions(0, 40, 40, 240, 180, "fast", "noautoupdate");
         ASSERT_GT(number, 0);
         CRecordPin record = Engine()->FindControl(number - 1);
         ASSERT_TRUE(record);

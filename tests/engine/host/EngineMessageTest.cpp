@@ -3,6 +3,7 @@
 #include "engine/EngineTestSupport.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/host/EngineGlobals.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/testing/FailureInjection.h"
 
 using namespace Corv;
@@ -19,10 +20,10 @@ struct CallProbe {
 }  // namespace
 
 TEST(EngineMessage, RunOnGuiThreadHoldsTheCallerUntilDone) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     CallProbe probe;
     int seven = 7;
-    int before = engine->RunOnGuiThread(
+    int before = engine->Windows().RunOnGuiThread(
         0,
         [](void* object, void* data) {
             auto* p = static_cast<CallProbe*>(object);
@@ -35,28 +36,29 @@ TEST(EngineMessage, RunOnGuiThreadHoldsTheCallerUntilDone) {
     EXPECT_EQ(probe.ran, 7);
     EXPECT_EQ(probe.thread, GetEngineGlobals().guiThreadId.load());
 
-    auto value = engine->RunValueOnGuiThread([](void*) -> int64_t { return GetCurrentThreadId(); }, nullptr);
+    auto value =
+        engine->Windows().RunValueOnGuiThread([](void*) -> int64_t { return GetCurrentThreadId(); }, nullptr);
     EXPECT_EQ(static_cast<DWORD>(value), GetEngineGlobals().guiThreadId.load());
 }
 
 TEST(EngineMessage, RunOnGuiThreadRefusesIdsThatNameNoWindow) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     ControlRecord button{};
     button.type = kControlButton;
-    ControlRecord* control = engine->AddControlRecord(button, nullptr);
+    ControlRecord* control = engine->Windows().AddControlRecord(button, nullptr);
     static int calls = 0;
     auto count = [](void*, void*) { ++calls; };
     for (int32_t id : {control->id, -1, 1000000})
-        EXPECT_EQ(engine->RunOnGuiThread(id, count, nullptr, nullptr), 0);
+        EXPECT_EQ(engine->Windows().RunOnGuiThread(id, count, nullptr, nullptr), 0);
     EXPECT_EQ(calls, 0);
     int32_t gone = NewWindow("hidden");
-    engine->DestroyControl(gone - 1, nullptr);
-    engine->RunOnGuiThread(gone - 1, count, nullptr, nullptr);
+    engine->Windows().DestroyControl(gone - 1, nullptr);
+    engine->Windows().RunOnGuiThread(gone - 1, count, nullptr, nullptr);
     EXPECT_EQ(calls, 0);
 }
 
 TEST(EngineMessage, DeviceContextRequestGivesUpWithinItsBound) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     HDC screen = GetDC(nullptr);
     Platform::InjectGdiFailures(Platform::GdiFailurePoint::CreateCompatibleDC, 10000);
     int32_t start = Platform::ClockMs();
@@ -74,10 +76,10 @@ TEST(EngineMessage, DeviceContextRequestGivesUpWithinItsBound) {
 }
 
 TEST(EngineMessage, ResizeRequestTellsHandlersOnlyWhenAsked) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     int32_t number = NewWindow("", 100, 80);
     CRecordingHandler handler;
-    ASSERT_TRUE(engine->AttachHandler(number - 1, &handler, nullptr));
+    ASSERT_TRUE(engine->Windows().AttachHandler(number - 1, &handler, nullptr));
     HWND hwnd = HandleOf(number);
     SizeRequest quiet{150, 120};
     EXPECT_EQ(SendMessageW(hwnd, kEngineMessage, kSubResize, reinterpret_cast<LPARAM>(&quiet)), 1);
@@ -96,7 +98,7 @@ TEST(EngineMessage, ResizeRequestTellsHandlersOnlyWhenAsked) {
     RECT window{};
     GetWindowRect(hwnd, &window);
     EXPECT_EQ(window.bottom - window.top, 130);
-    engine->AttachHandler(number - 1, nullptr, nullptr);
+    engine->Windows().AttachHandler(number - 1, nullptr, nullptr);
     DestroyEngineWindow(number);
 }
 
@@ -115,21 +117,21 @@ TEST(EngineMessage, ResizeNeverShrinksAUserResizableCanvas) {
 }
 
 TEST(EngineMessage, AutoUpdateTimerStartsOnceAndTicksOnlyDueWindows) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     int32_t a = NewWindow(""), b = NewWindow("");
     CRecordingHandler handlerA(1), handlerB(2);
     for (CRecordingHandler* h : {&handlerA, &handlerB}) {
         h->hookMessage = kEngineMessage;
         h->hookWParam = kSubAutoUpdateTick;
     }
-    engine->AttachHandler(a - 1, &handlerA, nullptr);
-    engine->AttachHandler(b - 1, &handlerB, nullptr);
+    engine->Windows().AttachHandler(a - 1, &handlerA, nullptr);
+    engine->Windows().AttachHandler(b - 1, &handlerB, nullptr);
     WindowOf(a)->SetAutoUpdate(true, true);
-    EXPECT_TRUE(engine->AutoUpdateTimerRunning());
+    EXPECT_TRUE(engine->Windows().AutoUpdateTimerRunning());
     WindowOf(b)->SetAutoUpdate(true, true);
     WindowOf(a)->SetAutoUpdate(true, true);  // already listed: once
-    EXPECT_TRUE(engine->InAutoUpdateList(WindowOf(a)));
-    EXPECT_TRUE(engine->InAutoUpdateList(WindowOf(b)));
+    EXPECT_TRUE(engine->Windows().InAutoUpdateList(WindowOf(a)));
+    EXPECT_TRUE(engine->Windows().InAutoUpdateList(WindowOf(b)));
     WindowOf(a)->Updates().MarkDrawn();
     WindowOf(b)->Updates().ClearDrawn();
     Sleep(120);
@@ -138,25 +140,25 @@ TEST(EngineMessage, AutoUpdateTimerStartsOnceAndTicksOnlyDueWindows) {
     EXPECT_EQ(handlerB.hookMessages.load(), 0);
     WindowOf(a)->SetAutoUpdate(false, false);
     WindowOf(b)->SetAutoUpdate(false, false);
-    EXPECT_FALSE(engine->InAutoUpdateList(WindowOf(a)));
-    EXPECT_FALSE(engine->AutoUpdateTimerRunning());  // the list is empty: the timer stops
-    engine->AttachHandler(a - 1, nullptr, nullptr);
-    engine->AttachHandler(b - 1, nullptr, nullptr);
+    EXPECT_FALSE(engine->Windows().InAutoUpdateList(WindowOf(a)));
+    EXPECT_FALSE(engine->Windows().AutoUpdateTimerRunning());  // the list is empty: the timer stops
+    engine->Windows().AttachHandler(a - 1, nullptr, nullptr);
+    engine->Windows().AttachHandler(b - 1, nullptr, nullptr);
     DestroyEngineWindow(a);
     DestroyEngineWindow(b);
 }
 
 TEST(EngineMessage, HoldWindowPaintHandshake) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     int32_t number = NewWindow("");
     CEngineWindow* w = WindowOf(number);
-    EXPECT_TRUE(engine->HoldWindowPaint(ControlNumber(number), true));
+    EXPECT_TRUE(engine->Windows().HoldWindowPaint(ControlNumber(number), true));
     EXPECT_TRUE(w->Updates().PaintHeld());  // set by the GUI thread before the call returned
-    EXPECT_TRUE(engine->HoldWindowPaint(ControlNumber(number), true));  // already held: at once
-    EXPECT_TRUE(engine->HoldWindowPaint(ControlNumber(number), false));
+    EXPECT_TRUE(engine->Windows().HoldWindowPaint(ControlNumber(number), true));  // already held: at once
+    EXPECT_TRUE(engine->Windows().HoldWindowPaint(ControlNumber(number), false));
     EXPECT_FALSE(w->Updates().PaintHeld());
-    EXPECT_FALSE(engine->HoldWindowPaint(ControlNumber(0), true));
-    EXPECT_FALSE(engine->HoldWindowPaint(ControlNumber(1000000), true));
+    EXPECT_FALSE(engine->Windows().HoldWindowPaint(ControlNumber(0), true));
+    EXPECT_FALSE(engine->Windows().HoldWindowPaint(ControlNumber(1000000), true));
     DestroyEngineWindow(number);
-    EXPECT_FALSE(engine->HoldWindowPaint(ControlNumber(number), true));
+    EXPECT_FALSE(engine->Windows().HoldWindowPaint(ControlNumber(number), true));
 }

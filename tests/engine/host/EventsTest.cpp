@@ -6,6 +6,7 @@
 
 #include "engine/EngineTestSupport.h"
 #include "engine/base/EngineMessage.h"
+#include "engine/windows/EngineWindows.h"
 
 using namespace Corv;
 using namespace CorvTest;
@@ -24,18 +25,18 @@ bool WaitReturns(std::atomic<int>& done, int timeoutMs) {
 }  // namespace
 
 TEST(EngineEvents, PendingEventReturnsAtOnceAndIsCleared) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     int32_t number = NewWindow("hidden");
-    engine->RaiseEvent(0, HandleOf(number), nullptr);
+    engine->Windows().RaiseEvent(0, HandleOf(number), nullptr);
     EXPECT_TRUE(CEngineWindow::EventPending(WindowOf(number), true));  // peek keeps it
-    EXPECT_TRUE(engine->EventPendingFlag());
-    EXPECT_EQ(engine->WaitForWindowEvent(number), 0);
-    EXPECT_FALSE(engine->EventPendingFlag());
+    EXPECT_TRUE(engine->Windows().EventPendingFlag());
+    EXPECT_EQ(engine->Windows().WaitForWindowEvent(number), 0);
+    EXPECT_FALSE(engine->Windows().EventPendingFlag());
 
     // A second wait blocks until the next event.
     std::atomic<int> done{0};
     std::thread waiter([&] {
-        engine->WaitForWindowEvent(number);
+        engine->Windows().WaitForWindowEvent(number);
         done = 1;
     });
     EXPECT_FALSE(WaitReturns(done, 100));
@@ -47,19 +48,19 @@ TEST(EngineEvents, PendingEventReturnsAtOnceAndIsCleared) {
 }
 
 TEST(EngineEvents, AnEventOfAnotherWindowWakesTheWaiter) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     int32_t a = NewWindow("hidden"), b = NewWindow("hidden");
-    engine->RaiseEvent(0, HandleOf(a), nullptr);
-    engine->WaitForWindowEvent(a);  // nothing pending from here on
+    engine->Windows().RaiseEvent(0, HandleOf(a), nullptr);
+    engine->Windows().WaitForWindowEvent(a);  // nothing pending from here on
     std::atomic<int> done{0};
     int result = -1;
     std::thread waiter([&] {
-        result = engine->WaitForWindowEvent(a);
+        result = engine->Windows().WaitForWindowEvent(a);
         done = 1;
     });
     Sleep(30);
     CRecordingHandler handler;
-    engine->AttachHandler(b - 1, &handler, nullptr);
+    engine->Windows().AttachHandler(b - 1, &handler, nullptr);
     PostMessageW(HandleOf(b), kEngineMessage, kSubRaiseEvent, 15);
     EXPECT_TRUE(WaitReturns(done, 2000));
     waiter.join();
@@ -68,65 +69,66 @@ TEST(EngineEvents, AnEventOfAnotherWindowWakesTheWaiter) {
     bool onEvent = false;
     for (const SlotCall& call : handler.Calls()) onEvent |= call.code == 21;
     EXPECT_TRUE(onEvent);  // the raising window's handlers got their event notification
-    engine->AttachHandler(b - 1, nullptr, nullptr);
+    engine->Windows().AttachHandler(b - 1, nullptr, nullptr);
     DestroyEngineWindow(a);
     DestroyEngineWindow(b);
 }
 
 TEST(EngineEvents, OneRaiseWakesEveryWaiter) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     int32_t number = NewWindow("hidden");
-    engine->RaiseEvent(0, HandleOf(number), nullptr);
-    engine->WaitForWindowEvent(number);  // nothing pending from here on
+    engine->Windows().RaiseEvent(0, HandleOf(number), nullptr);
+    engine->Windows().WaitForWindowEvent(number);  // nothing pending from here on
     std::atomic<int> first{0}, second{0};
     std::thread a([&] {
-        engine->WaitForWindowEvent(number);
+        engine->Windows().WaitForWindowEvent(number);
         first = 1;
     });
     std::thread b([&] {
-        engine->WaitForWindowEvent(number);
+        engine->Windows().WaitForWindowEvent(number);
         second = 1;
     });
     // Both registered (a raise before that would find only one) and neither returned.
     for (int32_t start = Platform::ClockMs();
-         engine->Events().WaiterCount() < 2 && Platform::ClockMs() - start < 2000;)
+         engine->Windows().Events().WaiterCount() < 2 && Platform::ClockMs() - start < 2000;)
         Sleep(1);
-    EXPECT_EQ(engine->Events().WaiterCount(), 2u);
+    EXPECT_EQ(engine->Windows().Events().WaiterCount(), 2u);
     EXPECT_FALSE(WaitReturns(first, 50));
     EXPECT_FALSE(second.load());
-    engine->RaiseEvent(0, HandleOf(number), nullptr);
+    engine->Windows().RaiseEvent(0, HandleOf(number), nullptr);
     EXPECT_TRUE(WaitReturns(first, 2000));
     EXPECT_TRUE(WaitReturns(second, 2000));
     for (int32_t start = Platform::ClockMs();
          !(first.load() && second.load()) && Platform::ClockMs() - start < 2000;)
-        engine->RaiseEvent(0, HandleOf(number), nullptr);  // after a failure: let both go
+        engine->Windows().RaiseEvent(0, HandleOf(number), nullptr);  // after a failure: let both go
     a.join();
     b.join();
     DestroyEngineWindow(number);
 }
 
 TEST(EngineEvents, BadIdsGiveFourWithoutBlocking) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     int32_t gone = NewWindow("hidden");
-    engine->DestroyControl(gone - 1, nullptr);
-    EXPECT_EQ(engine->WaitForWindowEvent(0), 4);
-    EXPECT_EQ(engine->WaitForWindowEvent(gone), 4);
-    EXPECT_EQ(engine->WaitForWindowEvent(-3), 4);
+    engine->Windows().DestroyControl(gone - 1, nullptr);
+    EXPECT_EQ(engine->Windows().WaitForWindowEvent(0), 4);
+    EXPECT_EQ(engine->Windows().WaitForWindowEvent(gone), 4);
+    EXPECT_EQ(engine->Windows().WaitForWindowEvent(-3), 4);
     // On the GUI thread a wait would stop the thread that has to wake it: it returns at once.
     EXPECT_EQ(
-        engine->RunValueOnGuiThread(
-            [](void*) -> int64_t { return CCorvane::Current()->engine->WaitForWindowEvent(1); }, nullptr),
+        engine->Windows().RunValueOnGuiThread(
+            [](void*) -> int64_t { return CCorvane::Current()->engine->Windows().WaitForWindowEvent(1); },
+            nullptr),
         4);
     DestroyEngineWindow(gone);
 }
 
 TEST(EngineEvents, NoLostWakeUpOverManyRaiseWaitPairs) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     int32_t number = NewWindow("hidden");
     HWND hwnd = HandleOf(number);
     Platform::CTestDriver::WaitIdle();
-    engine->RaiseEvent(0, hwnd, nullptr);
-    engine->WaitForWindowEvent(number);  // returns at once; nothing pending from here on
+    engine->Windows().RaiseEvent(0, hwnd, nullptr);
+    engine->Windows().WaitForWindowEvent(number);  // returns at once; nothing pending from here on
     constexpr int kPairs = 10000;
     // Shared with the waiter through a block that outlives the test: after a lost wake-up the
     // waiter may stay stopped for good and is then left behind.
@@ -138,7 +140,7 @@ TEST(EngineEvents, NoLostWakeUpOverManyRaiseWaitPairs) {
     auto* shared = new Shared;
     std::thread waiter([engine, number, shared] {
         for (int i = 0; i < kPairs && !shared->stop.load(); ++i) {
-            engine->WaitForWindowEvent(number);
+            engine->Windows().WaitForWindowEvent(number);
             shared->returned.fetch_add(1);
         }
         shared->finished = true;
@@ -146,7 +148,7 @@ TEST(EngineEvents, NoLostWakeUpOverManyRaiseWaitPairs) {
     int lost = 0;
     for (int i = 0; i < kPairs && lost == 0; ++i) {
         if (i % 2 == 0)
-            engine->RaiseEvent(0, hwnd, nullptr);  // from this thread
+            engine->Windows().RaiseEvent(0, hwnd, nullptr);  // from this thread
         else
             PostMessageW(hwnd, kEngineMessage, kSubRaiseEvent, 15);  // from the GUI thread
         int32_t start = Platform::ClockMs();
@@ -163,7 +165,7 @@ TEST(EngineEvents, NoLostWakeUpOverManyRaiseWaitPairs) {
         shared->stop = true;
         for (int32_t start = Platform::ClockMs();
              !shared->finished.load() && Platform::ClockMs() - start < 2000;)
-            engine->RaiseEvent(0, hwnd, nullptr);
+            engine->Windows().RaiseEvent(0, hwnd, nullptr);
     }
     if (lost == 0 || shared->finished.load()) {
         waiter.join();
@@ -181,7 +183,7 @@ TEST(EngineEvents, NoLostWakeUpOverManyRaiseWaitPairs) {
 // another: a thread that is between two waits when a raise comes finds it pending at its next wait,
 // whatever the others took, so each raise lets every thread return.
 TEST(EngineEvents, SeveralWaitersEachSeeEveryRaise) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     constexpr int kThreads = 4;
     constexpr int kRaises = 400;
     int32_t windows[kThreads];
@@ -200,7 +202,7 @@ TEST(EngineEvents, SeveralWaitersEachSeeEveryRaise) {
     for (int t = 0; t < kThreads; ++t)
         waiters.emplace_back([engine, number = windows[t], shared, t] {
             while (!shared->stop.load()) {
-                engine->WaitForWindowEvent(number);
+                engine->Windows().WaitForWindowEvent(number);
                 shared->seen[t].store(shared->made.load());
             }
             shared->finished.fetch_add(1);
@@ -208,7 +210,7 @@ TEST(EngineEvents, SeveralWaitersEachSeeEveryRaise) {
     // All four stopped in a wait before the first raise (a thread that never waited starts from
     // the last raise any thread took).
     for (int32_t start = Platform::ClockMs();
-         engine->Events().WaiterCount() < kThreads && Platform::ClockMs() - start < 2000;)
+         engine->Windows().Events().WaiterCount() < kThreads && Platform::ClockMs() - start < 2000;)
         Sleep(1);
     auto allSeen = [shared](int raises) {
         for (const auto& seen : shared->seen)
@@ -220,7 +222,7 @@ TEST(EngineEvents, SeveralWaitersEachSeeEveryRaise) {
         shared->made.store(i);
         HWND window = HandleOf(windows[i % kThreads]);
         if (i % 2 == 0)
-            engine->RaiseEvent(0, window, nullptr);  // from this thread
+            engine->Windows().RaiseEvent(0, window, nullptr);  // from this thread
         else
             PostMessageW(window, kEngineMessage, kSubRaiseEvent, 15);  // from the GUI thread
         for (int32_t start = Platform::ClockMs(); !allSeen(i);) {
@@ -235,7 +237,7 @@ TEST(EngineEvents, SeveralWaitersEachSeeEveryRaise) {
     shared->stop = true;
     for (int32_t start = Platform::ClockMs();
          shared->finished.load() < kThreads && Platform::ClockMs() - start < 2000;) {
-        engine->RaiseEvent(0, HandleOf(windows[0]), nullptr);
+        engine->Windows().RaiseEvent(0, HandleOf(windows[0]), nullptr);
         Sleep(1);
     }
     const bool allEnded = shared->finished.load() == kThreads;

@@ -13,6 +13,7 @@
 
 #include "core/Bitmap.h"
 #include "engine/EngineTestSupport.h"
+#include "engine/controls/EngineControls.h"
 
 using namespace Corv;
 using namespace CorvTest;
@@ -31,7 +32,7 @@ struct LiveWindow {
     CEngineWindow* w = nullptr;
 
     explicit LiveWindow(const char* options = "noautoupdate", int width = 200, int height = 120) {
-        number = Engine()->CreateWindowFromOptions(1, 30, 30, width, height, "ops", options);
+        number = Engine()->Windows().CreateWindowFromOptions(1, 30, 30, width, height, "ops", options);
         hwnd = HandleOf(number);
         w = WindowOf(number);
         CTestDriver::WaitIdle();
@@ -56,15 +57,15 @@ struct LiveWindow {
 }  // namespace
 
 TEST(WindowOpsById, EveryOperationFailsForIdsOfNoLiveWindow) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     LiveWindow owner;
     int32_t deleted = 0;
     {
         deleted = NewWindow("hidden");
         ASSERT_GT(deleted, 0);
-        e->DeleteControl(e->FindRecordInUse(deleted - 1).get());
+        e->Windows().DeleteControl(e->FindRecordInUse(deleted - 1).get());
     }
-    const int32_t menu = e->CreateMenuRecord(owner.number - 1);  // a live record of another kind
+    const int32_t menu = e->Windows().CreateMenuRecord(owner.number - 1);  // a live record of another kind
     ASSERT_GT(menu, 0);
     CBitmap bitmap = CBitmap::Create(4, 4);
 
@@ -76,83 +77,83 @@ TEST(WindowOpsById, EveryOperationFailsForIdsOfNoLiveWindow) {
         const ControlNumber number(n);
         const bool menuRecord = n == menu;
         SIZE extent{5, 5};
-        EXPECT_FALSE(e->WindowGetTextExtent(id, "text", &extent));
+        EXPECT_FALSE(e->Windows().WindowGetTextExtent(id, "text", &extent));
         EXPECT_EQ(extent.cx, 0);
-        EXPECT_FALSE(e->WindowGetTextExtent(id, L"text", &extent));
-        const SIZE canvas = e->WindowGetCanvasSize(id);
+        EXPECT_FALSE(e->Windows().WindowGetTextExtent(id, L"text", &extent));
+        const SIZE canvas = e->Windows().WindowGetCanvasSize(id);
         EXPECT_EQ(canvas.cx, 0);
         EXPECT_EQ(canvas.cy, 0);
-        EXPECT_FALSE(e->WindowResizeCanvas(id, 300, 300));
-        EXPECT_FALSE(e->WindowResize(id, 300, 300, false));
-        EXPECT_EQ(e->WindowUseMemoryDC(number), 0);
-        EXPECT_EQ(e->WindowUseDirectDC(number), 0);
-        EXPECT_FALSE(e->WindowSetNoScroll(id, true));
-        EXPECT_FALSE(e->WindowSetAutoHide(id, true));
-        EXPECT_FALSE(e->WindowSetClientDrag(id, true));
-        EXPECT_FALSE(e->WindowSetKeepOpen(id, true));
-        EXPECT_EQ(e->WindowShow(id, true), 0);
-        EXPECT_FALSE(e->WindowEnable(id, false));
-        EXPECT_FALSE(e->WindowAddShadow(id, false));
-        EXPECT_FALSE(e->WindowCls(id, kRed, -1));
-        EXPECT_FALSE(e->WindowClsFrame(id, kRed, -1));
-        EXPECT_FALSE(e->WindowDrawBitmap(number, 0, 0, bitmap));
-        EXPECT_FALSE(e->WindowFillRectangle(number, 0, 0, 5, 5, kRed, -1, false));
-        EXPECT_EQ(e->WindowReleasePaint(number, false), 0);
-        EXPECT_FALSE(e->HoldWindowPaint(number, true));
-        EXPECT_TRUE(e->WindowMakeSecondary(id, true));  // true also when nothing was found
+        EXPECT_FALSE(e->Windows().WindowResizeCanvas(id, 300, 300));
+        EXPECT_FALSE(e->Windows().WindowResize(id, 300, 300, false));
+        EXPECT_EQ(e->Windows().WindowUseMemoryDC(number), 0);
+        EXPECT_EQ(e->Windows().WindowUseDirectDC(number), 0);
+        EXPECT_FALSE(e->Windows().WindowSetNoScroll(id, true));
+        EXPECT_FALSE(e->Windows().WindowSetAutoHide(id, true));
+        EXPECT_FALSE(e->Windows().WindowSetClientDrag(id, true));
+        EXPECT_FALSE(e->Windows().WindowSetKeepOpen(id, true));
+        EXPECT_EQ(e->Windows().WindowShow(id, true), 0);
+        EXPECT_FALSE(e->Windows().WindowEnable(id, false));
+        EXPECT_FALSE(e->Windows().WindowAddShadow(id, false));
+        EXPECT_FALSE(e->Windows().WindowCls(id, kRed, -1));
+        EXPECT_FALSE(e->Windows().WindowClsFrame(id, kRed, -1));
+        EXPECT_FALSE(e->Windows().WindowDrawBitmap(number, 0, 0, bitmap));
+        EXPECT_FALSE(e->Windows().WindowFillRectangle(number, 0, 0, 5, 5, kRed, -1, false));
+        EXPECT_EQ(e->Windows().WindowReleasePaint(number, false), 0);
+        EXPECT_FALSE(e->Windows().HoldWindowPaint(number, true));
+        EXPECT_TRUE(e->Windows().WindowMakeSecondary(id, true));  // true also when nothing was found
         if (!menuRecord) {
             // These four take any live record: a menu record is found by them.
-            EXPECT_FALSE(e->WindowMove(id, 10, 10));
-            EXPECT_FALSE(e->WindowSetMaxSize(id, SIZE{100, 100}));
-            EXPECT_FALSE(e->WindowSetMinSize(id, SIZE{10, 10}));
-            EXPECT_FALSE(e->WindowReleaseCapture(id));
+            EXPECT_FALSE(e->Windows().WindowMove(id, 10, 10));
+            EXPECT_FALSE(e->Windows().WindowSetMaxSize(id, SIZE{100, 100}));
+            EXPECT_FALSE(e->Windows().WindowSetMinSize(id, SIZE{10, 10}));
+            EXPECT_FALSE(e->Windows().WindowReleaseCapture(id));
         }
     }
-    e->DeleteControl(e->FindControl(menu - 1).get());
+    e->Windows().DeleteControl(e->FindControl(menu - 1).get());
     DestroyEngineWindow(deleted);
 }
 
 TEST(WindowOpsById, GeometryAndSizingLimits) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     LiveWindow win("");
     ASSERT_NE(win.w, nullptr);
-    ASSERT_TRUE(e->WindowMove(win.Id(), 140, 90));
+    ASSERT_TRUE(e->Windows().WindowMove(win.Id(), 140, 90));
     RECT box{};
     GetWindowRect(win.hwnd, &box);
     EXPECT_EQ(box.left, 140);
     EXPECT_EQ(box.top, 90);
     EXPECT_EQ(e->FindControl(win.number - 1)->win.movePoint.x, 140);
 
-    ASSERT_TRUE(e->WindowResize(win.Id(), 260, 150, false));  // the window rectangle's size
+    ASSERT_TRUE(e->Windows().WindowResize(win.Id(), 260, 150, false));  // the window rectangle's size
     GetWindowRect(win.hwnd, &box);
     EXPECT_EQ(box.right - box.left, 260);
     EXPECT_EQ(box.bottom - box.top, 150);
     const SIZE resized = win.Client();
     EXPECT_GE(win.w->Size().CanvasWidth(), 260);  // the user-sizing maximum was raised
     EXPECT_GE(win.w->Size().CanvasHeight(), 150);
-    EXPECT_FALSE(e->WindowResize(win.Id(), 0, 100, false));
-    EXPECT_FALSE(e->WindowResize(win.Id(), 100, -1, false));
-    EXPECT_FALSE(e->WindowResize(win.Id(), INT_MAX, INT_MAX, false));  // no surface that large
+    EXPECT_FALSE(e->Windows().WindowResize(win.Id(), 0, 100, false));
+    EXPECT_FALSE(e->Windows().WindowResize(win.Id(), 100, -1, false));
+    EXPECT_FALSE(e->Windows().WindowResize(win.Id(), INT_MAX, INT_MAX, false));  // no surface that large
     EXPECT_EQ(win.Client().cx, resized.cx);
 
-    const SIZE before = e->WindowGetCanvasSize(win.Id());
+    const SIZE before = e->Windows().WindowGetCanvasSize(win.Id());
     EXPECT_GE(before.cx, resized.cx);
-    ASSERT_TRUE(e->WindowResizeCanvas(win.Id(), before.cx + 100, before.cy + 50));
-    const SIZE after = e->WindowGetCanvasSize(win.Id());
+    ASSERT_TRUE(e->Windows().WindowResizeCanvas(win.Id(), before.cx + 100, before.cy + 50));
+    const SIZE after = e->Windows().WindowGetCanvasSize(win.Id());
     EXPECT_GE(after.cx, before.cx + 100);
     EXPECT_GE(after.cy, before.cy + 50);
-    EXPECT_TRUE(e->WindowResizeCanvas(win.Id(), 10, 10));  // smaller: the surface stays
-    EXPECT_EQ(e->WindowGetCanvasSize(win.Id()).cx, after.cx);
-    EXPECT_FALSE(e->WindowResizeCanvas(win.Id(), INT_MAX, INT_MAX));
-    EXPECT_EQ(e->WindowGetCanvasSize(win.Id()).cx, after.cx);
+    EXPECT_TRUE(e->Windows().WindowResizeCanvas(win.Id(), 10, 10));  // smaller: the surface stays
+    EXPECT_EQ(e->Windows().WindowGetCanvasSize(win.Id()).cx, after.cx);
+    EXPECT_FALSE(e->Windows().WindowResizeCanvas(win.Id(), INT_MAX, INT_MAX));
+    EXPECT_EQ(e->Windows().WindowGetCanvasSize(win.Id()).cx, after.cx);
 
     // The limits clamp a user drag of a sizable window on the edge being dragged.
-    ASSERT_TRUE(e->SetWindowResizable(win.number - 1, true));
-    ASSERT_TRUE(e->WindowSetMaxSize(win.Id(), SIZE{300, 200}));
-    EXPECT_FALSE(e->WindowSetMaxSize(win.Id(), SIZE{-1, 300}));
+    ASSERT_TRUE(e->Windows().SetWindowResizable(win.number - 1, true));
+    ASSERT_TRUE(e->Windows().WindowSetMaxSize(win.Id(), SIZE{300, 200}));
+    EXPECT_FALSE(e->Windows().WindowSetMaxSize(win.Id(), SIZE{-1, 300}));
     EXPECT_EQ(win.w->Size().CanvasWidth(), 300);  // the refusal kept the maximum
-    ASSERT_TRUE(e->WindowSetMinSize(win.Id(), SIZE{120, 80}));
-    EXPECT_FALSE(e->WindowSetMinSize(win.Id(), SIZE{10, -2}));
+    ASSERT_TRUE(e->Windows().WindowSetMinSize(win.Id(), SIZE{120, 80}));
+    EXPECT_FALSE(e->Windows().WindowSetMinSize(win.Id(), SIZE{10, -2}));
     ASSERT_TRUE(CTestDriver::DragFrame(win.hwnd, HTRIGHT, 200, 0));
     CTestDriver::WaitIdle();
     EXPECT_EQ(win.Client().cx, 300);
@@ -162,13 +163,13 @@ TEST(WindowOpsById, GeometryAndSizingLimits) {
 }
 
 TEST(WindowOpsById, BufferModesSwitchTheWindowAndItsChildren) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     LiveWindow win;
     const int32_t child =
-        e->CreateWindowFromOptions(win.number, 10, 10, 60, 40, "child", "child noautoupdate");
+        e->Windows().CreateWindowFromOptions(win.number, 10, 10, 60, 40, "child", "child noautoupdate");
     ASSERT_GT(child, 0);
     CEngineWindow* c = WindowOf(child);
-    ASSERT_EQ(e->WindowUseDirectDC(win.Number()), 1);
+    ASSERT_EQ(e->Windows().WindowUseDirectDC(win.Number()), 1);
     c->SetBufferMode1(false);
     c->Updates().SetBufferMode(2);  // the child draws to its window DC, but not in direct mode
     ASSERT_FALSE(win.w->DrawsToMemory());
@@ -176,30 +177,31 @@ TEST(WindowOpsById, BufferModesSwitchTheWindowAndItsChildren) {
     win.w->FillRectangle(100, 10, 10, 10, kRed, -1, false);
     EXPECT_EQ(win.Screen(105, 15), kRed);  // straight to the window, manual mode or not
 
-    ASSERT_EQ(e->WindowUseMemoryDC(win.Number()), 1);
+    ASSERT_EQ(e->Windows().WindowUseMemoryDC(win.Number()), 1);
     EXPECT_TRUE(win.w->DrawsToMemory());
     EXPECT_TRUE(c->DrawsToMemory());  // the child switched with it
     win.w->FillRectangle(120, 10, 10, 10, kBlue, -1, false);
     EXPECT_EQ(win.Screen(125, 15), kWhite);
-    EXPECT_EQ(e->WindowUseMemoryDC(ControlNumber(win.number - 1)), 0);  // a 0-based id names another record
+    EXPECT_EQ(e->Windows().WindowUseMemoryDC(ControlNumber(win.number - 1)),
+              0);  // a 0-based id names another record
     DestroyEngineWindow(child);
 }
 
 TEST(WindowOpsById, FlagsShowEnableShadowAndTextExtent) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     LiveWindow win;
-    ASSERT_TRUE(e->WindowSetNoScroll(win.Id(), true));
+    ASSERT_TRUE(e->Windows().WindowSetNoScroll(win.Id(), true));
     EXPECT_EQ(win.w->Text().State().noScroll, 1);
 
     // Keep-open: the close button only records the press; auto-hide: it hides the window.
-    ASSERT_TRUE(e->WindowSetKeepOpen(win.Id(), true));
+    ASSERT_TRUE(e->Windows().WindowSetKeepOpen(win.Id(), true));
     SendMessageW(win.hwnd, WM_CLOSE, 0, 0);
     EXPECT_TRUE(IsWindowVisible(win.hwnd));
     EXPECT_FALSE(CEngineWindow::IsClosing(win.w));
     EXPECT_TRUE(CEngineWindow::CloseButtonPressed(win.w, false));
     EXPECT_FALSE(CEngineWindow::CloseButtonPressed(win.w, true));
-    ASSERT_TRUE(e->WindowSetKeepOpen(win.Id(), false));
-    ASSERT_TRUE(e->WindowSetAutoHide(win.Id(), true));
+    ASSERT_TRUE(e->Windows().WindowSetKeepOpen(win.Id(), false));
+    ASSERT_TRUE(e->Windows().WindowSetAutoHide(win.Id(), true));
     SendMessageW(win.hwnd, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindowVisible(win.hwnd));
     EXPECT_TRUE(CEngineWindow::IsClosing(win.w));
@@ -209,34 +211,34 @@ TEST(WindowOpsById, FlagsShowEnableShadowAndTextExtent) {
     EXPECT_TRUE(CEngineWindow::IsClosing(win.w));
     win.w->ClearCloseRequest();
 
-    EXPECT_EQ(e->WindowShow(win.Id(), true), 1);
+    EXPECT_EQ(e->Windows().WindowShow(win.Id(), true), 1);
     EXPECT_TRUE(IsWindowVisible(win.hwnd));
-    ASSERT_TRUE(e->WindowEnable(win.Id(), false));
+    ASSERT_TRUE(e->Windows().WindowEnable(win.Id(), false));
     EXPECT_FALSE(IsWindowEnabled(win.hwnd));
-    ASSERT_TRUE(e->WindowEnable(win.Id(), true));
+    ASSERT_TRUE(e->Windows().WindowEnable(win.Id(), true));
     EXPECT_TRUE(IsWindowEnabled(win.hwnd));
 
     // Client drag: a drag on the body moves the window.
     RECT before{};
     GetWindowRect(win.hwnd, &before);
-    ASSERT_TRUE(e->WindowSetClientDrag(win.Id(), true));
+    ASSERT_TRUE(e->Windows().WindowSetClientDrag(win.Id(), true));
     CTestDriver::DragClient(win.hwnd, 50, 50, 30, 20);
     CTestDriver::WaitIdle();
     RECT moved{};
     GetWindowRect(win.hwnd, &moved);
     EXPECT_EQ(moved.left - before.left, 30);
-    e->WindowSetClientDrag(win.Id(), false);
+    e->Windows().WindowSetClientDrag(win.Id(), false);
 
-    ASSERT_TRUE(e->WindowAddShadow(win.Id(), false));
+    ASSERT_TRUE(e->Windows().WindowAddShadow(win.Id(), false));
     CWndShadow* shadow = win.w->Shadow();
     EXPECT_NE(shadow, nullptr);
-    ASSERT_TRUE(e->WindowAddShadow(win.Id(), false));
+    ASSERT_TRUE(e->Windows().WindowAddShadow(win.Id(), false));
     EXPECT_EQ(win.w->Shadow(), shadow);  // one shadow only
 
     SIZE narrow{}, wide{}, longer{};
-    ASSERT_TRUE(e->WindowGetTextExtent(win.Id(), "Hello", &narrow));
-    ASSERT_TRUE(e->WindowGetTextExtent(win.Id(), L"Hello", &wide));
-    ASSERT_TRUE(e->WindowGetTextExtent(win.Id(), "Hello, world", &longer));
+    ASSERT_TRUE(e->Windows().WindowGetTextExtent(win.Id(), "Hello", &narrow));
+    ASSERT_TRUE(e->Windows().WindowGetTextExtent(win.Id(), L"Hello", &wide));
+    ASSERT_TRUE(e->Windows().WindowGetTextExtent(win.Id(), "Hello, world", &longer));
     EXPECT_GT(narrow.cx, 0);
     EXPECT_GT(narrow.cy, 0);
     EXPECT_EQ(wide.cx, narrow.cx);
@@ -250,37 +252,37 @@ TEST(WindowOpsById, FlagsShowEnableShadowAndTextExtent) {
 }
 
 TEST(WindowOpsById, DrawingFrontEndsReachTheWindow) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     LiveWindow win;
-    ASSERT_TRUE(e->WindowCls(win.Id(), kRed, -1));
-    e->UpdateAllWindowsForced();
+    ASSERT_TRUE(e->Windows().WindowCls(win.Id(), kRed, -1));
+    e->Windows().UpdateAllWindowsForced();
     CTestDriver::WaitIdle();
     EXPECT_EQ(win.Screen(100, 60), kRed);
-    ASSERT_TRUE(e->WindowFillRectangle(win.Number(), 10, 10, 20, 20, kBlue, -1, false));
+    ASSERT_TRUE(e->Windows().WindowFillRectangle(win.Number(), 10, 10, 20, 20, kBlue, -1, false));
     CBitmap bitmap = CBitmap::Create(6, 6);
     bitmap.FillRect(RGB(255, 0, 0));
-    ASSERT_TRUE(e->WindowDrawBitmap(win.Number(), 50, 10, bitmap));
+    ASSERT_TRUE(e->Windows().WindowDrawBitmap(win.Number(), 50, 10, bitmap));
     EXPECT_EQ(win.Screen(15, 15), kRed);  // manual mode: not yet
-    e->UpdateAllWindows();                // not forced: a window in manual mode is left alone
+    e->Windows().UpdateAllWindows();      // not forced: a window in manual mode is left alone
     EXPECT_EQ(win.Screen(15, 15), kRed);
-    e->UpdateAllWindowsForced();
+    e->Windows().UpdateAllWindowsForced();
     EXPECT_EQ(win.Screen(15, 15), kBlue);
     EXPECT_EQ(win.Screen(52, 12), RGB(255, 0, 0));
-    ASSERT_TRUE(e->WindowClsFrame(win.Id(), kWhite, -1));
-    e->UpdateAllWindowsForced();
+    ASSERT_TRUE(e->Windows().WindowClsFrame(win.Id(), kWhite, -1));
+    e->Windows().UpdateAllWindowsForced();
     EXPECT_EQ(win.Screen(15, 15), kWhite);
 }
 
 TEST(WindowOpsById, TwoHoldsPostOneRequestAndARefusedHoldFails) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     LiveWindow win;
     CRecordingHandler handler;
     handler.hookMessage = kEngineMessage;
     handler.hookWParam = kSubHoldPaint;
-    ASSERT_TRUE(e->AttachHandler(win.number - 1, &handler, nullptr));
-    EXPECT_EQ(e->WindowReleasePaint(win.Number(), false), 1);
+    ASSERT_TRUE(e->Windows().AttachHandler(win.number - 1, &handler, nullptr));
+    EXPECT_EQ(e->Windows().WindowReleasePaint(win.Number(), false), 1);
     EXPECT_TRUE(win.w->Updates().PaintHeld());
-    EXPECT_EQ(e->WindowReleasePaint(win.Number(), false), 1);  // held already: at once
+    EXPECT_EQ(e->Windows().WindowReleasePaint(win.Number(), false), 1);  // held already: at once
     CTestDriver::WaitIdle();
     EXPECT_EQ(handler.hookMessages.load(), 1);
 
@@ -289,22 +291,22 @@ TEST(WindowOpsById, TwoHoldsPostOneRequestAndARefusedHoldFails) {
     InvalidateRect(win.hwnd, nullptr, FALSE);
     CTestDriver::WaitIdle();
     EXPECT_EQ(win.Screen(15, 15), kWhite);
-    EXPECT_EQ(e->WindowReleasePaint(win.Number(), true), 1);
+    EXPECT_EQ(e->Windows().WindowReleasePaint(win.Number(), true), 1);
     EXPECT_FALSE(win.w->Updates().PaintHeld());
     EXPECT_EQ(win.Screen(15, 15), kRed);
 
     win.w->Updates().SetHoldRefused(true);
-    EXPECT_EQ(e->WindowReleasePaint(win.Number(), false), 0);
+    EXPECT_EQ(e->Windows().WindowReleasePaint(win.Number(), false), 0);
     EXPECT_FALSE(win.w->Updates().PaintHeld());
-    EXPECT_EQ(e->WindowReleasePaint(win.Number(), true), 1);  // a release is never refused
-    e->AttachHandler(win.number - 1, nullptr, nullptr);
+    EXPECT_EQ(e->Windows().WindowReleasePaint(win.Number(), true), 1);  // a release is never refused
+    e->Windows().AttachHandler(win.number - 1, nullptr, nullptr);
 }
 
 TEST(WindowOpsById, AttachNotificationsRaiseEventFifteenAndACloseRequestMarksTheWindow) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     LiveWindow win;
     CRecordingHandler handler;
-    e->AttachHandler(win.number - 1, &handler, nullptr);
+    e->Windows().AttachHandler(win.number - 1, &handler, nullptr);
     ASSERT_TRUE(win.w->PostHandlerAttached(5));
     EXPECT_EQ(win.w->EventValue(), 5);
     CTestDriver::WaitIdle();
@@ -314,7 +316,7 @@ TEST(WindowOpsById, AttachNotificationsRaiseEventFifteenAndACloseRequestMarksThe
     EXPECT_EQ(handler.Calls().size(), 2u);
     EXPECT_TRUE(CEngineWindow::RaiseEvent15(win.hwnd));
     EXPECT_FALSE(CEngineWindow::RaiseEvent15(static_cast<HWND>(nullptr)));
-    e->AttachHandler(win.number - 1, nullptr, nullptr);
+    e->Windows().AttachHandler(win.number - 1, nullptr, nullptr);
 
     uint8_t external = 0;
     win.w->CloseState().SetExternalFlag(&external);
@@ -331,61 +333,61 @@ TEST(WindowOpsById, AttachNotificationsRaiseEventFifteenAndACloseRequestMarksThe
 }
 
 TEST(WindowOpsById, CaptureIsReleasedOnlyWhenHeld) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     LiveWindow win;
     CRecordingHandler handler;
     handler.hookMessage = kEngineMessage;
     handler.hookWParam = kSubReleaseCapture;
-    e->AttachHandler(win.number - 1, &handler, nullptr);
-    EXPECT_TRUE(e->WindowReleaseCapture(win.Id()));  // nothing held: no request
-    ASSERT_TRUE(e->CaptureMouse(win.number - 1, false));
+    e->Windows().AttachHandler(win.number - 1, &handler, nullptr);
+    EXPECT_TRUE(e->Windows().WindowReleaseCapture(win.Id()));  // nothing held: no request
+    ASSERT_TRUE(e->Windows().CaptureMouse(win.number - 1, false));
     EXPECT_EQ(GetCapture(), win.hwnd);
-    EXPECT_TRUE(e->WindowReleaseCapture(win.Id()));
+    EXPECT_TRUE(e->Windows().WindowReleaseCapture(win.Id()));
     CTestDriver::WaitIdle();
     EXPECT_NE(GetCapture(), win.hwnd);
     EXPECT_EQ(handler.hookMessages.load(), 1);
-    e->AttachHandler(win.number - 1, nullptr, nullptr);
+    e->Windows().AttachHandler(win.number - 1, nullptr, nullptr);
 }
 
 TEST(WindowOpsById, EngineSettings) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     LiveWindow win;
     CRecordingHandler handler;
     handler.hookMessage = WM_SYSCOMMAND;
     handler.hookWParam = 32;
-    e->AttachHandler(win.number - 1, &handler, nullptr);
+    e->Windows().AttachHandler(win.number - 1, &handler, nullptr);
     e->SetBreakDisabled(true);
-    EXPECT_FALSE(e->BreakRequest(win.hwnd));  // sends nothing while the break is disabled
+    EXPECT_FALSE(e->Controls().BreakRequest(win.hwnd));  // sends nothing while the break is disabled
     e->SetBreakDisabled(false);
     CTestDriver::WaitIdle();
     EXPECT_EQ(handler.hookMessages.load(), 0);
-    e->AttachHandler(win.number - 1, nullptr, nullptr);
+    e->Windows().AttachHandler(win.number - 1, nullptr, nullptr);
 
-    e->ResumeWaiter(7);  // not paused: nothing
-    EXPECT_FALSE(e->Paused());
-    EXPECT_NE(e->ResumeValue(), 7);
+    e->Windows().ResumeWaiter(7);  // not paused: nothing
+    EXPECT_FALSE(e->Windows().Paused());
+    EXPECT_NE(e->Windows().ResumeValue(), 7);
 
     static std::atomic<int> calls{0};
-    auto previous = e->GlobalCallback();
-    EXPECT_TRUE(e->SetEventCallback([](void*) { calls.fetch_add(1); }));
+    auto previous = e->Windows().GlobalCallback();
+    EXPECT_TRUE(e->Windows().SetEventCallback([](void*) { calls.fetch_add(1); }));
     PostMessageW(win.hwnd, kEngineMessage, kSubRaiseEvent, 15);
     CTestDriver::WaitIdle();
     EXPECT_GE(calls.load(), 1);
-    e->SetEventCallback(previous);
+    e->Windows().SetEventCallback(previous);
 }
 
 // The status window's screen content is saved before a window is made and put back afterwards,
 // unless the restore is held.
 TEST(WindowOpsById, TheStatusWindowsSavedContentIsPutBackUnlessHeld) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     CStatusWindow& status = e->Status();
-    e->FlushBackBuffer();
+    e->Windows().FlushBackBuffer();
     EXPECT_TRUE(status.Saved());
     status.SetRestoreHold(true);
-    e->RestoreStatusWindow();
+    e->Windows().RestoreStatusWindow();
     EXPECT_TRUE(status.Saved());
     status.SetRestoreHold(false);
-    e->RestoreStatusWindow();
+    e->Windows().RestoreStatusWindow();
     EXPECT_FALSE(status.Saved());
 }
 
@@ -394,7 +396,7 @@ TEST(WindowOpsByIdDeathTest, TalliesCountVisibleWindowsAndMarkAllClosedWhenBothA
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            CWinEngine* e = Engine();
+            CEngineCore* e = Engine();
             std::string failures;
             auto check = [&](bool ok, const char* what) {
                 if (!ok) failures += std::string(what) + "; ";
@@ -405,17 +407,17 @@ TEST(WindowOpsByIdDeathTest, TalliesCountVisibleWindowsAndMarkAllClosedWhenBothA
             CEngineWindow* wb = WindowOf(b);
             check(wa->SetCountsAsOpen(true), "counts a");
             check(wb->SetCountsAsOpen(true), "counts b");
-            check(e->CloseTallies().VisiblePrimary() == 2, "two open");
-            check(!e->SetDevWindowCounted(wb, true), "b is not in the secondary tally yet");
-            check(e->WindowMakeSecondary(RecordId(b - 1), true), "b secondary");
-            check(e->CloseTallies().VisiblePrimary() == 1, "one open");
-            check(e->CloseTallies().VisibleSecondary() == 1, "one secondary");
+            check(e->Windows().CloseTallies().VisiblePrimary() == 2, "two open");
+            check(!e->Windows().SetDevWindowCounted(wb, true), "b is not in the secondary tally yet");
+            check(e->Windows().WindowMakeSecondary(RecordId(b - 1), true), "b secondary");
+            check(e->Windows().CloseTallies().VisiblePrimary() == 1, "one open");
+            check(e->Windows().CloseTallies().VisibleSecondary() == 1, "one secondary");
             ShowWindow(HandleOf(a), SW_HIDE);
-            e->CountVisibleWindows(true);
-            check(!e->CloseTallies().AllClosed(), "a secondary window is still shown");
-            check(e->SetDevWindowCounted(wb, false), "b leaves the secondary tally");
-            e->CountVisibleWindows(true);
-            check(e->CloseTallies().AllClosed(), "both tallies empty");
+            e->Windows().CountVisibleWindows(true);
+            check(!e->Windows().CloseTallies().AllClosed(), "a secondary window is still shown");
+            check(e->Windows().SetDevWindowCounted(wb, false), "b leaves the secondary tally");
+            e->Windows().CountVisibleWindows(true);
+            check(e->Windows().CloseTallies().AllClosed(), "both tallies empty");
             check(wa->SetCountsAsOpen(false) && !wa->CloseState().CountsAsSecondary(), "clearing");
             if (!failures.empty()) {
                 std::fputs(failures.c_str(), stderr);

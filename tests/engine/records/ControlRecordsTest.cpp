@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/controls/EngineControls.h"
+#include "engine/host/EngineCore.h"
 #include "engine/records/ControlStyleFlags.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/testing/TestDriver.h"
@@ -18,10 +19,10 @@ namespace {
 
 using Platform::CTestDriver;
 
-CWinEngine* RecordsEngine() {
+CEngineCore* RecordsEngine() {
     static bool registered = [] {
         CCorvane::Create();
-        CWinEngine::RegisterRecordCreators();
+        CEngineControls::RegisterRecordCreators();
         return true;
     }();
     (void)registered;
@@ -31,7 +32,8 @@ CWinEngine* RecordsEngine() {
 class ControlRecords : public ::testing::Test {
 protected:
     void SetUp() override {
-        number = RecordsEngine()->CreateWindowFromOptions(0, 50, 50, 320, 240, "records", "noautoupdate");
+        number = RecordsEngine()->Windows().CreateWindowFromOptions(0, 50, 50, 320, 240, "records",
+                                                                    "noautoupdate");
         ASSERT_GT(number, 0);
         CRecordPin record = RecordsEngine()->FindControl(number - 1);
         ASSERT_TRUE(record);
@@ -197,18 +199,18 @@ TEST_F(ControlRecords, DestroyingTwiceOrWithAnotherOwnerFails) {
     int owner = 0, stranger = 0;
     {
         CRecordPin record = RecordsEngine()->FindControl(id);
-        ASSERT_TRUE(RecordsEngine()->SetControlCallback(record.get(), &owner, nullptr));
+        ASSERT_TRUE(RecordsEngine()->Windows().SetControlCallback(record.get(), &owner, nullptr));
     }
     HWND control = HandleOf(id);
-    EXPECT_FALSE(RecordsEngine()->DestroyControl(id, &stranger));
+    EXPECT_FALSE(RecordsEngine()->Windows().DestroyControl(id, &stranger));
     EXPECT_TRUE(IsWindowVisible(control));
-    EXPECT_TRUE(RecordsEngine()->IsControlOwner(id, &owner));
-    EXPECT_TRUE(RecordsEngine()->DestroyControl(id, &owner));
+    EXPECT_TRUE(RecordsEngine()->Windows().IsControlOwner(id, &owner));
+    EXPECT_TRUE(RecordsEngine()->Windows().DestroyControl(id, &owner));
     EXPECT_FALSE(IsWindowVisible(control));
     EXPECT_TRUE(IsWindow(control));  // hidden, still allocated
-    EXPECT_FALSE(RecordsEngine()->DestroyControl(id, nullptr));
-    EXPECT_FALSE(RecordsEngine()->DestroyControl(-1, nullptr));
-    EXPECT_FALSE(RecordsEngine()->IsControlVisible(id));
+    EXPECT_FALSE(RecordsEngine()->Windows().DestroyControl(id, nullptr));
+    EXPECT_FALSE(RecordsEngine()->Windows().DestroyControl(-1, nullptr));
+    EXPECT_FALSE(RecordsEngine()->Windows().IsControlVisible(id));
     EXPECT_FALSE(RecordsEngine()->FindControl(id));
 }
 
@@ -223,7 +225,8 @@ TEST_F(ControlRecords, ControlsGoWithTheirWindowAndTheirIdsThenFail) {
     deleted = 0;
     for (int32_t id : {list, slider, edit}) {
         CRecordPin record = RecordsEngine()->FindControl(id);
-        ASSERT_TRUE(RecordsEngine()->SetControlCallback(record.get(), &deleted, [](void*) { ++deleted; }));
+        ASSERT_TRUE(
+            RecordsEngine()->Windows().SetControlCallback(record.get(), &deleted, [](void*) { ++deleted; }));
     }
     // The window goes first; its controls get their own WM_DESTROY after it.
     SendMessageW(RecordsEngine()->Status().Window(), kEngineMessage, kSubDestroyWindow,
@@ -233,8 +236,8 @@ TEST_F(ControlRecords, ControlsGoWithTheirWindowAndTheirIdsThenFail) {
     EXPECT_EQ(deleted, 3);
     for (int32_t id : {list, slider, edit}) {
         EXPECT_FALSE(RecordsEngine()->FindControl(id)) << id;
-        EXPECT_FALSE(RecordsEngine()->DestroyControl(id, nullptr)) << id;
-        EXPECT_FALSE(RecordsEngine()->IsControlVisible(id)) << id;
+        EXPECT_FALSE(RecordsEngine()->Windows().DestroyControl(id, nullptr)) << id;
+        EXPECT_FALSE(RecordsEngine()->Windows().IsControlVisible(id)) << id;
     }
     hwnd = nullptr;  // nothing left for TearDown
 }
@@ -282,7 +285,7 @@ TEST_F(ControlRecords, SizingToAnEmptyTextMeasuresASample) {
     const int32_t id = Create(kControlListBox, 0, 10, 10);
     CRecordPin record = RecordsEngine()->FindControl(id);
     record->ctl.marginX = 4;
-    ASSERT_TRUE(RecordsEngine()->SizeControlToText(record.get(), false, nullptr));
+    ASSERT_TRUE(RecordsEngine()->Controls().SizeControlToText(record.get(), false, nullptr));
     HDC dc = GetDC(hwnd);
     SIZE sample{};
     GetTextExtentPoint32W(dc, L"abcef", 5, &sample);
@@ -295,14 +298,15 @@ TEST_F(ControlRecords, SizingToAnEmptyTextMeasuresASample) {
     EXPECT_EQ(record->ctl.sizedWidth, record->width);
 
     record->ctl.fixedWidth = 77;
-    RecordsEngine()->SizeControlToText(record.get(), false, nullptr);
+    RecordsEngine()->Controls().SizeControlToText(record.get(), false, nullptr);
     EXPECT_EQ(record->width, 77);
 }
 
 TEST(ControlRecordLeaks, WindowsWithControlsLeaveNoGdiObjectsBehind) {
     // Warm-up: the engine's default fonts and the first window's one-time objects.
     auto makeWindow = [] {
-        const int32_t number = RecordsEngine()->CreateWindowFromOptions(0, 50, 50, 200, 120, "leak", "");
+        const int32_t number =
+            RecordsEngine()->Windows().CreateWindowFromOptions(0, 50, 50, 200, 120, "leak", "");
         CRecordPin record = RecordsEngine()->FindControl(number - 1);
         if (!record) return static_cast<HWND>(nullptr);
         for (int32_t type : {kControlEditBox, kControlListBox, kControlSlider}) {

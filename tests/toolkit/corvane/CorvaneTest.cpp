@@ -14,9 +14,9 @@
 #include "core/NamedColors.h"
 #include "engine/base/SpinLock.h"
 #include "engine/extras/LibraryInfo.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/EngineServices.h"
-#include "engine/host/WinEngine.h"
 #include "engine/start/GuiThread.h"
 #include "engine/start/WinEngineHost.h"
 #include "platform/testing/TestDriver.h"
@@ -52,7 +52,7 @@ TEST(CorvaneStartup, StartsOnceAndBecomesReady) {
     EXPECT_EQ(globals.ready.load(), 1);
     CWinEngineHost* host = globals.host.load();
     ASSERT_NE(host, nullptr);
-    CWinEngine* engine = host->GetEngine();
+    CEngineCore* engine = host->GetEngine();
     ASSERT_EQ(engine, first->engine);
     EXPECT_EQ(ClassOf(globals.hiddenWindow.load()), L"WINTREL");
     EXPECT_FALSE(IsWindowVisible(globals.hiddenWindow.load()));
@@ -93,7 +93,7 @@ TEST(CorvaneStartup, StartsOnceAndBecomesReady) {
     const ToolkitPackage refused[] = {
         {2, copy.singleton, copy.engine, copy.host},
         {1, nullptr, copy.engine, copy.host},
-        {1, copy.singleton, reinterpret_cast<CWinEngine*>(&otherEngine), copy.host},
+        {1, copy.singleton, reinterpret_cast<CEngineCore*>(&otherEngine), copy.host},
         {1, copy.singleton, copy.engine, nullptr},
     };
     for (ToolkitPackage record : refused) EXPECT_EQ(CCorvane::ExchangePackage(&record), nullptr);
@@ -122,7 +122,7 @@ TEST(CorvanePackage, ThreadsAskingTogetherShareOneRecordThatStaysAsFilled) {
 
 TEST(CorvaneStartup, EngineColoursKeepTheirFirstValue) {
     CCorvane::Create();
-    CWinEngine* engine = CCorvane::Current()->engine;
+    CEngineCore* engine = CCorvane::Current()->engine;
     bool found = false;
     EXPECT_EQ(NamedColors::GetRgb("LG", &found), 0x80FF80u);  // light green, not the later grey
     EXPECT_TRUE(found);
@@ -227,7 +227,7 @@ TEST(CorvaneStartup, RemovingACleanupWaitsForItsRunningFunction) {
 TEST(CorvaneStartup, HostServesHoverTextsStylesFontsAndErrorReports) {
     CCorvane::Create();
     CWinEngineHost* host = GetEngineGlobals().host.load();
-    CWinEngine* engine = host->GetEngine();
+    CEngineCore* engine = host->GetEngine();
 
     // The hover window exists from start-up; a control record gets the host's hover callback.
     ASSERT_NE(host->hoverWindow, nullptr);
@@ -304,7 +304,7 @@ TEST(CorvaneChild, MissingLibraryOkEndsWithMinusTwo) {
         CTestDriver::SetLibraryMissing("uxtheme.dll", true);
         CTestDriver::ScriptMessageBoxAnswers({IDCANCEL});
         CCorvane::Create();
-        CWinEngine* engine = CCorvane::Current()->engine;
+        CEngineCore* engine = CCorvane::Current()->engine;
         uint8_t flags[4];
         bool complete = engine->CheckLibraries(flags);
         printf("ready=%d complete=%d theme=%d gradient=%d\n", CCorvane::IsReady(), complete, flags[1],

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/TextString.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "tests/platform/console/ConsoleCapture.h"

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "DialogTestSupport.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 
 using namespace CorvTest;
 using namespace Corv;

@@ -7,8 +7,8 @@
 #include <future>
 #include <string>
 
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngine.h"
 #include "engine/records/EngineHandleTable.h"
 #include "options/KeywordConstructors.h"
 #include "platform/testing/TestDriver.h"
@@ -99,7 +99,7 @@ TEST_F(GlobalFunctionsTest, FullScreenCoversTheDesktopWithoutFrame) {
 }
 
 TEST_F(GlobalFunctionsTest, HiddenKeywordAndPrimaryCounting) {
-    CWinEngine* engine = CCorvane::Current()->engine;
+    CEngineCore* engine = CCorvane::Current()->engine;
     const int32_t primaryBefore = engine->CloseTallies().VisiblePrimary();
     EXPECT_FALSE(PlacementOf(Keep(CCorvane::NewWindow(kw::Hidden(true)))).visible);
     EXPECT_TRUE(PlacementOf(Keep(CCorvane::NewWindow(kw::Hidden(false)))).visible);

@@ -8,7 +8,7 @@
 #include "../dialogs/DialogTestSupport.h"
 #include "controls/kinds/Button.h"
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "options/KeywordConstructors.h"
 #include "toolkit/QuickDialog.h"
 

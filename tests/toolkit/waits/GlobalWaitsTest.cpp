@@ -7,7 +7,7 @@
 #include <future>
 #include <thread>
 
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "platform/base/Clock.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
@@ -53,7 +53,7 @@ TEST(GlobalWaits, FirstGetEventReturnsAtOnceAndNoWindowMeansNoWait) {
 TEST(GlobalWaits, SecondaryWindowAloneIsBroadcastOnceThenWaitedFor) {
     CWindow* panel = CCorvane::NewWindow(kwNone);
     ASSERT_TRUE(panel->isValid());
-    CWinEngine* engine = CCorvane::Current()->engine;
+    CEngineCore* engine = CCorvane::Current()->engine;
     engine->WindowMakeSecondary(RecordId(panel->GetWindowIndex() - 1), true);
     CTestDriver::WaitIdle();
     ASSERT_EQ(engine->CloseTallies().VisiblePrimary(), 0);

@@ -10,8 +10,8 @@
 
 #include "core/PackedPair.h"
 #include "engine/base/EngineMessage.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngine.h"
 #include "engine/start/WinEngineHost.h"
 #include "options/KeywordConstructors.h"
 #include "platform/testing/TestDriver.h"
@@ -41,7 +41,7 @@ protected:
         CTestDriver::WaitIdle();
     }
 
-    static CWinEngine* Engine() { return GetEngineGlobals().host.load()->GetEngine(); }
+    static CEngineCore* Engine() { return GetEngineGlobals().host.load()->GetEngine(); }
     static CWindow* Main() { return CCorvane::GetMainWindow(); }
 
     // A top-level panel on the main window.

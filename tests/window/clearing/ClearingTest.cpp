@@ -2,6 +2,7 @@
 // gradient clears (ends and middle), the remembered gradient, the stored radial background, the
 // background bitmap, holds, the update modes, and the colour and drawing defaults.
 #include "../WindowTestSupport.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
 
 namespace CorvTest {
@@ -131,10 +132,10 @@ TEST_F(Clearing, UpdateModes) {
     CWindow* w = Open(120, 80);
     CEngineWindow* data = w->GetWindowData();
     EXPECT_TRUE(w->SetAutoUpdate("  Timer "));
-    EXPECT_TRUE(Host()->GetEngine()->InAutoUpdateList(data));
+    EXPECT_TRUE(Host()->GetEngine()->Windows().InAutoUpdateList(data));
     EXPECT_EQ(data->Updates().Interval(), 0);
     EXPECT_FALSE(w->SetAutoUpdate("sometimes"));
-    EXPECT_TRUE(Host()->GetEngine()->InAutoUpdateList(data));  // unchanged
+    EXPECT_TRUE(Host()->GetEngine()->Windows().InAutoUpdateList(data));  // unchanged
     EXPECT_FALSE(w->SetAutoUpdate(nullptr));
 
     // Immediate: every drawing call is copied; off: only explicit updates.

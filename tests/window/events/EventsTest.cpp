@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "../WindowTestSupport.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
 
 namespace CorvTest {
@@ -26,7 +27,7 @@ bool WaitReturns(const std::atomic<bool>& done, int milliseconds) {
 void DrainEvents() {
     CTestDriver::MoveMouse(2, 2);
     CTestDriver::WaitIdle();
-    Host()->GetEngine()->Events().TakePending();
+    Host()->GetEngine()->Windows().Events().TakePending();
 }
 
 // Runs WaitforEvent on its own thread. A waiter still blocked when the test ends (after a failed
@@ -40,7 +41,7 @@ public:
           }) {}
     ~Waiter() {
         while (!done.load()) {
-            Host()->GetEngine()->RaiseEvent(0, m_hwnd, nullptr);
+            Host()->GetEngine()->Windows().RaiseEvent(0, m_hwnd, nullptr);
             Sleep(5);
         }
         m_thread.join();
@@ -142,7 +143,7 @@ TEST_F(Events, UnusableAndVanishedWindows) {
 
     // The engine record vanishes under a usable window: the first box on every call.
     CWindow* vanished = Open();
-    ASSERT_TRUE(vanished->GetEngine()->DeleteControl(vanished->GetWindowData()->Record()));
+    ASSERT_TRUE(vanished->GetEngine()->Windows().DeleteControl(vanished->GetWindowData()->Record()));
     EXPECT_EQ(vanished->WaitforEvent(), 4);
     EXPECT_EQ(vanished->WaitforEvent(), 4);
     const auto boxes = CTestDriver::MessageBoxes();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "../WindowTestSupport.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
 
 namespace CorvTest {
@@ -59,7 +60,8 @@ TEST_F(Lifecycle, IdAndNameComeFromTheKeywords) {
 }
 
 TEST_F(Lifecycle, ChildrenOfTheMainWindowCountAsOpenUnlessNonPrimary) {
-    const int32_t number = Host()->GetEngine()->CreateWindowFromOptions(1, 0, 0, 20, 20, "main", "hide");
+    const int32_t number =
+        Host()->GetEngine()->Windows().CreateWindowFromOptions(1, 0, 0, 20, 20, "main", "hide");
     CWindow* mainWindow = MakeMainWindow(Host(), number);
     Track(mainWindow);
     ASSERT_TRUE(mainWindow->IsMainWindow());

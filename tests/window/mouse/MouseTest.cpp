@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "../WindowTestSupport.h"
+#include "engine/windows/EngineWindows.h"
 
 namespace CorvTest {
 namespace {
@@ -153,7 +154,7 @@ TEST_F(Mouse, MouseRegionIsMadeOnceAndStepsWithEvents) {
     w->GetEvent();  // the first call returns at once
     w->SetCloseRequest(true);
     w->SetCloseRequest(false);
-    Host()->GetEngine()->RaiseEvent(0, hwnd, nullptr);
+    Host()->GetEngine()->Windows().RaiseEvent(0, hwnd, nullptr);
     w->GetEvent();  // waits (the event is pending) and steps the regions
     EXPECT_EQ(counting.updates.load(), 1);
     services = saved;

@@ -9,6 +9,7 @@
 
 #include "ControlFixture.h"
 #include "core/Bitmap.h"
+#include "engine/controls/EngineControls.h"
 #include "engine/controls/OwnerDrawButton.h"
 
 using namespace CorvTest;
@@ -325,7 +326,7 @@ TEST_F(ButtonTest, CheckBoxesToggleOnEachPressAndFillTheBoundBytes) {
                                     t.button.boundCallback = [](void*, void*) { ++callbacks; };
                                 });
     CButtonRecorder recorder;
-    Engine()->ButtonAttachHandler(number - 1, &recorder, nullptr);
+    Engine()->Controls().ButtonAttachHandler(number - 1, &recorder, nullptr);
     HWND box = HandleOf(number);
     for (int round = 1; round <= 2; ++round) {
         int events = parent.Events();
@@ -343,7 +344,7 @@ TEST_F(ButtonTest, CheckBoxesToggleOnEachPressAndFillTheBoundBytes) {
     }
     EXPECT_TRUE(Record(number)->button.pressedEvent);
     EXPECT_TRUE(Record(number)->button.releaseEvent);
-    Engine()->ButtonAttachHandler(number - 1, nullptr, nullptr);
+    Engine()->Controls().ButtonAttachHandler(number - 1, nullptr, nullptr);
 }
 
 TEST_F(ButtonTest, ACheckedRadioButtonStaysCheckedAndRaisesNothing) {
@@ -361,7 +362,7 @@ TEST_F(ButtonTest, ACheckedRadioButtonStaysCheckedAndRaisesNothing) {
     Record(first)->ctl.groupId = group;
     Record(second)->ctl.groupId = group;
     CButtonRecorder recorder;
-    Engine()->ButtonAttachHandler(first - 1, &recorder, nullptr);
+    Engine()->Controls().ButtonAttachHandler(first - 1, &recorder, nullptr);
 
     int events = parent.Events();
     CTestDriver::MoveMouseTo(HandleOf(first), 20, 15);
@@ -379,7 +380,7 @@ TEST_F(ButtonTest, ACheckedRadioButtonStaysCheckedAndRaisesNothing) {
     CTestDriver::WaitIdle();
     EXPECT_TRUE(Record(second)->ctl.checked);
     EXPECT_FALSE(Record(first)->ctl.checked);
-    Engine()->ButtonAttachHandler(first - 1, nullptr, nullptr);
+    Engine()->Controls().ButtonAttachHandler(first - 1, nullptr, nullptr);
 }
 
 TEST_F(ButtonTest, AnswerTwoTogglesSilently) {
@@ -391,7 +392,7 @@ TEST_F(ButtonTest, AnswerTwoTogglesSilently) {
                                 });
     CButtonRecorder recorder;
     recorder.pressedAnswer = kHandlerHandled;
-    Engine()->ButtonAttachHandler(number - 1, &recorder, nullptr);
+    Engine()->Controls().ButtonAttachHandler(number - 1, &recorder, nullptr);
     int events = parent.Events();
     CTestDriver::MoveMouseTo(HandleOf(number), 20, 15);
     CTestDriver::MouseDown();
@@ -402,7 +403,7 @@ TEST_F(ButtonTest, AnswerTwoTogglesSilently) {
     EXPECT_EQ(parent.Events(), events);
     CTestDriver::MouseUp();
     CTestDriver::WaitIdle();
-    Engine()->ButtonAttachHandler(number - 1, nullptr, nullptr);
+    Engine()->Controls().ButtonAttachHandler(number - 1, nullptr, nullptr);
 }
 
 TEST_F(ButtonTest, AFailingEditBoxOfTheValidationGroupRefusesThePress) {
@@ -420,7 +421,7 @@ TEST_F(ButtonTest, AFailingEditBoxOfTheValidationGroupRefusesThePress) {
                                     std::strcpy(t.button.validationGroup, "form");
                                 });
     CButtonRecorder recorder;
-    Engine()->ButtonAttachHandler(number - 1, &recorder, nullptr);
+    Engine()->Controls().ButtonAttachHandler(number - 1, &recorder, nullptr);
     CTestDriver::ResetMessageBoxes();
     CTestDriver::ScriptMessageBoxAnswers({IDOK});
     int events = parent.Events();
@@ -442,7 +443,7 @@ TEST_F(ButtonTest, AFailingEditBoxOfTheValidationGroupRefusesThePress) {
     CTestDriver::WaitIdle();
     EXPECT_EQ(recorder.Pressed(), 1);
     EXPECT_EQ(CTestDriver::MessageBoxes().size(), 1u);
-    Engine()->ButtonAttachHandler(number - 1, nullptr, nullptr);
+    Engine()->Controls().ButtonAttachHandler(number - 1, nullptr, nullptr);
 }
 
 TEST_F(ButtonTest, HeldAutoRepeatButtonPressesAgainAfterTheDelayThenEvery25Ms) {
@@ -453,7 +454,7 @@ TEST_F(ButtonTest, HeldAutoRepeatButtonPressesAgainAfterTheDelayThenEvery25Ms) {
                                     t.button.repeatDelay = 150;
                                 });
     CButtonRecorder recorder;
-    Engine()->ButtonAttachHandler(number - 1, &recorder, nullptr);
+    Engine()->Controls().ButtonAttachHandler(number - 1, &recorder, nullptr);
     CTestDriver::MoveMouseTo(HandleOf(number), 20, 15);
     CTestDriver::WaitIdle();
     int events = parent.Events();
@@ -475,14 +476,14 @@ TEST_F(ButtonTest, HeldAutoRepeatButtonPressesAgainAfterTheDelayThenEvery25Ms) {
     Sleep(100);
     CTestDriver::WaitIdle();
     EXPECT_EQ(recorder.Pressed(), static_cast<int>(times.size()));  // nothing after the release
-    Engine()->ButtonAttachHandler(number - 1, nullptr, nullptr);
+    Engine()->Controls().ButtonAttachHandler(number - 1, nullptr, nullptr);
 }
 
 TEST_F(ButtonTest, SpaceOrReturnTypedOnAButtonPressesIt) {
     int32_t number = AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 90, 40},
                                 L"key", [](ControlRecord& t) { t.ctl.style = 2; });
     CButtonRecorder recorder;
-    Engine()->ButtonAttachHandler(number - 1, &recorder, nullptr);
+    Engine()->Controls().ButtonAttachHandler(number - 1, &recorder, nullptr);
     SendMessageW(HandleOf(number), kEngineMessage, kSubSetFocus, 0);
     CTestDriver::WaitIdle();
     ASSERT_EQ(GuiFocus(), HandleOf(number));
@@ -494,7 +495,7 @@ TEST_F(ButtonTest, SpaceOrReturnTypedOnAButtonPressesIt) {
     CTestDriver::TypeText(L"x");
     CTestDriver::WaitIdle();
     EXPECT_EQ(recorder.Pressed(), 1);
-    Engine()->ButtonAttachHandler(number - 1, nullptr, nullptr);
+    Engine()->Controls().ButtonAttachHandler(number - 1, nullptr, nullptr);
 }
 
 TEST_F(ButtonTest, TheRecordGoesWithItsWindowAndTheDeleteCallbackRuns) {
@@ -503,7 +504,8 @@ TEST_F(ButtonTest, TheRecordGoesWithItsWindowAndTheDeleteCallbackRuns) {
                                 L"gone", StyledButton);
     {
         CRecordPin r = Record(number);
-        Engine()->SetControlCallback(r.get(), &deleted, [](void* counter) { ++*static_cast<int*>(counter); });
+        Engine()->Windows().SetControlCallback(r.get(), &deleted,
+                                               [](void* counter) { ++*static_cast<int*>(counter); });
     }
     HWND button = HandleOf(number);
     OnGui([button] { DestroyWindow(button); });
@@ -519,11 +521,12 @@ TEST_F(ButtonTest, ADeletedButtonHearsOnlyItsDestructionThroughTheEngine) {
     int32_t number = AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 90, 40},
                                 L"gone", [](ControlRecord& t) { t.ctl.style = 1; });
     CButtonRecorder recorder;
-    Engine()->ButtonAttachHandler(number - 1, &recorder, nullptr);
+    Engine()->Controls().ButtonAttachHandler(number - 1, &recorder, nullptr);
     {
         CRecordPin r = Record(number);
-        Engine()->SetControlCallback(r.get(), &deleted, [](void* counter) { ++*static_cast<int*>(counter); });
-        ASSERT_TRUE(Engine()->DeleteControl(r.get()));
+        Engine()->Windows().SetControlCallback(r.get(), &deleted,
+                                               [](void* counter) { ++*static_cast<int*>(counter); });
+        ASSERT_TRUE(Engine()->Windows().DeleteControl(r.get()));
     }
     HWND button = nullptr;
     {
@@ -545,7 +548,7 @@ TEST_F(ButtonTest, AWindowsCloseRequestPressesItsDefaultButton) {
     int32_t number = AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 90, 40},
                                 L"OK", [](ControlRecord& t) { t.ctl.style = 1; });
     CButtonRecorder recorder;
-    Engine()->ButtonAttachHandler(number - 1, &recorder, nullptr);
+    Engine()->Controls().ButtonAttachHandler(number - 1, &recorder, nullptr);
     ASSERT_TRUE(CEngineWindow::SetDefaultButton(parent.window, Record(number).get()));
     SendMessageW(parent.hwnd, WM_CLOSE, 0, 0);
     CTestDriver::WaitIdle();
@@ -553,7 +556,7 @@ TEST_F(ButtonTest, AWindowsCloseRequestPressesItsDefaultButton) {
     EXPECT_TRUE(IsWindowVisible(parent.hwnd));
     CEngineWindow::SetDefaultButton(parent.window, nullptr);
     parent.window->ClearCloseRequest();
-    Engine()->ButtonAttachHandler(number - 1, nullptr, nullptr);
+    Engine()->Controls().ButtonAttachHandler(number - 1, nullptr, nullptr);
 }
 
 TEST_F(ButtonTest, TransparentButtonsEraseToTheParentsPixelsOrTheirColour) {

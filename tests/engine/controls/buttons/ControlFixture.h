@@ -18,9 +18,10 @@
 #include "engine/controls/EditBoxProc.h"
 #include "engine/controls/ListProc.h"
 #include "engine/controls/SliderProc.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngine.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "engine/windows/WindowHandler.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
@@ -32,7 +33,8 @@ using namespace Corv;
 using Corv::Platform::CTestDriver;
 
 inline void OnGui(std::function<void()> work) {
-    Engine()->RunFunctionOnGuiThread([](void* p) { (*static_cast<std::function<void()>*>(p))(); }, &work);
+    Engine()->Windows().RunFunctionOnGuiThread([](void* p) { (*static_cast<std::function<void()>*>(p))(); },
+                                               &work);
 }
 
 // The window that has the keyboard focus, as the GUI thread sees it.
@@ -76,16 +78,16 @@ struct ParentWindow {
     CParentHandler handler;
 
     ParentWindow() {
-        number = Engine()->CreateWindowFromOptions(1, 60, 60, 400, 300, "controls", "");
+        number = Engine()->Windows().CreateWindowFromOptions(1, 60, 60, 400, 300, "controls", "");
         CRecordPin record = Engine()->FindControl(number - 1);
         hwnd = record->handle;
         window = record->win.engineWindow;
         handler.window = window;
-        Engine()->AttachHandler(number - 1, &handler, nullptr);
+        Engine()->Windows().AttachHandler(number - 1, &handler, nullptr);
         CTestDriver::WaitIdle();
     }
     ~ParentWindow() {
-        Engine()->AttachHandler(number - 1, nullptr, nullptr);
+        Engine()->Windows().AttachHandler(number - 1, nullptr, nullptr);
         SendMessageW(Engine()->Status().Window(), kEngineMessage, kSubDestroyWindow,
                      reinterpret_cast<LPARAM>(hwnd));
         CTestDriver::WaitIdle();
@@ -122,7 +124,7 @@ inline int32_t AddControl(ParentWindow& parent, int32_t type, const wchar_t* cla
         t.ctl.textColor = 0x000000;
         t.ctl.bgColor = 0xE0E0E0;
         if (fill) fill(t);
-        ControlRecord* record = Engine()->AddControlRecord(t, parent.window);
+        ControlRecord* record = Engine()->Windows().AddControlRecord(t, parent.window);
         t.FreeTexts();  // the record holds copies of every text
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));

@@ -8,6 +8,7 @@
 #include "../buttons/ControlFixture.h"
 #include "engine/controls/ComboProc.h"
 #include "engine/controls/EditBoxProc.h"
+#include "engine/controls/EngineControls.h"
 #include "engine/controls/ListProc.h"
 
 using namespace CorvTest;
@@ -87,7 +88,7 @@ TEST_F(ControlPathsTest, TabAndShiftTabMoveAlongTheGroupsTabStops) {
     int32_t e4 =
         AddControl(parent, kControlEditBox, L"ce_MirEditBox", WS_TABSTOP | WS_GROUP | WS_BORDER, Box(3), L"");
     CEditRecorder recorder;
-    Engine()->EditBoxAttachHandler(e1 - 1, &recorder, nullptr);
+    Engine()->Controls().EditBoxAttachHandler(e1 - 1, &recorder, nullptr);
     FocusOn(e1);
     int events = parent.Events();
     Press(VK_TAB);
@@ -101,7 +102,7 @@ TEST_F(ControlPathsTest, TabAndShiftTabMoveAlongTheGroupsTabStops) {
     EXPECT_EQ(recorder.chars.load(), 2);  // asked first, then the Tab is the engine's
     EXPECT_EQ(parent.Events(), events);
     for (int32_t e : {e1, e2, e3, e4}) EXPECT_EQ(TextOf(e), L"");
-    Engine()->EditBoxAttachHandler(e1 - 1, nullptr, nullptr);
+    Engine()->Controls().EditBoxAttachHandler(e1 - 1, nullptr, nullptr);
 }
 
 TEST_F(ControlPathsTest, ANumberOnlyBoxTakesOnlyNumberCharactersAndEscapeEmptiesIt) {
@@ -109,7 +110,7 @@ TEST_F(ControlPathsTest, ANumberOnlyBoxTakesOnlyNumberCharactersAndEscapeEmpties
                                  [](ControlRecord& t) { t.edit.intMode = 1; });
     int32_t plain = AddControl(parent, kControlEditBox, L"ce_MirEditBox", WS_BORDER, Box(1), L"");
     CEditRecorder recorder;
-    Engine()->EditBoxAttachHandler(numbers - 1, &recorder, nullptr);
+    Engine()->Controls().EditBoxAttachHandler(numbers - 1, &recorder, nullptr);
     FocusOn(numbers);
     int events = parent.Events();
     Type(L"12a-3.x");
@@ -134,7 +135,7 @@ TEST_F(ControlPathsTest, ANumberOnlyBoxTakesOnlyNumberCharactersAndEscapeEmpties
     Type(L"q");
     EXPECT_EQ(TextOf(numbers), L"q");
     EXPECT_EQ(parent.Events(), events);
-    Engine()->EditBoxAttachHandler(numbers - 1, nullptr, nullptr);
+    Engine()->Controls().EditBoxAttachHandler(numbers - 1, nullptr, nullptr);
 }
 
 TEST_F(ControlPathsTest, AReadOnlyBoxConsumesEveryCharacter) {
@@ -167,7 +168,7 @@ TEST_F(ControlPathsTest, EnterIsValidatedAndThenPressesTheDefaultButtonOnce) {
             std::strcpy(t.edit.defaultButtonName, "okbutton");
         });
     CButtonCounter counter;
-    Engine()->ButtonAttachHandler(button - 1, &counter, nullptr);
+    Engine()->Controls().ButtonAttachHandler(button - 1, &counter, nullptr);
     CTestDriver::ResetMessageBoxes();
     CTestDriver::ScriptMessageBoxAnswers({IDOK});
     FocusOn(box);
@@ -195,7 +196,7 @@ TEST_F(ControlPathsTest, EnterIsValidatedAndThenPressesTheDefaultButtonOnce) {
     FocusOn(box);
     Type(L"1");
     EXPECT_FALSE(Record(box)->edit.returnPressed);
-    Engine()->ButtonAttachHandler(button - 1, nullptr, nullptr);
+    Engine()->Controls().ButtonAttachHandler(button - 1, nullptr, nullptr);
 }
 
 TEST_F(ControlPathsTest, WheelStepsNumberBoxesAndMarksClampedValues) {
@@ -361,7 +362,7 @@ TEST_F(ControlPathsTest, CustomDrawPaintsTheSlidersBackgroundAndItsValue) {
     SendMessageW(hwnd, TBM_SETTHUMBLENGTH, 18, 0);
     SendMessageW(hwnd, TBM_SETPOS, TRUE, 42);
     CSliderDraw draw;
-    Engine()->SliderAttachHandler(slider - 1, &draw, nullptr);
+    Engine()->Controls().SliderAttachHandler(slider - 1, &draw, nullptr);
     InvalidateRect(hwnd, nullptr, TRUE);
     CTestDriver::WaitIdle();
     EXPECT_GT(draw.calls.load(), 0);
@@ -380,17 +381,18 @@ TEST_F(ControlPathsTest, CustomDrawPaintsTheSlidersBackgroundAndItsValue) {
     InvalidateRect(hwnd, nullptr, TRUE);
     CTestDriver::WaitIdle();
     EXPECT_EQ(valuePixels(), 0);
-    Engine()->SliderAttachHandler(slider - 1, nullptr, nullptr);
+    Engine()->Controls().SliderAttachHandler(slider - 1, nullptr, nullptr);
 }
 
 TEST_F(ControlPathsTest, RawHooksCanAnswerOrPassMessagesAndKeepTheDetach) {
     static int deleted = 0;
     int32_t box = AddControl(parent, kControlEditBox, L"ce_MirEditBox", WS_BORDER, Box(0), L"");
     CEditRecorder recorder;
-    Engine()->EditBoxAttachHandler(box - 1, &recorder, nullptr);
+    Engine()->Controls().EditBoxAttachHandler(box - 1, &recorder, nullptr);
     {
         CRecordPin r = Record(box);
-        Engine()->SetControlCallback(r.get(), &deleted, [](void* counter) { ++*static_cast<int*>(counter); });
+        Engine()->Windows().SetControlCallback(r.get(), &deleted,
+                                               [](void* counter) { ++*static_cast<int*>(counter); });
     }
     HWND hwnd = HandleOf(box);
     recorder.hookMessage = WM_GETTEXTLENGTH;
@@ -409,7 +411,7 @@ TEST_F(ControlPathsTest, RawHooksCanAnswerOrPassMessagesAndKeepTheDetach) {
     recorder.hookAnswer = 2;
     OnGui([hwnd] { DestroyWindow(hwnd); });
     EXPECT_EQ(deleted, 0);
-    Engine()->EditBoxAttachHandler(box - 1, nullptr, nullptr);
+    Engine()->Controls().EditBoxAttachHandler(box - 1, nullptr, nullptr);
 }
 
 class CListRecorder : public CListBoxHandler {
@@ -447,9 +449,9 @@ TEST_F(ControlPathsTest, ListAndComboBoxesReachTheirHandlers) {
         AddControl(parent, kControlComboBox, L"ce_MirComboBox", CBS_DROPDOWNLIST, {160, 10, 300, 200}, L"");
     CListRecorder listHandler;
     CComboRecorder comboHandler;
-    EXPECT_FALSE(Engine()->ListBoxAttachHandler(combo - 1, &listHandler, nullptr));  // wrong type
-    ASSERT_TRUE(Engine()->ListBoxAttachHandler(list - 1, &listHandler, nullptr));
-    ASSERT_TRUE(Engine()->ComboBoxAttachHandler(combo - 1, &comboHandler, nullptr));
+    EXPECT_FALSE(Engine()->Controls().ListBoxAttachHandler(combo - 1, &listHandler, nullptr));  // wrong type
+    ASSERT_TRUE(Engine()->Controls().ListBoxAttachHandler(list - 1, &listHandler, nullptr));
+    ASSERT_TRUE(Engine()->Controls().ComboBoxAttachHandler(combo - 1, &comboHandler, nullptr));
 
     EXPECT_EQ(SendMessageW(HandleOf(list), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"x")), -5);
     EXPECT_EQ(SendMessageW(HandleOf(list), LB_GETCOUNT, 0, 0), 0);
@@ -472,11 +474,11 @@ TEST_F(ControlPathsTest, ListAndComboBoxesReachTheirHandlers) {
     // A destroyed handler is detached from its record first.
     {
         CListRecorder temporary;
-        Engine()->ListBoxAttachHandler(list - 1, &temporary, nullptr);
+        Engine()->Controls().ListBoxAttachHandler(list - 1, &temporary, nullptr);
     }
     EXPECT_EQ(Record(list)->listBoxHandler, nullptr);
     EXPECT_EQ(Record(list)->DispatchListBoxEvent(2, 0), kHandlerNormal);
-    Engine()->ComboBoxAttachHandler(combo - 1, nullptr, nullptr);
+    Engine()->Controls().ComboBoxAttachHandler(combo - 1, nullptr, nullptr);
 }
 
 // Ctrl+C in an edit box ends the program through the owning window's terminate command, so it runs

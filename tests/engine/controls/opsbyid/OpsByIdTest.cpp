@@ -8,6 +8,7 @@
 #include "../buttons/ControlFixture.h"
 #include "controls/creation/ControlCreation.h"
 #include "engine/controls/ControlRecordOps.h"
+#include "engine/controls/EngineControls.h"
 
 using namespace CorvTest;
 
@@ -21,17 +22,17 @@ TEST(ControlOpsById, ButtonSizeRequestsKeepTheHalfThatIsZero) {
     ParentWindow parent;
     const int32_t button =
         AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 90, 40}, L"Size");
-    ASSERT_TRUE(Engine()->SizeControlToText(Record(button).get(), false, nullptr));
+    ASSERT_TRUE(Engine()->Controls().SizeControlToText(Record(button).get(), false, nullptr));
     const int32_t width = Record(button)->width;
-    EXPECT_TRUE(Engine()->ButtonSetSize(IdOf(button), 0, 40));
+    EXPECT_TRUE(Engine()->Controls().ButtonSetSize(IdOf(button), 0, 40));
     EXPECT_EQ(Record(button)->width, width);
     EXPECT_EQ(Record(button)->height, 40);
-    EXPECT_FALSE(Engine()->ButtonSetSize(IdOf(button), -1, 40));
-    EXPECT_FALSE(Engine()->ButtonSetSize(IdOf(button), 40, -1));
-    EXPECT_FALSE(Engine()->ButtonSetFont(IdOf(button), nullptr));
-    EXPECT_TRUE(Engine()->ButtonClearSize(IdOf(button), false, true));
+    EXPECT_FALSE(Engine()->Controls().ButtonSetSize(IdOf(button), -1, 40));
+    EXPECT_FALSE(Engine()->Controls().ButtonSetSize(IdOf(button), 40, -1));
+    EXPECT_FALSE(Engine()->Controls().ButtonSetFont(IdOf(button), nullptr));
+    EXPECT_TRUE(Engine()->Controls().ButtonClearSize(IdOf(button), false, true));
     EXPECT_EQ(Record(button)->ctl.fixedHeight, 0);
-    EXPECT_FALSE(Engine()->ButtonSetSize(RecordId(100000), 1, 1));
+    EXPECT_FALSE(Engine()->Controls().ButtonSetSize(RecordId(100000), 1, 1));
 }
 
 TEST(ControlOpsById, ARemovedControlIsAlwaysHidden) {
@@ -39,7 +40,7 @@ TEST(ControlOpsById, ARemovedControlIsAlwaysHidden) {
     const int32_t button =
         AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 90, 40}, L"x");
     CRecordPin record = Record(button);
-    ASSERT_TRUE(Engine()->DeleteControl(record.get()));
+    ASSERT_TRUE(Engine()->Windows().DeleteControl(record.get()));
     EXPECT_TRUE(ShowControlRecord(*record, true));
     EXPECT_FALSE(IsWindowVisible(record->handle));
     EXPECT_EQ(record->hiddenState, 1);
@@ -59,15 +60,15 @@ TEST(ControlOpsById, FloatSliderPositionsClampAndAZeroRangeGivesStepZero) {
     };
     const int32_t unit = slider(0.0, 1.0, 200);
     SendMessageW(HandleOf(unit), TBM_SETRANGEMAX, TRUE, 199);
-    EXPECT_TRUE(Engine()->SliderSetPosf(IdOf(unit), 2.0));
+    EXPECT_TRUE(Engine()->Controls().SliderSetPosf(IdOf(unit), 2.0));
     EXPECT_DOUBLE_EQ(Record(unit)->ctl.value, 1.0);
     EXPECT_EQ(Record(unit)->ctl.position, 199);
-    EXPECT_EQ(Engine()->SliderGetPos(HandleOf(unit)), 199);
+    EXPECT_EQ(Engine()->Controls().SliderGetPos(HandleOf(unit)), 199);
     const int32_t flat = slider(4.0, 4.0, 200);
-    EXPECT_TRUE(Engine()->SliderSetPosf(IdOf(flat), 9.0));
+    EXPECT_TRUE(Engine()->Controls().SliderSetPosf(IdOf(flat), 9.0));
     EXPECT_EQ(Record(flat)->ctl.position, 0);
     const int32_t reversed = slider(10.0, 0.0, 11);
-    EXPECT_TRUE(Engine()->SliderSetPosf(IdOf(reversed), 20.0));
+    EXPECT_TRUE(Engine()->Controls().SliderSetPosf(IdOf(reversed), 20.0));
     EXPECT_DOUBLE_EQ(Record(reversed)->ctl.value, 10.0);
 }
 
@@ -82,8 +83,8 @@ TEST(ControlOpsById, ASliderShowingItsValueIsFittedTallerThanABareOne) {
                           });
     };
     const int32_t bare = slider(false), valued = slider(true);
-    ASSERT_TRUE(Engine()->FitSliderHeight(Record(bare).get(), true));
-    ASSERT_TRUE(Engine()->FitSliderHeight(Record(valued).get(), false));
+    ASSERT_TRUE(Engine()->Controls().FitSliderHeight(Record(bare).get(), true));
+    ASSERT_TRUE(Engine()->Controls().FitSliderHeight(Record(valued).get(), false));
     RECT thumb{};
     SendMessageW(HandleOf(bare), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
     EXPECT_GE(Record(bare)->height, thumb.bottom);
@@ -128,14 +129,14 @@ TEST(ControlOpsById, UnbindingALinkClearsTheBuffersOfRemovedControlsToo) {
     const int32_t button =
         AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 90, 40}, L"b");
     uint8_t pressed = 0, checked = 0;
-    ASSERT_TRUE(Engine()->ButtonBindStateBuffer(IdOf(button), &pressed, &checked));
+    ASSERT_TRUE(Engine()->Controls().ButtonBindStateBuffer(IdOf(button), &pressed, &checked));
     EXPECT_EQ(Record(button)->button.boundPressed, &pressed);
     CRecordPin record = Record(button);
-    ASSERT_TRUE(Engine()->DestroyControl(IdOf(button).value, nullptr));
-    EXPECT_TRUE(Engine()->UnbindControlLink(record->handle));
+    ASSERT_TRUE(Engine()->Windows().DestroyControl(IdOf(button).value, nullptr));
+    EXPECT_TRUE(Engine()->Controls().UnbindControlLink(record->handle));
     EXPECT_EQ(record->button.boundPressed, nullptr);
     EXPECT_EQ(record->button.boundChecked, nullptr);
-    EXPECT_FALSE(Engine()->UnbindControlLink(nullptr));
+    EXPECT_FALSE(Engine()->Controls().UnbindControlLink(nullptr));
 }
 
 TEST(ControlOpsById, ReleasingALinkThroughTheParentClearsTheBoundBuffersOfButtonsAndSliders) {
@@ -163,20 +164,21 @@ TEST(ControlOpsById, WheelSettingsKeepPresentBoundsAndPickTheNumberMode) {
     ParentWindow parent;
     const int32_t box =
         AddControl(parent, kControlEditBox, L"ce_MirEditBox", WS_BORDER, {10, 10, 110, 34}, L"");
-    ASSERT_TRUE(Engine()->EditBoxSetMin(IdOf(box), 10));
-    ASSERT_TRUE(Engine()->EditBoxSetMouseWheel(IdOf(box), 1, -1, 0, 255));
+    ASSERT_TRUE(Engine()->Controls().EditBoxSetMin(IdOf(box), 10));
+    ASSERT_TRUE(Engine()->Controls().EditBoxSetMouseWheel(IdOf(box), 1, -1, 0, 255));
     EditBoxPart& e = Record(box)->edit;
     EXPECT_EQ(e.intMin, 10);  // the larger of the present minimum and the wheel's
     EXPECT_EQ(e.intMax, 255);
     EXPECT_TRUE(e.intWheelOn);
     EXPECT_TRUE(e.intMode && !e.floatMode);
-    ASSERT_TRUE(Engine()->EditBoxSetMouseWheel(IdOf(box), 1, -1, 50, 50));  // empty: present bounds stay
+    ASSERT_TRUE(
+        Engine()->Controls().EditBoxSetMouseWheel(IdOf(box), 1, -1, 50, 50));  // empty: present bounds stay
     EXPECT_EQ(e.intMin, 10);
     EXPECT_EQ(e.intMax, 255);
-    ASSERT_TRUE(Engine()->EditBoxSetMouseWheelf(IdOf(box), 0.5, -0.5, 0.0, 1.0));
+    ASSERT_TRUE(Engine()->Controls().EditBoxSetMouseWheelf(IdOf(box), 0.5, -0.5, 0.0, 1.0));
     EXPECT_TRUE(e.floatWheelOn && !e.intWheelOn);
     EXPECT_TRUE(e.intMode && e.floatMode);
-    EXPECT_FALSE(Engine()->EditBoxSetMouseWheel(RecordId(100000), 1, 1, 0, 1));
+    EXPECT_FALSE(Engine()->Controls().EditBoxSetMouseWheel(RecordId(100000), 1, 1, 0, 1));
 }
 
 TEST(ControlOpsById, AStyledButtonIsRenderedAgainWhenMovedAndKeepsItsLookWhenARenderFails) {
@@ -188,7 +190,7 @@ TEST(ControlOpsById, AStyledButtonIsRenderedAgainWhenMovedAndKeepsItsLookWhenARe
     ASSERT_TRUE(record->button.bitmapStyled);
     CBitmap* first = record->button.stateBitmaps;
     ASSERT_NE(first, nullptr);
-    EXPECT_TRUE(Engine()->ButtonSetLocation(IdOf(id), 60, 40));
+    EXPECT_TRUE(Engine()->Controls().ButtonSetLocation(IdOf(id), 60, 40));
     CTestDriver::WaitIdle();
     EXPECT_NE(record->button.stateBitmaps, first);  // rendered again at its new place
     EXPECT_EQ(record->x, 60);

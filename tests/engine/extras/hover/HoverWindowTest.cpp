@@ -8,10 +8,11 @@
 #include "controls/resources/PgrHandle.h"
 #include "core/Bitmap.h"
 #include "engine/extras/HoverWindow.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngine.h"
 #include "engine/start/HoverService.h"
 #include "engine/start/WinEngineHost.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
@@ -23,14 +24,15 @@ namespace {
 
 constexpr int kScreenW = 800, kScreenH = 600;
 
-CWinEngine* HoverEngine() {
+CEngineCore* HoverEngine() {
     InstallHoverWindowService();  // before the host is built
     CCorvane::Create();
     return CCorvane::Current()->engine;
 }
 
 void OnGuiThread(std::function<void()> work) {
-    HoverEngine()->RunFunctionOnGuiThread([](void* p) { (*static_cast<std::function<void()>*>(p))(); }, &work);
+    HoverEngine()->Windows().RunFunctionOnGuiThread(
+        [](void* p) { (*static_cast<std::function<void()>*>(p))(); }, &work);
 }
 
 int Channel(COLORREF c, int shift) {
@@ -61,8 +63,8 @@ protected:
     static void SetUpTestSuite() {
         HoverEngine();
         CTestDriver::SetScreenSize(kScreenW, kScreenH);
-        backdrop = HoverEngine()->CreateWindowFromOptions(1, 0, 0, kScreenW, kScreenH, "backdrop",
-                                                     "nocaption,noborder,bgColor=Green");
+        backdrop = HoverEngine()->Windows().CreateWindowFromOptions(1, 0, 0, kScreenW, kScreenH, "backdrop",
+                                                                    "nocaption,noborder,bgColor=Green");
         OnGuiThread([] {
             hover = new CHoverWindow();
             hover->Create(HoverEngine());

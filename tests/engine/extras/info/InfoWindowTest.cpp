@@ -9,8 +9,9 @@
 #include "core/Bitmap.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/extras/LibraryInfo.h"
+#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
-#include "engine/host/WinEngine.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
@@ -46,7 +47,7 @@ using CorvTest::Engine;
 HWND OpenOnGuiThread() {
     static HWND opened;
     opened = nullptr;
-    Engine()->RunFunctionOnGuiThread(
+    Engine()->Windows().RunFunctionOnGuiThread(
         [](void*) { opened = OpenLibraryInfoWindow(GetEngineGlobals().instance.load()); }, nullptr);
     CTestDriver::WaitIdle();
     return opened;
@@ -162,7 +163,7 @@ TEST(LibraryInfo, AWindowWithoutPictureClosesItselfDuringCreation) {
     OpenOnGuiThread();  // registers the class
     for (HWND w : InfoWindows()) CloseOnGuiThread(w);
     static bool gone;
-    Engine()->RunFunctionOnGuiThread(
+    Engine()->Windows().RunFunctionOnGuiThread(
         [](void*) {
             auto* record = new LibraryInfoRecord();  // no picture; the window frees it
             record->self = record;
@@ -178,7 +179,7 @@ TEST(LibraryInfo, AWindowWithoutPictureClosesItselfDuringCreation) {
 
 TEST(LibraryInfo, SystemMenuItemSixteenOpensIt) {
     InstallLibraryInfoService();
-    int32_t number = Engine()->CreateWindowFromOptions(1, 10, 10, 100, 80, "owner", "");
+    int32_t number = Engine()->Windows().CreateWindowFromOptions(1, 10, 10, 100, 80, "owner", "");
     CRecordPin record = Engine()->FindControl(number - 1);
     ASSERT_TRUE(record);
     size_t before = InfoWindows().size();

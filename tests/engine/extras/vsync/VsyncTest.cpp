@@ -9,7 +9,8 @@
 #include "engine/EngineTestSupport.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/extras/Vsync.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
+#include "engine/windows/EngineWindows.h"
 #include "engine/windows/WindowHandler.h"
 #include "platform/dwm/FrameClock.h"
 #include "platform/testing/TestDriver.h"
@@ -64,16 +65,16 @@ struct BoundWindow {
     CWindow* fake() { return reinterpret_cast<CWindow*>(&tag); }
 
     BoundWindow() {
-        CWinEngine* engine = Engine();
-        number = engine->CreateWindowFromOptions(1, 10, 10, 80, 60, "vsync", "hidden");
+        CEngineCore* engine = Engine();
+        number = engine->Windows().CreateWindowFromOptions(1, 10, 10, 80, 60, "vsync", "hidden");
         CRecordPin record = engine->FindControl(number - 1);
-        engine->AttachHandler(number - 1, &counter, nullptr);
+        engine->Windows().AttachHandler(number - 1, &counter, nullptr);
         std::lock_guard guard(Fakes().lock);
         Fakes().handles[fake()] = record->handle;
         Fakes().lookups[fake()] = 0;  // the address may have served an earlier test's window
     }
     ~BoundWindow() {
-        Engine()->AttachHandler(number - 1, nullptr, nullptr);
+        Engine()->Windows().AttachHandler(number - 1, nullptr, nullptr);
         CRecordPin record = Engine()->FindControl(number - 1);
         if (record)
             SendMessageW(Engine()->Status().Window(), kEngineMessage, kSubDestroyWindow,

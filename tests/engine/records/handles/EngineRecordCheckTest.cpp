@@ -2,7 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
@@ -12,9 +13,9 @@ namespace {
 
 TEST(EngineRecordCheck, KeysMustNameLiveRecords) {
     CCorvane::Create();
-    CWinEngine* engine = CCorvane::Current()->engine;
+    CEngineCore* engine = CCorvane::Current()->engine;
     ASSERT_NE(engine, nullptr);
-    const int32_t number = engine->CreateWindowFromOptions(0, 10, 10, 100, 80, "handles", "");
+    const int32_t number = engine->Windows().CreateWindowFromOptions(0, 10, 10, 100, 80, "handles", "");
     ASSERT_GT(number, 0);
     const int32_t id = number - 1;
     EngineHandleTable& table = engine->Handles();
@@ -25,7 +26,7 @@ TEST(EngineRecordCheck, KeysMustNameLiveRecords) {
     EXPECT_EQ(table.Add(engine->RecordCount() + 50), nullptr);
 
     // Removing the record drops the entry's creation reference (freeing it), and its key is refused.
-    ASSERT_TRUE(engine->DestroyControl(id, nullptr));
+    ASSERT_TRUE(engine->Windows().DestroyControl(id, nullptr));
     EXPECT_EQ(table.Find(id), nullptr);
     EXPECT_EQ(entry->inUse, 0);
     EXPECT_EQ(table.Add(id), nullptr);

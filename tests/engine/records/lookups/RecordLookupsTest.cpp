@@ -10,6 +10,7 @@
 
 #include "engine/controls/buttons/ControlFixture.h"
 #include "engine/fonts/FontRecord.h"
+#include "engine/windows/EngineWindows.h"
 
 using namespace CorvTest;
 
@@ -41,13 +42,13 @@ ControlRecord* AddBare(int32_t type, HWND handle, void* owner) {
     t.handle = handle;
     t.ownerWrapper = owner;
     t.id = -1;
-    return Engine()->AddControlRecord(t, nullptr);
+    return Engine()->Windows().AddControlRecord(t, nullptr);
 }
 
 }  // namespace
 
 TEST(RecordLookups, EveryLookUpOverLiveDeletedAndWrongKindRecords) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     ParentWindow parent;
     int owner = 0;
     const int32_t live = AddButton(parent, 10, "OkButton", 1, &owner);
@@ -55,7 +56,7 @@ TEST(RecordLookups, EveryLookUpOverLiveDeletedAndWrongKindRecords) {
     const int32_t after = AddButton(parent, 150);
     const int32_t slider = AddSlider(parent);
     const HWND goneHandle = HandleOf(gone);
-    ASSERT_TRUE(e->DeleteControl(Record(gone).get()));
+    ASSERT_TRUE(e->Windows().DeleteControl(Record(gone).get()));
     CRecordPin liveRecord = e->FindControlByHwnd(HandleOf(live), false);
     ASSERT_TRUE(liveRecord);
 
@@ -104,7 +105,7 @@ TEST(RecordLookups, EveryLookUpOverLiveDeletedAndWrongKindRecords) {
 }
 
 TEST(RecordLookups, HandleAndOwnerLookUpsSkipMenuRecords) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     int owner = 0;
     const HWND fake = reinterpret_cast<HWND>(static_cast<uintptr_t>(0x7A5A0));
     ControlRecord* menu = AddBare(kControlMenu, fake, &owner);
@@ -113,16 +114,16 @@ TEST(RecordLookups, HandleAndOwnerLookUpsSkipMenuRecords) {
     CRecordPin byOwner = e->FindControlByOwner(&owner, false);
     EXPECT_EQ(byHandle.get(), button);
     EXPECT_EQ(byOwner.get(), button);
-    e->DeleteControl(button);
+    e->Windows().DeleteControl(button);
     bool deleted = false;
     EXPECT_EQ(e->FindControlByOwner(&owner, true, &deleted).get(), button);
     EXPECT_TRUE(deleted);
     EXPECT_FALSE(e->FindControlByOwner(&owner, false));
-    e->DeleteControl(menu);
+    e->Windows().DeleteControl(menu);
 }
 
 TEST(RecordLookups, FacetGeometryIsRefreshedFromTheControlsWindow) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     ParentWindow parent;
     const int32_t button = AddButton(parent, 30);
     const int32_t slider = AddSlider(parent);
@@ -139,9 +140,9 @@ TEST(RecordLookups, FacetGeometryIsRefreshedFromTheControlsWindow) {
     EXPECT_EQ(box.top, 76);
     EXPECT_EQ(e->SliderGetSize(slider - 1).cx, 200);
     // Another kind's id, or none: the default pair.
-    EXPECT_EQ(e->ButtonGetSize(slider - 1).cx, CWinEngine::kNoPair);
-    EXPECT_EQ(e->SliderGetSize(button - 1).cy, CWinEngine::kNoPair);
-    EXPECT_EQ(e->ButtonGetLocation(-5).x, CWinEngine::kNoPair);
+    EXPECT_EQ(e->ButtonGetSize(slider - 1).cx, CEngineCore::kNoPair);
+    EXPECT_EQ(e->SliderGetSize(button - 1).cy, CEngineCore::kNoPair);
+    EXPECT_EQ(e->ButtonGetLocation(-5).x, CEngineCore::kNoPair);
     const SIZE client = e->WindowGetSize(parent.number - 1);
     EXPECT_EQ(client.cx, 400);
     EXPECT_EQ(client.cy, 300);
@@ -155,7 +156,7 @@ TEST(RecordLookups, FacetGeometryIsRefreshedFromTheControlsWindow) {
 }
 
 TEST(RecordLookups, ControlsOnTheRootWindowKeepScreenCoordinates) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     ParentWindow parent;
     const int32_t button = AddButton(parent, 30);
     POINT screen{30, 10};
@@ -169,7 +170,7 @@ TEST(RecordLookups, ControlsOnTheRootWindowKeepScreenCoordinates) {
 }
 
 TEST(RecordLookups, ButtonGroupsReportValuesPressesAndChecks) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     ParentWindow parent;
     std::vector<int32_t> ids;
     for (int i = 0; i < 3; ++i) ids.push_back(AddButton(parent, 10 + 70 * i, nullptr, 3) - 1);
@@ -217,31 +218,31 @@ TEST(RecordLookups, ButtonGroupsReportValuesPressesAndChecks) {
     EXPECT_EQ(parent.window->GetGroupButton(group, 0)->id, ids[0]);
     EXPECT_FALSE(parent.window->GetGroupButton(group, 3));
     EXPECT_FALSE(parent.window->GetGroupButton(group, -1));
-    e->DeleteControl(Record(ids[2] + 1).get());
+    e->Windows().DeleteControl(Record(ids[2] + 1).get());
     EXPECT_FALSE(parent.window->GetGroupButtonByName("choice", 2));  // deleted: passed over
     EXPECT_EQ(parent.window->GetGroupCheckedValue(g), 0);
 }
 
 TEST(RecordLookups, AValidationGroupMustNameAGroupOfSomeWindow) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     ParentWindow parent;
     const int32_t button = AddButton(parent, 10);
     parent.window->GetGroupID("Inputs", 2, 0);
     CRecordPin record = Record(button);
-    EXPECT_TRUE(e->SetValidateGroup(record.get(), "inputs"));
+    EXPECT_TRUE(e->Windows().SetValidateGroup(record.get(), "inputs"));
     EXPECT_STREQ(record->button.validationGroup, "inputs");
-    EXPECT_FALSE(e->SetValidateGroup(record.get(), "Nowhere"));
-    EXPECT_FALSE(e->SetValidateGroup(record.get(), ""));
+    EXPECT_FALSE(e->Windows().SetValidateGroup(record.get(), "Nowhere"));
+    EXPECT_FALSE(e->Windows().SetValidateGroup(record.get(), ""));
     const std::string longName(201, 'x');
     parent.window->GetGroupID(longName.c_str(), 2, 0);
-    EXPECT_FALSE(e->SetValidateGroup(record.get(), longName.c_str()));
+    EXPECT_FALSE(e->Windows().SetValidateGroup(record.get(), longName.c_str()));
     EXPECT_STREQ(record->button.validationGroup, "inputs");  // refusals change nothing
     const int32_t slider = AddSlider(parent);
-    EXPECT_FALSE(e->SetValidateGroup(Record(slider).get(), "Inputs"));
+    EXPECT_FALSE(e->Windows().SetValidateGroup(Record(slider).get(), "Inputs"));
 }
 
 TEST(RecordLookups, CachedFontsAreFoundByTheirNameWithoutCase) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     ParentWindow parent;
     HFONT font = parent.window->GetFont("Arial,13,bold", "LookupTestFont", 1);
     ASSERT_NE(font, nullptr);
@@ -257,13 +258,13 @@ TEST(RecordLookups, CachedFontsAreFoundByTheirNameWithoutCase) {
 }
 
 TEST(RecordLookups, DeletingKeepsTheIdsPlace) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     ParentWindow parent;
     const int32_t first = AddButton(parent, 10);
     const int32_t second = AddButton(parent, 80);
-    EXPECT_FALSE(e->DeleteControl(nullptr));
+    EXPECT_FALSE(e->Windows().DeleteControl(nullptr));
     const HWND firstHandle = HandleOf(first);
-    ASSERT_TRUE(e->DeleteControl(Record(first).get()));
+    ASSERT_TRUE(e->Windows().DeleteControl(Record(first).get()));
     EXPECT_FALSE(e->FindControl(first - 1));
     EXPECT_TRUE(e->FindControl(second - 1));
     // The record stays listed with its window, which deleting does not hide; only destroying the
@@ -274,10 +275,11 @@ TEST(RecordLookups, DeletingKeepsTheIdsPlace) {
     const int32_t third = AddButton(parent, 150);
     EXPECT_EQ(third, second + 1);  // ids are never given again
     // Deleting a window record closes its engine window: no more automatic updates.
-    const int32_t child = Engine()->CreateWindowFromOptions(parent.number, 0, 0, 50, 50, "c", "child");
+    const int32_t child =
+        Engine()->Windows().CreateWindowFromOptions(parent.number, 0, 0, 50, 50, "c", "child");
     ASSERT_GT(child, 0);
     CEngineWindow* childWindow = Record(child)->win.engineWindow;
-    ASSERT_TRUE(e->DeleteControl(Record(child).get()));
+    ASSERT_TRUE(e->Windows().DeleteControl(Record(child).get()));
     EXPECT_EQ(childWindow->Updates().Mode(), 0);
     EXPECT_FALSE(e->FindControlOfType(ControlNumber(child), kControlWindow));
 }
@@ -286,7 +288,7 @@ TEST(RecordLookups, DeletingKeepsTheIdsPlace) {
 // find: a found record stays readable (pinned) until the caller lets it go. Run once under
 // ThreadSanitizer (CORV_SANITIZE=thread) to check the locking.
 TEST(RecordLookups, LookUpsWhileRecordsAreDeletedAndDestroyed) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     ParentWindow parent;
     constexpr int kButtons = 40;
     std::vector<int32_t> numbers;
@@ -319,7 +321,7 @@ TEST(RecordLookups, LookUpsWhileRecordsAreDeletedAndDestroyed) {
     for (int i = 0; i < kButtons; ++i) {
         const int32_t n = numbers[static_cast<size_t>(i)];
         if (i % 2 == 0) {
-            e->DeleteControl(Record(n).get());
+            e->Windows().DeleteControl(Record(n).get());
         } else {
             HWND h = handles[static_cast<size_t>(i)];
             OnGui([h] { DestroyWindow(h); });

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/EngineTestSupport.h"
+#include "engine/windows/EngineWindows.h"
 
 namespace Corv {
 namespace {
@@ -26,7 +27,7 @@ class DrawingState : public ::testing::Test {
 protected:
     // A visible window of 240 x 180 in manual update mode, cleared to white on the screen too.
     void Open(const char* options = "noautoupdate") {
-        number = Engine()->CreateWindowFromOptions(1, 40, 40, 240, 180, "state", options);
+        number = Engine()->Windows().CreateWindowFromOptions(1, 40, 40, 240, 180, "state", options);
         ASSERT_GT(number, 0);
         CRecordPin record = Engine()->FindControl(number - 1);
         ASSERT_TRUE(record);
@@ -407,7 +408,7 @@ TEST_F(DrawingState, AFirstPaintWithUpdatesOffShowsTheBackgroundAndKeepsTheBuffe
 TEST_F(DrawingState, ASurfaceIsCopiedFromAnotherWindowAtItsPosition) {
     Open();
     const int32_t other =
-        Engine()->CreateWindowFromOptions(number, 30, 20, 50, 40, "child", "child noautoupdate");
+        Engine()->Windows().CreateWindowFromOptions(number, 30, 20, 50, 40, "child", "child noautoupdate");
     ASSERT_GT(other, 0);
     CRecordPin record = Engine()->FindControl(other - 1);
     CEngineWindow* source = record->win.engineWindow;

@@ -8,8 +8,9 @@
 #include "core/Bitmap.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
@@ -26,7 +27,7 @@ using CorvTest::Engine;
 class Primitives : public ::testing::Test {
 protected:
     void Open(const char* options = "noautoupdate", int width = 240, int height = 180) {
-        number = Engine()->CreateWindowFromOptions(0, 40, 40, width, height, "draw", options);
+        number = Engine()->Windows().CreateWindowFromOptions(0, 40, 40, width, height, "draw", options);
         ASSERT_GT(number, 0);
         CRecordPin record = Engine()->FindControl(number - 1);
         ASSERT_TRUE(record);
@@ -79,7 +80,7 @@ TEST_F(Primitives, GradientRectangles) {
     EXPECT_GT(GetRValue(Back(10, 15)), 240);
     EXPECT_GT(GetBValue(Back(109, 15)), 240);
     EXPECT_EQ(Back(10, 12), Back(10, 28));  // horizontal: constant down a column
-    EXPECT_EQ(Back(110, 15), kBackground);       // right edge exclusive
+    EXPECT_EQ(Back(110, 15), kBackground);  // right edge exclusive
     ASSERT_TRUE(w->GradientFillRect(10, 40, 20, 100, RGB(0, 255, 0), RGB(0, 0, 0), false));
     EXPECT_GT(GetGValue(Back(15, 40)), GetGValue(Back(15, 130)));
     EXPECT_EQ(Back(12, 60), Back(28, 60));  // vertical: constant along a row
@@ -117,12 +118,12 @@ TEST_F(Primitives, PolygonsIgnoreTheOriginEllipsesDoNot) {
     ASSERT_TRUE(w->DrawPolygon(triangle, 3, RGB(255, 0, 0), RGB(0, 0, 0), false));
     EXPECT_EQ(Back(20, 20), RGB(255, 0, 0));  // inside, where the points say
     EXPECT_EQ(Back(10, 30), RGB(0, 0, 0));    // the outline
-    EXPECT_EQ(Back(55, 55), kBackground);          // outside the hypotenuse
+    EXPECT_EQ(Back(55, 55), kBackground);     // outside the hypotenuse
     EXPECT_EQ(Back(120, 30), kBackground);
 
     ASSERT_TRUE(w->DrawEllipse(0, 50, 40, 40, RGB(0, 0, 255), -1, false));
     EXPECT_EQ(Back(120, 80), RGB(0, 0, 255));  // centre (20, 70) + origin (100, 10)
-    EXPECT_EQ(Back(101, 61), kBackground);          // outside the corner of the bounding box
+    EXPECT_EQ(Back(101, 61), kBackground);     // outside the corner of the bounding box
     EXPECT_EQ(Back(20, 70), kBackground);
 
     // Hollow: the outline only; a negative fill colour means the pen colour.
@@ -173,7 +174,7 @@ TEST_F(Primitives, TheLastRemovedAutoUpdateWindowStopsTheTimer) {
     Open("");
     CEngineWindow* first = w;
     HWND firstHandle = hwnd;
-    int32_t second = Engine()->CreateWindowFromOptions(0, 300, 40, 100, 100, "second", "");
+    int32_t second = Engine()->Windows().CreateWindowFromOptions(0, 300, 40, 100, 100, "second", "");
     ASSERT_GT(second, 0);
     CRecordPin secondRecord = Engine()->FindControl(second - 1);
     ASSERT_TRUE(secondRecord);
@@ -181,14 +182,14 @@ TEST_F(Primitives, TheLastRemovedAutoUpdateWindowStopsTheTimer) {
 
     first->SetAutoUpdate(true, true);
     other->SetAutoUpdate(true, true);
-    EXPECT_TRUE(Engine()->AutoUpdateTimerRunning());
+    EXPECT_TRUE(Engine()->Windows().AutoUpdateTimerRunning());
     EXPECT_EQ(first->Updates().Interval(), 0);  // the timer paces it
-    Engine()->RemoveAutoUpdate(first);
-    EXPECT_TRUE(Engine()->AutoUpdateTimerRunning());
-    Engine()->RemoveAutoUpdate(first);  // not in the list: nothing changes
-    EXPECT_TRUE(Engine()->AutoUpdateTimerRunning());
-    Engine()->RemoveAutoUpdate(other);
-    EXPECT_FALSE(Engine()->AutoUpdateTimerRunning());
+    Engine()->Windows().RemoveAutoUpdate(first);
+    EXPECT_TRUE(Engine()->Windows().AutoUpdateTimerRunning());
+    Engine()->Windows().RemoveAutoUpdate(first);  // not in the list: nothing changes
+    EXPECT_TRUE(Engine()->Windows().AutoUpdateTimerRunning());
+    Engine()->Windows().RemoveAutoUpdate(other);
+    EXPECT_FALSE(Engine()->Windows().AutoUpdateTimerRunning());
 
     HWND otherHandle = secondRecord->handle;
     secondRecord.Release();
@@ -224,7 +225,7 @@ TEST_F(Primitives, TheBackBufferHasPixelsForWhatTheWindowShowsAndGrowsWithIt) {
     w->Surface().SelectBrush(RGB(0, 0, 90));
     ASSERT_TRUE(w->FillRectangle(client.cx - 20, client.cy - 20, 10, 10, RGB(200, 0, 0), -1, false));
 
-    ASSERT_TRUE(Engine()->WindowResize(RecordId(number - 1), 700, 500, false));
+    ASSERT_TRUE(Engine()->Windows().WindowResize(RecordId(number - 1), 700, 500, false));
     CTestDriver::WaitIdle();
     const SIZE grown{w->Size().ClientRect().right, w->Size().ClientRect().bottom};
     ASSERT_GT(grown.cx, client.cx);
@@ -235,7 +236,7 @@ TEST_F(Primitives, TheBackBufferHasPixelsForWhatTheWindowShowsAndGrowsWithIt) {
     EXPECT_EQ(Back(5, grown.cy - 5), RGB(0, 0, 90));
 
     // Shrinking keeps the pixels; a canvas no bitmap could hold is refused and changes nothing.
-    ASSERT_TRUE(Engine()->WindowResize(RecordId(number - 1), 300, 200, false));
+    ASSERT_TRUE(Engine()->Windows().WindowResize(RecordId(number - 1), 300, 200, false));
     CTestDriver::WaitIdle();
     EXPECT_EQ(w->Surface().PixelWidth(), grown.cx);
     EXPECT_FALSE(w->GrowBackBuffer(40000, 100));
@@ -295,30 +296,32 @@ TEST_F(Primitives, MenusAreAttachedAndFilledByPosition) {
     request.type = kControlMenu;
     request.menu.menu = CreateMenu();
     request.menu.window = hwnd;
-    const int32_t menuId = Engine()->AddControlRecord(request, w)->id + 1;
-    EXPECT_EQ(Engine()->GetMenuHandle(menuId), request.menu.menu);
-    EXPECT_EQ(Engine()->AttachMenu(menuId), 1);
+    const int32_t menuId = Engine()->Windows().AddControlRecord(request, w)->id + 1;
+    EXPECT_EQ(Engine()->Windows().GetMenuHandle(menuId), request.menu.menu);
+    EXPECT_EQ(Engine()->Windows().AttachMenu(menuId), 1);
     EXPECT_EQ(GetMenu(hwnd), request.menu.menu);
-    EXPECT_EQ(Engine()->AttachMenu(number), 0);  // a window, not a menu
+    EXPECT_EQ(Engine()->Windows().AttachMenu(number), 0);  // a window, not a menu
 
     for (int item = 1; item <= 4; ++item)
-        EXPECT_EQ(Engine()->InsertMenuItem(menuId, "item", 100 + item, nullptr), 1);  // appended in order
+        EXPECT_EQ(Engine()->Windows().InsertMenuItem(menuId, "item", 100 + item, nullptr),
+                  1);  // appended in order
     HMENU popup = CreateMenu();
-    EXPECT_EQ(
-        Engine()->InsertMenuItem(menuId, "Tools", reinterpret_cast<UINT_PTR>(popup), "Position=3 popup"), 1);
+    EXPECT_EQ(Engine()->Windows().InsertMenuItem(menuId, "Tools", reinterpret_cast<UINT_PTR>(popup),
+                                                 "Position=3 popup"),
+              1);
     ASSERT_EQ(GetMenuItemCount(request.menu.menu), 5);
     EXPECT_EQ(GetMenuItemID(request.menu.menu, 0), 101u);
     EXPECT_EQ(GetSubMenu(request.menu.menu, 3), popup);
     EXPECT_EQ(GetMenuItemID(request.menu.menu, 4), 104u);
-    EXPECT_EQ(Engine()->InsertMenuItem(number, "x", 1, nullptr), 0);
+    EXPECT_EQ(Engine()->Windows().InsertMenuItem(number, "x", 1, nullptr), 0);
 
     // The window's last chosen item, peeked or read and cleared.
     w->MenuSelection().Select(102);
-    EXPECT_EQ(Engine()->GetSelectedMenuItem(number - 1), 102);
-    EXPECT_TRUE(Engine()->MenuItemSelected(number - 1, true));
-    EXPECT_TRUE(Engine()->MenuItemSelected(number - 1, false));
-    EXPECT_FALSE(Engine()->MenuItemSelected(number - 1, false));
-    EXPECT_EQ(Engine()->GetSelectedMenuItem(menuId - 1), 0);
+    EXPECT_EQ(Engine()->Windows().GetSelectedMenuItem(number - 1), 102);
+    EXPECT_TRUE(Engine()->Windows().MenuItemSelected(number - 1, true));
+    EXPECT_TRUE(Engine()->Windows().MenuItemSelected(number - 1, false));
+    EXPECT_FALSE(Engine()->Windows().MenuItemSelected(number - 1, false));
+    EXPECT_EQ(Engine()->Windows().GetSelectedMenuItem(menuId - 1), 0);
 }
 
 }  // namespace

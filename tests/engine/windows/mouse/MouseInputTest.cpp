@@ -6,8 +6,9 @@
 
 #include "engine/EngineTestSupport.h"
 #include "engine/base/EngineMessage.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "engine/windows/WindowHandler.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
@@ -49,13 +50,13 @@ private:
 class MouseInput : public ::testing::Test {
 protected:
     void SetUp() override {
-        number = Engine()->CreateWindowFromOptions(0, 100, 100, 200, 150, "mouse", "");
+        number = Engine()->Windows().CreateWindowFromOptions(0, 100, 100, 200, 150, "mouse", "");
         ASSERT_GT(number, 0);
         CRecordPin record = Engine()->FindControl(number - 1);
         ASSERT_TRUE(record);
         w = record->win.engineWindow;
         hwnd = record->handle;
-        ASSERT_TRUE(Engine()->AttachHandler(number - 1, &handler, nullptr));
+        ASSERT_TRUE(Engine()->Windows().AttachHandler(number - 1, &handler, nullptr));
         SetForegroundWindow(hwnd);
         CTestDriver::MoveMouse(5, 5);  // off the window
         CTestDriver::WaitIdle();
@@ -66,7 +67,7 @@ protected:
         CTestDriver::MouseUp(MouseButton::Right);
         ReleaseCapture();
         CTestDriver::WaitIdle();
-        Engine()->AttachHandler(number - 1, nullptr, nullptr);
+        Engine()->Windows().AttachHandler(number - 1, nullptr, nullptr);
         SendMessageW(Engine()->Status().Window(), kEngineMessage, kSubDestroyWindow,
                      reinterpret_cast<LPARAM>(hwnd));
         CTestDriver::WaitIdle();
@@ -205,26 +206,26 @@ TEST_F(MouseInput, WheelStepsCountNotchesTowardTheUser) {
     for (const Case& c : cases) {
         SendMessageW(hwnd, WM_MOUSEWHEEL, static_cast<WPARAM>(static_cast<uint16_t>(c.delta)) << 16, 0);
         int32_t steps = 99;
-        EXPECT_TRUE(Engine()->MouseWheelMoved(id, &steps, true)) << c.delta;
+        EXPECT_TRUE(Engine()->Windows().MouseWheelMoved(id, &steps, true)) << c.delta;
         EXPECT_EQ(steps, c.steps) << c.delta;
-        EXPECT_TRUE(Engine()->MouseWheelMoved(id, &steps, false));
-        EXPECT_FALSE(Engine()->MouseWheelMoved(id, &steps, false));
+        EXPECT_TRUE(Engine()->Windows().MouseWheelMoved(id, &steps, false));
+        EXPECT_FALSE(Engine()->Windows().MouseWheelMoved(id, &steps, false));
     }
     // Through real input to the window under the mouse.
     CTestDriver::Wheel(-240);
     Idle();
     int32_t steps = 0;
-    if (Engine()->MouseWheelMoved(id, &steps, false)) {
+    if (Engine()->Windows().MouseWheelMoved(id, &steps, false)) {
         EXPECT_EQ(steps, 2);
     }
-    EXPECT_FALSE(Engine()->MouseWheelMoved(-1, &steps, false));
+    EXPECT_FALSE(Engine()->Windows().MouseWheelMoved(-1, &steps, false));
 }
 
 TEST_F(MouseInput, CaptureTakenReleasedOnLeftUpAndLost) {
-    EXPECT_TRUE(Engine()->CaptureMouse(number - 1, true));
+    EXPECT_TRUE(Engine()->Windows().CaptureMouse(number - 1, true));
     EXPECT_EQ(GetCapture(), hwnd);
     EXPECT_FALSE(w->CaptureMouse(true));  // held already
-    EXPECT_FALSE(Engine()->CaptureMouse(-1, true));
+    EXPECT_FALSE(Engine()->Windows().CaptureMouse(-1, true));
 
     // Released by the engine on left-up: the capture is lost but no capture-lost event is raised
     // (the release itself is answered "handled", so it raises nothing either).
@@ -242,7 +243,7 @@ TEST_F(MouseInput, CaptureTakenReleasedOnLeftUpAndLost) {
 
     // Taken away by another window: capture-lost.
     ASSERT_TRUE(w->CaptureMouse(false));
-    int32_t other = Engine()->CreateWindowFromOptions(0, 400, 100, 100, 100, "other", "");
+    int32_t other = Engine()->Windows().CreateWindowFromOptions(0, 400, 100, 100, 100, "other", "");
     ASSERT_GT(other, 0);
     CRecordPin otherRecord = Engine()->FindControl(other - 1);
     ASSERT_TRUE(otherRecord);

@@ -10,6 +10,7 @@
 #include "engine/controls/ComboProc.h"
 #include "engine/controls/ControlEventPaths.h"
 #include "engine/controls/EditBoxProc.h"
+#include "engine/controls/EngineControls.h"
 #include "engine/controls/ListProc.h"
 #include "engine/controls/SliderProc.h"
 #include "engine/host/EngineGlobals.h"
@@ -22,7 +23,8 @@ using Corv::Platform::CTestDriver;
 namespace {
 
 void OnGui(std::function<void()> work) {
-    Engine()->RunFunctionOnGuiThread([](void* p) { (*static_cast<std::function<void()>*>(p))(); }, &work);
+    Engine()->Windows().RunFunctionOnGuiThread([](void* p) { (*static_cast<std::function<void()>*>(p))(); },
+                                               &work);
 }
 
 // A visible window whose primary handler records the events raised on it (OnEvent, code 21).
@@ -35,12 +37,12 @@ struct ControlWindow {
         number = NewWindow("", 300, 200);
         hwnd = HandleOf(number);
         window = WindowOf(number);
-        Engine()->AttachHandler(number - 1, &handler, nullptr);
+        Engine()->Windows().AttachHandler(number - 1, &handler, nullptr);
         CTestDriver::WaitIdle();
         handler.Clear();
     }
     ~ControlWindow() {
-        Engine()->AttachHandler(number - 1, nullptr, nullptr);
+        Engine()->Windows().AttachHandler(number - 1, nullptr, nullptr);
         DestroyEngineWindow(number);
         CTestDriver::WaitIdle();
     }
@@ -87,7 +89,7 @@ struct ControlWindow {
             t.width = box.right - box.left;
             t.height = box.bottom - box.top;
             if (fill) fill(t);
-            ControlRecord* record = Engine()->AddControlRecord(t, window);
+            ControlRecord* record = Engine()->Windows().AddControlRecord(t, window);
             t.FreeTexts();  // the record holds copies of every text
             SetWindowLongPtrW(control, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
             InvalidateRect(control, nullptr, TRUE);
@@ -162,7 +164,7 @@ TEST(ControlMessages, ListBoxSelectionAndDoubleClickReachTheHandler) {
     for (const wchar_t* item : {L"one", L"two", L"three"})
         SendMessageW(handle, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     CListRecorder recorder;
-    ASSERT_TRUE(Engine()->ListBoxAttachHandler(list, &recorder, nullptr));
+    ASSERT_TRUE(Engine()->Controls().ListBoxAttachHandler(list, &recorder, nullptr));
     int itemHeight = static_cast<int>(SendMessageW(handle, LB_GETITEMHEIGHT, 0, 0));
 
     CTestDriver::Click(handle, 20, itemHeight + itemHeight / 2);  // the second item
@@ -199,7 +201,7 @@ TEST(ControlMessages, ListBoxSelectionAndDoubleClickReachTheHandler) {
             EXPECT_EQ(record->ctl.selected, 2);
         }
     }
-    Engine()->ListBoxAttachHandler(list, nullptr, nullptr);
+    Engine()->Controls().ListBoxAttachHandler(list, nullptr, nullptr);
 }
 
 TEST(ControlMessages, ComboBoxChoiceReachesTheHandlerAndTheWindow) {
@@ -209,7 +211,7 @@ TEST(ControlMessages, ComboBoxChoiceReachesTheHandlerAndTheWindow) {
     for (const wchar_t* item : {L"red", L"green", L"blue"})
         SendMessageW(handle, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
     CComboRecorder recorder;
-    ASSERT_TRUE(Engine()->ComboBoxAttachHandler(combo, &recorder, nullptr));
+    ASSERT_TRUE(Engine()->Controls().ComboBoxAttachHandler(combo, &recorder, nullptr));
     CRecordPin record = Engine()->FindControl(combo);
 
     for (int answer : {kHandlerNormal, kHandlerHandled}) {
@@ -230,7 +232,7 @@ TEST(ControlMessages, ComboBoxChoiceReachesTheHandlerAndTheWindow) {
             EXPECT_EQ(record->ctl.selected, selection);
         }
     }
-    Engine()->ComboBoxAttachHandler(combo, nullptr, nullptr);
+    Engine()->Controls().ComboBoxAttachHandler(combo, nullptr, nullptr);
 }
 
 TEST(ControlMessages, SliderScrollingMovesTheBindingsAndRaisesTheEvent) {
@@ -250,7 +252,7 @@ TEST(ControlMessages, SliderScrollingMovesTheBindingsAndRaisesTheEvent) {
     ASSERT_GE(slider, 0);
     HWND handle = w.ControlHandle(slider);
     CSliderRecorder recorder;
-    ASSERT_TRUE(Engine()->SliderAttachHandler(slider, &recorder, nullptr));
+    ASSERT_TRUE(Engine()->Controls().SliderAttachHandler(slider, &recorder, nullptr));
     int events = w.Events();
     OnGui([&] { SetFocus(handle); });
     CTestDriver::PressKey(VK_RIGHT);  // one line step, then the end of the track on the key's release
@@ -278,7 +280,7 @@ TEST(ControlMessages, SliderScrollingMovesTheBindingsAndRaisesTheEvent) {
     EXPECT_EQ(bound, 5);
     EXPECT_EQ(record->ctl.position, 6);  // the position itself is still kept
     EXPECT_EQ(w.Events(), events);
-    Engine()->SliderAttachHandler(slider, nullptr, nullptr);
+    Engine()->Controls().SliderAttachHandler(slider, nullptr, nullptr);
 }
 
 TEST(ControlMessages, ControlsPaintInTheirRecordsColours) {
@@ -335,11 +337,11 @@ TEST(ControlMessages, ShadowSubCodeAttachesOneShadowThatGoesWithTheWindow) {
 }
 
 TEST(ControlMessages, MenuRecordsBelongToLiveWindows) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     int32_t number = NewWindow("hidden");
-    int32_t menu = engine->CreateMenuRecord(number - 1);
+    int32_t menu = engine->Windows().CreateMenuRecord(number - 1);
     ASSERT_GT(menu, 0);
-    HMENU handle = engine->GetMenuHandle(menu);
+    HMENU handle = engine->Windows().GetMenuHandle(menu);
     EXPECT_NE(handle, nullptr);
     EXPECT_GT(AppendMenuW(handle, MF_STRING, 1, L"item"), 0);  // a menu of the platform
     CRecordPin record = engine->FindControl(menu - 1);
@@ -347,11 +349,11 @@ TEST(ControlMessages, MenuRecordsBelongToLiveWindows) {
     EXPECT_EQ(record->type, kControlMenu);
     EXPECT_EQ(record->menu.window, HandleOf(number));
     record.Release();
-    EXPECT_EQ(engine->CreateMenuRecord(-1), 0);
-    EXPECT_EQ(engine->CreateMenuRecord(menu - 1), 0);  // a menu is no window
+    EXPECT_EQ(engine->Windows().CreateMenuRecord(-1), 0);
+    EXPECT_EQ(engine->Windows().CreateMenuRecord(menu - 1), 0);  // a menu is no window
     HWND hwnd = HandleOf(number);
-    engine->DestroyControl(number - 1, nullptr);
-    EXPECT_EQ(engine->CreateMenuRecord(number - 1), 0);
+    engine->Windows().DestroyControl(number - 1, nullptr);
+    EXPECT_EQ(engine->Windows().CreateMenuRecord(number - 1), 0);
     SendMessageW(engine->Status().Window(), kEngineMessage, kSubDestroyWindow,
                  reinterpret_cast<LPARAM>(hwnd));
     EXPECT_TRUE(engine->FindControl(menu - 1));  // menu records stay

@@ -5,6 +5,7 @@
 
 #include "engine/EngineTestSupport.h"
 #include "engine/host/EngineGlobals.h"
+#include "engine/windows/EngineWindows.h"
 
 using namespace Corv;
 using namespace CorvTest;
@@ -70,15 +71,15 @@ TEST(WindowCreation, SizeIsTheClientSizeUnlessFrameSize) {
 
 TEST(WindowCreation, ChildWindowsSitInTheirParent) {
     int32_t parent = NewWindow("", 300, 200);
-    CWinEngine* engine = Engine();
-    int32_t child = engine->CreateWindowFromOptions(parent, 30, 40, 50, 50, "c", "child");
+    CEngineCore* engine = Engine();
+    int32_t child = engine->Windows().CreateWindowFromOptions(parent, 30, 40, 50, 50, "c", "child");
     ASSERT_GT(child, 0);
     HWND hwnd = HandleOf(child);
     EXPECT_EQ(GetParent(hwnd), HandleOf(parent));
     EXPECT_TRUE(GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD);
 
     // "noborder" on a child: border style 5, placed at (0, 0) of the parent, no sizing.
-    int32_t bare = engine->CreateWindowFromOptions(parent, 30, 40, 50, 50, "c", "child,noborder");
+    int32_t bare = engine->Windows().CreateWindowFromOptions(parent, 30, 40, 50, 50, "c", "child,noborder");
     CRecordPin record = engine->FindControl(bare - 1);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->win.borderStyle, 5);
@@ -91,20 +92,20 @@ TEST(WindowCreation, ChildWindowsSitInTheirParent) {
     EXPECT_EQ(placed.top, parentOrigin.y);
 
     // A sunken child keeps only its client edge.
-    int32_t sunken = engine->CreateWindowFromOptions(parent, 0, 0, 50, 50, "c", "child,sunken");
+    int32_t sunken = engine->Windows().CreateWindowFromOptions(parent, 0, 0, 50, 50, "c", "child,sunken");
     HWND sunkenHandle = HandleOf(sunken);
     EXPECT_EQ(static_cast<DWORD>(GetWindowLongW(sunkenHandle, GWL_EXSTYLE)), WS_EX_CLIENTEDGE);
     DestroyEngineWindow(parent);
 }
 
 TEST(WindowCreation, DeletedOrMissingParentsAreRefused) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     int32_t parent = NewWindow("hidden");
-    ASSERT_TRUE(engine->DestroyControl(parent - 1, nullptr));
-    EXPECT_FALSE(engine->DestroyControl(parent - 1, nullptr));  // twice: refused
-    EXPECT_EQ(engine->CreateWindowFromOptions(parent, 0, 0, 10, 10, "c", "child"), 0);
-    EXPECT_EQ(engine->CreateWindowFromOptions(100000, 0, 0, 10, 10, "c", "child"), 0);
-    EXPECT_EQ(engine->CreateWindowFromOptions(-5, 0, 0, 10, 10, "c", "child"), 0);
+    ASSERT_TRUE(engine->Windows().DestroyControl(parent - 1, nullptr));
+    EXPECT_FALSE(engine->Windows().DestroyControl(parent - 1, nullptr));  // twice: refused
+    EXPECT_EQ(engine->Windows().CreateWindowFromOptions(parent, 0, 0, 10, 10, "c", "child"), 0);
+    EXPECT_EQ(engine->Windows().CreateWindowFromOptions(100000, 0, 0, 10, 10, "c", "child"), 0);
+    EXPECT_EQ(engine->Windows().CreateWindowFromOptions(-5, 0, 0, 10, 10, "c", "child"), 0);
     DestroyEngineWindow(parent);
 }
 

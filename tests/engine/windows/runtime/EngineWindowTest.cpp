@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/EngineTestSupport.h"
+#include "engine/windows/EngineWindows.h"
 
 using namespace Corv;
 using namespace CorvTest;
@@ -86,21 +87,21 @@ TEST(EngineWindow, ShowingAVisibleWindowAgainChangesNothing) {
 }
 
 TEST(EngineWindow, SizingFrameFollowsTheSwitch) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     DrawWindow d;
-    ASSERT_TRUE(engine->SetWindowResizable(d.number - 1, true));
+    ASSERT_TRUE(engine->Windows().SetWindowResizable(d.number - 1, true));
     EXPECT_TRUE(GetWindowLongW(d.hwnd, GWL_STYLE) & WS_THICKFRAME);
     EXPECT_TRUE(d.w->Size().UserResizable());
-    ASSERT_TRUE(engine->SetWindowResizable(d.number - 1, false));
+    ASSERT_TRUE(engine->Windows().SetWindowResizable(d.number - 1, false));
     EXPECT_FALSE(GetWindowLongW(d.hwnd, GWL_STYLE) & WS_THICKFRAME);
     EXPECT_FALSE(d.w->Size().UserResizable());
 
     ControlRecord control{};
     control.type = kControlButton;
-    int32_t controlId = engine->AddControlRecord(control, nullptr)->id;
-    EXPECT_FALSE(engine->SetWindowResizable(controlId, true));  // a record without a window
-    EXPECT_FALSE(engine->SetWindowResizable(-1, true));
-    EXPECT_FALSE(engine->SetWindowResizable(1000000, true));
+    int32_t controlId = engine->Windows().AddControlRecord(control, nullptr)->id;
+    EXPECT_FALSE(engine->Windows().SetWindowResizable(controlId, true));  // a record without a window
+    EXPECT_FALSE(engine->Windows().SetWindowResizable(-1, true));
+    EXPECT_FALSE(engine->Windows().SetWindowResizable(1000000, true));
 }
 
 TEST(EngineWindow, MessageLockIsTakenOnceAndKeepsOtherThreadsOutUntilTheOuterGuardEnds) {

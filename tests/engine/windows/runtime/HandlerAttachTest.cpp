@@ -13,6 +13,7 @@
 
 #include "engine/EngineTestSupport.h"
 #include "engine/host/EngineServices.h"
+#include "engine/windows/EngineWindows.h"
 
 using namespace Corv;
 using namespace CorvTest;
@@ -86,16 +87,16 @@ public:
 }  // namespace
 
 TEST(HandlerAttach, AttachingInitialisesAndANullHandlerOnlyEmptiesTheSlot) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     const int32_t number = NewWindow("hidden");
     CInitHandler primary(1), secondary(2);
     int data = 0;
-    ASSERT_TRUE(e->AttachHandler(number - 1, &primary, &data));
+    ASSERT_TRUE(e->Windows().AttachHandler(number - 1, &primary, &data));
     EXPECT_EQ(primary.inits.load(), 1);
     EXPECT_EQ(primary.initData, &data);
     EXPECT_EQ(primary.info.engine, e);
     EXPECT_EQ(primary.info.userData, &data);
-    ASSERT_TRUE(e->AttachSecondaryHandler(number - 1, &secondary, nullptr));
+    ASSERT_TRUE(e->Windows().AttachSecondaryHandler(number - 1, &secondary, nullptr));
     EXPECT_EQ(secondary.inits.load(), 1);
 
     // Before an event each handler learns the record's id (none set: -1) and name.
@@ -108,32 +109,32 @@ TEST(HandlerAttach, AttachingInitialisesAndANullHandlerOnlyEmptiesTheSlot) {
     EXPECT_EQ(primary.lastId, -1);
     EXPECT_EQ(secondary.lastName, "Main");
 
-    ASSERT_TRUE(e->AttachHandler(number - 1, nullptr, &data));
+    ASSERT_TRUE(e->Windows().AttachHandler(number - 1, nullptr, &data));
     EXPECT_EQ(primary.inits.load(), 1);  // nothing called
     EXPECT_EQ(e->FindControl(number - 1)->primaryHandler, nullptr);
     EXPECT_EQ(e->FindControl(number - 1)->secondaryHandler, &secondary);
 
     // Unknown and deleted ids: false, the handler untouched.
     CInitHandler unused;
-    EXPECT_FALSE(e->AttachHandler(-1, &unused, nullptr));
-    EXPECT_FALSE(e->AttachSecondaryHandler(1 << 28, &unused, nullptr));
-    e->DeleteControl(e->FindControl(number - 1).get());
-    EXPECT_FALSE(e->AttachHandler(number - 1, &unused, nullptr));
+    EXPECT_FALSE(e->Windows().AttachHandler(-1, &unused, nullptr));
+    EXPECT_FALSE(e->Windows().AttachSecondaryHandler(1 << 28, &unused, nullptr));
+    e->Windows().DeleteControl(e->FindControl(number - 1).get());
+    EXPECT_FALSE(e->Windows().AttachHandler(number - 1, &unused, nullptr));
     EXPECT_EQ(unused.inits.load(), 0);
     EXPECT_EQ(unused.info.engine, nullptr);
-    e->AttachSecondaryHandler(number - 1, nullptr, nullptr);  // deleted: not found, the slot stays
+    e->Windows().AttachSecondaryHandler(number - 1, nullptr, nullptr);  // deleted: not found, the slot stays
     DestroyEngineWindow(number);
 }
 
 TEST(HandlerAttach, DetachingAPrimaryHandlerAlsoEmptiesTheSecondarySlot) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     const int32_t a = NewWindow("hidden"), b = NewWindow("hidden");
     CRecordingHandler other(3);
     {
         auto* primary = new CRecordingHandler(1);
-        e->AttachHandler(a - 1, primary, nullptr);
-        e->AttachSecondaryHandler(a - 1, &other, nullptr);
-        e->AttachHandler(b - 1, primary, nullptr);
+        e->Windows().AttachHandler(a - 1, primary, nullptr);
+        e->Windows().AttachSecondaryHandler(a - 1, &other, nullptr);
+        e->Windows().AttachHandler(b - 1, primary, nullptr);
         delete primary;  // detaches itself from every record
     }
     EXPECT_EQ(e->FindControl(a - 1)->primaryHandler, nullptr);
@@ -149,11 +150,11 @@ TEST(HandlerAttach, DetachingAPrimaryHandlerAlsoEmptiesTheSecondarySlot) {
 // record at once, and its destruction waits until the slot has returned (the object is not freed
 // under the running slot).
 TEST(HandlerAttach, DestroyingAHandlerWhileItsSlotRunsWaitsForTheSlot) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     const int32_t number = NewWindow("hidden");
     BlockingFlags flags;
     auto* handler = new CBlockingHandler(flags);
-    ASSERT_TRUE(e->AttachHandler(number - 1, handler, nullptr));
+    ASSERT_TRUE(e->Windows().AttachHandler(number - 1, handler, nullptr));
     PostMessageW(HandleOf(number), kEngineMessage, kSubRaiseEvent, 15);
     while (!flags.entered.load()) Sleep(1);
 
@@ -194,11 +195,11 @@ private:
 // The use that ends belongs to the destroyed handler: the replacement's count stays 0, so deleting
 // the replacement later waits for its own running slots again.
 TEST(HandlerAttach, AReplacementMadeAtTheSameAddressInsideTheSlotKeepsItsCount) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     const int32_t number = NewWindow("hidden");
     alignas(CReplacingHandler) unsigned char storage[sizeof(CReplacingHandler)];
     auto* handler = new (storage) CReplacingHandler(true);
-    ASSERT_TRUE(e->AttachHandler(number - 1, handler, nullptr));
+    ASSERT_TRUE(e->Windows().AttachHandler(number - 1, handler, nullptr));
     SendMessageW(HandleOf(number), kEngineMessage, kSubRaiseEvent, 15);
     EXPECT_EQ(e->FindControl(number - 1)->primaryHandler, nullptr);  // the old one left the record
     EXPECT_EQ(handler->info.inUse.load(), 0);
@@ -207,11 +208,11 @@ TEST(HandlerAttach, AReplacementMadeAtTheSameAddressInsideTheSlotKeepsItsCount) 
 }
 
 TEST(HandlerAttach, UserMessagesReachTheTargetOnceEachWithTheirOwnValues) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     const int32_t from = NewWindow("hidden"), to = NewWindow("hidden");
     CRecordingHandler target(1), targetSecondary(2);
-    e->AttachHandler(to - 1, &target, nullptr);
-    e->AttachSecondaryHandler(to - 1, &targetSecondary, nullptr);
+    e->Windows().AttachHandler(to - 1, &target, nullptr);
+    e->Windows().AttachSecondaryHandler(to - 1, &targetSecondary, nullptr);
     CEngineWindow* source = WindowOf(from);
 
     EXPECT_TRUE(CEngineWindow::SendUserMessage(source, HandleOf(to), nullptr, 41));
@@ -229,33 +230,33 @@ TEST(HandlerAttach, UserMessagesReachTheTargetOnceEachWithTheirOwnValues) {
     EXPECT_FALSE(CEngineWindow::SendUserMessage(source, nullptr, nullptr, 1));
     EXPECT_FALSE(CEngineWindow::PostUserMessage(source, nullptr, nullptr, 1));
     EXPECT_EQ(Count(target, 17), 3);
-    e->AttachHandler(to - 1, nullptr, nullptr);
-    e->AttachSecondaryHandler(to - 1, nullptr, nullptr);
+    e->Windows().AttachHandler(to - 1, nullptr, nullptr);
+    e->Windows().AttachSecondaryHandler(to - 1, nullptr, nullptr);
     DestroyEngineWindow(from);
     DestroyEngineWindow(to);
 }
 
 TEST(HandlerAttach, ABroadcastReachesEveryHandlerOfEveryLiveWindowOnce) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     const int32_t a = NewWindow("hidden"), b = NewWindow("hidden"), gone = NewWindow("hidden");
     CRecordingHandler pa(1), sa(2), pb(3), pGone(4);
-    e->AttachHandler(a - 1, &pa, nullptr);
-    e->AttachSecondaryHandler(a - 1, &sa, nullptr);
-    e->AttachHandler(b - 1, &pb, nullptr);
-    e->AttachHandler(gone - 1, &pGone, nullptr);
-    e->DeleteControl(e->FindControl(gone - 1).get());
+    e->Windows().AttachHandler(a - 1, &pa, nullptr);
+    e->Windows().AttachSecondaryHandler(a - 1, &sa, nullptr);
+    e->Windows().AttachHandler(b - 1, &pb, nullptr);
+    e->Windows().AttachHandler(gone - 1, &pGone, nullptr);
+    e->Windows().DeleteControl(e->FindControl(gone - 1).get());
     // A window of the calling thread ("localwindow") hears it through a send of its own.
     const int32_t local = NewWindow("localwindow hidden");
     CRecordingHandler pLocal(5);
-    e->AttachHandler(local - 1, &pLocal, nullptr);
-    ASSERT_TRUE(e->BroadcastEvent(77));
+    e->Windows().AttachHandler(local - 1, &pLocal, nullptr);
+    ASSERT_TRUE(e->Windows().BroadcastEvent(77));
     for (CRecordingHandler* h : {&pa, &sa, &pb, &pLocal}) EXPECT_EQ(Count(*h, 26, 77), 1);
     EXPECT_EQ(Count(pGone, 26), 0);
-    e->AttachHandler(local - 1, nullptr, nullptr);
+    e->Windows().AttachHandler(local - 1, nullptr, nullptr);
     DestroyWindow(HandleOf(local));
-    e->AttachHandler(a - 1, nullptr, nullptr);
-    e->AttachSecondaryHandler(a - 1, nullptr, nullptr);
-    e->AttachHandler(b - 1, nullptr, nullptr);
+    e->Windows().AttachHandler(a - 1, nullptr, nullptr);
+    e->Windows().AttachSecondaryHandler(a - 1, nullptr, nullptr);
+    e->Windows().AttachHandler(b - 1, nullptr, nullptr);
     DestroyEngineWindow(a);
     DestroyEngineWindow(b);
     DestroyEngineWindow(gone);
@@ -265,13 +266,13 @@ TEST(HandlerAttach, ABroadcastReachesEveryHandlerOfEveryLiveWindowOnce) {
 // the linked window's handlers and owner-event function, then the window's own sub-code 23 (its
 // handlers, the global callback, its window-event function). Unlinking stops the linked steps.
 TEST(HandlerAttach, ALinkedWindowHearsTheEventsOfTheWindowLinkedToIt) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     const int32_t parent = NewWindow("hidden");
-    const int32_t child = e->CreateWindowFromOptions(parent, 0, 0, 50, 50, "c", "child");
+    const int32_t child = e->Windows().CreateWindowFromOptions(parent, 0, 0, 50, 50, "c", "child");
     ASSERT_GT(child, 0);
     CNamedHandler parentHandler("parent handler"), childHandler("child handler");
-    e->AttachHandler(parent - 1, &parentHandler, nullptr);
-    e->AttachHandler(child - 1, &childHandler, nullptr);
+    e->Windows().AttachHandler(parent - 1, &parentHandler, nullptr);
+    e->Windows().AttachHandler(child - 1, &childHandler, nullptr);
     static int ownerTag = 0;
     WindowOf(parent)->Callbacks().SetOwnerEvent([](CWindow*, void*) { Note("parent owner event"); },
                                                 reinterpret_cast<CWindow*>(&ownerTag), nullptr);
@@ -279,12 +280,12 @@ TEST(HandlerAttach, ALinkedWindowHearsTheEventsOfTheWindowLinkedToIt) {
                                                 nullptr);
     static HWND listened = nullptr;
     listened = HandleOf(child);
-    e->AddEventListener(EventListener{[](HWND window, void*, void*) {
-                                          if (window == listened) Note("listener");
-                                      },
-                                      nullptr, nullptr, 0});
-    auto previous = e->GlobalCallback();
-    e->SetEventCallback([](void*) { Note("global callback"); });
+    e->Windows().AddEventListener(EventListener{[](HWND window, void*, void*) {
+                                                    if (window == listened) Note("listener");
+                                                },
+                                                nullptr, nullptr, 0});
+    auto previous = e->Windows().GlobalCallback();
+    e->Windows().SetEventCallback([](void*) { Note("global callback"); });
     EngineServices& services = GetEngineServices();
     const auto previousRegion = services.updateMouseRegion;
     services.updateMouseRegion = [](CWindow*) { Note("mouse region"); };
@@ -316,36 +317,36 @@ TEST(HandlerAttach, ALinkedWindowHearsTheEventsOfTheWindowLinkedToIt) {
     WindowOf(child)->SetSourceWindow(WindowOf(parent));
     const int32_t other = NewWindow("hidden");
     WindowOf(other)->SetSourceWindow(WindowOf(child));
-    e->AttachHandler(child - 1, nullptr, nullptr);
+    e->Windows().AttachHandler(child - 1, nullptr, nullptr);
     DestroyEngineWindow(child);
     SendMessageW(HandleOf(other), kEngineMessage, kSubRaiseEvent, 15);
     EXPECT_EQ(e->FindControl(other - 1)->eventLink.kind, 0);
 
     listened = nullptr;
     services.updateMouseRegion = previousRegion;
-    e->SetEventCallback(previous);
-    e->AttachHandler(parent - 1, nullptr, nullptr);
+    e->Windows().SetEventCallback(previous);
+    e->Windows().AttachHandler(parent - 1, nullptr, nullptr);
     DestroyEngineWindow(other);
     DestroyEngineWindow(parent);
 }
 
 TEST(HandlerAttach, OneRaiseWakesTwoWaitersAtOnce) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     const int32_t a = NewWindow("hidden"), b = NewWindow("hidden");
-    e->RaiseEvent(0, HandleOf(a), nullptr);
-    e->WaitForWindowEvent(a);  // nothing pending from here on
+    e->Windows().RaiseEvent(0, HandleOf(a), nullptr);
+    e->Windows().WaitForWindowEvent(a);  // nothing pending from here on
     std::atomic<int> woken{0};
-    std::thread first([&] { woken += e->WaitForWindowEvent(a) == 0; });
-    std::thread second([&] { woken += e->WaitForWindowEvent(b) == 0; });
+    std::thread first([&] { woken += e->Windows().WaitForWindowEvent(a) == 0; });
+    std::thread second([&] { woken += e->Windows().WaitForWindowEvent(b) == 0; });
     // Both are waiting before the raise (a thread that starts its first wait after a raise that
     // others took does not see it), however slowly the threads start.
-    for (int i = 0; i < 5000 && e->Events().WaiterCount() < 2; ++i) Sleep(1);
+    for (int i = 0; i < 5000 && e->Windows().Events().WaiterCount() < 2; ++i) Sleep(1);
     Sleep(50);
     EXPECT_EQ(woken.load(), 0);
     PostMessageW(HandleOf(b), kEngineMessage, kSubRaiseEvent, 15);
     for (int i = 0; i < 2000 && woken.load() < 2; ++i) Sleep(1);
     EXPECT_EQ(woken.load(), 2);
-    if (woken.load() < 2) e->RaiseEvent(0, HandleOf(a), nullptr);  // a failure, not a hang
+    if (woken.load() < 2) e->Windows().RaiseEvent(0, HandleOf(a), nullptr);  // a failure, not a hang
     first.join();
     second.join();
     DestroyEngineWindow(a);
@@ -353,7 +354,7 @@ TEST(HandlerAttach, OneRaiseWakesTwoWaitersAtOnce) {
 }
 
 TEST(HandlerAttach, ForwardsReachThePrimaryHandlerOfALiveRecordOnly) {
-    CWinEngine* e = Engine();
+    CEngineCore* e = Engine();
     const int32_t number = NewWindow("hidden");
     CRecordingHandler handler;
     handler.hookMessage = WM_USER + 5;
@@ -361,14 +362,14 @@ TEST(HandlerAttach, ForwardsReachThePrimaryHandlerOfALiveRecordOnly) {
     CRecordPin record = e->FindControl(number - 1);
     LRESULT result = 0;
     EXPECT_EQ(record->ForwardMessage(WM_USER + 5, 9, 0, &result), 0);  // no handler
-    e->AttachHandler(number - 1, &handler, nullptr);
+    e->Windows().AttachHandler(number - 1, &handler, nullptr);
     EXPECT_EQ(record->ForwardMessage(WM_USER + 5, 9, 0, &result), 0);
     EXPECT_EQ(handler.hookMessages.load(), 1);
-    e->DeleteControl(record.get());
+    e->Windows().DeleteControl(record.get());
     record->ForwardMessage(WM_USER + 5, 9, 0, &result);
     EXPECT_EQ(handler.hookMessages.load(), 1);         // deleted: not forwarded
     EXPECT_EQ(record->CallCustomDraw(8, nullptr), 1);  // not a slider: nothing to draw with
     record.Release();
-    e->AttachHandler(number - 1, nullptr, nullptr);
+    e->Windows().AttachHandler(number - 1, nullptr, nullptr);
     DestroyEngineWindow(number);
 }

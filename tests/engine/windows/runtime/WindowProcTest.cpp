@@ -6,6 +6,7 @@
 #include "engine/EngineTestSupport.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/host/EngineGlobals.h"
+#include "engine/windows/EngineWindows.h"
 
 using namespace Corv;
 using namespace CorvTest;
@@ -21,7 +22,7 @@ struct WindowFixture {
     explicit WindowFixture(const char* options = "") {
         number = NewWindow(options);
         hwnd = HandleOf(number);
-        Engine()->AttachHandler(number - 1, &primary, nullptr);
+        Engine()->Windows().AttachHandler(number - 1, &primary, nullptr);
     }
     ~WindowFixture() { DestroyEngineWindow(number); }
 };
@@ -75,8 +76,8 @@ TEST(WindowProc, WindowsMessagesBecomeEngineEvents) {
 
 TEST(WindowProc, SecondaryFirstHandledStopsCallAgainRepeatsThePrimary) {
     WindowFixture f;
-    CWinEngine* engine = Engine();
-    engine->AttachSecondaryHandler(f.number - 1, &f.secondary, nullptr);
+    CEngineCore* engine = Engine();
+    engine->Windows().AttachSecondaryHandler(f.number - 1, &f.secondary, nullptr);
     f.secondary.answers[3] = kHandlerHandled;
     SendMessageW(f.hwnd, WM_CHAR, 'b', 1);
     EXPECT_EQ(CodesSeen(f.secondary, 3), 1);
@@ -95,7 +96,7 @@ TEST(WindowProc, SecondaryFirstHandledStopsCallAgainRepeatsThePrimary) {
     EXPECT_TRUE(calls[1].secondCall);
     EXPECT_EQ(calls[1].a, 'c');
     EXPECT_EQ(CodesSeen(f.secondary, 3), 1);  // not called the second time
-    engine->AttachSecondaryHandler(f.number - 1, nullptr, nullptr);
+    engine->Windows().AttachSecondaryHandler(f.number - 1, nullptr, nullptr);
 }
 
 TEST(WindowProc, HandlersAreCalledInTheirOrder) {
@@ -112,12 +113,12 @@ TEST(WindowProc, HandlersAreCalledInTheirOrder) {
     primary.order = secondary.order = &order;
     primary.tag = 1;
     secondary.tag = 2;
-    Engine()->AttachHandler(f.number - 1, &primary, nullptr);
-    Engine()->AttachSecondaryHandler(f.number - 1, &secondary, nullptr);
+    Engine()->Windows().AttachHandler(f.number - 1, &primary, nullptr);
+    Engine()->Windows().AttachSecondaryHandler(f.number - 1, &secondary, nullptr);
     SendMessageW(f.hwnd, WM_CHAR, 'q', 1);
     EXPECT_EQ(order, (std::vector<int>{2, 1}));
-    Engine()->AttachHandler(f.number - 1, nullptr, nullptr);
-    Engine()->AttachSecondaryHandler(f.number - 1, nullptr, nullptr);
+    Engine()->Windows().AttachHandler(f.number - 1, nullptr, nullptr);
+    Engine()->Windows().AttachSecondaryHandler(f.number - 1, nullptr, nullptr);
 }
 
 TEST(WindowProc, CloseRequestFollowsTheHandlersAnswer) {
@@ -150,8 +151,8 @@ TEST(WindowProc, CloseRequestFollowsTheHandlersAnswer) {
         f.primary.answers[4] = kHandlerSkip;
         static std::atomic<int> deleted{0};
         CRecordPin record = Engine()->FindControl(f.number - 1);
-        Engine()->SetControlCallback(record.get(), &deleted,
-                                     [](void* d) { static_cast<std::atomic<int>*>(d)->store(1); });
+        Engine()->Windows().SetControlCallback(record.get(), &deleted,
+                                               [](void* d) { static_cast<std::atomic<int>*>(d)->store(1); });
         record.Release();
         SendMessageW(f.hwnd, WM_CLOSE, 0, 0);
         EXPECT_FALSE(IsWindow(f.hwnd));  // answer 0: the default procedure destroys it
@@ -173,7 +174,7 @@ TEST(WindowProc, ControlCharacterReachesTheWindowBeforeTheBreakIsOn) {
 }
 
 TEST(WindowProc, RecordsUnlinkWhileAnotherThreadWalksTheList) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     constexpr int kWindows = 40;
     std::vector<int32_t> numbers;
     for (int i = 0; i < kWindows; ++i) numbers.push_back(NewWindow("hidden", 30, 30));
@@ -185,7 +186,7 @@ TEST(WindowProc, RecordsUnlinkWhileAnotherThreadWalksTheList) {
                 if (CRecordPin record = engine->FindControl(n - 1)) {
                     CEngineWindow* w = record->win.engineWindow;
                     seen.fetch_add(w != nullptr && record->handle != nullptr ? 1 : 0);
-                    engine->IsControlVisible(n - 1);
+                    engine->Windows().IsControlVisible(n - 1);
                 }
             }
         }
@@ -203,7 +204,7 @@ TEST(WindowProc, RecordsUnlinkWhileAnotherThreadWalksTheList) {
 }
 
 TEST(WindowProc, ADestroyedWindowsHandleLosesItsCreationReference) {
-    CWinEngine* engine = Engine();
+    CEngineCore* engine = Engine();
     int32_t number = NewWindow("hidden");
     EngineHandle* entry = engine->Handles().Add(number - 1);
     ASSERT_NE(entry, nullptr);

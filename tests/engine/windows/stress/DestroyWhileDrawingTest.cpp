@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/EngineTestSupport.h"
+#include "engine/windows/EngineWindows.h"
 
 using namespace Corv;
 using namespace CorvTest;
@@ -113,7 +114,7 @@ TEST(DestroyWhileDrawing, AParentDestroyedUnderDrawingChildrenTakesThemAlongSafe
         std::vector<std::unique_ptr<CDrawingThread>> drawers;
         for (int i = 0; i < 3; ++i) {
             const int32_t child =
-                Engine()->CreateWindowFromOptions(parent, 10 + 30 * i, 10, 60, 50, "c", "child");
+                Engine()->Windows().CreateWindowFromOptions(parent, 10 + 30 * i, 10, 60, 50, "c", "child");
             ASSERT_GT(child, 0);
             CRecordPin pin = PinWindow(child);
             ASSERT_TRUE(pin);
@@ -164,7 +165,8 @@ TEST(DestroyWhileDrawing, CallsOnADestroyedWindowFailAtOnce) {
         {"UpdateNow", [&] { return w->UpdateNow(), false; }},
         {"ClearClient", [&] { return w->ClearClient(0xFF, -1), false; }},
         {"FinishPaint", [&] { return w->FinishPaint(), false; }},
-        {"SetAutoUpdate", [&] { return w->SetAutoUpdate(true, true), Engine()->InAutoUpdateList(w); }},
+        {"SetAutoUpdate",
+         [&] { return w->SetAutoUpdate(true, true), Engine()->Windows().InAutoUpdateList(w); }},
     };
     for (const Call& c : calls) {
         std::vector<Clock::duration> took;

@@ -1,10 +1,11 @@
-// Smoothed text (CEngineWindow::WriteSmooth, CWinEngine::WriteSmooth), checked by pixels: the ink is
+// Smoothed text (CEngineWindow::WriteSmooth, CEngineWindows::WriteSmooth), checked by pixels: the ink is
 // the text colour blended over what was there, it stays inside the text's box, the cursor stays,
 // and only the first 299 bytes are drawn.
 #include <string>
 #include <vector>
 
 #include "TextFixture.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/testing/TestDriver.h"
 
 namespace CorvTest {
@@ -142,12 +143,12 @@ TEST_F(SmoothText, OnlyTheFirst299BytesAreDrawn) {
 
 TEST_F(SmoothText, TheEngineCallNeedsAWindowId) {
     OpenSettled(300, 200, "Courier New,16");
-    EXPECT_TRUE(Engine()->WriteSmooth(number - 1, 10, 10, "ok"));
+    EXPECT_TRUE(Engine()->Windows().WriteSmooth(number - 1, 10, 10, "ok"));
     EXPECT_TRUE(Inked(10, 10, 10 + 2 * charWidth, 10 + lineHeight));
     const std::vector<COLORREF> before = Rows(0, 200, 300);
-    EXPECT_FALSE(Engine()->WriteSmooth(-1, 10, 10, "no"));
-    EXPECT_FALSE(Engine()->WriteSmooth(100000, 10, 10, "no"));
-    EXPECT_FALSE(Engine()->WriteSmooth(number - 1, 10, 10, ""));
+    EXPECT_FALSE(Engine()->Windows().WriteSmooth(-1, 10, 10, "no"));
+    EXPECT_FALSE(Engine()->Windows().WriteSmooth(100000, 10, 10, "no"));
+    EXPECT_FALSE(Engine()->Windows().WriteSmooth(number - 1, 10, 10, ""));
     EXPECT_TRUE(Rows(0, 200, 300) == before);
 }
 

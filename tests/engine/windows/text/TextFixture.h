@@ -8,8 +8,9 @@
 #include <cstdlib>
 
 #include "engine/EngineTestSupport.h"
-#include "engine/host/WinEngine.h"
+#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 
@@ -21,7 +22,8 @@ protected:
     static constexpr COLORREF kBlack = 0x000000;
 
     void Open(int width = 300, int height = 200, const char* font = "Courier New,16") {
-        number = Engine()->CreateWindowFromOptions(0, 30, 30, width, height, "text", "noautoupdate");
+        number =
+            Engine()->Windows().CreateWindowFromOptions(0, 30, 30, width, height, "text", "noautoupdate");
         ASSERT_GT(number, 0);
         Corv::CRecordPin record = Engine()->FindControl(number - 1);
         ASSERT_TRUE(record);

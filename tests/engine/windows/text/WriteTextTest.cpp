@@ -7,6 +7,7 @@
 
 #include "TextFixture.h"
 #include "engine/fonts/FontCache.h"
+#include "engine/windows/EngineWindows.h"
 
 namespace CorvTest {
 namespace {
@@ -190,13 +191,13 @@ TEST_F(WriteText, UserTextCannotSmuggleEscapes) {
 TEST_F(WriteText, WriteToWindowGivesUpWhenTheTextLockIsBusy) {
     Open();
     ASSERT_TRUE(w->TryLockText());
-    EXPECT_EQ(Engine()->WriteToWindow(number, "busy"), 1);
+    EXPECT_EQ(Engine()->Windows().WriteToWindow(number, "busy"), 1);
     EXPECT_EQ(w->Text().State().cursorX, 0);
     w->UnlockText();
-    EXPECT_EQ(Engine()->WriteToWindow(number, "free"), 0);
+    EXPECT_EQ(Engine()->Windows().WriteToWindow(number, "free"), 0);
     EXPECT_EQ(w->Text().State().cursorX, 4 * charWidth);
-    EXPECT_EQ(Engine()->WriteToWindow(0, "x"), 0);
-    EXPECT_EQ(Engine()->WriteToWindow(number, ""), 0);
+    EXPECT_EQ(Engine()->Windows().WriteToWindow(0, "x"), 0);
+    EXPECT_EQ(Engine()->Windows().WriteToWindow(number, ""), 0);
 
     // Write releases the lock its caller took, also for an empty text.
     w->LockText();

@@ -1,17 +1,13 @@
-// Engine start-up: run-time libraries, window classes, the status defaults, pens, engine colours.
-#include "engine/host/WinEngine.h"
-
-#include "core/EngineColors.h"
-#include "core/NamedColors.h"
+// The engine's window classes (the status window's, the control kinds' superclasses, the user
+// window classes) and the creation of a staged control by the creator of its type.
 #include "engine/host/EngineGlobals.h"
 #include "engine/records/ControlKind.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 
 namespace Corv {
 
 namespace {
-
-ControlCreator creators[16];
 
 // "ce_MirStatic": every message goes to the saved STATIC procedure.
 LRESULT StaticSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -22,40 +18,11 @@ LRESULT StaticSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-bool CWinEngine::OnGuiThread() {
-    DWORD gui = GetEngineGlobals().guiThreadId.load();
-    return gui != 0 && gui == GetCurrentThreadId();
-}
+CEngineWindows::CEngineWindows(HWND ownerWindow, HWND ownerWindow2, HINSTANCE instance)
+    : CEngineCore(ownerWindow, ownerWindow2, instance, FreeRecord) {}
 
-void CWinEngine::SetControlCreator(int32_t type, ControlCreator creator) {
-    if (type >= 0 && type < 16) creators[type] = creator;
-}
-
-CWinEngine::CWinEngine(HWND ownerWindow, HWND ownerWindow2, HINSTANCE instanceHandle) {
-    EngineGlobals& globals = GetEngineGlobals();
-    for (ControlFacet* facet :
-         {&m_listBoxFacet, &m_comboBoxFacet, &m_sliderFacet, &m_buttonFacet, &m_windowFacet, &m_editBoxFacet})
-        facet->engine = this;
-    m_instance = instanceHandle;
-    globals.instance = instanceHandle;
-    m_libraries.Load();
-    globals.sliderInstance = instanceHandle;
-    m_hiddenWindow = ownerWindow;
-    globals.hiddenWindowCell = new HWND(ownerWindow2);
-    RegisterClasses();
-    RegisterRecordCreators();
-    m_status.MakeDefaults();
-    m_look.MakePens();
-    AddEngineColors();
-    NamedColors::Build();
-}
-
-bool CWinEngine::CheckLibraries(uint8_t flags[4]) const {
-    return m_libraries.Check(flags);
-}
-
-void CWinEngine::RegisterSuperclass(const wchar_t* base, const wchar_t* name, WNDPROC proc, UINT addStyle,
-                                    UINT removeStyle, int slot) {
+void CEngineWindows::RegisterSuperclass(const wchar_t* base, const wchar_t* name, WNDPROC proc, UINT addStyle,
+                                        UINT removeStyle, int slot) {
     WNDCLASSW wc{};
     if (!GetClassInfoW(m_instance, base, &wc)) return;  // the standard controls are not there
     GetEngineGlobals().savedProcs[slot] = wc.lpfnWndProc;
@@ -67,7 +34,7 @@ void CWinEngine::RegisterSuperclass(const wchar_t* base, const wchar_t* name, WN
     RegisterClassW(&wc);
 }
 
-void CWinEngine::RegisterUserClass(const wchar_t* name, UINT style, bool cursor) {
+void CEngineWindows::RegisterUserClass(const wchar_t* name, UINT style, bool cursor) {
     m_userClass = WNDCLASSEXW{};
     m_userClass.cbSize = sizeof(WNDCLASSEXW);
     m_userClass.style = style;
@@ -82,7 +49,7 @@ void CWinEngine::RegisterUserClass(const wchar_t* name, UINT style, bool cursor)
     RegisterClassExW(&m_userClass);
 }
 
-void CWinEngine::RegisterClasses() {
+void CEngineWindows::RegisterClasses() {
     m_statusClass = WNDCLASSEXW{};
     m_statusClass.cbSize = sizeof(WNDCLASSEXW);
     m_statusClass.style = CS_HREDRAW | CS_VREDRAW;
@@ -118,24 +85,13 @@ void CWinEngine::RegisterClasses() {
     RegisterUserClass(L"ce_UserWinNoCursor", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS, false);
 }
 
-int CWinEngine::AddEngineColor(const char* name, COLORREF colour) {
-    return CEngineColors::Add(name, colour);
-}
-
-void CWinEngine::AddEngineColors() {
-    for (size_t i = 0; i < kEngineColorTableSize; ++i) {
-        const EngineColorEntry& e = kEngineColorTable[i];
-        AddEngineColor(e.name, e.r | e.g << 8 | e.b << 16);
-    }
-}
-
-void CWinEngine::CreateStagedControl(ControlRecord* request) {
+void CEngineWindows::CreateStagedControl(ControlRecord* request) {
     if (request == nullptr) return;
     if (request->type == kControlWindow) {
         CreateEngineWindow(*request);
         return;
     }
-    ControlCreator creator = request->type >= 0 && request->type < 16 ? creators[request->type] : nullptr;
+    ControlCreator creator = FindControlCreator(request->type);
     if (creator != nullptr) {
         request->handle = creator(this, *request);
         request->creationFailed = request->handle == nullptr;
