@@ -6,6 +6,7 @@
 #include "core/Bitmap.h"
 #include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
 
@@ -14,7 +15,8 @@ using namespace Corv;
 namespace {
 
 CEngineWindow* OpenWindow(CEngineCore* engine, int x, const char* title, int width, int height) {
-    const int32_t number = engine->CreateWindowFromOptions(0, x, 40, width, height, title, "noautoupdate");
+    const int32_t number =
+        engine->Windows().CreateWindowFromOptions(0, x, 40, width, height, title, "noautoupdate");
     CRecordPin record = engine->FindControl(number - 1);
     return record ? record->win.engineWindow : nullptr;
 }

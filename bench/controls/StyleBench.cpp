@@ -17,6 +17,7 @@
 #include "engine/records/NamedItemList.h"
 #include "engine/records/StyleTable.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "toolkit/Corvane.h"
 
 namespace {
@@ -50,7 +51,8 @@ CEngineWindow* BenchWindow() {
     static CEngineWindow* window = [] {
         CCorvane::Create();
         CEngineCore* engine = CCorvane::Current()->engine;
-        const int32_t number = engine->CreateWindowFromOptions(0, 0, 0, 300, 120, "bench", "noautoupdate");
+        const int32_t number =
+            engine->Windows().CreateWindowFromOptions(0, 0, 0, 300, 120, "bench", "noautoupdate");
         CRecordPin record = engine->FindControl(number - 1);
         return record ? record->win.engineWindow : nullptr;
     }();
@@ -92,7 +94,7 @@ void RenderOnGuiThread(benchmark::State& state, const char* style, int32_t heigh
         return;
     }
     for (auto _ : state) {
-        CCorvane::Current()->engine->RunFunctionOnGuiThread(
+        CCorvane::Current()->engine->Windows().RunFunctionOnGuiThread(
             [](void* p) {
                 auto* r = static_cast<Run*>(p);
                 r->seconds = TimedRender(r->request);

@@ -11,6 +11,7 @@
 
 #include "engine/base/EngineMessage.h"
 #include "engine/host/EngineCore.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
 
@@ -75,7 +76,7 @@ BENCHMARK(BM_StartupToReady)
 void BM_CreateWindow(benchmark::State& state) {
     CEngineCore* engine = Engine();
     for (auto _ : state) {
-        int32_t number = engine->CreateWindowFromOptions(1, 0, 0, 200, 150, "bench", "hidden");
+        int32_t number = engine->Windows().CreateWindowFromOptions(1, 0, 0, 200, 150, "bench", "hidden");
         state.PauseTiming();
         CRecordPin record = engine->FindControl(number - 1);
         HWND hwnd = record ? record->handle : nullptr;
@@ -94,17 +95,17 @@ BENCHMARK(BM_CreateWindow)
 
 void BM_RaiseToWokenWaiter(benchmark::State& state) {
     CEngineCore* engine = Engine();
-    int32_t number = engine->CreateWindowFromOptions(1, 0, 0, 50, 50, "bench", "hidden");
+    int32_t number = engine->Windows().CreateWindowFromOptions(1, 0, 0, 50, 50, "bench", "hidden");
     HWND hwnd = nullptr;
     if (CRecordPin record = engine->FindControl(number - 1)) hwnd = record->handle;
-    engine->RaiseEvent(0, hwnd, nullptr);
-    engine->WaitForWindowEvent(number);
+    engine->Windows().RaiseEvent(0, hwnd, nullptr);
+    engine->Windows().WaitForWindowEvent(number);
     std::atomic<int> woken{0};
     std::atomic<bool> stop{false};
     std::atomic<int64_t> wokeAt{0};
     std::thread waiter([&] {
         while (!stop.load()) {
-            engine->WaitForWindowEvent(number);
+            engine->Windows().WaitForWindowEvent(number);
             wokeAt = std::chrono::steady_clock::now().time_since_epoch().count();
             woken.fetch_add(1);
         }
@@ -113,13 +114,13 @@ void BM_RaiseToWokenWaiter(benchmark::State& state) {
     for (auto _ : state) {
         Sleep(1);  // let the waiter reach its suspension
         auto raised = std::chrono::steady_clock::now().time_since_epoch().count();
-        engine->RaiseEvent(0, hwnd, nullptr);
+        engine->Windows().RaiseEvent(0, hwnd, nullptr);
         ++expected;
         while (woken.load() < expected) std::this_thread::yield();
         state.SetIterationTime(static_cast<double>(wokeAt.load() - raised) * 1e-9);
     }
     stop = true;
-    engine->RaiseEvent(0, hwnd, nullptr);
+    engine->Windows().RaiseEvent(0, hwnd, nullptr);
     waiter.join();
     SendMessageW(engine->Status().Window(), kEngineMessage, kSubDestroyWindow,
                  reinterpret_cast<LPARAM>(hwnd));

@@ -16,6 +16,7 @@
 #include "engine/host/EngineGlobals.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
@@ -109,7 +110,7 @@ void EventToWait(benchmark::State& state, bool visible, MakeEvent makeEvent) {
     if (!Usable(state, window)) return;
     CEngineCore* engine = Host()->GetEngine();
     Platform::CTestDriver::WaitIdle();
-    engine->Events().TakePending();
+    engine->Windows().Events().TakePending();
     std::atomic<int> woken{0};
     std::atomic<bool> stop{false};
     std::atomic<int64_t> wokeAt{0};
@@ -141,14 +142,14 @@ void EventToWait(benchmark::State& state, bool visible, MakeEvent makeEvent) {
         state.counters["event_median_us"] = latencies[latencies.size() / 2];
     }
     stop = true;
-    engine->RaiseEvent(0, window->GetWindowHandle(), nullptr);
+    engine->Windows().RaiseEvent(0, window->GetWindowHandle(), nullptr);
     waiter.join();
     Destroy(window);
 }
 
 void BM_RaisedEventToWaitforEvent(benchmark::State& state) {
     EventToWait(state, false, [](CWindow* window, int) {
-        Host()->GetEngine()->RaiseEvent(0, window->GetWindowHandle(), nullptr);
+        Host()->GetEngine()->Windows().RaiseEvent(0, window->GetWindowHandle(), nullptr);
     });
 }
 BENCHMARK(BM_RaisedEventToWaitforEvent)

@@ -1,5 +1,6 @@
 // The platform's test driver for Python tests: input as a user gives it, what a user would see,
 // scripted message boxes, and the GUI thread running Python while the caller waits for it.
+#include "engine/windows/EngineWindows.h"
 #include "python/module/PythonApi.h"
 
 #include <csignal>
@@ -144,7 +145,7 @@ PyObject* GuiSleep(PyObject*, PyObject* milliseconds) {
     if (PyErr_Occurred()) return nullptr;
     CEngineCore* engine = Engine();
     if (engine == nullptr) return PyErr_Format(PyExc_RuntimeError, "the engine is not running");
-    engine->RunFunctionOnGuiThread(SleepOnGuiThread, &ms);
+    engine->Windows().RunFunctionOnGuiThread(SleepOnGuiThread, &ms);
     Py_RETURN_NONE;
 }
 
@@ -167,7 +168,7 @@ PyObject* RunOnGuiThread(PyObject*, PyObject* callable) {
     CEngineCore* engine = Engine();
     if (engine == nullptr) return PyErr_Format(PyExc_RuntimeError, "the engine is not running");
     GuiCall call{callable, nullptr, {nullptr, nullptr, nullptr}};
-    engine->RunFunctionOnGuiThread(CallOnGuiThread, &call);
+    engine->Windows().RunFunctionOnGuiThread(CallOnGuiThread, &call);
     if (call.result == nullptr) {
         if (call.error[0] == nullptr)
             return PyErr_Format(PyExc_RuntimeError, "the GUI thread did not run the call");

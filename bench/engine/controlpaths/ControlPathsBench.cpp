@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/controls/EngineControls.h"
 #include "tests/engine/controls/buttons/ControlFixture.h"
 
 using namespace CorvTest;
@@ -21,7 +22,7 @@ void BM_TypeIntoEngineEditBox(benchmark::State& state) {
     int32_t box = AddControl(parent, kControlEditBox, L"ce_MirEditBox", WS_BORDER | ES_AUTOHSCROLL,
                              {10, 10, 390, 34}, L"");
     CCountingEditHandler handler;
-    Engine()->EditBoxAttachHandler(box - 1, &handler, nullptr);
+    Engine()->Controls().EditBoxAttachHandler(box - 1, &handler, nullptr);
     HWND hwnd = HandleOf(box);
     OnGui([hwnd] { SetFocus(hwnd); });
     const std::wstring text(1000, L'7');
@@ -33,7 +34,7 @@ void BM_TypeIntoEngineEditBox(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(text.size()));
-    Engine()->EditBoxAttachHandler(box - 1, nullptr, nullptr);
+    Engine()->Controls().EditBoxAttachHandler(box - 1, nullptr, nullptr);
 }
 // The characters are handled on the GUI thread while this thread waits for it to go idle: wall time.
 BENCHMARK(BM_TypeIntoEngineEditBox)

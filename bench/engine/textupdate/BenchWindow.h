@@ -3,6 +3,7 @@
 
 #include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
@@ -14,7 +15,8 @@ inline Corv::CEngineWindow* OpenBenchWindow(int width, int height) {
     Corv::Platform::CTestDriver::SetScreenSize(2560, 1600);
     Corv::CCorvane::Create();
     Corv::CEngineCore* engine = Corv::CCorvane::Current()->engine;
-    const int32_t number = engine->CreateWindowFromOptions(0, 0, 0, width, height, "bench", "noautoupdate");
+    const int32_t number =
+        engine->Windows().CreateWindowFromOptions(0, 0, 0, width, height, "bench", "noautoupdate");
     Corv::CRecordPin record = engine->FindControl(number - 1);
     return record ? record->win.engineWindow : nullptr;
 }

@@ -8,6 +8,7 @@
 
 #include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
@@ -30,7 +31,7 @@ void GrowRecords(CEngineCore* engine, int32_t count) {
         ControlRecord request{};
         request.type = kControlButton;
         request.id = -1;
-        engine->AddControlRecord(request, nullptr);
+        engine->Windows().AddControlRecord(request, nullptr);
     }
 }
 
@@ -60,7 +61,8 @@ void BM_PacedUpdateFullHd(benchmark::State& state) {
     CEngineCore* engine = Engine();
     static CEngineWindow* w = [engine]() -> CEngineWindow* {
         if (engine == nullptr) return nullptr;
-        const int32_t number = engine->CreateWindowFromOptions(0, 0, 0, 1920, 1080, "paced", "noautoupdate");
+        const int32_t number =
+            engine->Windows().CreateWindowFromOptions(0, 0, 0, 1920, 1080, "paced", "noautoupdate");
         CRecordPin record = engine->FindControl(number - 1);
         return record ? record->win.engineWindow : nullptr;
     }();
@@ -89,8 +91,8 @@ void BM_BroadcastEvent100Windows(benchmark::State& state) {
     }
     static std::vector<int32_t> windows;
     while (windows.size() < 100)
-        windows.push_back(engine->CreateWindowFromOptions(1, 0, 0, 40, 30, "b", "hidden"));
-    for (auto _ : state) engine->BroadcastEvent(7);
+        windows.push_back(engine->Windows().CreateWindowFromOptions(1, 0, 0, 40, 30, "b", "hidden"));
+    for (auto _ : state) engine->Windows().BroadcastEvent(7);
     state.counters["windows"] = static_cast<double>(windows.size());
 }
 BENCHMARK(BM_BroadcastEvent100Windows)->Unit(benchmark::kMicrosecond)->UseRealTime();

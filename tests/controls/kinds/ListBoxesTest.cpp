@@ -9,6 +9,7 @@
 
 #include "controls/ControlsTestSupport.h"
 #include "controls/kinds/ListBoxes.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
 
 namespace CorvTest {
@@ -102,7 +103,7 @@ TEST_F(ListBoxes, ADoubleClickCountsEvenWhenTheGuiThreadIsBusyBetweenItsPresses)
             busy = true;
             Sleep(700);
         };
-        window->GetEngine()->RunFunctionOnGuiThread(
+        window->GetEngine()->Windows().RunFunctionOnGuiThread(
             [](void* p) { (*static_cast<std::function<void()>*>(p))(); }, &work);
     });
     while (!busy.load()) Sleep(1);

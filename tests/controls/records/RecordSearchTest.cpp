@@ -9,6 +9,7 @@
 #include "engine/records/LiveObjectRegistry.h"
 #include "engine/records/NamedHandlers.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "engine/windows/WindowHandler.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
@@ -25,27 +26,28 @@ CEngineCore* Engine() {
 TEST(ControlGroupSearch, RepeatedSearchesVisitEveryWindowWithTheGroup) {
     CEngineCore* e = Engine();
     std::vector<int32_t> numbers;
-    for (int i = 0; i < 4; ++i) numbers.push_back(e->CreateWindowFromOptions(1, 0, 0, 80, 60, "g", "hidden"));
+    for (int i = 0; i < 4; ++i)
+        numbers.push_back(e->Windows().CreateWindowFromOptions(1, 0, 0, 80, 60, "g", "hidden"));
     auto windowOf = [&](int i) {
         return e->FindControl(numbers[static_cast<size_t>(i)] - 1)->win.engineWindow;
     };
     // Windows 0, 2 and 3 have the group (in any letter case); window 3 is then deleted.
     for (int i : {0, 2, 3}) windowOf(i)->GetGroupID(i == 2 ? "SHARED" : "Shared", 0, 0);
-    e->DeleteControl(e->FindControl(numbers[3] - 1).get());
+    e->Windows().DeleteControl(e->FindControl(numbers[3] - 1).get());
 
     std::vector<int32_t> visited;
     int32_t id = -1;
-    while (ControlGroup* group = e->FindControlGroup("shared", &id)) {
+    while (ControlGroup* group = e->Windows().FindControlGroup("shared", &id)) {
         visited.push_back(id);
         ASSERT_EQ(group, e->FindRecordInUse(id)->win.engineWindow->FindGroup("shared"));
     }
     EXPECT_EQ(visited, (std::vector<int32_t>{numbers[0] - 1, numbers[2] - 1}));
     EXPECT_EQ(id, numbers[2] - 1);  // the last window found; none follows it
     id = -1;
-    EXPECT_EQ(e->FindControlGroup("", &id), nullptr);
-    EXPECT_EQ(e->FindControlGroup(nullptr, &id), nullptr);
-    EXPECT_EQ(e->FindControlGroup("shared", nullptr), nullptr);
-    EXPECT_EQ(e->FindControlGroup("nowhere", &id), nullptr);
+    EXPECT_EQ(e->Windows().FindControlGroup("", &id), nullptr);
+    EXPECT_EQ(e->Windows().FindControlGroup(nullptr, &id), nullptr);
+    EXPECT_EQ(e->Windows().FindControlGroup("shared", nullptr), nullptr);
+    EXPECT_EQ(e->Windows().FindControlGroup("nowhere", &id), nullptr);
     EXPECT_EQ(id, -1);
     for (int32_t n : numbers)
         if (CRecordPin r = e->FindRecordInUse(n - 1))

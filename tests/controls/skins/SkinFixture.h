@@ -10,6 +10,7 @@
 #include "engine/host/EngineCore.h"
 #include "engine/records/NamedItemList.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
@@ -27,7 +28,7 @@ inline const Corv::RgbColor kGiven{200, 0, 200};     // the colour renders are g
 class SkinWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        number = Engine()->CreateWindowFromOptions(0, 20, 20, 400, 160, "skins", "noautoupdate");
+        number = Engine()->Windows().CreateWindowFromOptions(0, 20, 20, 400, 160, "skins", "noautoupdate");
         ASSERT_GT(number, 0);
         Corv::CRecordPin record = Engine()->FindControl(number - 1);
         ASSERT_TRUE(record);

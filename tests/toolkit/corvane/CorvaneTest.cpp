@@ -1,3 +1,4 @@
+#include "engine/windows/EngineWindows.h"
 #include "toolkit/Corvane.h"
 
 #include <gtest/gtest.h>
@@ -333,7 +334,7 @@ void RunBreakChild(bool hookSwitch, bool accelerator, void (*trigger)(HWND), int
     CCorvane::Create();
     CCorvane* corvane = CCorvane::Current();
     if (accelerator) corvane->EnableControlBreak(true);
-    int32_t number = corvane->engine->CreateWindowFromOptions(1, 10, 10, 100, 80, "break", "");
+    int32_t number = corvane->engine->Windows().CreateWindowFromOptions(1, 10, 10, 100, 80, "break", "");
     CRecordPin record = corvane->engine->FindControl(number - 1);
     SetForegroundWindow(record->handle);
     CTestDriver::WaitIdle();

@@ -10,6 +10,7 @@
 #include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/records/EngineHandleTable.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
@@ -100,12 +101,12 @@ TEST_F(GlobalFunctionsTest, FullScreenCoversTheDesktopWithoutFrame) {
 
 TEST_F(GlobalFunctionsTest, HiddenKeywordAndPrimaryCounting) {
     CEngineCore* engine = CCorvane::Current()->engine;
-    const int32_t primaryBefore = engine->CloseTallies().VisiblePrimary();
+    const int32_t primaryBefore = engine->Windows().CloseTallies().VisiblePrimary();
     EXPECT_FALSE(PlacementOf(Keep(CCorvane::NewWindow(kw::Hidden(true)))).visible);
     EXPECT_TRUE(PlacementOf(Keep(CCorvane::NewWindow(kw::Hidden(false)))).visible);
-    EXPECT_EQ(engine->CloseTallies().VisiblePrimary(), primaryBefore + 1);
+    EXPECT_EQ(engine->Windows().CloseTallies().VisiblePrimary(), primaryBefore + 1);
     EXPECT_TRUE(PlacementOf(Keep(CCorvane::NewNonPrimaryWindow())).visible);
-    EXPECT_EQ(engine->CloseTallies().VisiblePrimary(), primaryBefore + 1);
+    EXPECT_EQ(engine->Windows().CloseTallies().VisiblePrimary(), primaryBefore + 1);
 }
 
 TEST_F(GlobalFunctionsTest, UpdatePeriodIsHeldBetween22And10000) {
@@ -173,9 +174,9 @@ TEST_F(GlobalFunctionsTest, VsyncWaitReportsTheLastWindowClosing) {
     EXPECT_TRUE(CCorvane::VsyncWait());
     ASSERT_TRUE(CTestDriver::ClickFrameButton(window->GetWindowHandle(), HTCLOSE));
     CTestDriver::WaitIdle();
-    EXPECT_TRUE(GetEngineGlobals().engine.load()->CloseTallies().AllClosed());
+    EXPECT_TRUE(GetEngineGlobals().engine.load()->Windows().CloseTallies().AllClosed());
     EXPECT_FALSE(CCorvane::VsyncWait());
-    EXPECT_FALSE(GetEngineGlobals().engine.load()->CloseTallies().AllClosed());
+    EXPECT_FALSE(GetEngineGlobals().engine.load()->Windows().CloseTallies().AllClosed());
     EXPECT_TRUE(CCorvane::VsyncWait());
     Keep(CCorvane::NewWindow(kwNone));
     CTestDriver::WaitIdle();

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/host/EngineCore.h"
+#include "engine/windows/EngineWindows.h"
 #include "platform/base/Clock.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
@@ -54,10 +55,10 @@ TEST(GlobalWaits, SecondaryWindowAloneIsBroadcastOnceThenWaitedFor) {
     CWindow* panel = CCorvane::NewWindow(kwNone);
     ASSERT_TRUE(panel->isValid());
     CEngineCore* engine = CCorvane::Current()->engine;
-    engine->WindowMakeSecondary(RecordId(panel->GetWindowIndex() - 1), true);
+    engine->Windows().WindowMakeSecondary(RecordId(panel->GetWindowIndex() - 1), true);
     CTestDriver::WaitIdle();
-    ASSERT_EQ(engine->CloseTallies().VisiblePrimary(), 0);
-    ASSERT_EQ(engine->CloseTallies().VisibleSecondary(), 1);
+    ASSERT_EQ(engine->Windows().CloseTallies().VisiblePrimary(), 0);
+    ASSERT_EQ(engine->Windows().CloseTallies().VisibleSecondary(), 1);
     BroadcastCounter counter;
     panel->SetSecondaryHandler(&counter, nullptr);
 

@@ -8,6 +8,7 @@
 #include "controls/kinds/Button.h"
 #include "engine/windows/DrawingSurface.h"
 #include "engine/windows/EngineWindow.h"
+#include "engine/windows/EngineWindows.h"
 #include "tools/devpanel/DevPanelServices.h"
 
 namespace CorvTest {
@@ -129,7 +130,7 @@ TEST_F(DevPanelTest, CloseMarkWaitsForTheBroadcastWhileAPrimaryWindowIsVisible) 
     Window();
     CDevControls* panel = Panel("Late");
     EXPECT_FALSE(panel->CloseShown());
-    Engine()->BroadcastEvent(-1);
+    Engine()->Windows().BroadcastEvent(-1);
     CTestDriver::WaitIdle();
     EXPECT_TRUE(panel->CloseShown());
     EXPECT_TRUE(panel->BroadcastSeen());
@@ -155,7 +156,7 @@ TEST_F(DevPanelTest, ClickOnTheMarkClosesButHidesOnlyAfterTheBroadcast) {
 
     EXPECT_TRUE(panel->Show(true));  // showing again clears closed
     EXPECT_FALSE(panel->WindowClosed(false));
-    Engine()->BroadcastEvent(-1);
+    Engine()->Windows().BroadcastEvent(-1);
     CTestDriver::WaitIdle();
     CTestDriver::Click(hwnd, 100, 8);  // elsewhere first, so the next click is no double click
     CTestDriver::WaitIdle();
@@ -272,8 +273,8 @@ TEST_F(DevPanelTest, ClosingTheMainPanelEndsTheEventLoop) {
     CDevControls* panel = Panel("Loop");
     panel->AddButton("Work");
     CTestDriver::WaitIdle();
-    ASSERT_EQ(Engine()->CloseTallies().VisiblePrimary(), 0);
-    ASSERT_GT(Engine()->CloseTallies().VisibleSecondary(), 0);
+    ASSERT_EQ(Engine()->Windows().CloseTallies().VisiblePrimary(), 0);
+    ASSERT_GT(Engine()->Windows().CloseTallies().VisibleSecondary(), 0);
     std::atomic<int> events{0};
     std::atomic<bool> ended{false};
     std::thread loop([&] {
