@@ -4,10 +4,10 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/base/EngineMessage.h"
 #include "engine/controls/ControlEventPaths.h"
 #include "engine/controls/EngineControls.h"
 #include "engine/controls/SliderProc.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/DispatchContext.h"
 #include "engine/windows/WindowHandler.h"
 #include "platform/win32.h"
@@ -33,6 +33,14 @@ void SetControlColours(const ControlRecord& record, HDC dc) {
 }
 
 }  // namespace
+
+// The record's references into the toolkit object are its bound state buffers (a button's pressed
+// and checked flags and callback, a slider's flag, value and callback): cleared here, between two
+// messages of the control, so the engine writes into them no more.
+void DispatchContext::OnReleaseLink() {
+    auto* link = reinterpret_cast<ControlLink*>(lParam);
+    if (link != nullptr) engine->Controls().UnbindControlLink(link->window);
+}
 
 // A list box's or combo box's notification; the standard handling follows in every case.
 bool DispatchContext::OnControlCommand(ControlRecord& control, int notification) {

@@ -53,6 +53,8 @@ private:
     bool OnSliderScroll();
     bool OnControlColor();
     bool OnNotify();
+    // A toolkit control handle lets go of the state buffers its record writes into.
+    void OnReleaseLink();
     bool OnMouseMove(int x, int y);
     bool OnResizeRequest(int32_t width, int32_t height, bool notify);
     void KeepClientInDrawableArea();

@@ -1,7 +1,6 @@
 // Message 1046 on an engine window: per-window services run on the thread that owns the window,
 // inside its message lock.
 #include "engine/base/EngineMessage.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/DispatchContext.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
@@ -118,14 +117,9 @@ bool DispatchContext::OnEngineMessage() {
         case kSubInvalidate:
             InvalidateRect(handleArg, nullptr, TRUE);
             return false;
-        case kSubReleaseLink: {
-            // The record's references into the toolkit object are its bound state buffers (a button's
-            // pressed and checked flags and callback, a slider's flag, value and callback): cleared
-            // here, between two messages of the control, so the engine writes into them no more.
-            auto* link = reinterpret_cast<ControlLink*>(lParam);
-            if (link != nullptr) engine->UnbindControlLink(link->window);
+        case kSubReleaseLink:
+            OnReleaseLink();
             return false;
-        }
         case kSubAutoUpdateTick:
             if (CDrawLock lock(*w, kLockAutoUpdateTick, std::try_to_lock); lock) {
                 w->FlushToWindow();

@@ -146,8 +146,8 @@ TEST(ControlOpsById, ReleasingALinkThroughTheParentClearsTheBoundBuffersOfButton
     const int32_t slider = AddControl(parent, kControlSlider, L"ce_MirTrackbar", 0, {10, 50, 210, 75}, L"");
     uint8_t pressed = 0, checked = 0, moved = 0;
     int32_t position = 0;
-    ASSERT_TRUE(Engine()->ButtonBindStateBuffer(IdOf(button), &pressed, &checked));
-    ASSERT_TRUE(Engine()->SliderBindValueBuffer(IdOf(slider), &moved, &position));
+    ASSERT_TRUE(Engine()->Controls().ButtonBindStateBuffer(IdOf(button), &pressed, &checked));
+    ASSERT_TRUE(Engine()->Controls().SliderBindValueBuffer(IdOf(slider), &moved, &position));
     for (int32_t control : {button, slider}) {
         ControlLink link{Record(control)->handle};
         SendMessageW(parent.hwnd, kEngineMessage, kSubReleaseLink, reinterpret_cast<LPARAM>(&link));
