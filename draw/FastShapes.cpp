@@ -4,7 +4,6 @@
 
 #include "draw/GradientGeometry.h"
 #include "draw/LineStyles.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "core/Bitmap.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"

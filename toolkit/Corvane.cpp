@@ -13,7 +13,6 @@
 #include "engine/extras/HoverWindow.h"
 #include "engine/extras/LibraryInfo.h"
 #include "engine/extras/Vsync.h"
-#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/EngineServices.h"
 #include "engine/start/GuiThread.h"

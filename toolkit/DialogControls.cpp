@@ -6,7 +6,6 @@
 #include "controls/kinds/Button.h"
 #include "controls/kinds/EditBox.h"
 #include "engine/base/EngineMessage.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
 #include "platform/base/Text.h"

@@ -11,7 +11,6 @@
 #include "controls/styles/StyleRegistry.h"
 #include "engine/controls/ButtonProc.h"
 #include "engine/controls/EditBoxProc.h"
-#include "engine/host/EngineCore.h"
 #include "engine/records/NameCompare.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindows.h"

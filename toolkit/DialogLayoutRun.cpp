@@ -2,7 +2,6 @@
 #include <algorithm>
 
 #include "controls/skins/SkinComposer.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 #include "toolkit/DialogLayout.h"

@@ -7,7 +7,6 @@
 #include "core/NamedColors.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/extras/Vsync.h"
-#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/base/SpinLock.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindows.h"
 #include "engine/windows/MouseState.h"
 #include "platform/base/Clock.h"

@@ -10,7 +10,6 @@
 #include "controls/kinds/Slider.h"
 #include "engine/controls/ControlRecordOps.h"
 #include "engine/controls/EngineControls.h"
-#include "engine/host/EngineCore.h"
 #include "options/KeywordConstructors.h"
 #include "toolkit/QuickDialog.h"
 #include "toolkit/internal/QuickDialogItem.h"

@@ -3,7 +3,6 @@
 
 #include <cwchar>
 
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindows.h"
 #include "platform/dialogs/CommonDialogs.h"
 #include "window/Window.h"

@@ -1,7 +1,6 @@
 // CWindow's geometry queries: sizes, positions, the canvas, the resized flag and visibility. The
 // rectangle queries call Win32 on the window from the caller's thread; the recorded values come
 // from the engine's record and window data.
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"

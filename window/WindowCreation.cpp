@@ -2,7 +2,6 @@
 // windows with a captured background. Each creator asks the engine for the window (the GUI thread
 // makes it), binds a CWindow to it and applies the keywords that are not part of the engine's option
 // text. Runs on the caller's thread; failures give the shared empty window, never null.
-#include "engine/host/EngineCore.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"

@@ -7,7 +7,6 @@
 // thread has handled them, and none is made with a drawing or text lock held.
 #include "engine/base/EngineMessage.h"
 #include "engine/extras/Vsync.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"

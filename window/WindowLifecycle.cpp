@@ -8,7 +8,6 @@
 #include <mutex>
 
 #include "engine/extras/Vsync.h"
-#include "engine/host/EngineCore.h"
 #include "engine/records/LiveObjectRegistry.h"
 #include "engine/records/NamedHandlers.h"
 #include "engine/start/WinEngineHost.h"

@@ -6,7 +6,6 @@
 // a query that clears one does so in the same atomic step as the read, so a flag set meanwhile is
 // never lost. Peek: a query with peek 0 clears what it reports; the drag queries keep their flag
 // only for peek 1.
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "engine/windows/MouseState.h"

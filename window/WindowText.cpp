@@ -14,7 +14,6 @@
 
 #include "core/MemClass.h"
 #include "core/ParseText.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "options/FontText.h"

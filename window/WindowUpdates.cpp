@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/extras/Vsync.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "window/Window.h"

@@ -13,7 +13,6 @@
 #include "controls/resources/PgrHandle.h"
 #include "controls/styles/DefaultStyles.h"
 #include "controls/styles/StyleRegistry.h"
-#include "engine/host/EngineCore.h"
 #include "engine/records/NamedItemList.h"
 #include "engine/records/StyleTable.h"
 #include "engine/windows/EngineWindow.h"

@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"

@@ -14,7 +14,6 @@
 #include "engine/controls/ButtonMove.h"
 #include "engine/controls/ControlRecordOps.h"
 #include "engine/controls/EngineControls.h"
-#include "engine/host/EngineCore.h"
 #include "engine/records/NamedItemList.h"
 #include "engine/records/StyleTable.h"
 #include "engine/windows/EngineWindow.h"

@@ -11,7 +11,6 @@
 #include "controls/creation/internal/CreationSupport.h"
 #include "core/TextString.h"
 #include "engine/controls/EngineControls.h"
-#include "engine/host/EngineCore.h"
 #include "engine/records/ControlStyleFlags.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/base/Text.h"

@@ -1,6 +1,5 @@
 #include "controls/handles/ControlBinding.h"
 
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindows.h"
 #include "window/Window.h"
 

@@ -1,7 +1,6 @@
 #include "controls/handles/ControlStateLink.h"
 
 #include "engine/controls/EngineControls.h"
-#include "engine/host/EngineCore.h"
 #include "platform/win32.h"
 
 namespace Corv {

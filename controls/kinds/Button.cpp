@@ -5,7 +5,6 @@
 
 #include "engine/controls/ControlRecordOps.h"
 #include "engine/controls/EngineControls.h"
-#include "engine/host/EngineCore.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/StaticObjects.h"

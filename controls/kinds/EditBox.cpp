@@ -7,7 +7,6 @@
 #include "controls/arrowbox/ArrowBox.h"
 #include "engine/controls/ControlRecordOps.h"
 #include "engine/controls/EngineControls.h"
-#include "engine/host/EngineCore.h"
 #include "options/Keyword.h"
 #include "options/KeywordConstructors.h"
 #include "options/StaticObjects.h"

@@ -8,7 +8,6 @@
 #include "core/TextString.h"
 #include "engine/controls/ControlRecordOps.h"
 #include "engine/controls/EngineControls.h"
-#include "engine/host/EngineCore.h"
 #include "options/StaticObjects.h"
 #include "platform/base/Text.h"
 #include "platform/win32.h"

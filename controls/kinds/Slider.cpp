@@ -4,7 +4,6 @@
 
 #include "engine/controls/ControlRecordOps.h"
 #include "engine/controls/EngineControls.h"
-#include "engine/host/EngineCore.h"
 #include "engine/start/WinEngineHost.h"
 #include "options/StaticObjects.h"
 #include "platform/win32.h"

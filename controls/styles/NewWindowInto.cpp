@@ -1,6 +1,5 @@
 #include "controls/styles/NewWindowInto.h"
 
-#include "engine/host/EngineCore.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindows.h"
 #include "options/OptionText.h"

@@ -8,7 +8,6 @@
 #include "controls/creation/ControlCreation.h"
 #include "controls/kinds/Button.h"
 #include "core/TextString.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "options/FontText.h"

@@ -13,7 +13,6 @@
 #include "controls/kinds/EditBox.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/controls/EngineControls.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
 #include "platform/win32.h"

@@ -9,7 +9,6 @@
 #include "controls/creation/ControlCreation.h"
 #include "controls/kinds/Button.h"
 #include "core/SmallText.h"
-#include "engine/host/EngineCore.h"
 #include "engine/records/StyleTable.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"

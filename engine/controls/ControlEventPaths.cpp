@@ -4,7 +4,6 @@
 
 #include <mutex>
 
-#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/records/HandlerInfo.h"
 #include "engine/windows/EngineWindow.h"

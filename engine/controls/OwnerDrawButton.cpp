@@ -6,7 +6,6 @@
 
 #include "core/Bitmap.h"
 #include "engine/controls/ControlEventPaths.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"

@@ -9,7 +9,6 @@
 
 #include "core/Bitmap.h"
 #include "engine/base/WindowDc.h"
-#include "engine/host/EngineCore.h"
 #include "engine/host/EngineServices.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"

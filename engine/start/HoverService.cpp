@@ -3,7 +3,6 @@
 #include <new>
 
 #include "engine/extras/HoverWindow.h"
-#include "engine/host/EngineCore.h"
 #include "engine/host/EngineServices.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindows.h"

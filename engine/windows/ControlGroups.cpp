@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "core/TextHelpers.h"
-#include "engine/host/EngineCore.h"
 #include "engine/records/NameCompare.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/host/EngineCore.h"
 #include "engine/records/NameCompare.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"

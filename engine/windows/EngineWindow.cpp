@@ -10,7 +10,6 @@
 #include "engine/base/EngineMessage.h"
 #include "engine/base/WindowDc.h"
 #include "engine/fonts/FontRecord.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindows.h"
 #include "engine/windows/WindowDebugDefaults.h"
 #include "engine/windows/WndShadow.h"

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"

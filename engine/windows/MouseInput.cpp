@@ -5,7 +5,6 @@
 // change of the status word is one atomic read-modify-write, so a query clearing a bit never races
 // with the handler setting another.
 #include "engine/base/EngineMessage.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/DispatchContext.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"

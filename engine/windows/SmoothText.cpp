@@ -13,7 +13,6 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "engine/windows/ScratchSurface.h"

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/EngineServices.h"
 #include "engine/windows/EngineWindow.h"

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "engine/windows/MarkupConverter.h"

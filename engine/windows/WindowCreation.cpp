@@ -10,7 +10,6 @@
 
 #include "core/RgbColor.h"
 #include "engine/base/EngineMessage.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "options/OptionString.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
 #include "platform/base/Text.h"
 #include "platform/testing/TestDriver.h"

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "engine/windows/WindowHandler.h"

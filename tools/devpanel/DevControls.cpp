@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "core/PackedPair.h"
-#include "engine/host/EngineCore.h"
 #include "engine/records/ControlIds.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"

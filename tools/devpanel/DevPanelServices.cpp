@@ -4,7 +4,6 @@
 #include <new>
 #include <string>
 
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"

@@ -5,7 +5,6 @@
 
 #include <atomic>
 
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindows.h"
 #include "window/Window.h"
 

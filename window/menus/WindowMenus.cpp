@@ -2,7 +2,6 @@
 // attaching it, and the operations on its items by id or by path.
 #include <string>
 
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindows.h"
 #include "options/KeywordIds.h"
 #include "platform/win32.h"

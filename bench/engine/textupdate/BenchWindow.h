@@ -1,7 +1,6 @@
 // One engine window per benchmark process, shared by the text and update benchmarks.
 #pragma once
 
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "platform/testing/TestDriver.h"

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "platform/testing/TestDriver.h"

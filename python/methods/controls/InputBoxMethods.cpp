@@ -8,7 +8,6 @@
 #include <limits>
 
 #include "controls/kinds/EditBox.h"
-#include "engine/host/EngineCore.h"
 #include "python/methods/WindowCall.h"
 #include "python/methods/controls/ControlFlags.h"
 #include "python/module/ControlCalls.h"

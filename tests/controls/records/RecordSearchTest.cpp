@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/base/EngineMessage.h"
-#include "engine/host/EngineCore.h"
 #include "engine/records/LiveObjectRegistry.h"
 #include "engine/records/NamedHandlers.h"
 #include "engine/windows/EngineWindow.h"

@@ -7,7 +7,6 @@
 #include "controls/styles/StyleRegistry.h"
 #include "core/RgbColor.h"
 #include "engine/base/EngineMessage.h"
-#include "engine/host/EngineCore.h"
 #include "engine/records/NamedItemList.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"

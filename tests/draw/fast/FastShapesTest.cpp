@@ -4,7 +4,6 @@
 
 #include "draw/FastShapes.h"
 #include "engine/base/EngineMessage.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "platform/testing/TestDriver.h"

@@ -7,7 +7,6 @@
 
 #include "engine/base/EngineMessage.h"
 #include "engine/controls/EngineControls.h"
-#include "engine/host/EngineCore.h"
 #include "engine/records/ControlStyleFlags.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/testing/TestDriver.h"

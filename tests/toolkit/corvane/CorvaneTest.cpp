@@ -15,7 +15,6 @@
 #include "core/NamedColors.h"
 #include "engine/base/SpinLock.h"
 #include "engine/extras/LibraryInfo.h"
-#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/host/EngineServices.h"
 #include "engine/start/GuiThread.h"

@@ -7,7 +7,6 @@
 #include <future>
 #include <string>
 
-#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/records/EngineHandleTable.h"
 #include "engine/windows/EngineWindows.h"

@@ -7,7 +7,6 @@
 #include <future>
 #include <thread>
 
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindows.h"
 #include "platform/base/Clock.h"
 #include "platform/testing/TestDriver.h"

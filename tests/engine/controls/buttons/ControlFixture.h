@@ -18,7 +18,6 @@
 #include "engine/controls/EditBoxProc.h"
 #include "engine/controls/ListProc.h"
 #include "engine/controls/SliderProc.h"
-#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"

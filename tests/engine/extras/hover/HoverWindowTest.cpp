@@ -8,7 +8,6 @@
 #include "controls/resources/PgrHandle.h"
 #include "core/Bitmap.h"
 #include "engine/extras/HoverWindow.h"
-#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/start/HoverService.h"
 #include "engine/start/WinEngineHost.h"

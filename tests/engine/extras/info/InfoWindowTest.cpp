@@ -9,7 +9,6 @@
 #include "core/Bitmap.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/extras/LibraryInfo.h"
-#include "engine/host/EngineCore.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/windows/EngineWindows.h"
 #include "platform/testing/TestDriver.h"

@@ -9,7 +9,6 @@
 #include "engine/EngineTestSupport.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/extras/Vsync.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindows.h"
 #include "engine/windows/WindowHandler.h"
 #include "platform/dwm/FrameClock.h"

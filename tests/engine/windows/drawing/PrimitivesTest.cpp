@@ -8,7 +8,6 @@
 #include "core/Bitmap.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/base/EngineMessage.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "platform/testing/TestDriver.h"

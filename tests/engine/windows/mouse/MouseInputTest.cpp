@@ -6,7 +6,6 @@
 
 #include "engine/EngineTestSupport.h"
 #include "engine/base/EngineMessage.h"
-#include "engine/host/EngineCore.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "engine/windows/WindowHandler.h"
