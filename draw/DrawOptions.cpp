@@ -248,11 +248,13 @@ DrawOptions::DrawOptions(const DrawTarget* target, ShapeMode shapeMode)
 DrawOptions::DrawOptions(const DrawTarget* target, const Quadrangle& shape, ShapeMode shapeMode)
     : DrawOptions(target, shapeMode) {
     for (int i = 0; i < 4; ++i) corners[i] = shape.corners[i];
+    cornerCount = 4;
 }
 
 DrawOptions::DrawOptions(const DrawTarget* target, const Triangle& shape, ShapeMode shapeMode)
     : DrawOptions(target, shapeMode) {
     for (int i = 0; i < 3; ++i) corners[i] = shape.corners[i];
+    cornerCount = 3;
 }
 
 DrawOptions::DrawOptions(const DrawTarget* target, int32_t x, int32_t y, int32_t width, int32_t height,
@@ -285,9 +287,12 @@ void DrawOptions::Read(const kwTable& options, const RgbColor2& colour) {
     OutlineWish outline{mode == ShapeMode::Outline, false};
     penWidth = ReadPenWidth(options, penColor, windowPen, outline);
     ReadColours(*this, options, colour, penColor, target, outline);
-    ReadLineStyle(*this, options);
-    ReadRotation(*this, options);
-    ReadGradientAngles(*this, options);
+    // Without options (most calls) the style, rotation and gradient angles keep their defaults.
+    if (!options.Empty()) {
+        ReadLineStyle(*this, options);
+        ReadRotation(*this, options);
+        ReadGradientAngles(*this, options);
+    }
     ReadWindowGradients(*this, options, target);
     // A width of 0 or less (or not a number) is the window's; one just under 1.5 is drawn as 1.5001.
     if (!(penWidth > 0) || !std::isfinite(penWidth)) penWidth = static_cast<float>(windowPen);
@@ -354,15 +359,14 @@ void DrawOptions::EndContainer() {
 }
 
 RECT DrawOptions::Reach(bool turnedWorld) const {
-    // Every geometry field a shape may use: unused ones are zero, which only widens the reach
-    // towards the canvas origin, where the pixels always are.
+    // Every geometry field the shape uses: its box, its corners and its points.
     float left = std::min(origin.x, origin.x + size.x), right = std::max(origin.x, origin.x + size.x);
     float top = std::min(origin.y, origin.y + size.y), bottom = std::max(origin.y, origin.y + size.y);
     auto take = [&](CfPointf p) {
         left = std::min(left, p.x), right = std::max(right, p.x);
         top = std::min(top, p.y), bottom = std::max(bottom, p.y);
     };
-    for (const CfPointf& corner : corners) take(corner);
+    for (int32_t i = 0; i < cornerCount; ++i) take(corners[i]);
     for (int32_t i = 0; points != nullptr && i < pointCount; ++i) take(points[i]);
     // Curves through the points may swing out beyond them.
     float pad = pointCount > 2 ? std::max(right - left, bottom - top) / 4 : 0;

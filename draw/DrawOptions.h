@@ -95,6 +95,7 @@ public:
     bool fillWindowGradient = false;
     bool penWindowGradient = false;
     CfPointf corners[4];
+    int32_t cornerCount = 0;  // the corners given (triangles and quadrangles)
     GradientLine fillGradientLine;
     float fillWindowRect[4] = {0, 0, 0, 0};  // x, y, width, height
     GradientLine penGradientLine;

@@ -127,6 +127,12 @@ public:
         return id >= 0 && id < kSlotCount && (m_present[id / 64] & Bit(id)) != 0 ? m_slots[id] : nullptr;
     }
     bool Has(int id) const noexcept { return (*this)[id] != nullptr; }
+    // Whether no slot holds a value (a chain without options).
+    bool Empty() const noexcept {
+        for (uint64_t word : m_present)
+            if (word != 0) return false;
+        return true;
+    }
     // Forgets the slot's value, as if no node had given it.
     void Remove(int id) noexcept {
         if (id >= 0 && id < kSlotCount) m_present[id / 64] &= ~Bit(id);

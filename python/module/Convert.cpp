@@ -178,17 +178,7 @@ PyColorValue FailColor(PyObject** exceptionType, PyObject* type, const char* tex
 
 // ---- The common rules ----
 
-bool IsPyInt(PyObject* value) {
-    return value != nullptr && PyLong_Check(value);
-}
-
-bool IsPyFloat(PyObject* value) {
-    // An exact int answers at once: the subtype walk is for other types only.
-    return value != nullptr &&
-           (PyFloat_CheckExact(value) || (!PyLong_CheckExact(value) && PyFloat_Check(value)));
-}
-
-int32_t PyIntValue(PyObject* value) {
+int32_t PyIntValueOfAnySize(PyObject* value) {
     int overflow = 0;
     const long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
     if (number == -1 && PyErr_Occurred()) {
@@ -234,6 +224,20 @@ const char* PyTextUtf8(PyObject* value) {
 PyNumberValue GetPyNumber(PyObject* value) {
     PyNumberValue number;
     if (value == nullptr) return number;
+    // Exact ints and floats first (unless they are the submitted sample's type): the common case.
+    PyTypeObject* type = Py_TYPE(value);
+    if (reinterpret_cast<PyObject*>(type) != numberSampleType) {
+        if (type == &PyLong_Type) {
+            number.ok = number.hasInt = true;
+            number.ivalue = PyIntValue(value);
+            return number;
+        }
+        if (type == &PyFloat_Type) {
+            number.ok = number.hasFloat = true;
+            number.fvalue = NarrowToFloat(PyFloat_AS_DOUBLE(value));
+            return number;
+        }
+    }
     if (numberSampleType != nullptr && numberConverter != nullptr &&
         reinterpret_cast<PyObject*>(Py_TYPE(value)) == numberSampleType) {
         PyObject* result = PyObject_CallOneArg(numberConverter, value);

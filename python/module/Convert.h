@@ -75,10 +75,33 @@ struct PyColorValue {
 };
 
 // ---- The common rules, for the converters of other Parts ----
-bool IsPyInt(PyObject* value);
-bool IsPyFloat(PyObject* value);
-// An int's value by the int32 rule (call only for IsPyInt values).
-int32_t PyIntValue(PyObject* value);
+// Inline: every number argument of every drawing call goes through these.
+inline bool IsPyInt(PyObject* value) {
+    return value != nullptr && PyLong_Check(value);
+}
+inline bool IsPyFloat(PyObject* value) {
+    // An exact int answers at once: the subtype walk is for other types only.
+    return value != nullptr &&
+           (PyFloat_CheckExact(value) || (!PyLong_CheckExact(value) && PyFloat_Check(value)));
+}
+// The int32 rule for an int of any size (PyIntValue's general path).
+int32_t PyIntValueOfAnySize(PyObject* value);
+// An int's value by the int32 rule (call only for IsPyInt values). An int of one digit (every
+// coordinate, size and colour part) is read straight from the object.
+inline int32_t PyIntValue(PyObject* value) {
+#if PY_VERSION_HEX >= 0x030C0000
+    auto* number = reinterpret_cast<PyLongObject*>(value);
+    if (PyLong_Check(value) && PyUnstable_Long_IsCompact(number))
+        return static_cast<int32_t>(PyUnstable_Long_CompactValue(number));
+#else
+    const Py_ssize_t digits = PyLong_Check(value) ? Py_SIZE(value) : 2;
+    if (digits == 0) return 0;
+    if (digits == 1 || digits == -1)
+        return static_cast<int32_t>(digits) *
+               static_cast<int32_t>(reinterpret_cast<PyLongObject*>(value)->ob_digit[0]);
+#endif
+    return PyIntValueOfAnySize(value);
+}
 // A double truncated toward zero into int32 (NaN 0, saturating).
 int32_t TruncateToInt(double value);
 // A sample truncated toward zero with its low 8 bits kept (NaN 0, beyond int64: saturated first),

@@ -31,6 +31,14 @@ NotAColour.__name__ = "RgbColor"
 NUMBER_CASES = [
     (True, (True, 0.0, False, 1, True)),
     (7, (True, 0.0, False, 7, True)),
+    (False, (True, 0.0, False, 0, True)),
+    (0, (True, 0.0, False, 0, True)),
+    (-1, (True, 0.0, False, -1, True)),
+    # Either side of the largest int held in one digit, which is read straight from the object.
+    (2**30 - 1, (True, 0.0, False, 2**30 - 1, True)),
+    (-(2**30 - 1), (True, 0.0, False, -(2**30 - 1), True)),
+    (2**30, (True, 0.0, False, 2**30, True)),
+    (-2**30 - 5, (True, 0.0, False, -2**30 - 5, True)),
     (2.5, (True, 2.5, True, 0, False)),
     (2**31, (True, 0.0, False, -1, True)),           # outside int32: -1, nothing pending
     (-2**31, (True, 0.0, False, -2**31, True)),
