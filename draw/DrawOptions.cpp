@@ -380,10 +380,10 @@ RECT DrawOptions::Reach(bool turnedWorld) const {
         left = centre.x - radius, right = centre.x + radius;
         top = centre.y - radius, bottom = centre.y + radius;
     }
-    // NaN reaches nowhere; the rest is kept well inside int32.
+    // NaN reaches nowhere; the rest is kept well inside int32. One pixel more on each side stands
+    // for rounding outwards (cheaper than floor and ceil, and the reach is generous anyway).
     auto whole = [](float v) { return v != v ? 0 : static_cast<int32_t>(std::clamp(v, -1e9f, 1e9f)); };
-    return RECT{whole(std::floor(left - pad)), whole(std::floor(top - pad)), whole(std::ceil(right + pad)),
-                whole(std::ceil(bottom + pad))};
+    return RECT{whole(left - pad) - 1, whole(top - pad) - 1, whole(right + pad) + 1, whole(bottom + pad) + 1};
 }
 
 }  // namespace Corv

@@ -43,8 +43,12 @@ PyObject* Item(PyObject* sequence, Py_ssize_t index) {
 }
 
 // An int, or a float truncated; false for anything else.
-bool IntOrTruncatedFloat(PyObject* value, int32_t& out) {
+inline bool IntOrTruncatedFloat(PyObject* value, int32_t& out) {
     if (value == nullptr) return false;
+    if (PyLong_CheckExact(value)) {  // colour parts and sizes: the common case
+        out = PyIntValue(value);
+        return true;
+    }
     if (IsPyFloat(value)) {
         out = TruncateToInt(PyFloat_AS_DOUBLE(value));
         return true;
