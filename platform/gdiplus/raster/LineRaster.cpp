@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "platform/gdiplus/raster/BoundaryPieces.h"
 #include "platform/gdiplus/raster/BoxRaster.h"
 #include "platform/gdiplus/raster/SideCoverage.h"
 #include "platform/gdiplus/raster/SpanBlender.h"
@@ -41,19 +43,17 @@ Slab SlabOf(double cx, double cy, double lo, double hi) {
     return s;
 }
 
-// A line's outline: the body (the segment widened by the pen and lengthened for square caps, the
-// points in both slabs) and, with round caps, a disc at each end.
+// A round-capped line's outline: the body (the segment widened by the pen, the points in both
+// slabs) and a disc at each end.
 struct CLineShape {
-    CLineShape(double x0, double y0, double x1, double y1, double half, CLineRaster::Cap cap)
-        : x0(x0), y0(y0), x1(x1), y1(y1), half(half), round(cap == CLineRaster::Cap::Round) {
+    CLineShape(double x0, double y0, double x1, double y1, double half)
+        : x0(x0), y0(y0), x1(x1), y1(y1), half(half) {
         const double dx = x1 - x0, dy = y1 - y0, length = std::hypot(dx, dy);
         const double ux = dx / length, uy = dy / length;
-        const double extend = cap == CLineRaster::Cap::Square ? half : 0;
-        along = SlabOf(ux, uy, -extend, length + extend);
+        along = SlabOf(ux, uy, 0, length);
         across = SlabOf(-uy, ux, -half, half);
-        const double reach = round ? half : extend * std::fabs(uy) + half * std::fabs(ux);
-        top = std::min(y0, y1) - reach;
-        bottom = std::max(y0, y1) + reach;
+        top = std::min(y0, y1) - half;
+        bottom = std::max(y0, y1) + half;
         FindSidesBand();
     }
 
@@ -76,22 +76,54 @@ struct CLineShape {
     }
 
     double x0, y0, x1, y1, half;
-    bool round;
     Slab along, across;
     double top, bottom;
+    double sidesTop, sidesBottom;
+};
+
+// A flat- or square-capped line's outline, a turned rectangle, as its left and right boundaries
+// from its top corner to its bottom one: an end's edge, a long side and the other end's edge.
+// Either end's edge may be empty on a boundary (its heights then hold nothing).
+struct CLineOutline {
+    CLineOutline(double x0, double y0, double x1, double y1, double half, bool square, double clipLeft) {
+        // From the upper end to the lower one.
+        if (y1 < y0) std::swap(x0, x1), std::swap(y0, y1);
+        const double length = std::hypot(x1 - x0, y1 - y0);
+        const double ux = (x1 - x0) / length, uy = (y1 - y0) / length;
+        if (square) x0 -= ux * half, y0 -= uy * half, x1 += ux * half, y1 += uy * half;
+        x0 -= clipLeft, x1 -= clipLeft;
+        // Half the pen across, towards the left side (nx <= 0 since uy >= 0). Each end is the
+        // edge between end + n and end - n; its upper corner starts the boundary on whose side
+        // the lower one lies.
+        const double nx = -uy * half, ny = ux * half;
+        const auto edge = [](double fromX, double fromY, double toX, double toY) {
+            return CBoundaryPiece{fromY, toY, fromX, toX};
+        };
+        left[0] = edge(x0 - nx, y0 - ny, x0 + nx, y0 + ny);
+        right[0] = edge(x0 + nx, y0 + ny, x0 - nx, y0 - ny);
+        left[1] = edge(x0 + nx, y0 + ny, x1 + nx, y1 + ny);
+        right[1] = edge(x0 - nx, y0 - ny, x1 - nx, y1 - ny);
+        left[2] = edge(x1 + nx, y1 + ny, x1 - nx, y1 - ny);
+        right[2] = edge(x1 - nx, y1 - ny, x1 + nx, y1 + ny);
+        top = y0 - std::fabs(ny), bottom = y1 + std::fabs(ny);
+        sidesTop = std::max(left[1].y0, right[1].y0);
+        sidesBottom = std::min(left[1].y1, right[1].y1);
+    }
+
+    CBoundaryPiece left[3], right[3];
+    double top, bottom;
+    // Heights where both boundaries are the long sides.
     double sidesTop, sidesBottom;
 };
 
 constexpr int kMaxSamples = 32;
 
 // Sub-scanlines per row. A nearly horizontal edge crosses a column within one sub-scanline's
-// height, where sampling errs by up to half a sub-scanline: a shallow line's sides, and the flat
-// ends of a steep one, take twice as many.
-int SubScanlines(double dx, double dy, CLineRaster::Cap cap) {
+// height, where sampling errs by up to half a sub-scanline: a shallow line's sides take twice as
+// many.
+int SubScanlines(double dx, double dy) {
     const bool shallowSides = dy != 0 && std::fabs(dy) < 0.25 * std::fabs(dx);
-    const bool shallowEnds =
-        cap != CLineRaster::Cap::Round && dx != 0 && std::fabs(dx) < 0.25 * std::fabs(dy);
-    return shallowSides || shallowEnds ? kMaxSamples : kMaxSamples / 2;
+    return shallowSides ? kMaxSamples : kMaxSamples / 2;
 }
 
 // The shape's x-range on each sub-scanline of one row, relative to the clip's left side and
@@ -162,19 +194,17 @@ void SampleRow(const CLineShape& shape, double first, double step, int count, do
             _mm_cmple_ps(lo, hi));
         lo = select(body, lo, inf);
         hi = select(body, hi, minusInf);
-        if (shape.round) {
-            const __m128 down = _mm_mul_ps(t, _mm_set1_ps(sub));
-            const auto disc = [&](float below, float above, float centre) {
-                const __m128 w2 =
-                    _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(below), down), _mm_add_ps(_mm_set1_ps(above), down));
-                const __m128 in = _mm_cmpgt_ps(w2, zero);
-                const __m128 w = _mm_sqrt_ps(_mm_max_ps(w2, zero));
-                lo = _mm_min_ps(lo, select(in, _mm_sub_ps(_mm_set1_ps(centre), w), inf));
-                hi = _mm_max_ps(hi, select(in, _mm_add_ps(_mm_set1_ps(centre), w), minusInf));
-            };
-            disc(below0, above0, c0);
-            disc(below1, above1, c1);
-        }
+        const __m128 down = _mm_mul_ps(t, _mm_set1_ps(sub));
+        const auto disc = [&](float below, float above, float centre) {
+            const __m128 w2 =
+                _mm_mul_ps(_mm_sub_ps(_mm_set1_ps(below), down), _mm_add_ps(_mm_set1_ps(above), down));
+            const __m128 in = _mm_cmpgt_ps(w2, zero);
+            const __m128 w = _mm_sqrt_ps(_mm_max_ps(w2, zero));
+            lo = _mm_min_ps(lo, select(in, _mm_sub_ps(_mm_set1_ps(centre), w), inf));
+            hi = _mm_max_ps(hi, select(in, _mm_add_ps(_mm_set1_ps(centre), w), minusInf));
+        };
+        disc(below0, above0, c0);
+        disc(below1, above1, c1);
         lo = _mm_max_ps(lo, zero);
         hi = _mm_min_ps(hi, right);
         const __m128 hit = _mm_cmpgt_ps(hi, lo);
@@ -209,19 +239,17 @@ void SampleRow(const CLineShape& shape, double first, double step, int count, do
                 std::min(alongHi.value + t * alongHi.slope, acrossHi.value + t * acrossHi.slope);
             if (bodyLo <= bodyHi) lo = bodyLo, hi = bodyHi;
         }
-        if (shape.round) {
-            const float down = t * sub;
-            const float w0 = (below0 - down) * (above0 + down), w1 = (below1 - down) * (above1 + down);
-            if (w0 > 0) {
-                const float w = std::sqrt(w0);
-                lo = std::min(lo, c0 - w);
-                hi = std::max(hi, c0 + w);
-            }
-            if (w1 > 0) {
-                const float w = std::sqrt(w1);
-                lo = std::min(lo, c1 - w);
-                hi = std::max(hi, c1 + w);
-            }
+        const float down = t * sub;
+        const float w0 = (below0 - down) * (above0 + down), w1 = (below1 - down) * (above1 + down);
+        if (w0 > 0) {
+            const float w = std::sqrt(w0);
+            lo = std::min(lo, c0 - w);
+            hi = std::max(hi, c0 + w);
+        }
+        if (w1 > 0) {
+            const float w = std::sqrt(w1);
+            lo = std::min(lo, c1 - w);
+            hi = std::max(hi, c1 + w);
         }
         lo = std::max(lo, 0.0f);
         hi = std::min(hi, width);
@@ -309,37 +337,25 @@ void BlendRow(const CRowSamples& s, CSpanBlender& blender, int left, int width, 
 
 }  // namespace
 
-void CLineRaster::Stroke(const CRasterTarget& target, CSpanBlender& blender, double x0, double y0, double x1,
-                         double y1, double penWidth, Cap cap) {
-    const double half = penWidth / 2;
-    const double dx = x1 - x0, dy = y1 - y0;
-    if (!(half > 0) || (dx == 0 && dy == 0)) return;
-    if (cap != Cap::Round && (dx == 0 || dy == 0)) {
-        // Along an axis the body is a box.
-        const double e = cap == Cap::Square ? half : 0;
-        const CRasterBox box =
-            dy == 0 ? CRasterBox{std::min(x0, x1) - e, y0 - half, std::max(x0, x1) + e, y0 + half}
-                    : CRasterBox{x0 - half, std::min(y0, y1) - e, x0 + half, std::max(y0, y1) + e};
-        return FillBoxes(target, blender, box, nullptr);
-    }
+namespace {
+
+// A line with round caps, the rows its ends reach sampled.
+void StrokeRound(const CRasterTarget& target, CSpanBlender& blender, double x0, double y0, double x1,
+                 double y1, double half, float* coverage) {
     const CRasterClip& clip = target.clip;
-    const CLineShape shape(x0, y0, x1, y1, half, cap);
+    const CLineShape shape(x0, y0, x1, y1, half);
     const int top = static_cast<int>(std::max<double>(clip.top, std::floor(shape.top)));
     const int bottom = static_cast<int>(std::min<double>(clip.bottom, std::ceil(shape.bottom)));
-    if (top >= bottom || clip.Empty()) return;
     const int width = clip.right - clip.left;
-    // Groups of four pixels may reach three past the clip.
-    if (m_coverage.size() < static_cast<size_t>(width) + 4) m_coverage.resize(static_cast<size_t>(width) + 4);
-    const int samples = SubScanlines(dx, dy, cap);
+    const int samples = SubScanlines(x1 - x0, y1 - y0);
     CRowSamples row;
     for (int y = top; y < bottom; ++y) {
         if (y >= shape.sidesTop && y + 1 <= shape.sidesBottom) {
             const double fromStart = y - y0, base = x0 - clip.left;
             blender.SetRow(y);
-            BlendBetweenSides(blender, clip.left, width,
-                              base + shape.across.lo + shape.across.slope * fromStart,
-                              base + shape.across.hi + shape.across.slope * fromStart, shape.across.slope,
-                              m_coverage.data());
+            BlendBetweenSides(
+                blender, clip.left, width, base + shape.across.lo + shape.across.slope * fromStart,
+                base + shape.across.hi + shape.across.slope * fromStart, shape.across.slope, coverage);
             continue;
         }
         // The samples spread over the part of the row the shape reaches: a flat top or bottom
@@ -349,8 +365,56 @@ void CLineRaster::Stroke(const CRasterTarget& target, CSpanBlender& blender, dou
         SampleRow(shape, from + step / 2, step, samples, clip.left, static_cast<float>(width), row);
         if (row.hits == 0) continue;
         blender.SetRow(y);
-        BlendRow(row, blender, clip.left, width, m_coverage.data());
+        BlendRow(row, blender, clip.left, width, coverage);
     }
+}
+
+// A slanted line with flat or square caps: a turned rectangle, every row in closed form.
+void StrokeCornered(const CRasterTarget& target, CSpanBlender& blender, double x0, double y0, double x1,
+                    double y1, double half, bool square, float* coverage) {
+    const CRasterClip& clip = target.clip;
+    const CLineOutline outline(x0, y0, x1, y1, half, square, clip.left);
+    const int top = static_cast<int>(std::max<double>(clip.top, std::floor(outline.top)));
+    const int bottom = static_cast<int>(std::min<double>(clip.bottom, std::ceil(outline.bottom)));
+    const int width = clip.right - clip.left;
+    const CBoundaryPiece &leftSide = outline.left[1], &rightSide = outline.right[1];
+    CBoundaryRow row;
+    for (int y = top; y < bottom; ++y) {
+        blender.SetRow(y);
+        if (y >= outline.sidesTop && y + 1 <= outline.sidesBottom) {
+            // Both sides run the same way: x at the row's top, and the shift over the row.
+            const double shift = (leftSide.x1 - leftSide.x0) / (leftSide.y1 - leftSide.y0);
+            BlendBetweenSides(blender, clip.left, width, leftSide.x0 + shift * (y - leftSide.y0),
+                              rightSide.x0 + shift * (y - rightSide.y0), shift, coverage);
+            continue;
+        }
+        row.Begin(y, width);
+        for (const CBoundaryPiece& p : outline.left) row.AddLeft(p);
+        for (const CBoundaryPiece& p : outline.right) row.AddRight(p);
+        row.Blend(blender, clip.left, coverage);
+    }
+}
+
+}  // namespace
+
+void CLineRaster::Stroke(const CRasterTarget& target, CSpanBlender& blender, double x0, double y0, double x1,
+                         double y1, double penWidth, Cap cap) {
+    const double half = penWidth / 2;
+    const double dx = x1 - x0, dy = y1 - y0;
+    if (!(half > 0) || (dx == 0 && dy == 0) || target.clip.Empty()) return;
+    if (cap != Cap::Round && (dx == 0 || dy == 0)) {
+        // Along an axis the body is a box.
+        const double e = cap == Cap::Square ? half : 0;
+        const CRasterBox box =
+            dy == 0 ? CRasterBox{std::min(x0, x1) - e, y0 - half, std::max(x0, x1) + e, y0 + half}
+                    : CRasterBox{x0 - half, std::min(y0, y1) - e, x0 + half, std::max(y0, y1) + e};
+        return FillBoxes(target, blender, box, nullptr);
+    }
+    // Groups of four pixels may reach three past the clip.
+    const size_t width = static_cast<size_t>(target.clip.right - target.clip.left);
+    if (m_coverage.size() < width + 4) m_coverage.resize(width + 4);
+    if (cap == Cap::Round) return StrokeRound(target, blender, x0, y0, x1, y1, half, m_coverage.data());
+    StrokeCornered(target, blender, x0, y0, x1, y1, half, cap == Cap::Square, m_coverage.data());
 }
 
 }  // namespace Corv::Platform

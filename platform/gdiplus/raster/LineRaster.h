@@ -1,9 +1,11 @@
 // Straight lines with flat, square or round caps: the set of points within half the pen's width of
 // the segment, lengthened by that half at both ends for square caps, with a disc at each end for
 // round ones. A row crossed by the two long sides alone takes the exact area between them
-// (SideCoverage.h); a row an end reaches is sampled on sub-scanlines spread over the part of the
-// row the line reaches, each giving the exact horizontal coverage of its pixels. A line along an
-// axis with flat or square caps is a box, drawn exactly.
+// (SideCoverage.h). With flat or square caps every other row too takes the exact area, between the
+// outline's straight edges in it (BoundaryPieces.h); a row a round end reaches is sampled on
+// sub-scanlines spread over the part of the row the line reaches, each giving the exact
+// horizontal coverage of its pixels. A line along an axis with flat or square caps is a box,
+// drawn exactly.
 #pragma once
 
 #include <vector>

@@ -43,6 +43,12 @@ struct Shape {
     }
 };
 
+// The worst difference from the exact coverage allowed for a shape: a line with flat or square
+// ends is worked out exactly (one step of the 8-bit rounding), other shapes within 8 steps.
+int ExactTolerance(const Shape& s) {
+    return s.kind == Kind::Line && s.cap != CShapeRaster::Cap::Round ? 1 : 8;
+}
+
 // Where the rasteriser leaves the shape to the general path: an ellipse outline with a pen wider
 // than its tightest bend.
 bool Folds(const Shape& s) {
@@ -283,7 +289,7 @@ TEST(RasterAccuracy, RandomShapesMatchTheExactAreaAndCairo) {
         }
         ++checked;
         const Differences d = Compare(s, drawn);
-        ASSERT_LE(d.exact, 8) << s.Describe() << " at " << d.x << "," << d.y << " coverage " << d.coverage;
+        ASSERT_LE(d.exact, ExactTolerance(s)) << s.Describe() << " at " << d.x << "," << d.y << " coverage " << d.coverage;
         // Cairo's stroker draws a circle outline whose pen is wider than the circle as a smaller
         // ring with a hole; the rasteriser draws the exact region (checked above).
         const bool cairoStrays = s.kind == Kind::Ring && s.pen / 2 >= std::min(s.a, s.b);
@@ -337,7 +343,7 @@ TEST(RasterAccuracy, LinesOfEveryCapAndAngleMatchTheExactAreaAndCairo) {
                     std::vector<uint32_t> drawn(kCanvasWidth * kCanvasHeight, s.background);
                     Draw(raster, s, drawn);
                     const Differences d = Compare(s, drawn);
-                    ASSERT_LE(d.exact, 8)
+                    ASSERT_LE(d.exact, ExactTolerance(s))
                         << s.Describe() << " at " << d.x << "," << d.y << " coverage " << d.coverage;
                     ASSERT_LE(d.cairo, 40) << s.Describe();
                 }
