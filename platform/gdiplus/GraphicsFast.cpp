@@ -63,8 +63,7 @@ bool DrawOn(CShapeRaster& raster, const CRasterTarget& target, const CFastShape&
 // world whose axes stay the target's.
 bool Place(const CFastShape& s, const cairo_matrix_t& m, double scale, CFastShape* placed) {
     const auto map = [&](double x, double y) {
-        cairo_matrix_transform_point(&m, &x, &y);
-        return CRasterPoint{x, y};
+        return CRasterPoint{m.xx * x + m.xy * y + m.x0, m.yx * x + m.yy * y + m.y0};
     };
     const bool upright = m.xy == 0 && m.yx == 0;
     if (upright || s.kind == CFastShape::Kind::Line) {
@@ -82,6 +81,12 @@ bool Place(const CFastShape& s, const cairo_matrix_t& m, double scale, CFastShap
 // The length scale of a transform that turns, mirrors, moves and scales alike in every direction;
 // 0 for any other.
 double SimilarityScale(const cairo_matrix_t& m) {
+    if (m.xy == 0 && m.yx == 0) {
+        // Upright (the common case: a move, perhaps a scale): alike in both directions, or not.
+        const double scale = std::fabs(m.xx);
+        if (!(scale > 0) || !std::isfinite(scale)) return 0;
+        return std::fabs(std::fabs(m.yy) - scale) <= 1e-12 * scale ? scale : 0;
+    }
     const double scale = std::hypot(m.xx, m.yx);
     if (!(scale > 0) || !std::isfinite(scale)) return 0;
     // The second column is the first turned a quarter either way, within rounding.
