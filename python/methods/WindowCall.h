@@ -27,7 +27,7 @@ struct WindowDirectSpec {
 
 // body(CWindow&, PyObject** slots[, PyObject*& exceptionType]) -> bool or PyObject* (new reference).
 template <class Body>
-PyObject* RunWindowDirect(const WindowDirectSpec& spec, PyObject* args, Body&& body) {
+PyObject* RunWindowDirect(const WindowDirectSpec& spec, const CallArgs& args, Body&& body) {
     CCallFrame frame(spec.records);
     PyObject* slots[kArgumentSlots] = {};
     const int count = UnpackArgs(args, slots);
@@ -37,6 +37,11 @@ PyObject* RunWindowDirect(const WindowDirectSpec& spec, PyObject* args, Body&& b
         CWindow& window = DispatchDetail::LookUp<CWindow>(slots[0], kWindowLookup, slot);
         return DispatchDetail::Invoke(body, slots, slot, window);
     });
+}
+
+template <class Body>
+PyObject* RunWindowDirect(const WindowDirectSpec& spec, PyObject* args, Body&& body) {
+    return RunWindowDirect(spec, CallArgs::FromTuple(args, nullptr), static_cast<Body&&>(body));
 }
 
 // body(CWindow&) -> bool. The call records no name of its own.

@@ -30,9 +30,9 @@ const char* TextArgument(PyObject* value) {
     return text;
 }
 
-bool WriteBody(CWindow& window, PyObject** slots, PyObject* kwargs, bool newline) {
+bool WriteBody(CWindow& window, PyObject** slots, const CallKeywords& given, bool newline) {
     KeywordArgs keywords;
-    ProcessKeywords(slots, keywords, kwargs);
+    ProcessKeywords(slots, keywords, given);
     kwTable table;
     kwTable::Fill(keywords.Chain(), table);
     const char* text = TextArgument(slots[1]);
@@ -53,15 +53,15 @@ constexpr WindowDirectSpec kWriteSpec{
     "LocalWrite", 2, "Window::Write() - Parse returned fail. --> Need Window::Writeid,string",
     "Not Enough Parameters. Pycorv::Window::Writeid,string."};
 
-PyObject* WindowWrite(PyObject*, PyObject* args, PyObject* kwargs) {
-    return RunWindowDirect(kWriteSpec, args, [&](CWindow& window, PyObject** slots) {
-        return WriteBody(window, slots, kwargs, false);
+PyObject* WindowWrite(PyObject*, const CallArgs& call) {
+    return RunWindowDirect(kWriteSpec, call, [&](CWindow& window, PyObject** slots) {
+        return WriteBody(window, slots, call.keywords, false);
     });
 }
 
-PyObject* WindowWriteln(PyObject*, PyObject* args, PyObject* kwargs) {
-    return RunWindowDirect(kWriteSpec, args, [&](CWindow& window, PyObject** slots) {
-        return WriteBody(window, slots, kwargs, true);
+PyObject* WindowWriteln(PyObject*, const CallArgs& call) {
+    return RunWindowDirect(kWriteSpec, call, [&](CWindow& window, PyObject** slots) {
+        return WriteBody(window, slots, call.keywords, true);
     });
 }
 
@@ -72,14 +72,14 @@ std::optional<int32_t> IntCoordinate(PyObject* value) {
     return number.hasInt ? number.ivalue : TruncateToInt(number.fvalue);
 }
 
-PyObject* WindowWriteXY(PyObject*, PyObject* args, PyObject* kwargs) {
+PyObject* WindowWriteXY(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"WriteXY", "(id,x,y,text,options)", 4};
-    return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [&](CWindow& window, PyObject** slots) {
+    return DispatchCall<CWindow>(kSpec, kWindowLookup, call, [&](CWindow& window, PyObject** slots) {
         const std::optional<int32_t> x = IntCoordinate(slots[1]);
         const std::optional<int32_t> y = IntCoordinate(slots[2]);
         const char* text = PyTextUtf8(slots[3]);
         KeywordArgs keywords;
-        ProcessKeywords(slots, keywords, kwargs);
+        ProcessKeywords(slots, keywords, call.keywords);
         if (!x || !y)
             FailCall(PyExc_AttributeError, kDebugFatal,
                      "(x,y) values must be valid integer or float values.");
@@ -218,9 +218,9 @@ PyObject* WindowClsHold(PyObject*, PyObject* args) {
 
 std::span<const PyMethodDef> WindowTextRows() {
     static const PyMethodDef rows[] = {
-        {"WindowWrite", KeywordEntry(WindowWrite), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"WindowWriteln", KeywordEntry(WindowWriteln), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"WindowWriteXY", KeywordEntry(WindowWriteXY), METH_VARARGS | METH_KEYWORDS, nullptr},
+        VectorRow<WindowWrite>("WindowWrite"),
+        VectorRow<WindowWriteln>("WindowWriteln"),
+        VectorRow<WindowWriteXY>("WindowWriteXY"),
         {"WindowSetFont", WindowSetFont, METH_VARARGS, nullptr},
         {"WindowUpdate", WindowUpdate, METH_O, nullptr},
         {"WindowDontUpdate", WindowDontUpdate, METH_O, nullptr},
