@@ -143,65 +143,56 @@ void CTextWidget::Create(const char* text, const ckw& options) {
     if (!m_hidden) CWindow::Show(true);
 }
 
+namespace {
+
+// The modes of CTextWidget (kPlaceNone aside) and a table cell's "leave this one as it is".
+constexpr int32_t kStart = 0, kEnd = 1, kMiddle = 2, kKeep = -1;
+
+// Where a widget placement puts the widget across and down in its parent, and its text across.
+struct WidgetPlace {
+    int32_t place, across, down, textAcross;
+};
+constexpr WidgetPlace kWidgetPlaces[] = {
+    {Placement::Center, kMiddle, kKeep, kMiddle},     {Placement::CenterX, kMiddle, kKeep, kMiddle},
+    {Placement::CenterY, kKeep, kMiddle, kMiddle},    {Placement::TopLeft, kStart, kStart, kStart},
+    {Placement::TopCenter, kMiddle, kStart, kMiddle}, {Placement::TopRight, kEnd, kStart, kEnd},
+    {Placement::BottomRight, kEnd, kEnd, kEnd},       {Placement::BottomCenter, kMiddle, kEnd, kMiddle},
+    {Placement::BottomLeft, kStart, kEnd, kStart},
+};
+
+// Where a text placement puts the text inside the widget: across or down.
+struct TextPlace {
+    int32_t place, across, down;
+};
+constexpr TextPlace kTextPlaces[] = {
+    {Placement::Center, kMiddle, kKeep},   {Placement::CenterX, kMiddle, kKeep},
+    {Placement::RightCenter, kEnd, kKeep}, {Placement::LeftCenter, kStart, kKeep},
+    {Placement::TopCenter, kKeep, kStart}, {Placement::BottomCenter, kKeep, kEnd},
+    {Placement::CenterY, kKeep, kMiddle},
+};
+
+void SetUnlessKept(int32_t& mode, int32_t value) {
+    if (value != kKeep) mode = value;
+}
+
+}  // namespace
+
+// CenterXY centres the widget; a widget placement given as well wins where it says something.
 void CTextWidget::ReadPlacement(const kwTable& table) {
     const int32_t place = Placement::FromKeywords(table[kwId::JustText], table[kwId::Just], 0, false);
     const int32_t text = Placement::FromKeywords(table[kwId::TextJustText], table[kwId::TextJust], 0, false);
-    if (place == Placement::Center || place == Placement::CenterX) {
-        m_hMode = 2;
-        m_textJustH = 2;
-    } else if (place == Placement::CenterY) {
-        m_vMode = 2;
-        m_textJustH = 2;
-    }
-    if (table.Has(kwId::CenterXY)) {
-        m_hMode = m_vMode = 2;
-        m_textJustH = 2;
-    }
-    switch (place) {
-        case Placement::TopLeft:
-            m_hMode = 0, m_vMode = 0, m_textJustH = 0;
-            break;
-        case Placement::TopCenter:
-            m_hMode = 2, m_vMode = 0, m_textJustH = 2;
-            break;
-        case Placement::TopRight:
-            m_hMode = 1, m_vMode = 0, m_textJustH = 1;
-            break;
-        case Placement::BottomRight:
-            m_hMode = 1, m_vMode = 1, m_textJustH = 1;
-            break;
-        case Placement::BottomCenter:
-            m_hMode = 2, m_vMode = 1, m_textJustH = 2;
-            break;
-        case Placement::BottomLeft:
-            m_hMode = 0, m_vMode = 1, m_textJustH = 0;
-            break;
-        default:
-            break;
-    }
-    switch (text) {
-        case Placement::Center:
-        case Placement::CenterX:
-            m_textJustH = 2;
-            break;
-        case Placement::RightCenter:
-            m_textJustH = 1;
-            break;
-        case Placement::LeftCenter:
-            m_textJustH = 0;
-            break;
-        case Placement::TopCenter:
-            m_textJustV = 0;
-            break;
-        case Placement::BottomCenter:
-            m_textJustV = 1;
-            break;
-        case Placement::CenterY:
-            m_textJustV = 2;
-            break;
-        default:
-            break;
-    }
+    if (table.Has(kwId::CenterXY)) m_hMode = m_vMode = m_textJustH = kMiddle;
+    for (const WidgetPlace& row : kWidgetPlaces)
+        if (row.place == place) {
+            SetUnlessKept(m_hMode, row.across);
+            SetUnlessKept(m_vMode, row.down);
+            SetUnlessKept(m_textJustH, row.textAcross);
+        }
+    for (const TextPlace& row : kTextPlaces)
+        if (row.place == text) {
+            SetUnlessKept(m_textJustH, row.across);
+            SetUnlessKept(m_textJustV, row.down);
+        }
 }
 
 // ---- Placement and drawing --------------------------------------------------------------------

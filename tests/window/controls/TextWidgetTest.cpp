@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "controls/ControlsTestSupport.h"
 #include "options/KeywordConstructors.h"
@@ -82,6 +83,74 @@ TEST_F(TextWidgets, BottomRightWithNegativePadsSitsInsideTheCorner) {
     EXPECT_GE(ink.right, 100 - 5 - 3);
     EXPECT_LE(ink.right, 100 - 5);
     delete widget;
+}
+
+// Where a placement puts the widget in its 400x300 parent (asked for at 7,9) and where it puts the
+// text inside the 200x60 widget: 'L'eft/'R'ight/'C'entre across, 'T'op/'B'ottom/'C'entre down.
+TEST_F(TextWidgets, PlacementsPutTheWidgetAndItsText) {
+    const int fontHeight = window->GetFontHeight();
+    struct Case {
+        const char* just;      // the widget's placement by name, or null
+        const char* textJust;  // the text's placement by name, or null
+        bool centerXY;
+        int x, y;
+        char across, down;
+    } cases[] = {
+        {nullptr, nullptr, false, 7, 9, 'L', 'C'},
+        {"topleft", nullptr, false, 0, 0, 'L', 'C'},
+        {"topcenter", nullptr, false, 100, 0, 'C', 'C'},
+        {"topright", nullptr, false, 200, 0, 'R', 'C'},
+        {"bottomright", nullptr, false, 200, 240, 'R', 'C'},
+        {"bottomcenter", nullptr, false, 100, 240, 'C', 'C'},
+        {"bottomleft", nullptr, false, 0, 240, 'L', 'C'},
+        {"center", nullptr, false, 100, 9, 'C', 'C'},
+        {"centery", nullptr, false, 7, 120, 'C', 'C'},
+        {"leftcenter", nullptr, false, 7, 9, 'L', 'C'},
+        {nullptr, nullptr, true, 100, 120, 'C', 'C'},
+        {nullptr, "rightcenter", false, 7, 9, 'R', 'C'},
+        {nullptr, "topcenter", false, 7, 9, 'L', 'T'},
+        {nullptr, "bottomcenter", false, 7, 9, 'L', 'B'},
+        {"topright", "leftcenter", false, 200, 0, 'L', 'C'},
+        {"bottomleft", "center", false, 0, 240, 'C', 'C'},
+    };
+    for (const Case& c : cases) {
+        ckwList<4> options;
+        options.Add(kw::bgColor(RgbColor{255, 255, 255}));
+        if (c.just != nullptr) options.Add(kw::Just(c.just));
+        if (c.textJust != nullptr) options.Add(kw::TextJust(c.textJust));
+        if (c.centerXY) options.Add(kw::CenterXY(true));
+        CTextWidget* widget = window->TextWidget(7, 9, 200, 60, "Placed", options);
+        const std::string name = std::string(c.just ? c.just : "-") + " / " + (c.textJust ? c.textJust : "-");
+        EXPECT_EQ(widget->GetPosition(), PackPair(c.x, c.y)) << name;
+        const RECT ink = InkBox(Pixels(widget), kWhite);
+        ASSERT_FALSE(Empty(ink)) << name;
+        const int middle = (ink.left + ink.right) / 2;
+        switch (c.across) {
+            case 'L':
+                EXPECT_LE(ink.left, 3) << name;
+                break;
+            case 'R':
+                EXPECT_GE(ink.right, 200 - 5 - 3) << name;
+                EXPECT_LE(ink.right, 200 - 5) << name;
+                break;
+            default:
+                EXPECT_NEAR(middle, 100, 3) << name;
+                break;
+        }
+        switch (c.down) {
+            case 'T':
+                EXPECT_LE(ink.bottom, fontHeight) << name;
+                break;
+            case 'B':
+                EXPECT_GE(ink.top, 60 - fontHeight) << name;
+                break;
+            default:
+                EXPECT_GE(ink.top, (60 - fontHeight) / 2) << name;
+                EXPECT_LE(ink.bottom, (60 + fontHeight) / 2 + 1) << name;
+                break;
+        }
+        delete widget;
+    }
 }
 
 TEST_F(TextWidgets, WithoutABackgroundColourTheParentShowsThrough) {
