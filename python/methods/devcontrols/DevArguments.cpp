@@ -50,6 +50,11 @@ CTextString LabelText(PyObject* value, bool invalidWhenEmpty) {
     return text;
 }
 
+Creator::Creator(PyObject* const* slots, int labelSlot, bool invalidWhenEmpty, PyObject* kwargs)
+    : label(LabelText(slots[labelSlot], invalidWhenEmpty)) {
+    ProcessKeywords(slots, keywords, kwargs);
+}
+
 void Warn(int32_t level, const char* text) {
     Report(level, "%s", text);
     FuncWarning(PyExc_AttributeError, "%s", text);
@@ -69,6 +74,18 @@ const char* ReadBitmapArgument(PyObject* value, CBitmap& out) {
     if (Usable(out)) return nullptr;
     out.Free();
     return kNotValidText;
+}
+
+bool ReadBitmapOrWarn(PyObject* value, CBitmap& out) {
+    const char* failure = ReadBitmapArgument(value, out);
+    if (failure != nullptr) Warn(kDebugWarning, failure);
+    return failure == nullptr;
+}
+
+std::optional<int32_t> ReadNextY(PyObject* value) {
+    const std::optional<int32_t> y = NumberArgument(value);
+    if (!y) Warn(kDebugError, "Y Value needs to be an integer or float value.");
+    return y;
 }
 
 BgColours ReadBgColours(PyObject* first, PyObject* second, const char* firstUnknownText) {

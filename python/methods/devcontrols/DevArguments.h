@@ -6,9 +6,11 @@
 #include "python/module/PythonApi.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "core/RgbColor.h"
 #include "core/TextString.h"
+#include "python/module/KeywordArgs.h"
 
 namespace Corv {
 
@@ -22,6 +24,20 @@ inline constexpr const char* kInvalidText = "<invalid text>";
 // The text of a str (anything else: empty); with invalidWhenEmpty an empty text becomes
 // "<invalid text>".
 CTextString LabelText(PyObject* value, bool invalidWhenEmpty);
+
+// A creator's arguments, read once: the label (or text, title, item names) at labelSlot as
+// LabelText reads it, then the call's keyword options. Not copyable: the options point into it.
+struct Creator {
+    Creator(PyObject* const* slots, int labelSlot, bool invalidWhenEmpty, PyObject* kwargs);
+    Creator(const Creator&) = delete;
+    Creator& operator=(const Creator&) = delete;
+
+    const char* Label() const { return label.GetText(); }
+    const ckw& Options() const { return keywords.Chain(); }
+
+    CTextString label;
+    KeywordArgs keywords;
+};
 
 // A flag that counts only when it is exactly True.
 inline bool IsTrue(PyObject* value) {
@@ -39,6 +55,11 @@ void Warn(int32_t level, const char* text);
 // holds the pixels (a copy: the caller's objects may change while the panel uses them) and the
 // result is null; otherwise out is empty and the result is the failure's text.
 const char* ReadBitmapArgument(PyObject* value, CBitmap& out);
+// The same, a failure warned about at level Warning and given as false.
+bool ReadBitmapOrWarn(PyObject* value, CBitmap& out);
+
+// The y of the next control: a number, or a warning at level Error and nothing.
+std::optional<int32_t> ReadNextY(PyObject* value);
 
 // The colours of a background: a text "name1,name2", or a first and a second colour value. A first
 // colour that is not recognised is warned about with firstUnknownText, an unknown second name of a

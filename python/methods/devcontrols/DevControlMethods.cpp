@@ -28,7 +28,6 @@ namespace Corv {
 namespace {
 
 namespace Calls = ControlCalls;
-using DevArgs::LabelText;
 
 // Runs add(panel) on the GUI thread.
 template <class Add>
@@ -44,11 +43,9 @@ PyObject* NewId(int id) {
 PyObject* DevControlButton(PyObject*, PyObject* args, PyObject* kwargs) {
     return DispatchControlCall<Calls::DevControlButton, CDevControls>(
         args, [&](CDevControls& panel, PyObject** slots) {
-            const CTextString label = LabelText(slots[1], true);
-            KeywordArgs keywords;
-            ProcessKeywords(slots, keywords, kwargs);
+            const DevArgs::Creator call(slots, 1, true, kwargs);
             return NewId(RegisterDevControl(ObjectKind::Button, AddTo(panel, [&](CDevControls& to) {
-                                                return to.AddButton(label.GetText(), keywords.Chain());
+                                                return to.AddButton(call.Label(), call.Options());
                                             })));
         });
 }
@@ -56,11 +53,9 @@ PyObject* DevControlButton(PyObject*, PyObject* args, PyObject* kwargs) {
 PyObject* DevControlTextWidget(PyObject*, PyObject* args, PyObject* kwargs) {
     return DispatchControlCall<Calls::DevControlTextWidget, CDevControls>(
         args, [&](CDevControls& panel, PyObject** slots) {
-            const CTextString text = LabelText(slots[1], false);
-            KeywordArgs keywords;
-            ProcessKeywords(slots, keywords, kwargs);
+            const DevArgs::Creator call(slots, 1, false, kwargs);
             return NewId(RegisterDevTextWidget(AddTo(panel, [&](CDevControls& to) {
-                return to.AddTextWidgetEx(text.GetText(), 0, keywords.Chain());
+                return to.AddTextWidgetEx(call.Label(), 0, call.Options());
             })));
         });
 }
@@ -68,12 +63,10 @@ PyObject* DevControlTextWidget(PyObject*, PyObject* args, PyObject* kwargs) {
 PyObject* DevControlInputBox(PyObject*, PyObject* args, PyObject* kwargs) {
     return DispatchControlCall<Calls::DevControlInputBox, CDevControls>(
         args, [&](CDevControls& panel, PyObject** slots) {
-            const CTextString title = LabelText(slots[1], false);
-            KeywordArgs keywords;
-            ProcessKeywords(slots, keywords, kwargs);
-            Report(kDebugTrace, "opts = %s", keywords.optText.GetText());
+            const DevArgs::Creator call(slots, 1, false, kwargs);
+            Report(kDebugTrace, "opts = %s", call.keywords.optText.GetText());
             return NewId(RegisterDevControl(ObjectKind::InputBox, AddTo(panel, [&](CDevControls& to) {
-                                                return to.AddInputBox(title.GetText(), keywords.Chain());
+                                                return to.AddInputBox(call.Label(), call.Options());
                                             })));
         });
 }
@@ -81,37 +74,29 @@ PyObject* DevControlInputBox(PyObject*, PyObject* args, PyObject* kwargs) {
 PyObject* DevControlWindow(PyObject*, PyObject* args, PyObject* kwargs) {
     return DispatchControlCall<Calls::DevControlWindow, CDevControls>(
         args, [&](CDevControls& panel, PyObject** slots) {
-            const CTextString title = LabelText(slots[1], false);
             const int32_t lines = NumberArgument(slots[2]).value_or(0);
-            KeywordArgs keywords;
-            ProcessKeywords(slots, keywords, kwargs);
-            Report(kDebugTrace, "opts = %s", keywords.optText.GetText());
-            return NewId(RegisterDevWindow(AddTo(panel, [&](CDevControls& to) {
-                return to.AddWindow(title.GetText(), lines, keywords.Chain());
-            })));
+            const DevArgs::Creator call(slots, 1, false, kwargs);
+            Report(kDebugTrace, "opts = %s", call.keywords.optText.GetText());
+            return NewId(RegisterDevWindow(AddTo(
+                panel, [&](CDevControls& to) { return to.AddWindow(call.Label(), lines, call.Options()); })));
         });
 }
 
 PyObject* DevControlRadioButtons(PyObject*, PyObject* args, PyObject* kwargs) {
     return DispatchControlCall<Calls::DevControlRadioButtons, CDevControls>(
         args, [&](CDevControls& panel, PyObject** slots) {
-            const CTextString names = LabelText(slots[1], true);
-            KeywordArgs keywords;
-            ProcessKeywords(slots, keywords, kwargs);
-            return NewId(RegisterDevButtonGroup(AddTo(panel, [&](CDevControls& to) {
-                return to.AddRadioButtons(names.GetText(), keywords.Chain());
-            })));
+            const DevArgs::Creator call(slots, 1, true, kwargs);
+            return NewId(RegisterDevButtonGroup(AddTo(
+                panel, [&](CDevControls& to) { return to.AddRadioButtons(call.Label(), call.Options()); })));
         });
 }
 
 PyObject* DevControlSlider(PyObject*, PyObject* args, PyObject* kwargs) {
     return DispatchControlCall<Calls::DevControlSlider, CDevControls>(
         args, [&](CDevControls& panel, PyObject** slots) {
-            const CTextString label = LabelText(slots[1], false);
-            KeywordArgs keywords;
-            ProcessKeywords(slots, keywords, kwargs);
-            CSlider* slider = AddTo(
-                panel, [&](CDevControls& to) { return to.AddSlider(label.GetText(), keywords.Chain()); });
+            const DevArgs::Creator call(slots, 1, false, kwargs);
+            CSlider* slider =
+                AddTo(panel, [&](CDevControls& to) { return to.AddSlider(call.Label(), call.Options()); });
             return NewId(RegisterDevSlider(NewDevSliderRecord(slider)));
         });
 }
@@ -119,11 +104,9 @@ PyObject* DevControlSlider(PyObject*, PyObject* args, PyObject* kwargs) {
 PyObject* DevControlCombobox(PyObject*, PyObject* args, PyObject* kwargs) {
     return DispatchControlCall<Calls::DevControlCombobox, CDevControls>(
         args, [&](CDevControls& panel, PyObject** slots) {
-            const CTextString items = LabelText(slots[1], false);
-            KeywordArgs keywords;
-            ProcessKeywords(slots, keywords, kwargs);
+            const DevArgs::Creator call(slots, 1, false, kwargs);
             return NewId(RegisterDevControl(ObjectKind::ComboBox, AddTo(panel, [&](CDevControls& to) {
-                                                return to.AddComboBox(items.GetText(), keywords.Chain());
+                                                return to.AddComboBox(call.Label(), call.Options());
                                             })));
         });
 }
@@ -132,14 +115,13 @@ PyObject* DevControlCombobox(PyObject*, PyObject* args, PyObject* kwargs) {
 PyObject* DevControlCheckbox(PyObject*, PyObject* args, PyObject* kwargs) {
     return DispatchControlCall<Calls::DevControlCheckbox, CDevControls>(
         args, [&](CDevControls& panel, PyObject** slots) {
-            const CTextString label = LabelText(slots[1], true);
-            KeywordArgs keywords;
-            ProcessKeywords(slots, keywords, kwargs);
+            DevArgs::Creator call(slots, 1, true, kwargs);
+            KeywordArgs& keywords = call.keywords;
             if (!keywords.optText.IsEmpty() && keywords.list.count < kKeywordNodeCapacity &&
                 CCallOptions(keywords.optText).Reader().GetBool("Default", false))
                 keywords.list.Add(kw::Checked(true));
             return NewId(RegisterDevControl(ObjectKind::Button, AddTo(panel, [&](CDevControls& to) {
-                                                return to.AddCheckbox(label.GetText(), keywords.Chain());
+                                                return to.AddCheckbox(call.Label(), call.Options());
                                             })));
         });
 }
@@ -164,10 +146,7 @@ PyObject* DevControlSetBgBitmap(PyObject*, PyObject* args, PyObject* kwargs) {
             KeywordArgs keywords;
             ProcessKeywords(slots, keywords, kwargs);
             CBitmap bitmap;
-            if (const char* failure = DevArgs::ReadBitmapArgument(slots[1], bitmap)) {
-                DevArgs::Warn(kDebugWarning, failure);
-                Py_RETURN_FALSE;
-            }
+            if (!DevArgs::ReadBitmapOrWarn(slots[1], bitmap)) Py_RETURN_FALSE;
             AddTo(panel, [&](CDevControls& to) { return to.SetBgBitmap(bitmap, showBar, keywords.Chain()); });
             Py_RETURN_TRUE;
         });
@@ -180,10 +159,7 @@ PyObject* DevControlBitmap(PyObject*, PyObject* args, PyObject* kwargs) {
             KeywordArgs keywords;
             ProcessKeywords(slots, keywords, kwargs);
             CBitmap bitmap;
-            if (const char* failure = DevArgs::ReadBitmapArgument(slots[1], bitmap)) {
-                DevArgs::Warn(kDebugWarning, failure);
-                Py_RETURN_FALSE;
-            }
+            if (!DevArgs::ReadBitmapOrWarn(slots[1], bitmap)) Py_RETURN_FALSE;
             AddTo(panel, [&](CDevControls& to) {
                 return to.AddBitmap(bitmap, title.present ? title.text.GetText() : nullptr, keywords.Chain());
             });
@@ -194,11 +170,8 @@ PyObject* DevControlBitmap(PyObject*, PyObject* args, PyObject* kwargs) {
 PyObject* DevControlSetNextY(PyObject*, PyObject* args) {
     return DispatchControlCall<Calls::DevControlSetNextY, CDevControls>(
         args, [](CDevControls& panel, PyObject** slots) {
-            const std::optional<int32_t> y = NumberArgument(slots[1]);
-            if (!y) {
-                DevArgs::Warn(kDebugError, "Y Value needs to be an integer or float value.");
-                Py_RETURN_FALSE;
-            }
+            const std::optional<int32_t> y = DevArgs::ReadNextY(slots[1]);
+            if (!y) Py_RETURN_FALSE;
             AddTo(panel, [&](CDevControls& to) { return to.SetNextY(*y); });
             Py_RETURN_TRUE;
         });

@@ -11,6 +11,7 @@
 #include "controls/kinds/ListBoxes.h"
 #include "controls/kinds/Slider.h"
 #include "core/Bitmap.h"
+#include "core/PackedPair.h"
 #include "options/KeywordValues.h"
 #include "python/methods/ControlArgs.h"
 #include "python/methods/WindowCall.h"
@@ -22,14 +23,11 @@
 #include "python/module/MethodFamilies.h"
 #include "python/module/functions/ModuleFunctions.h"
 #include "tools/devpanel/DevControls.h"
-#include "core/PackedPair.h"
 #include "window/TextWidget.h"
 
 namespace Corv {
 
 namespace {
-
-using DevArgs::LabelText;
 
 // Adds to the toolkit's panel on the GUI thread and brings the panel to the top.
 template <class Add>
@@ -67,23 +65,18 @@ int32_t TextRowHeight(PyObject* value) {
 PyObject* DevButton(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DevButton", "([optional] ButtonName,[optional] options)", 0};
     return DispatchCall(kSpec, args, [&](PyObject** slots) {
-        const CTextString label = LabelText(slots[0], true);
-        KeywordArgs keywords;
-        ProcessKeywords(slots, keywords, kwargs);
-        return RegisterDevControl(ObjectKind::Button, AddShown([&] {
-                                      return CCorvane::DevButton(label.GetText(), keywords.Chain());
-                                  }));
+        const DevArgs::Creator call(slots, 0, true, kwargs);
+        return RegisterDevControl(
+            ObjectKind::Button, AddShown([&] { return CCorvane::DevButton(call.Label(), call.Options()); }));
     });
 }
 
 PyObject* DevCheckbox(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DevCheckbox", "([optional] CheckboxName,[optional] options)", 0};
     return DispatchCall(kSpec, args, [&](PyObject** slots) {
-        const CTextString label = LabelText(slots[0], true);
-        KeywordArgs keywords;
-        ProcessKeywords(slots, keywords, kwargs);
+        const DevArgs::Creator call(slots, 0, true, kwargs);
         return RegisterDevControl(ObjectKind::Button, AddShown([&] {
-                                      return CCorvane::DevCheckbox(label.GetText(), keywords.Chain());
+                                      return CCorvane::DevCheckbox(call.Label(), call.Options());
                                   }));
     });
 }
@@ -91,11 +84,9 @@ PyObject* DevCheckbox(PyObject*, PyObject* args, PyObject* kwargs) {
 PyObject* DevCombobox(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DevCombobox", "([optional] Text Items,[optional] options)", 0};
     return DispatchCall(kSpec, args, [&](PyObject** slots) {
-        const CTextString items = LabelText(slots[0], false);
-        KeywordArgs keywords;
-        ProcessKeywords(slots, keywords, kwargs);
+        const DevArgs::Creator call(slots, 0, false, kwargs);
         return RegisterDevControl(ObjectKind::ComboBox, AddShown([&] {
-                                      return CCorvane::DevComboBox(items.GetText(), keywords.Chain());
+                                      return CCorvane::DevComboBox(call.Label(), call.Options());
                                   }));
     });
 }
@@ -103,12 +94,10 @@ PyObject* DevCombobox(PyObject*, PyObject* args, PyObject* kwargs) {
 PyObject* DevInputBox(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DevInputBox", "([optional] title,[optional] options)", 0};
     return DispatchCall(kSpec, args, [&](PyObject** slots) {
-        const CTextString title = LabelText(slots[0], false);
-        KeywordArgs keywords;
-        ProcessKeywords(slots, keywords, kwargs);
-        Report(kDebugTrace, "opts = %s", keywords.optText.GetText());
+        const DevArgs::Creator call(slots, 0, false, kwargs);
+        Report(kDebugTrace, "opts = %s", call.keywords.optText.GetText());
         return RegisterDevControl(ObjectKind::InputBox, AddShown([&] {
-                                      return CCorvane::DevInputBox(title.GetText(), keywords.Chain());
+                                      return CCorvane::DevInputBox(call.Label(), call.Options());
                                   }));
     });
 }
@@ -116,11 +105,9 @@ PyObject* DevInputBox(PyObject*, PyObject* args, PyObject* kwargs) {
 PyObject* DevRadioButtons(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DevRadioButtons", "([optional] RadioButtonNames,[optional] options)", 0};
     return DispatchCall(kSpec, args, [&](PyObject** slots) {
-        const CTextString names = LabelText(slots[0], true);
-        KeywordArgs keywords;
-        ProcessKeywords(slots, keywords, kwargs);
+        const DevArgs::Creator call(slots, 0, true, kwargs);
         return RegisterDevButtonGroup(
-            AddShown([&] { return CCorvane::DevRadioButtons(names.GetText(), keywords.Chain()); }));
+            AddShown([&] { return CCorvane::DevRadioButtons(call.Label(), call.Options()); }));
     });
 }
 
@@ -129,12 +116,10 @@ PyObject* DevRadioButtons(PyObject*, PyObject* args, PyObject* kwargs) {
 PyObject* DevSlider(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DevSlider", "([optional] CheckboxName,[optional] options)", 0};
     return DispatchCall(kSpec, args, [&](PyObject** slots) {
-        const CTextString label = LabelText(slots[0], true);
-        KeywordArgs keywords;
         PyObject* known = WithoutSliderKeywords(kwargs);
-        ProcessKeywords(slots, keywords, known);
+        const DevArgs::Creator call(slots, 0, true, known);
         Py_XDECREF(known);
-        CSlider* slider = AddShown([&] { return CCorvane::DevSlider(label.GetText(), keywords.Chain()); });
+        CSlider* slider = AddShown([&] { return CCorvane::DevSlider(call.Label(), call.Options()); });
         CorvPycorv::stSliderClass_t* record = NewDevSliderRecord(slider);
         BindSliderKeywords(record, kwargs);
         return RegisterDevSlider(record);
@@ -144,23 +129,19 @@ PyObject* DevSlider(PyObject*, PyObject* args, PyObject* kwargs) {
 PyObject* DevText(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DevText", "([optional] RadioButtonNames,[optional] options)", 0};
     return DispatchCall(kSpec, args, [&](PyObject** slots) {
-        const CTextString text = LabelText(slots[0], false);
-        KeywordArgs keywords;
-        ProcessKeywords(slots, keywords, kwargs);
+        const DevArgs::Creator call(slots, 0, false, kwargs);
         const int32_t height = TextRowHeight(slots[1]);
         return RegisterDevWindow(
-            AddShown([&] { return CCorvane::DevText(height, text.GetText(), keywords.Chain()); }));
+            AddShown([&] { return CCorvane::DevText(height, call.Label(), call.Options()); }));
     });
 }
 
 PyObject* DevTextWidget(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DevTextWidget", "([optional] RadioButtonNames,[optional] options)", 0};
     return DispatchCall(kSpec, args, [&](PyObject** slots) {
-        const CTextString text = LabelText(slots[0], false);
-        KeywordArgs keywords;
-        ProcessKeywords(slots, keywords, kwargs);
+        const DevArgs::Creator call(slots, 0, false, kwargs);
         return RegisterDevTextWidget(
-            AddShown([&] { return CCorvane::DevTextWidget(text.GetText(), keywords.Chain()); }));
+            AddShown([&] { return CCorvane::DevTextWidget(call.Label(), call.Options()); }));
     });
 }
 
@@ -168,13 +149,11 @@ PyObject* DevWindow(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DevWindow", "([optional] title,[optional] numlines,[optional] options)",
                                     0};
     return DispatchCall(kSpec, args, [&](PyObject** slots) {
-        const CTextString title = LabelText(slots[0], false);
-        KeywordArgs keywords;
-        ProcessKeywords(slots, keywords, kwargs);
-        Report(kDebugTrace, "opts = %s", keywords.optText.GetText());
+        const DevArgs::Creator call(slots, 0, false, kwargs);
+        Report(kDebugTrace, "opts = %s", call.keywords.optText.GetText());
         const int32_t lines = NumberArgument(slots[1]).value_or(0);
         return RegisterDevWindow(
-            AddShown([&] { return CCorvane::DevWindow(title.GetText(), lines, keywords.Chain()); }));
+            AddShown([&] { return CCorvane::DevWindow(call.Label(), lines, call.Options()); }));
     });
 }
 
@@ -186,10 +165,7 @@ PyObject* DevBitmap(PyObject*, PyObject* args, PyObject* kwargs) {
         KeywordArgs keywords;
         ProcessKeywords(slots, keywords, kwargs);
         CBitmap bitmap;
-        if (const char* failure = DevArgs::ReadBitmapArgument(slots[0], bitmap)) {
-            DevArgs::Warn(kDebugWarning, failure);
-            return false;
-        }
+        if (!DevArgs::ReadBitmapOrWarn(slots[0], bitmap)) return false;
         OnPanelThread([&] {
             return CCorvane::DevBitmap(bitmap, title.present ? title.text.GetText() : nullptr,
                                        keywords.Chain());

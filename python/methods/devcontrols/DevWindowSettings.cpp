@@ -44,10 +44,7 @@ PyObject* DevSetBgBitmap(PyObject*, PyObject* args, PyObject* kwargs) {
         KeywordArgs keywords;
         ProcessKeywords(slots, keywords, kwargs);
         CBitmap bitmap;
-        if (const char* failure = DevArgs::ReadBitmapArgument(slots[0], bitmap)) {
-            DevArgs::Warn(kDebugWarning, failure);
-            return false;
-        }
+        if (!DevArgs::ReadBitmapOrWarn(slots[0], bitmap)) return false;
         OnPanelThread([&] { return kPanel.SetBgBitmap(bitmap, showBar, keywords.Chain()); });
         return true;
     });
@@ -68,11 +65,8 @@ PyObject* DevSetLocation(PyObject*, PyObject* args) {
 PyObject* DevSetNextY(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"DevSetNextY", "(y value)", 1};
     return DispatchCall(kSpec, args, [](PyObject** slots, PyObject*&) {
-        const std::optional<int32_t> y = NumberArgument(slots[0]);
-        if (!y) {
-            DevArgs::Warn(kDebugError, "Y Value needs to be an integer or float value.");
-            return false;
-        }
+        const std::optional<int32_t> y = DevArgs::ReadNextY(slots[0]);
+        if (!y) return false;
         OnPanelThread([&] { return kPanel.SetNextY(*y); });
         return true;
     });
