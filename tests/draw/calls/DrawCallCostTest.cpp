@@ -2,69 +2,14 @@
 // call of the common shapes allocates on the heap, and a line takes the drawing lock once. This program
 // counts the calling thread's malloc, calloc and realloc calls (operator new goes through malloc), so it is a
 // test program of its own.
-#include <execinfo.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "draw/ShapePainter.h"
 #include "options/KeywordConstructors.h"
+#include "tests/support/AllocationCounter.h"
 #include "window/WindowTestSupport.h"
-
-// A sanitizer's runtime owns malloc itself: there the count is not taken and its test is skipped.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define CORV_SANITIZED_ALLOCATOR 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define CORV_SANITIZED_ALLOCATOR 1
-#endif
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-}
-
-namespace {
-
-// The calling thread's count while it counts, and where its first allocation came from.
-thread_local bool t_counting = false;
-thread_local int t_allocations = 0;
-void* g_firstCaller[24];
-int g_firstDepth = 0;
-
-[[maybe_unused]] void Note() {
-    if (!t_counting) return;
-    if (t_allocations++ == 0) {
-        t_counting = false;  // backtrace() itself must not count
-        g_firstDepth = backtrace(g_firstCaller, 24);
-        t_counting = true;
-    }
-}
-
-}  // namespace
-
-#ifndef CORV_SANITIZED_ALLOCATOR
-extern "C" void* malloc(size_t size) {
-    Note();
-    return __libc_malloc(size);
-}
-
-extern "C" void* calloc(size_t count, size_t size) {
-    Note();
-    return __libc_calloc(count, size);
-}
-
-extern "C" void* realloc(void* p, size_t size) {
-    Note();
-    return __libc_realloc(p, size);
-}
-#endif
 
 namespace CorvTest {
 namespace {
@@ -83,15 +28,9 @@ protected:
     // Allocations made by `calls` further calls once a few have warmed the caches.
     static int AllocationsOf(CWindow* w, const Call& call, int calls = 200) {
         for (int i = 0; i < 8; ++i) EXPECT_TRUE(call.draw(w, i)) << call.name;
-        t_allocations = 0;
-        t_counting = true;
+        AllocationCounter::Start();
         for (int i = 0; i < calls; ++i) call.draw(w, i);
-        t_counting = false;
-        if (t_allocations > 0 && w != nullptr) {
-            std::fprintf(stderr, "%s: first allocation from\n", call.name);
-            backtrace_symbols_fd(g_firstCaller, g_firstDepth, STDERR_FILENO);
-        }
-        return t_allocations;
+        return AllocationCounter::Stop(w != nullptr ? call.name : nullptr);
     }
 };
 
@@ -106,11 +45,7 @@ TEST_F(DrawCallCost, CommonShapesMakeNoHeapAllocation) {
 #ifdef CORV_SANITIZED_ALLOCATOR
     GTEST_SKIP() << "a sanitizer's runtime owns malloc";
 #endif
-    {
-        // Warms backtrace()'s own first-use loading.
-        void* frames[2];
-        backtrace(frames, 2);
-    }
+    AllocationCounter::WarmUp();
     // The count sees the allocations of this program and of the libraries it uses.
     const Call allocating{"allocating", [](CWindow*, int i) {
                               std::vector<int> v(100 + i);

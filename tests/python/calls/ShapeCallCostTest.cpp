@@ -8,11 +8,8 @@
 // malloc, calloc and realloc calls (operator new goes through malloc) by replacing them, and the
 // interpreter's raw, memory and object allocations by wrapping its allocators.
 #include <Python.h>
-#include <execinfo.h>
-#include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -21,46 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "python/module/ObjectRegistry.h"
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-}
-
-namespace {
-
-// The calling thread's count while it counts, and where its first allocation came from.
-thread_local bool t_counting = false;
-thread_local int t_allocations = 0;
-void* g_firstCaller[32];
-int g_firstDepth = 0;
-
-void Note() {
-    if (!t_counting) return;
-    if (t_allocations++ == 0) {
-        t_counting = false;  // backtrace() itself must not count
-        g_firstDepth = backtrace(g_firstCaller, 32);
-        t_counting = true;
-    }
-}
-
-}  // namespace
-
-extern "C" void* malloc(size_t size) {
-    Note();
-    return __libc_malloc(size);
-}
-
-extern "C" void* calloc(size_t count, size_t size) {
-    Note();
-    return __libc_calloc(count, size);
-}
-
-extern "C" void* realloc(void* p, size_t size) {
-    Note();
-    return __libc_realloc(p, size);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace CorvTest {
 namespace {
@@ -72,17 +30,17 @@ struct WrappedAllocator {
 WrappedAllocator g_wrapped[3];
 
 void* CountedMalloc(void* context, size_t size) {
-    Note();
+    AllocationCounter::NoteAllocation();
     auto* wrapped = static_cast<WrappedAllocator*>(context);
     return wrapped->original.malloc(wrapped->original.ctx, size);
 }
 void* CountedCalloc(void* context, size_t count, size_t size) {
-    Note();
+    AllocationCounter::NoteAllocation();
     auto* wrapped = static_cast<WrappedAllocator*>(context);
     return wrapped->original.calloc(wrapped->original.ctx, count, size);
 }
 void* CountedRealloc(void* context, void* p, size_t size) {
-    Note();
+    AllocationCounter::NoteAllocation();
     auto* wrapped = static_cast<WrappedAllocator*>(context);
     return wrapped->original.realloc(wrapped->original.ctx, p, size);
 }
@@ -170,34 +128,23 @@ int AllocationsOf(const Call& call, int count = 200) {
         if (result == nullptr) PyErr_Print();
         Py_XDECREF(result);
     }
-    t_allocations = 0;
-    t_counting = true;
+    AllocationCounter::Start();
     for (int i = 0; i < count; ++i) {
         PyObject* result = CallOnce(call, vector);
         Py_XDECREF(result);
     }
-    t_counting = false;
-    if (t_allocations > 0) {
-        std::fprintf(stderr, "%s: first allocation from\n", call.name);
-        backtrace_symbols_fd(g_firstCaller, g_firstDepth, STDERR_FILENO);
-    }
-    return t_allocations;
+    return AllocationCounter::Stop(call.name);
 }
 
 TEST(ShapeCallCost, DrawingCallsFromPythonMakeNoHeapAllocation) {
-    {
-        void* frames[2];
-        backtrace(frames, 2);  // loads what backtrace() needs before anything is counted
-    }
+    AllocationCounter::WarmUp();
     WrapAllocators();
     // The count sees what the interpreter allocates: a new Python object counts.
     {
         PyObject* big = PyLong_FromLong(123456);
-        t_allocations = 0;
-        t_counting = true;
+        AllocationCounter::Start();
         PyObject* text = PyObject_Str(big);
-        t_counting = false;
-        EXPECT_GE(t_allocations, 1);
+        EXPECT_GE(AllocationCounter::Stop(nullptr), 1);
         Py_XDECREF(text);
         Py_XDECREF(big);
     }
