@@ -83,4 +83,19 @@ private:
     CRecordPin m_pin;  // keeps the record's memory while the handle names it
 };
 
+// The delete callback's shared step for a handle of type Handle (which has Binding()): a handle
+// nobody keeps is freed and the result is null; a kept one forgets its control and is returned,
+// for the caller to clear what else it keeps of the control.
+template <class Handle>
+Handle* FreeOrForget(void* data) {
+    auto* handle = static_cast<Handle*>(data);
+    if (handle == nullptr) return nullptr;
+    if (!handle->Binding().keptByCaller) {
+        delete handle;
+        return nullptr;
+    }
+    handle->Binding().Forget();
+    return handle;
+}
+
 }  // namespace Corv

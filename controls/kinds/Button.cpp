@@ -46,14 +46,7 @@ CButton::~CButton() {
 }
 
 void CButton::DeleteCallback(void* handle) {
-    auto* button = static_cast<CButton*>(handle);
-    if (button == nullptr) return;
-    if (!button->m_binding.keptByCaller) {
-        delete button;
-        return;
-    }
-    button->m_binding.Forget();
-    button->m_part = nullptr;
+    if (CButton* kept = FreeOrForget<CButton>(handle)) kept->m_part = nullptr;
 }
 
 void CButton::Attach(int32_t id, CWindow* parent, CEngineCore* engine) {

@@ -39,6 +39,13 @@ int ValidateSilently(ControlRecord& record, std::string& text) {
     return check.verdict;
 }
 
+// The text of the edit box with the 0-based id, when the box is live, validates and is not empty.
+bool ReadValidText(CEngineCore& engine, int32_t id, std::string& text) {
+    CRecordPin record = engine.FindControl(id);
+    if (!record || record->type != kControlEditBox) return false;
+    return ValidateSilently(*record, text) == 0 && !text.empty();
+}
+
 // The box's text, read and copied on its own thread.
 void ReadTextCopy(ControlRecord& record, std::string& text) {
     struct Read {
@@ -76,13 +83,7 @@ CEditBox::~CEditBox() {
 }
 
 void CEditBox::DeleteCallback(void* handle) {
-    auto* box = static_cast<CEditBox*>(handle);
-    if (box == nullptr) return;
-    if (!box->m_binding.keptByCaller) {
-        delete box;
-        return;
-    }
-    box->m_binding.Forget();
+    FreeOrForget<CEditBox>(handle);
 }
 
 void CEditBox::Attach(int32_t id, CWindow* parent, CEngineCore* engine) {
@@ -114,11 +115,8 @@ bool CEditBox::ClearText() {
 
 int32_t CEditBox::GetInteger(bool* ok) {
     if (ok != nullptr) *ok = false;
-    if (!Usable()) return 0;
-    CRecordPin record = m_binding.Engine()->FindControl(Id().value);
-    if (!record || record->type != kControlEditBox) return 0;
     std::string text;
-    if (ValidateSilently(*record, text) != 0 || text.empty()) return 0;
+    if (!Usable() || !ReadValidText(*m_binding.Engine(), Id().value, text)) return 0;
     if (ok != nullptr) *ok = true;
     const long long value = std::strtoll(text.c_str(), nullptr, 10);
     return static_cast<int32_t>(value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : value);
@@ -126,11 +124,8 @@ int32_t CEditBox::GetInteger(bool* ok) {
 
 double CEditBox::GetFloat(bool* ok) {
     if (ok != nullptr) *ok = false;
-    if (!Usable()) return 0;
-    CRecordPin record = m_binding.Engine()->FindControl(Id().value);
-    if (!record || record->type != kControlEditBox) return 0;
     std::string text;
-    if (ValidateSilently(*record, text) != 0 || text.empty()) return 0;
+    if (!Usable() || !ReadValidText(*m_binding.Engine(), Id().value, text)) return 0;
     if (ok != nullptr) *ok = true;
     return std::strtod(text.c_str(), nullptr);
 }

@@ -98,14 +98,7 @@ CListBox::~CListBox() {
 }
 
 void CListBox::DeleteCallback(void* handle) {
-    auto* box = static_cast<CListBox*>(handle);
-    if (box == nullptr) return;
-    if (!box->m_binding.keptByCaller) {
-        delete box;
-        return;
-    }
-    box->m_binding.Forget();
-    box->m_window = nullptr;
+    if (CListBox* kept = FreeOrForget<CListBox>(handle)) kept->m_window = nullptr;
 }
 
 void CListBox::Attach(int32_t id, CWindow* parent, CEngineCore* engine) {
@@ -181,14 +174,7 @@ CComboBox::~CComboBox() {
 }
 
 void CComboBox::DeleteCallback(void* handle) {
-    auto* box = static_cast<CComboBox*>(handle);
-    if (box == nullptr) return;
-    if (!box->m_binding.keptByCaller) {
-        delete box;
-        return;
-    }
-    box->m_binding.Forget();
-    box->m_window = nullptr;
+    if (CComboBox* kept = FreeOrForget<CComboBox>(handle)) kept->m_window = nullptr;
 }
 
 void CComboBox::Attach(int32_t id, CWindow* parent, CEngineCore* engine) {

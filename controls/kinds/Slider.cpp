@@ -49,13 +49,7 @@ CSlider::~CSlider() {
 }
 
 void CSlider::DeleteCallback(void* handle) {
-    auto* slider = static_cast<CSlider*>(handle);
-    if (slider == nullptr) return;
-    if (!slider->m_binding.keptByCaller) {
-        delete slider;
-        return;
-    }
-    slider->m_binding.Forget();
+    FreeOrForget<CSlider>(handle);
 }
 
 void CSlider::Attach(int32_t id, CWindow* parent, CEngineCore* engine) {

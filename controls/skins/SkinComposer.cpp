@@ -129,8 +129,15 @@ SkinColors SkinComposer::ColorsFor(const CSkinGraphics& style, const SkinColorSt
 
 // ---- Composite styles ----------------------------------------------------------------------------
 
-bool SkinComposer::BeginComposite(CEngineWindow* window, const CSkinGraphics& style, CSkinGraphics& out,
-                                  CBitmapSet& set, const wchar_t* caption, HFONT font, bool useFont) {
+bool SkinComposer::BeginComposite(Kind kind, CEngineWindow* window, const CSkinGraphics& style,
+                                  CSkinGraphics& out, CBitmapSet& set, const wchar_t* caption, HFONT font,
+                                  bool useFont) {
+    if (out.layerSets[CBitmapSet::kNormal].HasButton()) return false;
+    set.Free();
+    const bool checkbox = kind == kCompCheckbox;
+    if (style.kind != (checkbox ? CSkinGraphics::kCheckbox : CSkinGraphics::kButton)) return false;
+    m_stateCount = checkbox ? CBitmapSet::kCount : 4;
+    m_kind = kind;
     m_style = &style;
     m_out = &out;
     m_set = &set;
@@ -145,22 +152,21 @@ bool SkinComposer::BeginComposite(CEngineWindow* window, const CSkinGraphics& st
     return true;
 }
 
+TextExtent SkinComposer::MeasureCaption(OffscreenDC& surface) {
+    const TextExtent extent = surface.GetTextExtent(m_caption, m_font);
+    m_captionWidth = extent.width;
+    m_captionHeight = extent.height;
+    return extent;
+}
+
 bool SkinComposer::RenderCompButton(CEngineWindow* window, const CSkinGraphics& style, CSkinGraphics& out,
                                     CBitmapSet& set, const RgbColor& background, bool noCapture,
                                     const wchar_t* caption, HFONT font, bool useFont,
                                     const SkinColorStyle* colorStyle, int32_t pad, int32_t x, int32_t y,
                                     int32_t width, int32_t height) {
-    if (out.layerSets[CBitmapSet::kNormal].HasButton()) return false;
-    set.Free();
-    if (style.kind != CSkinGraphics::kButton) return false;
-    m_stateCount = 4;
-    m_kind = kCompButton;
-    if (!BeginComposite(window, style, out, set, caption, font, useFont)) return false;
-
+    if (!BeginComposite(kCompButton, window, style, out, set, caption, font, useFont)) return false;
     OffscreenDC surface(m_engine, window->Surface().CurrentDc(), 0, 0, window->Handle());
-    const TextExtent extent = surface.GetTextExtent(caption, m_font);
-    m_captionWidth = extent.width;
-    m_captionHeight = extent.height;
+    const TextExtent extent = MeasureCaption(surface);
     int64_t rendered = 0;
     if (width > 0)
         rendered = std::max<int64_t>(width, int64_t{style.fixedWidth} + 10);
@@ -193,17 +199,9 @@ bool SkinComposer::RenderCompCheckbox(CEngineWindow* window, const CSkinGraphics
                                       const wchar_t* caption, HFONT font, bool useFont,
                                       const SkinColorStyle* colorStyle, int32_t padX, int32_t padY, int32_t x,
                                       int32_t y, int32_t width, int32_t height) {
-    if (out.layerSets[CBitmapSet::kNormal].HasButton()) return false;
-    set.Free();
-    if (style.kind != CSkinGraphics::kCheckbox) return false;
-    m_stateCount = CBitmapSet::kCount;
-    m_kind = kCompCheckbox;
-    if (!BeginComposite(window, style, out, set, caption, font, useFont)) return false;
-
+    if (!BeginComposite(kCompCheckbox, window, style, out, set, caption, font, useFont)) return false;
     OffscreenDC surface(m_engine, window->Surface().CurrentDc(), 0, 0, window->Handle());
-    const TextExtent extent = surface.GetTextExtent(caption, m_font);
-    m_captionWidth = extent.width;
-    m_captionHeight = extent.height;
+    const TextExtent extent = MeasureCaption(surface);
     const int64_t padLeft = int64_t{std::max(padX, 0)} + style.defaultPad;
     const int64_t padTop = int64_t{std::max(padY, 0)} + style.verticalPad;
     int64_t w = int64_t{style.width} + padLeft + extent.width;

@@ -30,6 +30,7 @@ namespace Corv {
 class CEngineWindow;
 class CEngineCore;
 class OffscreenDC;
+struct TextExtent;
 
 struct CaptionZone {
     int32_t x = 0, y = 0, width = 0, height = 0;
@@ -91,8 +92,12 @@ private:
     enum Kind { kCompButton = 0, kCompCheckbox = 1, kStatic = 3 };
     enum class Composed { kNothing, kDone, kFailed };
 
-    bool BeginComposite(CEngineWindow* window, const CSkinGraphics& style, CSkinGraphics& out,
+    // The steps before a composite of the kind is sized: false when out already holds one, the
+    // style is of another kind or there is no window or caption.
+    bool BeginComposite(Kind kind, CEngineWindow* window, const CSkinGraphics& style, CSkinGraphics& out,
                         CBitmapSet& set, const wchar_t* caption, HFONT font, bool useFont);
+    // Measures the caption in the composite's font and keeps its size.
+    TextExtent MeasureCaption(OffscreenDC& surface);
     bool FinishComposite(OffscreenDC& surface, const RgbColor& background, bool noCapture, int32_t x,
                          int32_t y);
     bool SizeLayers(int32_t width, int32_t height);
