@@ -48,10 +48,11 @@ struct BlockHeader {
 };
 static_assert(sizeof(BlockHeader) <= kBlockHeader);
 
-// Zeroed: row padding and never-drawn pixels hold no stale heap bytes.
-uint8_t* NewPixelBlock(size_t bytes) {
+// Zeroed, so row padding and never-drawn pixels hold no stale bytes; `toWrite`: as left by an
+// earlier picture, for a caller that writes every pixel (the padding is cleared by the caller).
+uint8_t* NewPixelBlock(size_t bytes, bool toWrite) {
     const size_t total = bytes + kBlockHeader;
-    void* raw = Platform::AllocatePixelMemory(total);
+    void* raw = toWrite ? Platform::AllocatePixelMemoryToWrite(total) : Platform::AllocatePixelMemory(total);
     if (!raw) return nullptr;
     new (raw) BlockHeader{{1}, total};
     return static_cast<uint8_t*>(raw) + kBlockHeader;
@@ -108,10 +109,14 @@ CBitmap CBitmap::Create(int width, int height, bool* failed) {
 }
 
 bool CBitmap::Alloc(int width, int height, CBitmap& target) {
+    return AllocBlock(width, height, target, false);
+}
+
+bool CBitmap::AllocBlock(int width, int height, CBitmap& target, bool toWrite) {
     target.Free();
     const int64_t bytes = PixelBytes(width, height);
     if (bytes < 0) return false;
-    uint8_t* memory = NewPixelBlock(static_cast<size_t>(bytes));
+    uint8_t* memory = NewPixelBlock(static_cast<size_t>(bytes), toWrite);
     if (!memory) return false;
     target.width = width;
     target.height = height;
@@ -123,7 +128,12 @@ bool CBitmap::Alloc(int width, int height, CBitmap& target) {
 }
 
 bool CBitmap::AllocForWriting(int width, int height, CBitmap& target) {
-    return Alloc(width, height, target);
+    if (!AllocBlock(width, height, target, true)) return false;
+    // The writer fills the pixels; the padding at the end of each row is never written.
+    if (target.overhang > 0)
+        for (int y = 0; y < height; ++y)
+            std::memset(target.pixels + int64_t{y} * target.stride + width * 3, 0, target.overhang);
+    return true;
 }
 
 bool CBitmap::CopyNew(CBitmap& target) const {
@@ -309,7 +319,7 @@ bool CBitmap::FillRect(uint32_t packed, int x, int y, int w, int h) {
 
 bool CBitmap::FlipVertical() {
     if (isInvalid()) return false;
-    uint8_t* flipped = NewPixelBlock(static_cast<size_t>(size));
+    uint8_t* flipped = NewPixelBlock(static_cast<size_t>(size), true);  // every row copied, padding too
     if (!flipped) return false;
     for (int row = 0; row < height; ++row) {
         std::memcpy(flipped + int64_t{height - 1 - row} * stride, pixels + int64_t{row} * stride,

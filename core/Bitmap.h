@@ -36,7 +36,8 @@ public:
     // Creation and release.
     static CBitmap Create(int width, int height, bool* failed = nullptr);  // pixels cleared to black
     static bool Alloc(int width, int height, CBitmap& target);             // target's memory replaced
-    // Alloc for writers that fill every pixel themselves (the memory comes zeroed all the same).
+    // Alloc for writers that fill every pixel themselves: a large picture's memory may still hold
+    // an earlier picture's pixels (the row padding is zeroed).
     static bool AllocForWriting(int width, int height, CBitmap& target);
     bool CopyNew(CBitmap& target) const;  // target allocated at this size, contents not copied
     static CBitmap CreateSameSize(const CBitmap& source, bool* ok = nullptr);
@@ -121,6 +122,7 @@ public:
     int32_t extra = 0;
 
 private:
+    static bool AllocBlock(int width, int height, CBitmap& target, bool toWrite);
     void TakeRecord(CBitmap& source);
     bool m_view = false;  // made by FlipCopy: the memory belongs to another bitmap
 };

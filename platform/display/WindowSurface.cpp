@@ -26,7 +26,7 @@ void CWindowSurface::Allocate(int width, int height) {
     m_width = width;
     m_height = height;
     m_stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, std::max(width, 1));
-    if (m_pixels.Allocate(static_cast<size_t>(m_stride) * std::max(height, 1)))
+    if (m_pixels.Allocate(static_cast<size_t>(m_stride) * std::max(height, 1), true))
         std::memset(m_pixels.Data(), 0xFF, m_pixels.Size());
     else
         KeepOnePixel();
@@ -78,7 +78,8 @@ void CWindowSurface::Reallocate(int width, int height, uint32_t fill) {
     m_width = width;
     m_height = height;
     m_stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, std::max(width, 1));
-    if (!m_pixels.Allocate(static_cast<size_t>(m_stride) * std::max(height, 1))) {
+    // Every row is written below, copied or filled.
+    if (!m_pixels.Allocate(static_cast<size_t>(m_stride) * std::max(height, 1), true)) {
         KeepOnePixel();
         return;
     }
@@ -97,7 +98,8 @@ void CWindowSurface::KeepOnePixel() {
     m_width = m_height = 0;
     m_stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, 1);
     // A few bytes: if even these cannot be had, nothing can be drawn anyway.
-    if (m_pixels.Allocate(static_cast<size_t>(m_stride))) std::memset(m_pixels.Data(), 0xFF, m_pixels.Size());
+    if (m_pixels.Allocate(static_cast<size_t>(m_stride), true))
+        std::memset(m_pixels.Data(), 0xFF, m_pixels.Size());
 }
 
 void CWindowSurface::MarkDirty(const RECT& area) {

@@ -75,7 +75,10 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
     return Register(bitmap);
 }
 
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD) {
+namespace {
+
+HBITMAP MakeDibSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                       bool toWrite) {
     if (bits) *bits = nullptr;
     if (dc && !CDcObject::Find(dc)) {
         SetLastErrorCode(ERROR_INVALID_HANDLE);
@@ -91,9 +94,19 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
         SetLastErrorCode(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    auto bitmap =
-        CBitmapObject::Create(h.biWidth, h.biHeight < 0 ? -h.biHeight : h.biHeight, 32, true, h.biHeight > 0);
+    auto bitmap = CBitmapObject::Create(h.biWidth, h.biHeight < 0 ? -h.biHeight : h.biHeight, 32, true,
+                                        h.biHeight > 0, toWrite);
     HBITMAP handle = Register(bitmap);
     if (handle && bits) *bits = bitmap->Bits();
     return handle;
+}
+
+}  // namespace
+
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD) {
+    return MakeDibSection(dc, info, usage, bits, section, false);
+}
+
+HBITMAP Corv::Platform::CreateDIBSectionToWrite(HDC dc, const BITMAPINFO* info, void** bits) {
+    return MakeDibSection(dc, info, DIB_RGB_COLORS, bits, nullptr, true);
 }

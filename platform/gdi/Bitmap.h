@@ -96,3 +96,12 @@ int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits
 // mask bit is 1 are drawn.
 BOOL PlgBlt(HDC dst, const POINT* points, HDC src, int srcX, int srcY, int width, int height, HBITMAP mask,
             int maskX, int maskY);
+
+namespace Corv::Platform {
+
+// The layer's own: CreateDIBSection (DIB_RGB_COLORS, no section) whose pixels are not cleared, for a
+// caller that writes every one straight after (a window's back buffer filled with its background):
+// the memory of a freed large bitmap is then reused as it is.
+HBITMAP CreateDIBSectionToWrite(HDC dc, const BITMAPINFO* info, void** bits);
+
+}  // namespace Corv::Platform

@@ -11,13 +11,15 @@
 namespace Corv::Platform {
 
 std::shared_ptr<CBitmapObject> CBitmapObject::Create(int width, int height, int reportedBitsPerPixel,
-                                                     bool dib, bool bottomUp) {
+                                                     bool dib, bool bottomUp, bool toWrite) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
     int64_t stride = int64_t{width} * 4;
     if (stride * height > kMaxBytes) return nullptr;
     std::shared_ptr<CBitmapObject> bitmap(new CBitmapObject);
-    // Zeroed pages from the system, huge pages for large bitmaps (a window's back buffer).
-    bitmap->m_bits = static_cast<uint8_t*>(AllocatePixelMemory(static_cast<size_t>(stride * height)));
+    // Huge pages for large bitmaps (a window's back buffer), reused from a freed one when it can.
+    const auto bytes = static_cast<size_t>(stride * height);
+    bitmap->m_bits =
+        static_cast<uint8_t*>(toWrite ? AllocatePixelMemoryToWrite(bytes) : AllocatePixelMemory(bytes));
     if (!bitmap->m_bits) return nullptr;
     bitmap->m_width = width;
     bitmap->m_height = height;

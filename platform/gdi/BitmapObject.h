@@ -22,9 +22,10 @@ public:
     static constexpr int64_t kMaxBytes = int64_t{1} << 30;
 
     // Null (nothing allocated) for a size of 0 or less, or one above the limits. The pixels are
-    // black. `reportedBitsPerPixel` is what GetObject tells (1 or 32).
+    // black, or unspecified when `toWrite` (the caller writes every one straight after).
+    // `reportedBitsPerPixel` is what GetObject tells (1 or 32).
     static std::shared_ptr<CBitmapObject> Create(int width, int height, int reportedBitsPerPixel, bool dib,
-                                                 bool bottomUp);
+                                                 bool bottomUp, bool toWrite = false);
     ~CBitmapObject() override;
 
     int Describe(int size, void* buffer, bool wide) const override;

@@ -113,18 +113,27 @@ TEST(Bitmap, RetainedPixelsOutliveTheBitmap) {
     CBitmap::ReleasePixels(nullptr);
 }
 
-// A picture of 36 MB, as a 4000 x 3000 photo gives, takes the path for large blocks: it comes
-// cleared (padding included) whichever allocation asked for it, its pixels keep what is written
-// through every row, and the last release gives the memory back to the system.
+// A picture of 36 MB, as a 4000 x 3000 photo gives, takes the path for large blocks: its pixels keep
+// what is written through every row, and the last release hands the memory to the pixel memory's
+// cache, which gives it back to the system. Each round's memory is the last one's, left dirty
+// (padding included): a plain allocation comes cleared all the same, one for a writer that fills
+// every pixel comes with its row padding cleared.
 TEST(Bitmap, LargePicturesComeClearedKeepTheirPixelsAndAreFreed) {
-    for (const bool forWriting : {false, true}) {
+    Platform::ReleaseCachedPixelMemory();
+    const bool rounds[] = {false, true, false};
+    for (const bool& forWriting : rounds) {
         SCOPED_TRACE(forWriting);
         CBitmap b;
         ASSERT_TRUE(forWriting ? CBitmap::AllocForWriting(4001, 3000, b) : CBitmap::Alloc(4001, 3000, b));
         ASSERT_EQ(b.overhang, 1);
         bool clear = true;
-        for (int64_t i = 0; i < b.size && clear; ++i) clear = b.pixels[i] == 0;
+        if (forWriting)
+            for (int y = 0; y < b.height && clear; ++y)
+                clear = b.pixels[int64_t{y} * b.stride + b.width * 3] == 0;
+        else
+            for (int64_t i = 0; i < b.size && clear; ++i) clear = b.pixels[i] == 0;
         EXPECT_TRUE(clear);
+        std::memset(b.pixels, 0x5A, static_cast<size_t>(b.size));
         for (int y = 0; y < b.height; ++y) Set(b, y % b.width, y, {y & 255, 7, 9});
         for (int y = 0; y < b.height; y += 499) EXPECT_EQ(At(b, y % b.width, y), (RgbColor{y & 255, 7, 9}));
 
@@ -133,15 +142,20 @@ TEST(Bitmap, LargePicturesComeClearedKeepTheirPixelsAndAreFreed) {
         b.Free();
         EXPECT_EQ(kept[0], 9);  // still ours after the bitmap's Free: pixel (0, 0), blue first
         const auto page = reinterpret_cast<uintptr_t>(kept + 20000000) & ~uintptr_t{4095};
-        unsigned char resident = 0;
         CBitmap::ReleasePixels(kept);
-        // A mapping of its own is gone (under the sanitizers it is a heap block, which their leak
-        // checker watches instead).
+        // A mapping of its own waits in the cache, then is gone (under the sanitizers it is a heap
+        // block, which their leak checker watches instead).
         if (Platform::IsMappedPixelBlock(static_cast<size_t>(bytes))) {
-            EXPECT_EQ(mincore(reinterpret_cast<void*>(page), 4096, &resident), -1);
-            EXPECT_EQ(errno, ENOMEM);
+            EXPECT_GE(Platform::CachedPixelBytes(), static_cast<size_t>(bytes));
+            if (&forWriting == &rounds[2]) {
+                unsigned char resident = 0;
+                Platform::ReleaseCachedPixelMemory();
+                EXPECT_EQ(mincore(reinterpret_cast<void*>(page), 4096, &resident), -1);
+                EXPECT_EQ(errno, ENOMEM);
+            }
         }
     }
+    Platform::ReleaseCachedPixelMemory();
 }
 
 TEST(Bitmap, FillAndFillRect) {

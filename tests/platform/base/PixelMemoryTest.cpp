@@ -9,10 +9,15 @@
 #include "platform/base/PixelMemory.h"
 
 using Corv::Platform::AllocatePixelMemory;
+using Corv::Platform::AllocatePixelMemoryToWrite;
+using Corv::Platform::CachedPixelBytes;
 using Corv::Platform::CPixelBuffer;
 using Corv::Platform::FreePixelMemory;
 using Corv::Platform::IsMappedPixelBlock;
+using Corv::Platform::kCachedBlocks;
+using Corv::Platform::kCachedBytes;
 using Corv::Platform::kHugeBlockBytes;
+using Corv::Platform::ReleaseCachedPixelMemory;
 
 namespace {
 
@@ -42,9 +47,12 @@ TEST(PixelMemory, BlocksOfEverySizeComeZeroedWritableAndAreGivenBack) {
         std::memset(block, 0xAB, bytes);  // every byte is ours to write
         EXPECT_EQ(block[bytes - 1], 0xAB);
         if (IsMappedPixelBlock(bytes)) {
-            // A mapping of its own, starting on a huge-page boundary, and unmapped when freed.
+            // A mapping of its own, starting on a huge-page boundary, kept a while for reuse when
+            // freed and unmapped when the cache lets it go.
             EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % kHugePage, 0u);
             FreePixelMemory(block, bytes);
+            EXPECT_TRUE(Mapped(block));
+            ReleaseCachedPixelMemory();
             EXPECT_FALSE(Mapped(block));
             EXPECT_FALSE(Mapped(block + bytes - 1));
         } else {
@@ -54,6 +62,73 @@ TEST(PixelMemory, BlocksOfEverySizeComeZeroedWritableAndAreGivenBack) {
     EXPECT_EQ(AllocatePixelMemory(0), nullptr);
     EXPECT_EQ(AllocatePixelMemory(SIZE_MAX - 16), nullptr);
     FreePixelMemory(nullptr, 123);
+}
+
+// Large blocks freed and asked for again come from the cache: as they were for a writer that fills
+// them, cleared for everyone else.
+TEST(PixelMemory, FreedLargeBlocksAreReusedClearedUnlessTheCallerWritesThemAll) {
+    if (!IsMappedPixelBlock(kHugeBlockBytes)) GTEST_SKIP() << "no mapped blocks in this build";
+    ReleaseCachedPixelMemory();
+    const size_t bytes = 5 * kHugeBlockBytes + 100;
+    auto* block = static_cast<uint8_t*>(AllocatePixelMemoryToWrite(bytes));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 0xAB, bytes);
+    FreePixelMemory(block, bytes);
+    EXPECT_EQ(CachedPixelBytes(), 6 * kHugeBlockBytes);
+
+    auto* again = static_cast<uint8_t*>(AllocatePixelMemory(bytes));
+    EXPECT_EQ(again, block);  // the same pages, not fresh ones
+    EXPECT_EQ(CachedPixelBytes(), 0u);
+    EXPECT_TRUE(AllZero(again, bytes));  // no stale pixels for a caller that expects a fresh block
+    std::memset(again, 0xCD, bytes);
+    FreePixelMemory(again, bytes);
+    auto* written = static_cast<uint8_t*>(AllocatePixelMemoryToWrite(bytes));
+    EXPECT_EQ(written, block);
+    written[bytes - 1] = 1;
+
+    // A smaller block is cut from a kept one at most twice its size; the rest is given back.
+    FreePixelMemory(written, bytes);
+    const size_t smaller = 4 * kHugeBlockBytes;
+    auto* cut = static_cast<uint8_t*>(AllocatePixelMemory(smaller));
+    EXPECT_EQ(cut, block);
+    EXPECT_TRUE(AllZero(cut, smaller));
+    EXPECT_FALSE(Mapped(cut + smaller));
+    FreePixelMemory(cut, smaller);
+    void* quarter = AllocatePixelMemory(kHugeBlockBytes);  // a quarter of it: not cut from it
+    EXPECT_NE(quarter, cut);
+    FreePixelMemory(quarter, kHugeBlockBytes);
+    ReleaseCachedPixelMemory();
+    EXPECT_EQ(CachedPixelBytes(), 0u);
+}
+
+TEST(PixelMemory, TheCacheIsBoundedInBlocksAndBytes) {
+    if (!IsMappedPixelBlock(kHugeBlockBytes)) GTEST_SKIP() << "no mapped blocks in this build";
+    ReleaseCachedPixelMemory();
+    std::vector<uint8_t*> blocks;
+    for (int i = 0; i < kCachedBlocks + 2; ++i)
+        blocks.push_back(static_cast<uint8_t*>(AllocatePixelMemory(kHugeBlockBytes)));
+    for (uint8_t* block : blocks) FreePixelMemory(block, kHugeBlockBytes);
+    // The oldest ones went back to the system.
+    EXPECT_EQ(CachedPixelBytes(), kCachedBlocks * kHugeBlockBytes);
+    EXPECT_FALSE(Mapped(blocks[0]));
+    EXPECT_FALSE(Mapped(blocks[1]));
+    EXPECT_TRUE(Mapped(blocks.back()));
+
+    // A block larger than the whole cache is never kept, and one that would overfill it makes
+    // room by dropping the oldest.
+    const size_t huge = kCachedBytes + kHugeBlockBytes;
+    auto* big = static_cast<uint8_t*>(AllocatePixelMemoryToWrite(huge));
+    ASSERT_NE(big, nullptr);
+    FreePixelMemory(big, huge);
+    EXPECT_FALSE(Mapped(big));
+    const size_t most = kCachedBytes - kHugeBlockBytes;
+    auto* large = static_cast<uint8_t*>(AllocatePixelMemoryToWrite(most));
+    ASSERT_NE(large, nullptr);
+    FreePixelMemory(large, most);
+    EXPECT_LE(CachedPixelBytes(), kCachedBytes);
+    EXPECT_TRUE(Mapped(large));
+    ReleaseCachedPixelMemory();
+    EXPECT_FALSE(Mapped(large));
 }
 
 TEST(PixelMemory, BufferResizeKeepsTheContentsAndGrowsItsRoomGeometrically) {
