@@ -1,5 +1,8 @@
 #include "engine/windows/DrawingSurface.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/win32.h"
 
 namespace Corv {
@@ -28,15 +31,15 @@ void CDrawingSurface::OpenWindowDc(HWND window) {
     m_windowDc = GetDC(window);
 }
 
-HBITMAP CDrawingSurface::MakeSection(int32_t width, int32_t height) {
+HBITMAP CDrawingSurface::MakeSection(int32_t width, int32_t height, bool toWrite) {
     // A failed section leaves the DIB surface as it was (the back buffer stays).
     uint32_t* const bits = m_dibBits;
-    HBITMAP made = MakeDibSurface(width < 1 ? 1 : width, height < 1 ? 1 : height, m_windowDc);
+    HBITMAP made = MakeDibSurface(width < 1 ? 1 : width, height < 1 ? 1 : height, m_windowDc, toWrite);
     if (made == nullptr) m_dibBits = bits;
     return made;
 }
 
-HBITMAP CDrawingSurface::MakeDibSurface(int32_t width, int32_t height, HDC dc) {
+HBITMAP CDrawingSurface::MakeDibSurface(int32_t width, int32_t height, HDC dc, bool toWrite) {
     m_dibBits = nullptr;
     if (width <= 0 || height <= 0) return nullptr;
     BITMAPINFO info{};
@@ -49,7 +52,8 @@ HBITMAP CDrawingSurface::MakeDibSurface(int32_t width, int32_t height, HDC dc) {
     info.bmiHeader.biSizeImage = static_cast<DWORD>(width) * static_cast<DWORD>(height) * 4;
     info.bmiHeader.biXPelsPerMeter = info.bmiHeader.biYPelsPerMeter = 1000;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = toWrite ? Platform::CreateDIBSectionToWrite(dc, &info, &bits)
+                             : CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap == nullptr) return nullptr;
     m_dibBitmap = bitmap;
     m_dibBits = static_cast<uint32_t*>(bits);
@@ -64,8 +68,8 @@ bool CDrawingSurface::Attach(HDC memoryDc, HBITMAP backBuffer, HFONT font, int32
     m_memoryDc = memoryDc;
     m_backBuffer = backBuffer;
     if (m_memoryDc == nullptr || m_backBuffer == nullptr) return false;
-    m_pixelWidth = width;
-    m_pixelHeight = height;
+    m_pixelWidth = m_roomWidth = width;
+    m_pixelHeight = m_roomHeight = height;
     m_previousBitmap = SelectObject(m_memoryDc, m_backBuffer);
     m_previousMemoryFont = SelectObject(m_memoryDc, font);
     m_previousWindowFont = SelectObject(m_windowDc, font);
@@ -97,16 +101,26 @@ void CDrawingSurface::Release(HWND window) {
     if (m_windowDc != nullptr) ReleaseDC(window, m_windowDc);
     m_memoryDc = m_windowDc = m_currentDc = nullptr;
     m_backBuffer = nullptr;
-    m_pixelWidth = m_pixelHeight = 0;
+    m_pixelWidth = m_pixelHeight = m_roomWidth = m_roomHeight = 0;
     m_brush = nullptr;
     m_dibBitmap = nullptr;
     m_dibBits = nullptr;
     m_dibWidth = m_dibHeight = m_dibStride = 0;
 }
 
-bool CDrawingSurface::Grow(int32_t width, int32_t height, BackgroundPainter painter, void* context) {
+bool CDrawingSurface::Grow(int32_t width, int32_t height, BackgroundPainter painter, void* context,
+                           int32_t roomHeight) {
     const int32_t oldWidth = m_pixelWidth, oldHeight = m_pixelHeight;
-    HBITMAP bigger = MakeSection(width, height);
+    const int32_t room = std::max(height, roomHeight);
+    if (painter == nullptr && width <= m_roomWidth && room <= m_roomHeight && FillNewStrips(width, height)) {
+        m_pixelWidth = width;
+        m_pixelHeight = height;
+        return true;
+    }
+    // Every pixel of the held part is written below: the old ones copied, the rest filled with the
+    // brush (a painter may leave some, so its buffer comes cleared); the room past it is filled when
+    // grown into.
+    HBITMAP bigger = MakeSection(width, room, painter == nullptr && HasBrush());
     if (bigger == nullptr) return false;
     HDC scratchDc = CreateCompatibleDC(m_windowDc);
     HGDIOBJ old = SelectObject(scratchDc, bigger);
@@ -125,8 +139,29 @@ bool CDrawingSurface::Grow(int32_t width, int32_t height, BackgroundPainter pain
     SelectObject(m_memoryDc, bigger);
     DeleteObject(m_backBuffer);
     m_backBuffer = bigger;
-    m_pixelWidth = width;
+    m_pixelWidth = m_roomWidth = width;
     m_pixelHeight = height;
+    m_roomHeight = room;
+    return true;
+}
+
+bool CDrawingSurface::FillNewStrips(int32_t width, int32_t height) {
+    if (width == m_pixelWidth && height == m_pixelHeight) return true;
+    DIBSECTION section{};
+    LOGBRUSH brush{};
+    if (m_brush == nullptr || GetObjectW(m_brush, sizeof brush, &brush) != sizeof brush ||
+        brush.lbStyle != BS_SOLID ||
+        GetObjectW(m_backBuffer, sizeof section, &section) != static_cast<int>(sizeof section) ||
+        section.dsBm.bmBits == nullptr)
+        return false;
+    const COLORREF c = brush.lbColor;
+    const uint32_t pixel = 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    auto* bits = static_cast<uint8_t*>(section.dsBm.bmBits);
+    for (int32_t y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(bits + static_cast<size_t>(y) * section.dsBm.bmWidthBytes);
+        const int32_t from = y < m_pixelHeight ? m_pixelWidth : 0;
+        if (from < width) std::fill(row + from, row + width, pixel);
+    }
     return true;
 }
 

@@ -32,11 +32,17 @@ public:
 
     // ---- Set-up and teardown ----
     void OpenWindowDc(HWND window);
-    // A 32-bit top-down DIB section of at least 1 x 1 pixels, compatible with the window's DC.
-    HBITMAP MakeSection(int32_t width, int32_t height);
+    // A 32-bit top-down DIB section of at least 1 x 1 pixels, compatible with the window's DC. Its
+    // pixels are black, or unspecified when `toWrite` (the caller writes every one straight after).
+    HBITMAP MakeSection(int32_t width, int32_t height, bool toWrite = false);
     // A 32-bit top-down DIB section (40-byte header, 1000 pixels per metre) for the DC, kept as the
     // DIB surface; null, and no DIB surface, for a size of 0 or less.
-    HBITMAP MakeDibSurface(int32_t width, int32_t height, HDC dc);
+    HBITMAP MakeDibSurface(int32_t width, int32_t height, HDC dc, bool toWrite = false);
+    // Whether a background brush is there to fill new pixels with.
+    bool HasBrush() const { return m_brush != nullptr; }
+    // Fills the strips a growth to width x height adds, within the room, with the brush; false
+    // when its colour or the buffer's pixels cannot be read.
+    bool FillNewStrips(int32_t width, int32_t height);
     // Takes the memory DC and the back buffer of width x height pixels (false when either is
     // missing): the buffer goes into the memory DC, `font` into both DCs, the buffer is filled with
     // the brush and both DCs take the colours and transparent text.
@@ -46,13 +52,19 @@ public:
     void Release(HWND window);
     // Paints the background of a whole new back buffer through `dc` (a gradient, say).
     using BackgroundPainter = void (*)(HDC dc, void* context);
-    // Replaces the back buffer by a larger copy of it, width x height pixels: the new area is filled
-    // with the brush, or with what `painter` paints when one is given. False (the buffer stays) when
-    // the copy cannot be made. Under the drawing lock.
-    bool Grow(int32_t width, int32_t height, BackgroundPainter painter = nullptr, void* context = nullptr);
-    // The size of the back buffer's pixels (0 x 0 without one).
+    // Grows the back buffer's pixels to width x height: the new area is filled with the brush, or
+    // with what `painter` paints when one is given. Within the buffer's room the brush fills the new
+    // strips in place; beyond it (or with a painter) the buffer is replaced by a larger copy, with
+    // room for at least `roomHeight` rows. False (the buffer stays) when the copy cannot be made.
+    // Under the drawing lock.
+    bool Grow(int32_t width, int32_t height, BackgroundPainter painter = nullptr, void* context = nullptr,
+              int32_t roomHeight = 0);
+    // The size of the back buffer's pixels (0 x 0 without one): what the window holds of its
+    // drawing. The buffer may have room for more rows (RoomHeight), which hold nothing until grown
+    // into.
     int32_t PixelWidth() const { return m_pixelWidth; }
     int32_t PixelHeight() const { return m_pixelHeight; }
+    int32_t RoomHeight() const { return m_roomHeight; }
 
     // ---- DCs ----
     HDC WindowDc() const { return m_windowDc; }
@@ -144,6 +156,7 @@ private:
     HBITMAP m_backBuffer = nullptr;
     HGDIOBJ m_previousBitmap = nullptr;
     int32_t m_pixelWidth = 0, m_pixelHeight = 0;
+    int32_t m_roomWidth = 0, m_roomHeight = 0;  // the back buffer's own size
     HBITMAP m_dibBitmap = nullptr;
     uint32_t* m_dibBits = nullptr;
     int32_t m_dibWidth = 0, m_dibHeight = 0, m_dibStride = 0;

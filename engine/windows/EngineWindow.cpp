@@ -259,7 +259,8 @@ bool CEngineWindow::InitDrawing(int32_t width, int32_t height) {
     m_size.SetCanvas(width, height);
     m_size.SetMin(0, 0);
     const SIZE pixels = PixelsWanted(m_size.ClientRect().right, m_size.ClientRect().bottom);
-    HBITMAP backBuffer = m_surface.MakeSection(pixels.cx, pixels.cy);
+    // Filled with the background brush when attached below.
+    HBITMAP backBuffer = m_surface.MakeSection(pixels.cx, pixels.cy, m_surface.HasBrush());
     HDC memoryDc = nullptr;
     HWND status = m_engine != nullptr ? m_engine->Status().Window() : nullptr;
     if (status != nullptr && status != m_handle)
@@ -319,6 +320,16 @@ bool CEngineWindow::FitPixelsToClient(int32_t clientWidth, int32_t clientHeight)
     CDrawLock lock(*this, kLockUpdate);
     if (!lock || m_surface.MemoryDc() == nullptr) return false;
     return GrowPixelsLocked(clientWidth, clientHeight);
+}
+
+bool CEngineWindow::ReservePixelRows(int32_t clientHeight) {
+    CDrawLock lock(*this, kLockUpdate);
+    if (!lock || m_surface.MemoryDc() == nullptr) return false;
+    if (!m_surface.OwnBufferSelected() || clientHeight <= m_surface.RoomHeight()) return true;
+    // Only the room grows: the pixels the window holds follow its client as ever (WM_SIZE).
+    const int32_t room = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{m_surface.RoomHeight()} * 2, clientHeight, kMaxPixelSide));
+    return m_surface.Grow(m_surface.PixelWidth(), m_surface.PixelHeight(), nullptr, nullptr, room);
 }
 
 RECT CEngineWindow::ReachBetween(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t pad) {

@@ -224,6 +224,11 @@ public:
     // Grows the back buffer's pixels to cover a client area of that size (WM_SIZE); false when the
     // memory cannot be had (the buffer stays as it was).
     bool FitPixelsToClient(int32_t clientWidth, int32_t clientHeight);
+    // Room in the back buffer for a client this high, ahead of a window about to grow downward a
+    // row at a time: room that must grow at least doubles, up to kMaxPixelSide, so the rows to come
+    // cost a few copies of the buffer in all rather than one each. The pixels the window holds stay
+    // as they are until it grows into the room.
+    bool ReservePixelRows(int32_t clientHeight);
     // Under the drawing lock, before a drawing call draws: gives the back buffer pixels for the part
     // of the canvas the call reaches (`reach` in canvas pixels), so what is drawn beyond the part
     // the window has shown is kept for when the window grows. Two comparisons when the pixels

@@ -189,7 +189,12 @@ int32_t CDevControls::LayoutY(int64_t y) {
 
 void CDevControls::UpdateLayout() {
     if (!HasWindow() || m_records.empty()) return;
-    if (TopLevel()) m_window->SetWindowSize(m_layout.columnWidth, m_layout.nextY, true);
+    if (TopLevel()) {
+        // The window grows by a row with each control: its pixels grow ahead of it in doubling
+        // steps, so fifty controls cost a few copies of them rather than one each.
+        if (CEngineWindow* data = m_window->GetWindowData()) data->ReservePixelRows(m_layout.nextY);
+        m_window->SetWindowSize(m_layout.columnWidth, m_layout.nextY, true);
+    }
     PaintBackground(m_records.back().y, false);
     InvalidateRect(m_window->GetWindowHandle(), nullptr, TopLevel() ? TRUE : FALSE);
     if (m_showOnFirstAdd && m_firstShowPending) {

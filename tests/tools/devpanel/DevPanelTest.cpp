@@ -1,6 +1,7 @@
 // The panel itself: its window in both modes, the column and pads, growing with its controls, the
 // title bar and close mark as drawn, closing by the mark and by the close button, backgrounds, and
 // the panel's part in ending the program's event loop.
+#include <set>
 #include <string>
 #include <thread>
 
@@ -59,7 +60,32 @@ TEST_F(DevPanelTest, TopLevelPanelIsHiddenUntilItsFirstControlThenFitsItsColumn)
     const int32_t before = ClientHeight(window);
     panel->AddButton("Two");
     EXPECT_GT(ClientHeight(window), before);
-    EXPECT_EQ(HeldPixels(window), PackPair(410, ClientHeight(window)));
+    EXPECT_EQ(PackedLow(HeldPixels(window)), 410);
+    EXPECT_GE(PackedHigh(HeldPixels(window)), ClientHeight(window));
+}
+
+// A panel grows by a row per control; its back buffer grows ahead of it in doubling steps, not a
+// row at a time, and keeps what was drawn (the title bar) and shows each new row.
+TEST_F(DevPanelTest, APanelsPixelsGrowAheadOfItsRowsInStepsKeepingWhatIsDrawn) {
+    CDevControls* panel = Panel("Rows");
+    CWindow* window = panel->GetWindow();
+    ASSERT_NE(panel->AddButton("First"), nullptr);
+    const COLORREF bar = Pixel(window, 200, 3);
+    std::set<int32_t> heights;
+    CButton* button = nullptr;
+    for (int i = 0; i < 40; ++i) {
+        button = panel->AddButton(("Row " + std::to_string(i)).c_str());
+        ASSERT_NE(button, nullptr);
+        ASSERT_GE(PackedHigh(HeldPixels(window)), ClientHeight(window)) << i;
+        heights.insert(window->GetWindowData()->Surface().RoomHeight());
+    }
+    EXPECT_GT(ClientHeight(window), 800);
+    EXPECT_LE(heights.size(), 5u);  // 40 rows from about 90 pixels: a handful of doublings
+    EXPECT_EQ(Pixel(window, 200, 3), bar);
+    // The last button sits in its row, inside the grown client.
+    const RECT r = RectIn(button->GetWindowHandle(), window->GetWindowHandle());
+    EXPECT_EQ(r.top, panel->Records().back().y);
+    EXPECT_LE(r.bottom, ClientHeight(window));
 }
 
 // A combo box's title goes right of the box while it fits the width the box is fitted to: the
