@@ -6,7 +6,8 @@
 //     dictionary are built for the call, which saves the interpreter's packing on every call.
 //
 // An entry is `PyObject* Entry(PyObject* self, const CallArgs& call)`; its row is
-// VectorRow<Entry>("Name") or TupleRow<Entry>("Name").
+// VectorRow<Entry>("Name") or TupleRow<Entry>("Name"), or PositionalRow<Entry>("Name") for a
+// vector-form entry that takes no keywords.
 #pragma once
 
 #include "python/module/PythonApi.h"
@@ -102,6 +103,11 @@ PyObject* Tuple(PyObject* self, PyObject* args, PyObject* kwargs) {
     return Entry(self, CallArgs::FromTuple(args, kwargs));
 }
 
+template <CallEntry Entry>
+PyObject* Positional(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
+    return Entry(self, CallArgs::FromVector(args, nargs, nullptr));
+}
+
 template <class F>
 PyCFunction AsTableFunction(F function) {
     return reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(function));
@@ -114,6 +120,14 @@ template <CallEntry Entry>
 PyMethodDef VectorRow(const char* name) {
     return {name, CallEntryDetail::AsTableFunction(&CallEntryDetail::Vector<Entry>),
             METH_FASTCALL | METH_KEYWORDS, nullptr};
+}
+
+// The vector row of an entry that takes no keywords: the interpreter refuses them itself, as it does
+// for a plain positional (METH_VARARGS) entry.
+template <CallEntry Entry>
+PyMethodDef PositionalRow(const char* name) {
+    return {name, CallEntryDetail::AsTableFunction(&CallEntryDetail::Positional<Entry>), METH_FASTCALL,
+            nullptr};
 }
 
 // The row of the same entry called with an argument tuple and a keyword dictionary.

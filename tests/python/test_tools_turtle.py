@@ -165,6 +165,17 @@ def test_bad_commands_raise_attribute_error_and_leave_the_turtle(canvas, call, t
     assert _pycorv.WinTurtleGetFloat(turtle, 0) == 0.0
 
 
+def test_the_step_entries_take_positional_arguments_only(canvas):
+    turtle = _pycorv.WindowNewTurtleShell(canvas)
+    with pytest.raises(TypeError, match="keyword"):
+        MIXED(turtle, FORWARD, 10, value=3)
+    with pytest.raises(TypeError, match="keyword"):
+        _pycorv.WinTurtleGetFloat(turtle, function_id=0)
+    with pytest.raises(LookupError):
+        MIXED(turtle, FORWARD, *range(30))
+    assert _pycorv.WinTurtleGetFloatList(turtle, 0) == [0.0, 0.0]
+
+
 def test_ids_of_the_wrong_kind(canvas):
     turtle = _pycorv.WindowNewTurtleShell(canvas)
     with pytest.raises(IndexError, match="Bad Control Type"):

@@ -1,7 +1,8 @@
 // Turtles from Python: WindowNewTurtleShell makes a turtle on a window and registers it; the
 // WinTurtle* functions take its id and a command id that picks the operation, so a few entries
-// serve the whole turtle vocabulary. The registry holds the turtle itself; turtles are never freed
-// (their windows outlive them as long as the program runs).
+// serve the whole turtle vocabulary. A turtle program calls them thousands of times in a row: they
+// take the interpreter's argument vector (no argument tuple per call). The registry holds the turtle itself;
+// turtles are never freed (their windows outlive them as long as the program runs).
 #include "python/methods/ShapeArgs.h"
 #include "python/methods/WindowCall.h"
 #include "python/module/Convert.h"
@@ -69,7 +70,7 @@ PyObject* WindowNewTurtleShell(PyObject*, PyObject* args, PyObject* kwargs) {
     });
 }
 
-PyObject* WinTurtleGenBool(PyObject*, PyObject* args) {
+PyObject* WinTurtleGenBool(PyObject*, const CallArgs& args) {
     static constexpr CallSpec kSpec{"WinTurtleGenBool", "(id,function_id)", 2};
     return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
         const TurtleStep* step = Find(kSteps, GetPyInt(slots[1], -1));
@@ -79,7 +80,7 @@ PyObject* WinTurtleGenBool(PyObject*, PyObject* args) {
     });
 }
 
-PyObject* WinTurtleGenMixedValue(PyObject*, PyObject* args) {
+PyObject* WinTurtleGenMixedValue(PyObject*, const CallArgs& args) {
     static constexpr CallSpec kSpec{"WinTurtleGenMixedValue", "(id,function_id,function_value)", 3};
     return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
         const int32_t command = GetPyInt(slots[1], -1);
@@ -100,7 +101,7 @@ PyObject* WinTurtleGenMixedValue(PyObject*, PyObject* args) {
     });
 }
 
-PyObject* WinTurtleGenColorValue(PyObject*, PyObject* args) {
+PyObject* WinTurtleGenColorValue(PyObject*, const CallArgs& args) {
     static constexpr CallSpec kSpec{"WinTurtleGenColorValue", "(id,function_id,function_value,opacity)", 4};
     return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
         const int32_t command = GetPyInt(slots[1], -1);
@@ -127,7 +128,7 @@ PyObject* WinTurtleGenColorValue(PyObject*, PyObject* args) {
     });
 }
 
-PyObject* WinTurtleSetPos(PyObject*, PyObject* args) {
+PyObject* WinTurtleSetPos(PyObject*, const CallArgs& args) {
     static constexpr CallSpec kSpec{"WinTurtleSetPos", "(id,x,y)", 3};
     return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
         const std::optional<int32_t> x = WholeNumber(slots[1]), y = WholeNumber(slots[2]);
@@ -140,7 +141,7 @@ PyObject* WinTurtleSetPos(PyObject*, PyObject* args) {
     });
 }
 
-PyObject* WinTurtleCircle(PyObject*, PyObject* args) {
+PyObject* WinTurtleCircle(PyObject*, const CallArgs& args) {
     static constexpr CallSpec kSpec{"WinTurtleCircle", "(id,radius,sweep_angle,steps)", 4};
     return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
         const std::optional<int32_t> radius = WholeNumber(slots[1]), sweep = WholeNumber(slots[2]),
@@ -155,7 +156,7 @@ PyObject* WinTurtleCircle(PyObject*, PyObject* args) {
     });
 }
 
-PyObject* WinTurtleGetFloat(PyObject*, PyObject* args) {
+PyObject* WinTurtleGetFloat(PyObject*, const CallArgs& args) {
     static constexpr CallSpec kSpec{"WinTurtleGetFloat", "(id,function_id)", 2};
     return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
         if (GetPyInt(slots[1], -1) != 0) Fail("Could not find function id in Window::WinTurtleGetFloat().");
@@ -163,7 +164,7 @@ PyObject* WinTurtleGetFloat(PyObject*, PyObject* args) {
     });
 }
 
-PyObject* WinTurtleGetFloatList(PyObject*, PyObject* args) {
+PyObject* WinTurtleGetFloatList(PyObject*, const CallArgs& args) {
     static constexpr CallSpec kSpec{"WinTurtleGetFloatList", "(id,function_id)", 2};
     return DispatchCall<CTurtleShell>(
         kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) -> PyObject* {
@@ -179,13 +180,13 @@ PyObject* WinTurtleGetFloatList(PyObject*, PyObject* args) {
 std::span<const PyMethodDef> TurtleRows() {
     static const PyMethodDef rows[] = {
         {"WindowNewTurtleShell", KeywordEntry(WindowNewTurtleShell), METH_VARARGS | METH_KEYWORDS, nullptr},
-        {"WinTurtleGenBool", WinTurtleGenBool, METH_VARARGS, nullptr},
-        {"WinTurtleGenMixedValue", WinTurtleGenMixedValue, METH_VARARGS, nullptr},
-        {"WinTurtleGenColorValue", WinTurtleGenColorValue, METH_VARARGS, nullptr},
-        {"WinTurtleSetPos", WinTurtleSetPos, METH_VARARGS, nullptr},
-        {"WinTurtleCircle", WinTurtleCircle, METH_VARARGS, nullptr},
-        {"WinTurtleGetFloat", WinTurtleGetFloat, METH_VARARGS, nullptr},
-        {"WinTurtleGetFloatList", WinTurtleGetFloatList, METH_VARARGS, nullptr},
+        PositionalRow<WinTurtleGenBool>("WinTurtleGenBool"),
+        PositionalRow<WinTurtleGenMixedValue>("WinTurtleGenMixedValue"),
+        PositionalRow<WinTurtleGenColorValue>("WinTurtleGenColorValue"),
+        PositionalRow<WinTurtleSetPos>("WinTurtleSetPos"),
+        PositionalRow<WinTurtleCircle>("WinTurtleCircle"),
+        PositionalRow<WinTurtleGetFloat>("WinTurtleGetFloat"),
+        PositionalRow<WinTurtleGetFloatList>("WinTurtleGetFloatList"),
     };
     return rows;
 }
