@@ -183,6 +183,9 @@ def check_dev_panel(shots):
     panel = one_shot(shots, "Dev_Controls_Window")
     assert near(panel[3, 40], (14, 101, 198), 8).all()
     assert panel.shape[1] == 410 and 80 < panel.shape[0] < 250  # one column of three controls
+    # Each control is made below the rows the panel shows yet and takes the pixels under it then:
+    # the panel's background, never black, is behind the slider and the check box's caption.
+    assert not (panel[20:, :, :3].max(axis=2) < 12).any()
     image = one_shot(shots, "Dev_panel_drawing")
     assert image.shape == (400, 400, 3)
     orange = near(image, (255, 115, 0))

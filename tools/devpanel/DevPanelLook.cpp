@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/PackedPair.h"
+#include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
@@ -39,6 +40,11 @@ void CDevControls::DrawTopBar() {
     CBitmap icon = DecodeDevImage(DevTitleIconFile());
     const bool haveIcon = Usable(icon);
     if (haveIcon) m_iconWidth = icon.width, m_iconHeight = icon.height;
+    // A control takes the pixels under it when it is made, before the panel grows down to it: the
+    // rows the background covers are there (and painted) from the start, so it finds the
+    // background under it instead of rows the panel does not hold yet.
+    if (TopLevel())
+        if (CEngineWindow* data = m_window->GetWindowData()) data->ReservePixelRows(kBackgroundHeight);
     m_window->Cls(m_background2);
     PaintBackground(0, true);
     m_window->PushColors(RgbColor{}, RgbColor{});
