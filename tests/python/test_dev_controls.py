@@ -5,7 +5,6 @@ other threads, the event callback and the end of a program."""
 
 import math
 import os
-import threading
 
 import numpy as np
 import pytest
@@ -14,7 +13,7 @@ import _corvtest
 import _pycorv
 from conftest import run_python
 from pycorv_standin import Bitmap, Options
-from windows import attribute_warnings
+from windows import Kicker, attribute_warnings
 
 WINDOW, BUTTON, COMBO, INPUT, GROUP, WIDGET, SLIDER, DEV = 0, 3, 4, 5, 6, 7, 8, 11
 BAR = (14, 101, 198)
@@ -63,27 +62,6 @@ def close_mark_shown(panel):
     width, _ = panel.size()
     return any(not near(panel.pixel(x, 8), BAR, 30) for x in range(width - 25, width))
 
-
-class Kicker:
-    """Clicks a window of its own from another thread until stopped, so that every wait for the
-    next event ends."""
-
-    def __init__(self):
-        self.hwnd = _corvtest.WindowHandle(_pycorv.NewWindow("kicker", width=100, height=100))
-        self.stop = threading.Event()
-        self.thread = threading.Thread(target=self.run, daemon=True)
-
-    def run(self):
-        while not self.stop.wait(0.01):
-            _corvtest.Click(self.hwnd, 5, 5)
-
-    def __enter__(self):
-        self.thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.stop.set()
-        self.thread.join(5)
 
 
 # ---- Controls on panel objects ----

@@ -11,7 +11,7 @@ import pytest
 import _corvtest
 import _pycorv
 from conftest import run_python
-from windows import new_window
+from windows import Kicker, new_window
 
 
 @pytest.fixture
@@ -30,27 +30,6 @@ def click(window, x=10, y=10):
     _corvtest.Click(_corvtest.WindowHandle(window), x, y)
     _corvtest.WaitIdle()
 
-
-class Kicker:
-    """Clicks the window from another thread every few milliseconds until stopped, so that a wait
-    for the next event always ends."""
-
-    def __init__(self, window):
-        self.hwnd = _corvtest.WindowHandle(window)
-        self.stop = threading.Event()
-        self.thread = threading.Thread(target=self.run, daemon=True)
-
-    def run(self):
-        while not self.stop.wait(0.01):
-            _corvtest.Click(self.hwnd, 5, 5)
-
-    def __enter__(self):
-        self.thread.start()
-        return self
-
-    def __exit__(self, *exc):
-        self.stop.set()
-        self.thread.join(5)
 
 
 # ---- Waiting and pending events ----

@@ -1,6 +1,6 @@
 """Helpers of the window and drawing tests: a window made for a test, colours read back through
-_corvtest, the warnings of category AttributeError that the module issues, and a call made from the
-event callback."""
+_corvtest, the warnings of category AttributeError that the module issues, a call made from the
+event callback, and a thread that keeps clicking so that waits for events end."""
 
 import threading
 import warnings
@@ -82,3 +82,27 @@ class Image:
                     xs.append(x)
                     ys.append(y)
         return (min(xs), min(ys), max(xs) + 1, max(ys) + 1) if xs else None
+
+
+class Kicker:
+    """Clicks a window from another thread every few milliseconds until stopped, so that every wait
+    for the next event ends. Without a window it clicks one of its own."""
+
+    def __init__(self, window=None):
+        if window is None:
+            window = _pycorv.NewWindow("kicker", width=100, height=100)
+        self.hwnd = _corvtest.WindowHandle(window)
+        self.stop = threading.Event()
+        self.thread = threading.Thread(target=self.run, daemon=True)
+
+    def run(self):
+        while not self.stop.wait(0.01):
+            _corvtest.Click(self.hwnd, 5, 5)
+
+    def __enter__(self):
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.stop.set()
+        self.thread.join(5)
