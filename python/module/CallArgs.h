@@ -6,8 +6,8 @@
 //     dictionary are built for the call, which saves the interpreter's packing on every call.
 //
 // An entry is `PyObject* Entry(PyObject* self, const CallArgs& call)`; its row is
-// VectorRow<Entry>("Name") or TupleRow<Entry>("Name"), or PositionalRow<Entry>("Name") for a
-// vector-form entry that takes no keywords.
+// VectorRow<Entry>("Name"), or PositionalRow<Entry>("Name") for a vector-form entry that takes no
+// keywords. Entries of the tuple form build their CallArgs with FromTuple.
 #pragma once
 
 #include "python/module/PythonApi.h"
@@ -99,11 +99,6 @@ PyObject* Vector(PyObject* self, PyObject* const* args, Py_ssize_t nargsf, PyObj
 }
 
 template <CallEntry Entry>
-PyObject* Tuple(PyObject* self, PyObject* args, PyObject* kwargs) {
-    return Entry(self, CallArgs::FromTuple(args, kwargs));
-}
-
-template <CallEntry Entry>
 PyObject* Positional(PyObject* self, PyObject* const* args, Py_ssize_t nargs) {
     return Entry(self, CallArgs::FromVector(args, nargs, nullptr));
 }
@@ -128,13 +123,6 @@ template <CallEntry Entry>
 PyMethodDef PositionalRow(const char* name) {
     return {name, CallEntryDetail::AsTableFunction(&CallEntryDetail::Positional<Entry>), METH_FASTCALL,
             nullptr};
-}
-
-// The row of the same entry called with an argument tuple and a keyword dictionary.
-template <CallEntry Entry>
-PyMethodDef TupleRow(const char* name) {
-    return {name, CallEntryDetail::AsTableFunction(&CallEntryDetail::Tuple<Entry>),
-            METH_VARARGS | METH_KEYWORDS, nullptr};
 }
 
 }  // namespace Corv
