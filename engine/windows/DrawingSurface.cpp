@@ -99,6 +99,7 @@ void CDrawingSurface::Release(HWND window) {
     if (m_backBuffer != nullptr) DeleteObject(m_backBuffer);
     if (m_brush != nullptr) DeleteObject(m_brush);
     if (m_windowDc != nullptr) ReleaseDC(window, m_windowDc);
+    m_dcMove.store(kNoMove, std::memory_order_relaxed);
     m_memoryDc = m_windowDc = m_currentDc = nullptr;
     m_backBuffer = nullptr;
     m_pixelWidth = m_pixelHeight = m_roomWidth = m_roomHeight = 0;
@@ -249,12 +250,23 @@ void CDrawingSurface::SetOrigin(int32_t x, int32_t y) {
 }
 
 void CDrawingSurface::MoveDcTo(int32_t x, int32_t y) {
-    MoveToEx(m_currentDc, x + m_originX, y + m_originY, nullptr);
+    // The DC's coordinates wrap as the platform's 32-bit ones do.
+    const uint32_t dx = static_cast<uint32_t>(x) + static_cast<uint32_t>(m_originX);
+    const uint32_t dy = static_cast<uint32_t>(y) + static_cast<uint32_t>(m_originY);
+    m_dcMove.store(uint64_t{dx} << 32 | dy, std::memory_order_release);
+}
+
+void CDrawingSurface::ApplyDcMove() const {
+    const uint64_t move = m_dcMove.exchange(kNoMove, std::memory_order_acq_rel);
+    if (move == kNoMove || m_currentDc == nullptr) return;
+    MoveToEx(m_currentDc, static_cast<int32_t>(static_cast<uint32_t>(move >> 32)),
+             static_cast<int32_t>(static_cast<uint32_t>(move)), nullptr);
 }
 
 void CDrawingSurface::LineTo(int32_t x, int32_t y, int32_t colour) {
     const COLORREF c = colour < 0 ? m_penColor : static_cast<COLORREF>(colour);
     HPEN pen = CreatePen(PS_SOLID, m_penWidth, c);
+    ApplyDcMove();
     HGDIOBJ old = SelectObject(m_currentDc, pen);
     // The first try always happens; an attempt count of 0 (debug mode) means no retries.
     for (int attempt = 1; !::LineTo(m_currentDc, x + m_originX, y + m_originY); ++attempt) {

@@ -67,9 +67,10 @@ public:
     int32_t RoomHeight() const { return m_roomHeight; }
 
     // ---- DCs ----
-    HDC WindowDc() const { return m_windowDc; }
-    HDC MemoryDc() const { return m_memoryDc; }
-    HDC CurrentDc() const { return m_currentDc; }
+    // Each hands out the DC with the pen position MoveDcTo last asked for already in it.
+    HDC WindowDc() const { return WithPosition(m_windowDc); }
+    HDC MemoryDc() const { return WithPosition(m_memoryDc); }
+    HDC CurrentDc() const { return WithPosition(m_currentDc); }
     HBITMAP BackBuffer() const { return m_backBuffer; }
     // The DIB surface: the back buffer's pixels (32-bit rows, top-down), null before it exists and
     // after the teardown. Written under the drawing lock.
@@ -81,8 +82,8 @@ public:
     bool HasBackBuffer() const {
         return m_windowDc != nullptr && m_memoryDc != nullptr && m_memoryDc != m_windowDc;
     }
-    void UseMemoryDc() { m_currentDc = m_memoryDc; }
-    void UseWindowDc() { m_currentDc = m_windowDc; }
+    void UseMemoryDc() { m_currentDc = WithPosition(m_memoryDc); }
+    void UseWindowDc() { m_currentDc = WithPosition(m_windowDc); }
     // Whether the back buffer is the memory DC's bitmap (a program may select its own).
     bool OwnBufferSelected() const { return m_ownBufferSelected != 0; }
     void SetOwnBufferSelected(bool own) { m_ownBufferSelected = own ? 1 : 0; }
@@ -134,7 +135,9 @@ public:
         m_lineAttempts = attempts;
         m_linePauseMs = pauseMs;
     }
-    // Moves the current DC's position to (x, y) plus the origin. Under the drawing lock.
+    // Moves the current DC's position to (x, y) plus the origin. Under the drawing lock. The move
+    // is kept here and reaches the DC when the DC is next handed out (or another becomes the
+    // current one): a line that only moves the position on costs no platform call.
     void MoveDcTo(int32_t x, int32_t y);
     // A line from the DC's position to (x, y) (plus the origin) with a pen of the pen width in the
     // colour (the pen colour when negative); retried. Under the drawing lock.
@@ -144,6 +147,12 @@ private:
     // The blit lock: taken around each copy of the back buffer to the window (CBlitLock), yielding
     // between tries.
     void LockBlit();
+    // Puts a kept move into the current DC; returns `dc`.
+    HDC WithPosition(HDC dc) const {
+        if (m_dcMove.load(std::memory_order_acquire) != kNoMove) ApplyDcMove();
+        return dc;
+    }
+    void ApplyDcMove() const;
     void UnlockBlit() { m_blitLock.Unlock(); }
 
     alignas(128) SpinLock m_lock;
@@ -153,6 +162,10 @@ private:
     HDC m_windowDc = nullptr;
     HDC m_memoryDc = nullptr;
     HDC m_currentDc = nullptr;
+    // A move of the current DC's position not yet made: x in the high half, y in the low one, or
+    // kNoMove. Set under the drawing lock, taken by whichever thread next asks for a DC.
+    static constexpr uint64_t kNoMove = ~uint64_t{0};
+    mutable std::atomic<uint64_t> m_dcMove{kNoMove};
     HBITMAP m_backBuffer = nullptr;
     HGDIOBJ m_previousBitmap = nullptr;
     int32_t m_pixelWidth = 0, m_pixelHeight = 0;

@@ -21,7 +21,7 @@ CPathData& Scratch() {
 template <class Build>
 GpStatus StrokeShape(GpGraphics* graphics, GpPen* pen, const CFastShape* fast, Build&& build) {
     auto g = GpLookup<CGpGraphics>(graphics);
-    auto p = GpLookup<CGpPen>(pen);
+    CGpPen* p = GpLookupKept<CGpPen>(pen);
     if (!g || !p) return InvalidParameter;
     CFastPaint paint;
     GpStatus status = Ok;
@@ -34,7 +34,7 @@ GpStatus StrokeShape(GpGraphics* graphics, GpPen* pen, const CFastShape* fast, B
 template <class Build>
 GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, FillMode mode, const CFastShape* fast, Build&& build) {
     auto g = GpLookup<CGpGraphics>(graphics);
-    auto b = GpLookup<CGpBrush>(brush);
+    CGpBrush* b = GpLookupKept<CGpBrush>(brush);
     if (!g || !b) return InvalidParameter;
     const std::shared_ptr<const CBrushFill> fill = b->Fill();
     CFastPaint paint;

@@ -33,6 +33,28 @@ std::shared_ptr<T> GpLookup(const void* handle) {
     return std::shared_ptr<T>(std::move(object), typed);
 }
 
+// As GpLookup, for the pens and brushes that drawing calls use again and again: the thread keeps
+// the last one of type T it looked up, pinned, and finds it again without the table while the
+// object still holds its handle (removing a handle clears it in the object). The pointer stays
+// valid until the thread's next kept look-up of the same type; the object stays alive until then
+// even when another thread deletes its handle meanwhile.
+template <class T>
+T* GpLookupKept(const void* handle) {
+    struct Kept {
+        uintptr_t handle = 0;
+        std::shared_ptr<CGpObject> object;
+    };
+    thread_local Kept kept;
+    const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+    if (value == 0) return nullptr;
+    if (kept.handle != value || kept.object->HandleValue() != value) {
+        kept.object = GpFindObject(handle, T::kType);
+        kept.handle = kept.object ? value : 0;
+        if (!kept.object) return nullptr;
+    }
+    return static_cast<T*>(kept.object.get());
+}
+
 // Registers the object and writes its flat pointer; OutOfMemory when the table is full.
 template <class Flat>
 GpStatus GpRegister(std::shared_ptr<CGpObject> object, Flat** out) {

@@ -126,6 +126,8 @@ void CShapeRaster::StrokeLine(const CRasterTarget& target, uint32_t color, CRast
         return;
     }
     CSpanBlender blender(target, color);
+    if (cap == Cap::Round && m_axisLines.Stroke(target, blender, p0.x, p0.y, p1.x, p1.y, penWidth / 2))
+        return;
     m_lines.Stroke(target, blender, p0.x, p0.y, p1.x, p1.y, penWidth, cap);
 }
 

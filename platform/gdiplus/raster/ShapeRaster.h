@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/gdiplus/raster/AxisLineRaster.h"
 #include "platform/gdiplus/raster/ChainRaster.h"
 #include "platform/gdiplus/raster/LineRaster.h"
 #include "platform/gdiplus/raster/RasterTarget.h"
@@ -44,6 +45,7 @@ private:
 
     CChainRaster m_raster;
     CLineRaster m_lines;
+    CAxisLineRaster m_axisLines;
     std::vector<CRasterPoint> m_polygon;
     std::vector<CRasterPoint> m_quarter;
     CArcSteps m_arcs;

@@ -61,5 +61,30 @@ TEST_F(Concurrency, SharedObjectsSurviveUseAndDeletionOnOtherThreads) {
     EXPECT_EQ(canvas.At(160, 20), (Rgb{255, 0, 0}));
 }
 
+// Drawing calls keep the last pen and brush they looked up: once deleted, those draw nothing
+// more, and new ones (which may take the freed slots) draw in their own colours.
+TEST_F(Concurrency, APenOrBrushDeletedAfterUseDrawsNoMore) {
+    CCanvas canvas(60, 60);
+    GpGraphics* g = GraphicsOn(canvas);
+    GpPen* pen = nullptr;
+    ASSERT_EQ(GdipCreatePen1(kRed, 3, UnitWorld, &pen), Ok);
+    GpSolidFill* brush = nullptr;
+    ASSERT_EQ(GdipCreateSolidFill(kBlue, &brush), Ok);
+    ASSERT_EQ(GdipDrawLine(g, pen, 5, 10, 50, 10), Ok);
+    ASSERT_EQ(GdipFillEllipse(g, brush, 5, 20, 10, 10), Ok);
+    EXPECT_EQ(canvas.At(25, 10), (Rgb{255, 0, 0}));
+    ASSERT_EQ(GdipDeletePen(pen), Ok);
+    ASSERT_EQ(GdipDeleteBrush(brush), Ok);
+
+    EXPECT_EQ(GdipDrawLine(g, pen, 5, 40, 50, 40), InvalidParameter);
+    EXPECT_EQ(GdipFillEllipse(g, brush, 30, 20, 10, 10), InvalidParameter);
+    EXPECT_TRUE(canvas.IsWhite(25, 40));
+    EXPECT_TRUE(canvas.IsWhite(35, 25));
+    ASSERT_EQ(GdipDrawLine(g, Pen(kBlack, 3), 5, 50, 50, 50), Ok);
+    ASSERT_EQ(GdipFillEllipse(g, Solid(kRed), 30, 20, 10, 10), Ok);
+    EXPECT_EQ(canvas.At(25, 50), (Rgb{0, 0, 0}));
+    EXPECT_EQ(canvas.At(35, 25), (Rgb{255, 0, 0}));
+}
+
 }  // namespace
 }  // namespace Corv::Platform::Testing

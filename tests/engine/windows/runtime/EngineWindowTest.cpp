@@ -51,6 +51,30 @@ TEST(EngineWindow, MovesKeepTheirPositionRules) {
     EXPECT_FLOAT_EQ(d.w->Surface().PosXf(), 10.75f);
 }
 
+// A move of the pen reaches the DC it was made on: a later line starts there, and a switch of
+// the current DC carries it to the DC that was current, not to the new one.
+TEST(EngineWindow, AMoveReachesTheDcItWasMadeOnBeforeAnyLineOrSwitch) {
+    DrawWindow d;
+    CDrawingSurface& s = d.w->Surface();
+    d.w->MoveTo(5, 6, 0x0000FF);
+    ASSERT_TRUE(d.w->LineTo(40, 6, -1));
+    EXPECT_EQ(GetPixel(s.MemoryDc(), 5, 6), 0x0000FFu);
+    EXPECT_EQ(GetPixel(s.MemoryDc(), 39, 6), 0x0000FFu);
+    EXPECT_EQ(d.GdiPosition().x, 40);
+
+    POINT windowBefore{};
+    GetCurrentPositionEx(s.WindowDc(), &windowBefore);
+    d.w->MoveTo(11, 12, -1);
+    s.UseWindowDc();
+    POINT window{};
+    GetCurrentPositionEx(s.WindowDc(), &window);
+    s.UseMemoryDc();
+    EXPECT_EQ(window.x, windowBefore.x);
+    EXPECT_EQ(window.y, windowBefore.y);
+    EXPECT_EQ(d.GdiPosition().x, 11);
+    EXPECT_EQ(d.GdiPosition().y, 12);
+}
+
 TEST(EngineWindow, LinesAndGradientsDrawIntoTheBackBufferUntilAnUpdate) {
     DrawWindow d;
     d.w->MoveTo(10, 20, 0x0000FF);

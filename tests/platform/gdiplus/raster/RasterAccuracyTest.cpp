@@ -349,6 +349,51 @@ TEST(RasterAccuracy, LinesOfEveryCapAndAngleMatchTheExactAreaAndCairo) {
                 }
 }
 
+// Round-capped lines exactly along a row or a column, with ends and middles at pixel centres,
+// pixel corners and in between, both ways along, pens thin to wide, lines short enough for their
+// ends to share pixels, across the canvas's and a clip's sides. One rasteriser draws them all in
+// turn, so ends worked out for one line and kept are met again by lines that differ from it.
+TEST(RasterAccuracy, RoundLinesAlongAnAxisMatchTheExactAreaAndCairo) {
+    CShapeRaster raster;
+    const CRasterClip whole{0, 0, kCanvasWidth, kCanvasHeight}, part{23, 17, 131, 97};
+    struct Placement {
+        CRasterPoint p0;
+        double length;
+        CRasterClip clip;
+    };
+    const Placement placements[] = {
+        {{40.5, 50.5}, 60, whole},     // pixel centres
+        {{30.0, 41.0}, 47, whole},     // pixel corners
+        {{-7.25, 33.9}, 90.6, whole},  // from beyond the canvas
+        {{20.7, 60.1}, 140, part},     // through the clip's sides
+        {{70.5, 55.5}, 1.2, whole},    // ends in neighbouring pixels
+        {{70.2, 55.5}, 0.5, whole},    // ends in one pixel
+        {{140.5, 110.5}, 30, part},    // wholly outside the clip
+    };
+    int index = 0;
+    for (const Placement& at : placements)
+        for (const double pen : {0.6, 1.0, 2.0, 3.7, 7.3, 20.0})
+            for (const CRasterPoint direction :
+                 {CRasterPoint{1, 0}, CRasterPoint{-1, 0}, CRasterPoint{0, 1}, CRasterPoint{0, -1}}) {
+                Shape s{};
+                s.kind = Kind::Line;
+                s.p0 = at.p0;
+                s.p1 = {at.p0.x + at.length * direction.x, at.p0.y + at.length * direction.y};
+                s.pen = pen;
+                s.cap = CShapeRaster::Cap::Round;
+                s.clip = at.clip;
+                s.color = index % 2 ? 0xFFF0E010u : 0x9020A0F0u;
+                s.background = index % 3 ? 0xFF102040u : 0;
+                ++index;
+                std::vector<uint32_t> drawn(kCanvasWidth * kCanvasHeight, s.background);
+                Draw(raster, s, drawn);
+                const Differences d = Compare(s, drawn);
+                ASSERT_LE(d.exact, ExactTolerance(s))
+                    << s.Describe() << " at " << d.x << "," << d.y << " coverage " << d.coverage;
+                ASSERT_LE(d.cairo, 40) << s.Describe();
+            }
+}
+
 // A line of length zero shows its round caps as a disc and nothing for other caps.
 TEST(RasterAccuracy, AZeroLengthLineShowsOnlyRoundCaps) {
     CShapeRaster raster;
