@@ -394,6 +394,45 @@ TEST(RasterAccuracy, RoundLinesAlongAnAxisMatchTheExactAreaAndCairo) {
             }
 }
 
+// Short, thin round-capped lines (drawn pixel by pixel over their small box): every angle, from a
+// hair long to past the longest drawn that way, pens 0.5 to 3 wide, ends anywhere in a pixel or
+// on pixel centres a whole step apart (a turtle's steps), across the canvas's and a clip's sides.
+TEST(RasterAccuracy, ShortThinRoundLinesMatchTheExactAreaAndCairo) {
+    CShapeRaster raster;
+    std::mt19937 random(7031);
+    const auto real = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    const CRasterClip whole{0, 0, kCanvasWidth, kCanvasHeight}, part{23, 17, 131, 97};
+    for (int n = 0; n < 1200; ++n) {
+        Shape s{};
+        s.kind = Kind::Line;
+        s.cap = CShapeRaster::Cap::Round;
+        s.pen = real(0.5, 3);
+        const double angle = n % 8 == 0 ? (n / 8 % 8) * kRefPi / 4 : real(0, 2 * kRefPi);
+        if (n % 3 == 0) {
+            // Whole steps between pixel centres.
+            s.p0 = {std::floor(real(10, kCanvasWidth - 10)) + 0.5,
+                    std::floor(real(10, kCanvasHeight - 10)) + 0.5};
+            const double length = std::floor(real(1, 9));
+            s.p1 = {s.p0.x + std::trunc(length * std::cos(angle)),
+                    s.p0.y + std::trunc(length * std::sin(angle))};
+        } else {
+            s.p0 = {real(-4, kCanvasWidth + 4), real(-4, kCanvasHeight + 4)};
+            const double length = std::exp(real(std::log(0.02), std::log(20.0)));
+            s.p1 = {s.p0.x + length * std::cos(angle), s.p0.y + length * std::sin(angle)};
+        }
+        s.clip = n % 4 == 1 ? part : whole;
+        s.color = n % 2 ? 0xFFF0E010u : 0x9020A0F0u;
+        s.background = n % 5 ? 0xFF102040u : 0;
+        std::vector<uint32_t> drawn(kCanvasWidth * kCanvasHeight, s.background);
+        Draw(raster, s, drawn);
+        const Differences d = Compare(s, drawn);
+        ASSERT_LE(d.exact, 8) << s.Describe() << " at " << d.x << "," << d.y << " coverage " << d.coverage;
+        ASSERT_LE(d.cairo, 40) << s.Describe();
+    }
+}
+
 // A line of length zero shows its round caps as a disc and nothing for other caps.
 TEST(RasterAccuracy, AZeroLengthLineShowsOnlyRoundCaps) {
     CShapeRaster raster;

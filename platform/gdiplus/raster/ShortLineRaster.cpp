@@ -1,0 +1,264 @@
+#include "platform/gdiplus/raster/ShortLineRaster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdiplus/raster/SpanBlender.h"
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
+namespace Corv::Platform {
+
+namespace {
+
+// The longest line and the widest half pen drawn here. A row of such a line's box holds at most
+// length + 2 * half + 2 pixels: with the three a group of four may write past them, kRowRoom.
+constexpr double kShortLength = 16;
+constexpr double kShortHalf = 1.5;
+constexpr int kRowRoom = 32;
+constexpr int kMostSamples = 32;
+
+// Below this a direction's component counts as zero: the line runs along the other axis.
+constexpr double kOnAxis = 1e-9;
+
+// x-ranges lo + slope * y .. hi + slope * y at heights y within [yFrom, yTo]; unbounded in x
+// (lo = -inf, hi = inf, slope 0) for a band along a row.
+struct CSlabRange {
+    float lo = -HUGE_VALF, hi = HUGE_VALF, slope = 0;
+    float yFrom = -HUGE_VALF, yTo = HUGE_VALF;
+};
+
+// The points with lo <= cx * x + cy * y <= hi, by height.
+CSlabRange SlabRange(double cx, double cy, double lo, double hi) {
+    CSlabRange s;
+    if (std::fabs(cx) < kOnAxis) {
+        s.yFrom = static_cast<float>(std::min(lo / cy, hi / cy));
+        s.yTo = static_cast<float>(std::max(lo / cy, hi / cy));
+        return s;
+    }
+    s.slope = static_cast<float>(-cy / cx);
+    s.lo = static_cast<float>(std::min(lo / cx, hi / cx));
+    s.hi = static_cast<float>(std::max(lo / cx, hi / cx));
+    return s;
+}
+
+// The line relative to its start (x0, y0): its end at (dx, dy), length times the unit direction
+// (ux, uy). Everything per pixel is worked out in these small numbers, in float.
+struct CShortLine {
+    CShortLine(double x0, double y0, double x1, double y1, double half)
+        : x0(x0), y0(y0), dx(x1 - x0), dy(y1 - y0), half(half) {
+        length = std::hypot(dx, dy);
+        ux = dx / length, uy = dy / length;
+        // A pixel's square reaches this far along the line either way from its centre.
+        reach = (std::fabs(ux) + std::fabs(uy)) / 2;
+        along = SlabRange(ux, uy, 0, length);
+        across = SlabRange(-uy, ux, -half, half);
+        top = std::min(0.0, dy) - half, bottom = std::max(0.0, dy) + half;
+        samples = dy != 0 && std::fabs(dy) < 0.25 * std::fabs(dx) ? kMostSamples : kMostSamples / 2;
+    }
+
+    double x0, y0, dx, dy, half;
+    double length, ux, uy, reach;
+    CSlabRange along, across;  // the body: between the ends' lines and between the long sides
+    double top, bottom;        // of the whole line, caps included
+    int samples;               // sub-scanlines per row (a multiple of 4)
+};
+
+// The line's x-range on each sub-scanline of a row, relative to the start: lo > hi where the
+// sub-scanline misses it; `step` is each one's height.
+struct CShortSamples {
+    alignas(16) float lo[kMostSamples];
+    alignas(16) float hi[kMostSamples];
+    float step = 0;
+};
+
+void SampleShortRow(const CShortLine& line, double rowTop, CShortSamples& s) {
+    const double from = std::max(rowTop, line.top), to = std::min(rowTop + 1, line.bottom);
+    const int n = line.samples;
+    if (!(to > from)) {
+        std::fill_n(s.lo, n, HUGE_VALF);
+        std::fill_n(s.hi, n, -HUGE_VALF);
+        s.step = 0;
+        return;
+    }
+    const float step = static_cast<float>((to - from) / n), first = static_cast<float>(from) + step / 2;
+    const float h2 = static_cast<float>(line.half * line.half);
+    const float ex = static_cast<float>(line.dx), ey = static_cast<float>(line.dy);
+    const CSlabRange &a = line.along, &c = line.across;
+    s.step = step;
+    for (int i = 0; i < n; ++i) {
+        const float y = first + static_cast<float>(i) * step;
+        float lo = HUGE_VALF, hi = -HUGE_VALF;
+        if (y >= a.yFrom && y <= a.yTo && y >= c.yFrom && y <= c.yTo) {
+            const float bodyLo = std::max(a.lo + a.slope * y, c.lo + c.slope * y);
+            const float bodyHi = std::min(a.hi + a.slope * y, c.hi + c.slope * y);
+            if (bodyLo <= bodyHi) lo = bodyLo, hi = bodyHi;
+        }
+        // The round ends: chords of the discs at the start (0, 0) and the end (ex, ey).
+        const float w0 = h2 - y * y, w1 = h2 - (y - ey) * (y - ey);
+        if (w0 > 0) {
+            const float w = std::sqrt(w0);
+            lo = std::min(lo, -w), hi = std::max(hi, w);
+        }
+        if (w1 > 0) {
+            const float w = std::sqrt(w1);
+            lo = std::min(lo, ex - w), hi = std::max(hi, ex + w);
+        }
+        s.lo[i] = lo, s.hi[i] = hi;
+    }
+}
+
+// The sampled coverage of the pixel whose left side lies at `left` (relative to the start).
+float SampledCoverage(const CShortSamples& s, int n, float left) {
+    const float right = left + 1;
+#if defined(__SSE2__)
+    const __m128 l = _mm_set1_ps(left), r = _mm_set1_ps(right), zero = _mm_setzero_ps();
+    __m128 sum = zero;
+    for (int i = 0; i < n; i += 4) {
+        const __m128 part =
+            _mm_sub_ps(_mm_min_ps(_mm_load_ps(s.hi + i), r), _mm_max_ps(_mm_load_ps(s.lo + i), l));
+        sum = _mm_add_ps(sum, _mm_max_ps(part, zero));
+    }
+    sum = _mm_add_ps(sum, _mm_movehl_ps(sum, sum));
+    sum = _mm_add_ss(sum, _mm_shuffle_ps(sum, sum, 1));
+    return _mm_cvtss_f32(sum) * s.step;
+#else
+    float sum = 0;
+    for (int i = 0; i < n; ++i) sum += std::max(0.0f, std::min(s.hi[i], right) - std::max(s.lo[i], left));
+    return sum * s.step;
+#endif
+}
+
+// The area of a unit pixel, centred on the origin, on the side n . p <= d of a line, for a unit
+// normal n with components of sizes big >= small: linear while the line crosses two opposite
+// sides of the pixel, quadratic where it cuts a corner off.
+struct CPixelEdge {
+    explicit CPixelEdge(double nx, double ny) {
+        const double big = std::max(std::fabs(nx), std::fabs(ny));
+        // Along an axis the corners vanish; a tiny one keeps the quotient finite.
+        const double small = std::max(std::min(std::fabs(nx), std::fabs(ny)), 1e-6);
+        outer = static_cast<float>((big + small) / 2);
+        inner = static_cast<float>((big - small) / 2);
+        invBig = static_cast<float>(1 / big);
+        invCorner = static_cast<float>(1 / (2 * big * small));
+    }
+
+    float Area(float d) const {
+        const float e = std::fabs(d);
+        const float q = std::max(outer - e, 0.0f);
+        const float beyond = e >= inner ? q * q * invCorner : 0.5f - e * invBig;
+        return d >= 0 ? 1 - beyond : beyond;
+    }
+
+#if defined(__SSE2__)
+    __m128 Area(__m128 d) const {
+        const __m128 e = _mm_andnot_ps(_mm_set1_ps(-0.0f), d);
+        const __m128 q = _mm_max_ps(_mm_sub_ps(_mm_set1_ps(outer), e), _mm_setzero_ps());
+        const __m128 corner = _mm_mul_ps(_mm_mul_ps(q, q), _mm_set1_ps(invCorner));
+        const __m128 side = _mm_sub_ps(_mm_set1_ps(0.5f), _mm_mul_ps(e, _mm_set1_ps(invBig)));
+        const __m128 cut = _mm_cmpge_ps(e, _mm_set1_ps(inner));
+        const __m128 beyond = _mm_or_ps(_mm_and_ps(cut, corner), _mm_andnot_ps(cut, side));
+        const __m128 ahead = _mm_cmpge_ps(d, _mm_setzero_ps());
+        const __m128 flipped = _mm_sub_ps(_mm_set1_ps(1), beyond);
+        return _mm_or_ps(_mm_and_ps(ahead, flipped), _mm_andnot_ps(ahead, beyond));
+    }
+#endif
+
+    float outer, inner, invBig, invCorner;
+};
+
+// The exact area of the band between the long sides in each of n pixels: the first's centre lies
+// `t` across the line from the start (towards the normal), each next one `tStep` further.
+void BandCoverage(const CPixelEdge& edge, float half, float t, float tStep, int n, float* out) {
+    int k = 0;
+#if defined(__SSE2__)
+    const __m128 h = _mm_set1_ps(half), steps = _mm_set_ps(3, 2, 1, 0);
+    for (; k < n; k += 4) {
+        const __m128 at =
+            _mm_add_ps(_mm_set1_ps(t + static_cast<float>(k) * tStep), _mm_mul_ps(steps, _mm_set1_ps(tStep)));
+        _mm_storeu_ps(out + k, _mm_sub_ps(edge.Area(_mm_sub_ps(h, at)),
+                                          edge.Area(_mm_sub_ps(_mm_setzero_ps(), _mm_add_ps(h, at)))));
+    }
+#endif
+    for (; k < n; ++k) {
+        const float at = t + static_cast<float>(k) * tStep;
+        out[k] = edge.Area(half - at) - edge.Area(-half - at);
+    }
+}
+
+int FloorInt(double v) {
+    return static_cast<int>(std::floor(v));
+}
+
+int CeilInt(double v) {
+    return static_cast<int>(std::ceil(v));
+}
+
+}  // namespace
+
+bool IsShortThinLine(double length, double half) {
+    return length > 0 && length <= kShortLength && half > 0 && half <= kShortHalf;
+}
+
+void StrokeShortRound(const CRasterTarget& target, CSpanBlender& blender, double x0, double y0, double x1,
+                      double y1, double half) {
+    const CRasterClip& clip = target.clip;
+    const CShortLine line(x0, y0, x1, y1, half);
+    // The box, within the clip (in double: the line may lie far outside it).
+    const double boxLeft = x0 + std::min(0.0, line.dx) - half, boxRight = x0 + std::max(0.0, line.dx) + half;
+    const int top = static_cast<int>(std::max<double>(clip.top, std::floor(y0 + line.top)));
+    const int bottom = static_cast<int>(std::min<double>(clip.bottom, std::ceil(y0 + line.bottom)));
+    const int left = static_cast<int>(std::max<double>(clip.left, std::floor(boxLeft)));
+    const int right = static_cast<int>(std::min<double>(clip.right, std::ceil(boxRight)));
+    if (top >= bottom || left >= right) return;
+    const CPixelEdge edge(-line.uy, line.ux);
+    const bool steep = std::fabs(line.uy) >= kOnAxis;
+    const bool hasBody = line.length > 2 * line.reach;
+    alignas(16) float coverage[kRowRoom];
+    CShortSamples samples;
+    for (int y = top; y < bottom; ++y) {
+        const double rowTop = y - y0, rowMiddle = rowTop + 0.5;
+        // The pixels of the row within the band between the long sides.
+        int from = left, to = right;
+        if (steep) {
+            const double a = (line.ux * rowTop - half) / line.uy, b = (line.ux * rowTop + half) / line.uy;
+            const double c = a + line.ux / line.uy, d = b + line.ux / line.uy;
+            from = std::max(from, FloorInt(x0 + std::min({a, b, c, d})));
+            to = std::min(to, CeilInt(x0 + std::max({a, b, c, d})));
+        }
+        if (from >= to) continue;
+        // The pixels whose squares lie between the lines across the two ends.
+        int bodyFrom = to, bodyTo = to;
+        if (hasBody) {
+            const double lo = line.reach - line.uy * rowMiddle,
+                         hi = line.length - line.reach - line.uy * rowMiddle;
+            if (std::fabs(line.ux) >= kOnAxis) {
+                // ux * (x + 0.5 - x0) within [lo, hi].
+                const double p = lo / line.ux, q = hi / line.ux;
+                bodyFrom = std::max(from, CeilInt(std::min(p, q) + x0 - 0.5));
+                bodyTo = std::min(to, FloorInt(std::max(p, q) + x0 - 0.5) + 1);
+            } else if (lo <= 0 && hi >= 0) {
+                bodyFrom = from, bodyTo = to;
+            }
+            if (bodyFrom >= bodyTo) bodyFrom = bodyTo = to;
+        }
+        const int n = to - from;
+        const float leftOfFrom = static_cast<float>(from - x0);
+        BandCoverage(edge, static_cast<float>(half),
+                     static_cast<float>(-line.uy * (from + 0.5 - x0) + line.ux * rowMiddle),
+                     static_cast<float>(-line.uy), n, coverage);
+        if (bodyFrom > from || bodyTo < to) {
+            SampleShortRow(line, rowTop, samples);
+            for (int x = from; x < to; ++x)
+                if (x < bodyFrom || x >= bodyTo)
+                    coverage[x - from] =
+                        SampledCoverage(samples, line.samples, leftOfFrom + static_cast<float>(x - from));
+        }
+        blender.SetRow(y);
+        blender.Cells(from, n, coverage);
+    }
+}
+
+}  // namespace Corv::Platform
