@@ -13,12 +13,15 @@ namespace Corv::Platform {
 
 namespace {
 
-// The longest line and the widest half pen drawn here. A row of such a line's box holds at most
-// length + 2 * half + 2 pixels: with the three a group of four may write past them, kRowRoom.
+// The longest line and the widest half pen drawn here. A side of such a line's box holds at most
+// length + 2 * half + 2 pixels: with the three a group of four may write past them, kBoxRoom.
 constexpr double kShortLength = 16;
 constexpr double kShortHalf = 1.5;
-constexpr int kRowRoom = 32;
-constexpr int kMostSamples = 32;
+constexpr int kBoxRoom = 24;
+// Sub-scanlines per row where an end reaches. The line is drawn in a frame where it runs more
+// down than across (a shallow line transposed), so its long sides cross the sub-scanlines
+// steeply and only the round ends are sampled where they run along them.
+constexpr int kEndSamples = 8;
 
 // Below this a direction's component counts as zero: the line runs along the other axis.
 constexpr double kOnAxis = 1e-9;
@@ -44,8 +47,9 @@ CSlabRange SlabRange(double cx, double cy, double lo, double hi) {
     return s;
 }
 
-// The line relative to its start (x0, y0): its end at (dx, dy), length times the unit direction
-// (ux, uy). Everything per pixel is worked out in these small numbers, in float.
+// The line in its frame, relative to its start (x0, y0): its end at (dx, dy), length times the
+// unit direction (ux, uy), |uy| >= |ux|. Everything per pixel is worked out in these small
+// numbers, in float.
 struct CShortLine {
     CShortLine(double x0, double y0, double x1, double y1, double half)
         : x0(x0), y0(y0), dx(x1 - x0), dy(y1 - y0), half(half) {
@@ -55,68 +59,89 @@ struct CShortLine {
         reach = (std::fabs(ux) + std::fabs(uy)) / 2;
         along = SlabRange(ux, uy, 0, length);
         across = SlabRange(-uy, ux, -half, half);
+        yFrom = std::max(along.yFrom, across.yFrom), yTo = std::min(along.yTo, across.yTo);
         top = std::min(0.0, dy) - half, bottom = std::max(0.0, dy) + half;
-        samples = dy != 0 && std::fabs(dy) < 0.25 * std::fabs(dx) ? kMostSamples : kMostSamples / 2;
     }
 
     double x0, y0, dx, dy, half;
     double length, ux, uy, reach;
     CSlabRange along, across;  // the body: between the ends' lines and between the long sides
+    float yFrom, yTo;          // the heights where both bound it
     double top, bottom;        // of the whole line, caps included
-    int samples;               // sub-scanlines per row (a multiple of 4)
 };
 
 // The line's x-range on each sub-scanline of a row, relative to the start: lo > hi where the
 // sub-scanline misses it; `step` is each one's height.
 struct CShortSamples {
-    alignas(16) float lo[kMostSamples];
-    alignas(16) float hi[kMostSamples];
+    alignas(16) float lo[kEndSamples];
+    alignas(16) float hi[kEndSamples];
     float step = 0;
 };
 
 void SampleShortRow(const CShortLine& line, double rowTop, CShortSamples& s) {
+    // The samples spread over the part of the row the line reaches: a flat top or bottom edge is
+    // then met exactly.
     const double from = std::max(rowTop, line.top), to = std::min(rowTop + 1, line.bottom);
-    const int n = line.samples;
-    if (!(to > from)) {
-        std::fill_n(s.lo, n, HUGE_VALF);
-        std::fill_n(s.hi, n, -HUGE_VALF);
-        s.step = 0;
-        return;
-    }
-    const float step = static_cast<float>((to - from) / n), first = static_cast<float>(from) + step / 2;
+    const float step = to > from ? static_cast<float>((to - from) / kEndSamples) : 0;
+    const float first = static_cast<float>(from) + step / 2;
     const float h2 = static_cast<float>(line.half * line.half);
     const float ex = static_cast<float>(line.dx), ey = static_cast<float>(line.dy);
     const CSlabRange &a = line.along, &c = line.across;
     s.step = step;
-    for (int i = 0; i < n; ++i) {
+#if defined(__SSE2__)
+    const __m128 inf = _mm_set1_ps(HUGE_VALF), minusInf = _mm_set1_ps(-HUGE_VALF), zero = _mm_setzero_ps();
+    const auto select = [](__m128 mask, __m128 yes, __m128 no) {
+        return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+    };
+    const auto at = [](float base, float slope, __m128 y) {
+        return _mm_add_ps(_mm_set1_ps(base), _mm_mul_ps(_mm_set1_ps(slope), y));
+    };
+    const __m128 steps = _mm_mul_ps(_mm_set_ps(3, 2, 1, 0), _mm_set1_ps(step));
+    for (int i = 0; i < kEndSamples; i += 4) {
+        const __m128 y = _mm_add_ps(_mm_set1_ps(first + static_cast<float>(i) * step), steps);
+        const __m128 bodyLo = _mm_max_ps(at(a.lo, a.slope, y), at(c.lo, c.slope, y));
+        const __m128 bodyHi = _mm_min_ps(at(a.hi, a.slope, y), at(c.hi, c.slope, y));
+        const __m128 body = _mm_and_ps(
+            _mm_and_ps(_mm_cmpge_ps(y, _mm_set1_ps(line.yFrom)), _mm_cmple_ps(y, _mm_set1_ps(line.yTo))),
+            _mm_cmple_ps(bodyLo, bodyHi));
+        __m128 lo = select(body, bodyLo, inf), hi = select(body, bodyHi, minusInf);
+        // The round ends: chords of the discs at the start (0, 0) and the end (ex, ey).
+        const auto disc = [&](__m128 dy, float centre) {
+            const __m128 w2 = _mm_sub_ps(_mm_set1_ps(h2), _mm_mul_ps(dy, dy));
+            const __m128 in = _mm_cmpgt_ps(w2, zero);
+            const __m128 w = _mm_sqrt_ps(_mm_max_ps(w2, zero));
+            lo = _mm_min_ps(lo, select(in, _mm_sub_ps(_mm_set1_ps(centre), w), inf));
+            hi = _mm_max_ps(hi, select(in, _mm_add_ps(_mm_set1_ps(centre), w), minusInf));
+        };
+        disc(y, 0);
+        disc(_mm_sub_ps(y, _mm_set1_ps(ey)), ex);
+        _mm_store_ps(s.lo + i, lo);
+        _mm_store_ps(s.hi + i, hi);
+    }
+#else
+    for (int i = 0; i < kEndSamples; ++i) {
         const float y = first + static_cast<float>(i) * step;
         float lo = HUGE_VALF, hi = -HUGE_VALF;
-        if (y >= a.yFrom && y <= a.yTo && y >= c.yFrom && y <= c.yTo) {
+        if (y >= line.yFrom && y <= line.yTo) {
             const float bodyLo = std::max(a.lo + a.slope * y, c.lo + c.slope * y);
             const float bodyHi = std::min(a.hi + a.slope * y, c.hi + c.slope * y);
             if (bodyLo <= bodyHi) lo = bodyLo, hi = bodyHi;
         }
-        // The round ends: chords of the discs at the start (0, 0) and the end (ex, ey).
         const float w0 = h2 - y * y, w1 = h2 - (y - ey) * (y - ey);
-        if (w0 > 0) {
-            const float w = std::sqrt(w0);
-            lo = std::min(lo, -w), hi = std::max(hi, w);
-        }
-        if (w1 > 0) {
-            const float w = std::sqrt(w1);
-            lo = std::min(lo, ex - w), hi = std::max(hi, ex + w);
-        }
+        if (w0 > 0) lo = std::min(lo, -std::sqrt(w0)), hi = std::max(hi, std::sqrt(w0));
+        if (w1 > 0) lo = std::min(lo, ex - std::sqrt(w1)), hi = std::max(hi, ex + std::sqrt(w1));
         s.lo[i] = lo, s.hi[i] = hi;
     }
+#endif
 }
 
 // The sampled coverage of the pixel whose left side lies at `left` (relative to the start).
-float SampledCoverage(const CShortSamples& s, int n, float left) {
+float SampledCoverage(const CShortSamples& s, float left) {
     const float right = left + 1;
 #if defined(__SSE2__)
     const __m128 l = _mm_set1_ps(left), r = _mm_set1_ps(right), zero = _mm_setzero_ps();
     __m128 sum = zero;
-    for (int i = 0; i < n; i += 4) {
+    for (int i = 0; i < kEndSamples; i += 4) {
         const __m128 part =
             _mm_sub_ps(_mm_min_ps(_mm_load_ps(s.hi + i), r), _mm_max_ps(_mm_load_ps(s.lo + i), l));
         sum = _mm_add_ps(sum, _mm_max_ps(part, zero));
@@ -126,7 +151,8 @@ float SampledCoverage(const CShortSamples& s, int n, float left) {
     return _mm_cvtss_f32(sum) * s.step;
 #else
     float sum = 0;
-    for (int i = 0; i < n; ++i) sum += std::max(0.0f, std::min(s.hi[i], right) - std::max(s.lo[i], left));
+    for (int i = 0; i < kEndSamples; ++i)
+        sum += std::max(0.0f, std::min(s.hi[i], right) - std::max(s.lo[i], left));
     return sum * s.step;
 #endif
 }
@@ -188,12 +214,65 @@ void BandCoverage(const CPixelEdge& edge, float half, float t, float tStep, int 
     }
 }
 
+// Floor and ceiling of values well within the int range.
 int FloorInt(double v) {
-    return static_cast<int>(std::floor(v));
+    const int i = static_cast<int>(v);
+    return i - (v < i);
 }
 
 int CeilInt(double v) {
-    return static_cast<int>(std::ceil(v));
+    const int i = static_cast<int>(v);
+    return i + (v > i);
+}
+
+// The line's coverage in its frame, box pixels [left, right) x [top, bottom), into rows of
+// kBoxRoom from `out` (zero where the line does not reach).
+void FrameCoverage(const CShortLine& line, int left, int top, int right, int bottom, float* out) {
+    const double x0 = line.x0, y0 = line.y0, half = line.half;
+    const CPixelEdge edge(-line.uy, line.ux);
+    const bool hasBody = line.length > 2 * line.reach;
+    const bool upright = std::fabs(line.ux) < kOnAxis;
+    CShortSamples samples;
+    for (int y = top; y < bottom; ++y) {
+        float* row = out + (y - top) * kBoxRoom;
+        const double rowTop = y - y0, rowMiddle = rowTop + 0.5;
+        // The pixels of the row between the long sides (|uy| >= 0.7: no huge quotients).
+        const double slant = line.ux / line.uy;
+        const double a = (line.ux * rowTop - half) / line.uy, b = (line.ux * rowTop + half) / line.uy;
+        const int from = std::max(left, FloorInt(x0 + std::min({a, b, a + slant, b + slant})));
+        const int to = std::min(right, CeilInt(x0 + std::max({a, b, a + slant, b + slant})));
+        std::fill_n(row, right - left, 0.0f);
+        if (from >= to) continue;
+        // The pixels whose squares lie between the lines across the two ends.
+        int bodyFrom = to, bodyTo = to;
+        if (hasBody) {
+            const double lo = line.reach - line.uy * rowMiddle,
+                         hi = line.length - line.reach - line.uy * rowMiddle;
+            if (!upright) {
+                // ux * (x + 0.5 - x0) within [lo, hi].
+                const double p = lo / line.ux, q = hi / line.ux;
+                bodyFrom =
+                    std::max(from, CeilInt(std::clamp(std::min(p, q) + x0 - 0.5, from - 1.0, to + 1.0)));
+                bodyTo =
+                    std::min(to, FloorInt(std::clamp(std::max(p, q) + x0 - 0.5, from - 1.0, to + 1.0)) + 1);
+            } else if (lo <= 0 && hi >= 0) {
+                bodyFrom = from, bodyTo = to;
+            }
+            if (bodyFrom >= bodyTo) bodyFrom = bodyTo = to;
+        }
+        float* cells = row + (from - left);
+        BandCoverage(edge, static_cast<float>(half),
+                     static_cast<float>(-line.uy * (from + 0.5 - x0) + line.ux * rowMiddle),
+                     static_cast<float>(-line.uy), to - from, cells);
+        if (bodyFrom == from && bodyTo == to) continue;
+        SampleShortRow(line, rowTop, samples);
+        const float leftOfFrom = static_cast<float>(from - x0);
+        for (int x = from; x < to; ++x)
+            if (x < bodyFrom || x >= bodyTo)
+                cells[x - from] = SampledCoverage(samples, leftOfFrom + static_cast<float>(x - from));
+        // The group of four past `to` may have written into the next pixels: clear them.
+        std::fill(row + (to - left), row + std::min(right - left + 3, kBoxRoom), 0.0f);
+    }
 }
 
 }  // namespace
@@ -205,59 +284,35 @@ bool IsShortThinLine(double length, double half) {
 void StrokeShortRound(const CRasterTarget& target, CSpanBlender& blender, double x0, double y0, double x1,
                       double y1, double half) {
     const CRasterClip& clip = target.clip;
+    // A line running more across than down is drawn transposed.
+    const bool transposed = std::fabs(x1 - x0) > std::fabs(y1 - y0);
+    if (transposed) std::swap(x0, y0), std::swap(x1, y1);
     const CShortLine line(x0, y0, x1, y1, half);
-    // The box, within the clip (in double: the line may lie far outside it).
-    const double boxLeft = x0 + std::min(0.0, line.dx) - half, boxRight = x0 + std::max(0.0, line.dx) + half;
-    const int top = static_cast<int>(std::max<double>(clip.top, std::floor(y0 + line.top)));
-    const int bottom = static_cast<int>(std::min<double>(clip.bottom, std::ceil(y0 + line.bottom)));
-    const int left = static_cast<int>(std::max<double>(clip.left, std::floor(boxLeft)));
-    const int right = static_cast<int>(std::min<double>(clip.right, std::ceil(boxRight)));
+    const int clipLeft = transposed ? clip.top : clip.left, clipRight = transposed ? clip.bottom : clip.right;
+    const int clipTop = transposed ? clip.left : clip.top, clipBottom = transposed ? clip.right : clip.bottom;
+    // The box within the clip, in the frame (in double: the line may lie far outside the clip).
+    const int left =
+        static_cast<int>(std::max<double>(clipLeft, std::floor(x0 + std::min(0.0, line.dx) - half)));
+    const int right =
+        static_cast<int>(std::min<double>(clipRight, std::ceil(x0 + std::max(0.0, line.dx) + half)));
+    const int top = static_cast<int>(std::max<double>(clipTop, std::floor(y0 + line.top)));
+    const int bottom = static_cast<int>(std::min<double>(clipBottom, std::ceil(y0 + line.bottom)));
     if (top >= bottom || left >= right) return;
-    const CPixelEdge edge(-line.uy, line.ux);
-    const bool steep = std::fabs(line.uy) >= kOnAxis;
-    const bool hasBody = line.length > 2 * line.reach;
-    alignas(16) float coverage[kRowRoom];
-    CShortSamples samples;
-    for (int y = top; y < bottom; ++y) {
-        const double rowTop = y - y0, rowMiddle = rowTop + 0.5;
-        // The pixels of the row within the band between the long sides.
-        int from = left, to = right;
-        if (steep) {
-            const double a = (line.ux * rowTop - half) / line.uy, b = (line.ux * rowTop + half) / line.uy;
-            const double c = a + line.ux / line.uy, d = b + line.ux / line.uy;
-            from = std::max(from, FloorInt(x0 + std::min({a, b, c, d})));
-            to = std::min(to, CeilInt(x0 + std::max({a, b, c, d})));
+    alignas(16) float coverage[kBoxRoom * kBoxRoom];
+    FrameCoverage(line, left, top, right, bottom, coverage);
+    if (!transposed) {
+        for (int y = top; y < bottom; ++y) {
+            blender.SetRow(y);
+            blender.Cells(left, right - left, coverage + (y - top) * kBoxRoom);
         }
-        if (from >= to) continue;
-        // The pixels whose squares lie between the lines across the two ends.
-        int bodyFrom = to, bodyTo = to;
-        if (hasBody) {
-            const double lo = line.reach - line.uy * rowMiddle,
-                         hi = line.length - line.reach - line.uy * rowMiddle;
-            if (std::fabs(line.ux) >= kOnAxis) {
-                // ux * (x + 0.5 - x0) within [lo, hi].
-                const double p = lo / line.ux, q = hi / line.ux;
-                bodyFrom = std::max(from, CeilInt(std::min(p, q) + x0 - 0.5));
-                bodyTo = std::min(to, FloorInt(std::max(p, q) + x0 - 0.5) + 1);
-            } else if (lo <= 0 && hi >= 0) {
-                bodyFrom = from, bodyTo = to;
-            }
-            if (bodyFrom >= bodyTo) bodyFrom = bodyTo = to;
-        }
-        const int n = to - from;
-        const float leftOfFrom = static_cast<float>(from - x0);
-        BandCoverage(edge, static_cast<float>(half),
-                     static_cast<float>(-line.uy * (from + 0.5 - x0) + line.ux * rowMiddle),
-                     static_cast<float>(-line.uy), n, coverage);
-        if (bodyFrom > from || bodyTo < to) {
-            SampleShortRow(line, rowTop, samples);
-            for (int x = from; x < to; ++x)
-                if (x < bodyFrom || x >= bodyTo)
-                    coverage[x - from] =
-                        SampledCoverage(samples, line.samples, leftOfFrom + static_cast<float>(x - from));
-        }
-        blender.SetRow(y);
-        blender.Cells(from, n, coverage);
+        return;
+    }
+    // Frame rows are the target's columns.
+    alignas(16) float column[kBoxRoom];
+    for (int x = left; x < right; ++x) {
+        for (int y = top; y < bottom; ++y) column[y - top] = coverage[(y - top) * kBoxRoom + (x - left)];
+        blender.SetRow(x);
+        blender.Cells(top, bottom - top, column);
     }
 }
 
