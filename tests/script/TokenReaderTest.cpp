@@ -42,7 +42,7 @@ std::vector<Read> ReadFont(TokenInput& reader, const char* text) {
     return ReadAll(reader);
 }
 
-std::vector<int> Kinds(const std::vector<Read>& reads) {
+std::vector<int> ReadKinds(const std::vector<Read>& reads) {
     std::vector<int> kinds;
     for (const Read& r : reads) kinds.push_back(r.kind);
     return kinds;
@@ -68,7 +68,7 @@ TEST(TokenReader, FontDescriptionsTokenize) {
     };
     TokenInput reader;
     for (const Case& c : cases) {
-        EXPECT_EQ(Kinds(ReadFont(reader, c.text)), c.kinds) << c.text;
+        EXPECT_EQ(ReadKinds(ReadFont(reader, c.text)), c.kinds) << c.text;
         EXPECT_FALSE(reader.Failed()) << c.text;
     }
 }
@@ -136,7 +136,7 @@ TEST(TokenReader, EndOfTextRepeatsAndUngetReturnsTheSameToken) {
 TEST(TokenReader, DefaultTablesAssignWithColonEquals) {
     TokenInput reader;
     TokenInput::Init(reader, "x:=-1 a<=b a<>b a=b 'q' '' 0x1F");
-    std::vector<int> kinds = Kinds(ReadAll(reader));
+    std::vector<int> kinds = ReadKinds(ReadAll(reader));
     std::vector<int> expected = {0,         tAssign, tMinus, tNumber, 0, tLess,   0,       0,      0,
                                  tNotEqual, 0,       0,      0,       0, tNumber, tNumber, tNumber};
     EXPECT_EQ(kinds, expected);
@@ -197,10 +197,10 @@ TEST(TokenReader, SingleQuoteAtTheEndReadsNothingBeyondIt) {
 TEST(TokenReader, Utf8AndHighBytesBelongToWords) {
     TokenInput reader;
     std::vector<Read> reads = ReadFont(reader, "D\xC3\xA9j\xC3\xA0 Vu,12");
-    ASSERT_EQ(Kinds(reads), (std::vector<int>{0, 0, 17, 9}));
+    ASSERT_EQ(ReadKinds(reads), (std::vector<int>{0, 0, 17, 9}));
     EXPECT_EQ(reads[0].upper, "D\xC3\xA9J\xC3\xA0");
     reads = ReadFont(reader, "\xFF\xFE,\x80");
-    EXPECT_EQ(Kinds(reads), (std::vector<int>{0, 17, 0}));
+    EXPECT_EQ(ReadKinds(reads), (std::vector<int>{0, 17, 0}));
 }
 
 TEST(TokenReader, TextEndsAtItsLengthOrFirstNul) {
@@ -208,20 +208,20 @@ TEST(TokenReader, TextEndsAtItsLengthOrFirstNul) {
     const char bytes[] = {'b', 'o', 'l', 'd', ',', '1', '2'};  // no terminator
     TokenInput::Init(reader, bytes, sizeof bytes);
     TokenInput::SetSource(reader, kFontWords, kFontSymbols, 3);
-    EXPECT_EQ(Kinds(ReadAll(reader)), (std::vector<int>{11, 17, 9}));
+    EXPECT_EQ(ReadKinds(ReadAll(reader)), (std::vector<int>{11, 17, 9}));
     EXPECT_EQ(reader.Token().value.integer, 12);
 
     const char withNul[] = {'a', 'r', 'i', 'a', 'l', 0, ',', '9'};
     TokenInput::Init(reader, withNul, sizeof withNul);
     TokenInput::SetSource(reader, kFontWords, kFontSymbols, 3);
-    EXPECT_EQ(Kinds(ReadAll(reader)), (std::vector<int>{0}));
+    EXPECT_EQ(ReadKinds(ReadAll(reader)), (std::vector<int>{0}));
 
     const char open[] = {'"', 'a', 'b'};
     TokenInput::Init(reader, open, sizeof open);
-    EXPECT_EQ(Kinds(ReadAll(reader)), (std::vector<int>{0}));
+    EXPECT_EQ(ReadKinds(ReadAll(reader)), (std::vector<int>{0}));
     const char quote[] = {'\''};
     TokenInput::Init(reader, quote, sizeof quote);
-    EXPECT_EQ(Kinds(ReadAll(reader)), (std::vector<int>{tNumber}));
+    EXPECT_EQ(ReadKinds(ReadAll(reader)), (std::vector<int>{tNumber}));
 }
 
 TEST(TokenReader, ErrorsStopInsideTheReaderUnderTheParsersFrame) {
@@ -230,7 +230,7 @@ TEST(TokenReader, ErrorsStopInsideTheReaderUnderTheParsersFrame) {
     TokenInput reader;
     std::vector<Read> reads;
     EXPECT_NO_THROW(reads = ReadFont(reader, "Arial /* never closed"));
-    EXPECT_EQ(Kinds(reads), (std::vector<int>{0, 0}));
+    EXPECT_EQ(ReadKinds(reads), (std::vector<int>{0, 0}));
     EXPECT_EQ(reader.LastError(), 4098);
     EXPECT_EQ(fontTest.raised, 1);
     EXPECT_EQ(fontTest.code, 4098);
@@ -247,7 +247,7 @@ TEST(TokenReader, ReadersOnTwoThreadsDoNotDisturbEachOther) {
         TokenInput reader;
         for (int i = 0; i < 2000; ++i) {
             std::vector<Read> reads = ReadFont(reader, text);
-            if (Kinds(reads) != expected || reader.Counters().line != 2) ++*mismatches;
+            if (ReadKinds(reads) != expected || reader.Counters().line != 2) ++*mismatches;
         }
     };
     int mismatchesA = 0, mismatchesB = 0;
