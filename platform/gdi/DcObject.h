@@ -6,6 +6,8 @@
 // only to read or change the state, never while drawing (drawing copies what it needs first).
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -60,24 +62,38 @@ public:
     bool PaintClip(RECT* rect) const;
 
     CDcState Snapshot() const;
-    // Whether the DC still draws into `bitmap` through `clip` (compared by address).
-    bool DrawsInto(const CBitmapObject* bitmap, const cairo_region_t* clip) const {
-        std::lock_guard guard(m_lock);
-        return m_state.bitmap.get() == bitmap && m_state.clip.get() == clip;
-    }
+    // Counts the changes of what the DC draws into (its bitmap or its clip region), without the
+    // lock: read it before a Snapshot, and the DC still draws into what the snapshot holds while
+    // the count stays the same.
+    uint32_t TargetChanges() const { return m_targetChanges.load(std::memory_order_acquire); }
     // Runs `change` on the state under the DC's lock.
     template <class F>
     auto Update(F&& change) {
         std::lock_guard guard(m_lock);
+        const TargetMark mark{*this};
         return change(m_state);
     }
 
 private:
+    // Counts a change of the bitmap or clip region made while it lives (under the DC's lock).
+    struct TargetMark {
+        explicit TargetMark(CDcObject& dc)
+            : dc(dc), bitmap(dc.m_state.bitmap.get()), clip(dc.m_state.clip.get()) {}
+        ~TargetMark() {
+            if (dc.m_state.bitmap.get() != bitmap || dc.m_state.clip.get() != clip)
+                dc.m_targetChanges.fetch_add(1, std::memory_order_release);
+        }
+        CDcObject& dc;
+        const CBitmapObject* bitmap;
+        const cairo_region_t* clip;
+    };
+
     const DcType m_type;
     const HWND m_hwnd;
     const std::shared_ptr<CWindowSurface> m_surface;
     mutable std::mutex m_lock;
     CDcState m_state;
+    std::atomic<uint32_t> m_targetChanges{0};
     bool m_hasPaintClip = false;
     RECT m_paintClip{};
 };

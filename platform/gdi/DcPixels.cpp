@@ -11,22 +11,23 @@
 namespace Corv::Platform {
 
 CDcPixels::~CDcPixels() {
-    if (m_locked) Unlock(false);
+    if (m_locked) Unlock(nullptr);
 }
 
 bool CDcPixels::Current(const CDcObject& dc) const {
-    return dc.HandleValue() == reinterpret_cast<uintptr_t>(m_handle) &&
-           dc.DrawsInto(m_bitmap.get(), m_clipRegion.get());
+    return dc.HandleValue() == reinterpret_cast<uintptr_t>(m_handle) && dc.TargetChanges() == m_targetChanges;
 }
 
 // Looks the DC up again and keeps what it draws into now.
 bool CDcPixels::Refresh() {
+    m_viewKept = false;
     m_dc = CDcObject::Find(m_handle);
     m_bitmap.reset();
     m_window.reset();
     m_clipRegion.reset();
     m_mutex = nullptr;
     if (!m_dc) return false;
+    m_targetChanges = m_dc->TargetChanges();
     const CDcState state = m_dc->Snapshot();
     if (m_dc->Type() == DcType::Memory) {
         m_bitmap = state.bitmap;
@@ -61,6 +62,16 @@ bool CDcPixels::Refresh() {
     return m_mutex != nullptr;
 }
 
+// A bitmap's pixels never move; a window's move when it is resized (its surface is replaced).
+// Cairo draws into these image surfaces at once and keeps no copies of them, so pixels drawn
+// through Cairo since the view was made are already in the memory the view shows.
+bool CDcPixels::ViewCurrent() const {
+    if (!m_viewKept) return false;
+    if (!m_window) return true;
+    return m_window->Surface() == m_view.surface && m_window->Bits() == m_view.firstRow &&
+           m_window->Width() == m_view.width && m_window->Height() == m_view.height;
+}
+
 bool CDcPixels::Lock() {
     if (m_locked) return true;
     if (!m_dc || !m_mutex || !Current(*m_dc)) {
@@ -68,20 +79,34 @@ bool CDcPixels::Lock() {
     }
     m_mutex->lock();
     m_locked = true;
-    m_view = CTargetView::Of(m_bitmap.get(), m_window.get());
+    if (!ViewCurrent()) {
+        m_view = CTargetView::Of(m_bitmap.get(), m_window.get());
+        m_viewKept = true;
+    }
     if (!m_view.firstRow || m_view.width <= 0 || m_view.height <= 0) {
-        Unlock(false);
+        Unlock(nullptr);
         return false;
     }
     return true;
 }
 
-void CDcPixels::Unlock(bool drawn) {
+void CDcPixels::Unlock(const RECT* drawn) {
     if (!m_locked) return;
-    if (drawn && m_view.surface) cairo_surface_mark_dirty(m_view.surface);
+    RECT area{};
+    if (drawn) {
+        area = {std::max(drawn->left, LONG{0}), std::max(drawn->top, LONG{0}),
+                std::min(drawn->right, LONG{m_view.width}), std::min(drawn->bottom, LONG{m_view.height})};
+        if (area.left >= area.right || area.top >= area.bottom) drawn = nullptr;
+    }
+    if (drawn && m_view.surface) {
+        // The surface's rows lie in memory order: a bottom-up bitmap's picture is upside down there.
+        const int top = m_view.rowStep < 0 ? m_view.height - area.bottom : area.top;
+        cairo_surface_mark_dirty_rectangle(m_view.surface, area.left, top, area.right - area.left,
+                                           area.bottom - area.top);
+    }
     m_mutex->unlock();
     m_locked = false;
-    if (drawn && m_window) m_window->MarkDirty();
+    if (drawn && m_window) m_window->MarkDirty(area);
 }
 
 bool CDcPixels::ClipRect(RECT* rect) const {

@@ -1,8 +1,10 @@
 // Direct access to the pixels a DC draws into, for a drawer that draws through the same DC again
 // and again (a GDI+ graphics). What the DC draws into (its selected bitmap or its window's surface)
 // and its clip are looked up once and kept while the DC keeps them, so that a call only checks the
-// DC still has them and takes the pixels' lock: no handle look-up, no copy of the DC's state, no
-// allocation. Internal to the platform layer.
+// DC's count of target changes and takes the pixels' lock: no handle look-up, no copy of the DC's
+// state, no allocation. The view of the pixels is kept too while they stay where they are (a
+// bitmap's for good, a window's until it is resized), and an unlock marks only what was drawn as
+// changed. Internal to the platform layer.
 //
 // Threads: one CDcPixels belongs to one drawer, used by one thread at a time. Between Lock and
 // Unlock the pixels' lock is held (as a CCanvas holds it): no sends, no waits, no other DC locked.
@@ -34,8 +36,9 @@ public:
 
     // Locks the pixels; false (nothing held) when the DC is gone or draws on nothing it can show.
     bool Lock();
-    // Marks the pixels changed when `drawn`, and unlocks.
-    void Unlock(bool drawn);
+    // Marks the pixels of `drawn` (top-down picture coordinates, clipped here) changed when given,
+    // and unlocks.
+    void Unlock(const RECT* drawn);
 
     // Under Lock: the picture top-down (FirstRow is its top row wherever that lies in memory).
     uint8_t* FirstRow() const { return m_view.firstRow; }
@@ -48,6 +51,8 @@ public:
 private:
     bool Current(const CDcObject& dc) const;
     bool Refresh();
+    // Under the lock: whether the kept view still shows the pixels.
+    bool ViewCurrent() const;
 
     HDC m_handle;
     // What the DC drew into when last looked at; kept alive here so that a pointer compared with
@@ -59,8 +64,11 @@ private:
     std::vector<RECT> m_clip;  // the DC's clip and paint clip, unlimited by the picture's size
     bool m_clipAll = true;     // no clip at all
 
+    uint32_t m_targetChanges = 0;  // the DC's count when last looked at
+
     std::mutex* m_mutex = nullptr;
     bool m_locked = false;
+    bool m_viewKept = false;  // m_view was made for what is kept above
     CTargetView m_view;
 };
 

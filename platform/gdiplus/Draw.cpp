@@ -20,7 +20,7 @@ CPathData& Scratch() {
 // `fast`, when given, is the shape as the coverage rasteriser may draw it instead of the path.
 template <class Build>
 GpStatus StrokeShape(GpGraphics* graphics, GpPen* pen, const CFastShape* fast, Build&& build) {
-    auto g = GpLookup<CGpGraphics>(graphics);
+    auto g = GpLookupRecent<CGpGraphics>(graphics);
     CGpPen* p = GpLookupKept<CGpPen>(pen);
     if (!g || !p) return InvalidParameter;
     CFastPaint paint;
@@ -33,7 +33,7 @@ GpStatus StrokeShape(GpGraphics* graphics, GpPen* pen, const CFastShape* fast, B
 
 template <class Build>
 GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, FillMode mode, const CFastShape* fast, Build&& build) {
-    auto g = GpLookup<CGpGraphics>(graphics);
+    auto g = GpLookupRecent<CGpGraphics>(graphics);
     CGpBrush* b = GpLookupKept<CGpBrush>(brush);
     if (!g || !b) return InvalidParameter;
     const std::shared_ptr<const CBrushFill> fill = b->Fill();

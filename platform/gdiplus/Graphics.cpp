@@ -43,8 +43,10 @@ public:
         pixels->clip = RECT{0, 0, pixels->width, pixels->height};
         return pixels->firstRow != nullptr;
     }
-    void UnlockPixels(bool drawn) override {
-        if (drawn) cairo_surface_mark_dirty(m_surface);
+    void UnlockPixels(const RECT* drawn) override {
+        if (drawn)
+            cairo_surface_mark_dirty_rectangle(m_surface, drawn->left, drawn->top, drawn->right - drawn->left,
+                                               drawn->bottom - drawn->top);
     }
 
 private:

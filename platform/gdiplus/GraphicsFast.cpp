@@ -96,6 +96,17 @@ double SimilarityScale(const cairo_matrix_t& m) {
     return turned || mirrored ? scale : 0;
 }
 
+// The pixels a shape in target coordinates may have reached, within the clip: its box widened by
+// the pen (more than any cap or join reaches) and a pixel.
+RECT DrawnArea(const CFastShape& s, double width, const RECT& clip) {
+    const double reach = width + 1;
+    const RECT box{
+        Pixel(std::floor(std::min(s.x1, s.x2) - reach)), Pixel(std::floor(std::min(s.y1, s.y2) - reach)),
+        Pixel(std::ceil(std::max(s.x1, s.x2) + reach)), Pixel(std::ceil(std::max(s.y1, s.y2) + reach))};
+    return {std::max(box.left, clip.left), std::max(box.top, clip.top), std::min(box.right, clip.right),
+            std::min(box.bottom, clip.bottom)};
+}
+
 }  // namespace
 
 bool CGpGraphics::FastState(cairo_matrix_t* total, double* scale) const {
@@ -145,7 +156,8 @@ bool CGpGraphics::DrawFast(const CFastShape& shape, const CFastPaint& paint, GpS
     const double dx = pixels.originX + 0.5, dy = pixels.originY + 0.5;
     placed = {placed.kind, placed.x1 + dx, placed.y1 + dy, placed.x2 + dx, placed.y2 + dy};
     const bool drawn = DrawOn(*m_raster, target, placed, paint, width);
-    m_target->UnlockPixels(drawn);
+    const RECT area = DrawnArea(placed, paint.stroke ? width : 0, clip);
+    m_target->UnlockPixels(drawn ? &area : nullptr);
     if (drawn) *status = Ok;
     return drawn;
 }

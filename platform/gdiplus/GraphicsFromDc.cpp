@@ -16,7 +16,7 @@ public:
     bool LockPixels(CGpPixels* pixels) override {
         if (!m_pixels.Lock()) return false;
         if (!m_pixels.ClipRect(&pixels->clip)) {
-            m_pixels.Unlock(false);
+            m_pixels.Unlock(nullptr);
             return false;
         }
         pixels->firstRow = m_pixels.FirstRow();
@@ -25,7 +25,7 @@ public:
         pixels->height = m_pixels.Height();
         return true;
     }
-    void UnlockPixels(bool drawn) override { m_pixels.Unlock(drawn); }
+    void UnlockPixels(const RECT* drawn) override { m_pixels.Unlock(drawn); }
 
 private:
     HDC m_dc;

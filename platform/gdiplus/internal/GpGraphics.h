@@ -42,7 +42,8 @@ public:
     // The pixels for direct drawing; false (nothing held) when they cannot be had that way (a
     // clip of several rectangles, another pixel format): the caller draws through Cairo.
     virtual bool LockPixels(CGpPixels*) { return false; }
-    virtual void UnlockPixels(bool /*drawn*/) {}
+    // `drawn`: what was drawn, in the pixels' coordinates (null for nothing).
+    virtual void UnlockPixels(const RECT* /*drawn*/) {}
 };
 
 // A DC's target, acquired through GDI for every call (follows bitmap changes of the DC).

@@ -55,6 +55,28 @@ T* GpLookupKept(const void* handle) {
     return static_cast<T*>(kept.object.get());
 }
 
+// As GpLookup, for the graphics that drawing calls draw on again and again: the thread remembers
+// the last one of type T it looked up without keeping it alive, and finds it again without the
+// table while it lives and still holds its handle.
+template <class T>
+std::shared_ptr<T> GpLookupRecent(const void* handle) {
+    struct Recent {
+        uintptr_t handle = 0;
+        std::weak_ptr<CGpObject> object;
+    };
+    thread_local Recent recent;
+    const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
+    std::shared_ptr<CGpObject> object;
+    if (value != 0 && recent.handle == value) object = recent.object.lock();
+    if (!object || object->HandleValue() != value) {
+        object = GpFindObject(handle, T::kType);
+        recent.handle = object ? value : 0;
+        recent.object = object;
+    }
+    T* typed = static_cast<T*>(object.get());
+    return std::shared_ptr<T>(std::move(object), typed);
+}
+
 // Registers the object and writes its flat pointer; OutOfMemory when the table is full.
 template <class Flat>
 GpStatus GpRegister(std::shared_ptr<CGpObject> object, Flat** out) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "GdiPlusTestSupport.h"
+#include "platform/display/WindowSurface.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 
@@ -145,6 +146,46 @@ TEST_F(DcTargets, WindowDc) {
     DestroyWindow(hwnd);
 }
 
+// A shape drawn on a window marks what it drew for the display, not the whole window; after a
+// resize (which moves the window's pixels) the next shape lands in the new pixels.
+TEST_F(DcTargets, AWindowIsMarkedWhereDrawnAndFollowedThroughAResize) {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = PlainWindowProc;
+    wc.lpszClassName = L"CorvGdiPlusMarks";
+    RegisterClassW(&wc);
+    HWND hwnd = CreateWindowExW(0, L"CorvGdiPlusMarks", L"marks", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
+                                kHeight, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    HDC dc = GetDC(hwnd);
+    FillWhite(dc);
+    GpGraphics* g = nullptr;
+    ASSERT_EQ(GdipCreateFromHDC(dc, &g), Ok);
+    m_graphics.push_back(g);
+    ASSERT_EQ(GdipSetSmoothingMode(g, SmoothingModeAntiAlias), Ok);
+    auto surface = GetWindowSurface(hwnd);
+    ASSERT_NE(surface, nullptr);
+    surface->TakeDirty();
+
+    ASSERT_EQ(GdipFillEllipse(g, Solid(kRed), 20, 20, 10, 10), Ok);
+    RECT marked{};
+    ASSERT_TRUE(surface->TakeDirty(&marked));
+    EXPECT_LE(marked.left, 20);
+    EXPECT_LE(marked.top, 20);
+    EXPECT_GE(marked.right, 30);
+    EXPECT_GE(marked.bottom, 30);
+    EXPECT_LT(marked.right - marked.left, kWidth / 2);
+    EXPECT_EQ(FromColorRef(CTestDriver::WindowPixel(hwnd, 25, 25)), (Rgb{255, 0, 0}));
+
+    ASSERT_TRUE(SetWindowPos(hwnd, nullptr, 0, 0, 2 * kWidth, 2 * kHeight, SWP_NOMOVE | SWP_NOZORDER));
+    ASSERT_EQ(GdipFillEllipse(g, Solid(kBlue), 150, 120, 10, 10), Ok);
+    EXPECT_EQ(FromColorRef(CTestDriver::WindowPixel(hwnd, 155, 125)), (Rgb{0, 0, 255}));
+    ASSERT_TRUE(surface->TakeDirty(&marked));
+    EXPECT_LE(marked.left, 150);
+    EXPECT_GE(marked.bottom, 130);
+    ReleaseDC(hwnd, dc);
+    DestroyWindow(hwnd);
+}
+
 TEST_F(DcTargets, FollowsTheSelectedBitmapAndTheClipRegion) {
     HDC dc = CreateCompatibleDC(nullptr);
     BITMAPINFO info = DibInfo(-kHeight);
@@ -175,6 +216,12 @@ TEST_F(DcTargets, FollowsTheSelectedBitmapAndTheClipRegion) {
     EXPECT_EQ(at(bitsB, 35, 25), 0xFF0000u);
     SelectClipRgn(dc, nullptr);
     DeleteObject(region);
+
+    // Selecting the first bitmap again sends the drawing back there.
+    SelectObject(dc, a);
+    ASSERT_EQ(GdipFillRectangle(g, Solid(kBlue), 40, 40, 10, 10), Ok);
+    EXPECT_EQ(at(bitsA, 45, 45), 0x0000FFu);
+    EXPECT_EQ(at(bitsB, 45, 45), 0xFF0000u);
 
     // Once the DC is gone the graphics fails cleanly.
     SelectObject(dc, old);
