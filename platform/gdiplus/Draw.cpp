@@ -36,10 +36,10 @@ GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, FillMode mode, const CF
     auto g = GpLookupRecent<CGpGraphics>(graphics);
     CGpBrush* b = GpLookupKept<CGpBrush>(brush);
     if (!g || !b) return InvalidParameter;
-    const std::shared_ptr<const CBrushFill> fill = b->Fill();
     CFastPaint paint;
     GpStatus status = Ok;
-    if (fast && fill->SolidColor(&paint.color) && g->DrawFast(*fast, paint, &status)) return status;
+    if (fast && b->SolidColor(&paint.color) && g->DrawFast(*fast, paint, &status)) return status;
+    const std::shared_ptr<const CBrushFill> fill = b->Fill();
     CPathData& path = Scratch();
     build(path);
     return g->Fill(path, mode, *fill);

@@ -97,12 +97,12 @@ double SimilarityScale(const cairo_matrix_t& m) {
 }
 
 // The pixels a shape in target coordinates may have reached, within the clip: its box widened by
-// the pen (more than any cap or join reaches) and a pixel.
+// the pen (more than any cap or join reaches) and two pixels (more than rounding to whole pixels
+// loses).
 RECT DrawnArea(const CFastShape& s, double width, const RECT& clip) {
-    const double reach = width + 1;
-    const RECT box{
-        Pixel(std::floor(std::min(s.x1, s.x2) - reach)), Pixel(std::floor(std::min(s.y1, s.y2) - reach)),
-        Pixel(std::ceil(std::max(s.x1, s.x2) + reach)), Pixel(std::ceil(std::max(s.y1, s.y2) + reach))};
+    const double reach = width + 2;
+    const RECT box{Pixel(std::min(s.x1, s.x2) - reach), Pixel(std::min(s.y1, s.y2) - reach),
+                   Pixel(std::max(s.x1, s.x2) + reach), Pixel(std::max(s.y1, s.y2) + reach)};
     return {std::max(box.left, clip.left), std::max(box.top, clip.top), std::min(box.right, clip.right),
             std::min(box.bottom, clip.bottom)};
 }
@@ -113,7 +113,10 @@ bool CGpGraphics::FastState(cairo_matrix_t* total, double* scale) const {
     if (!AntiAliased()) return false;
     for (const ClipShape& clip : m_state.clips)
         if (!clip.axisAligned) return false;
-    *total = Total();
+    // Without a world transform (the common case) the total is the base.
+    const cairo_matrix_t& w = m_state.world;
+    const bool noWorld = w.xx == 1 && w.yy == 1 && w.xy == 0 && w.yx == 0 && w.x0 == 0 && w.y0 == 0;
+    *total = noWorld ? m_state.base : Total();
     *scale = SimilarityScale(*total);
     return *scale > 0;
 }

@@ -40,6 +40,11 @@ public:
         std::lock_guard guard(m_lock);
         return m_fill;
     }
+    // The fill's one colour, without a copy of the fill; false when it has more.
+    bool SolidColor(Gdiplus::ARGB* color) const {
+        std::lock_guard guard(m_lock);
+        return m_fill->SolidColor(color);
+    }
 
 protected:
     void SetFill(std::shared_ptr<const CBrushFill> fill) {
