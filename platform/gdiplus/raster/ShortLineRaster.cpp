@@ -225,23 +225,30 @@ int CeilInt(double v) {
     return i + (v > i);
 }
 
-// The line's coverage in its frame, box pixels [left, right) x [top, bottom), into rows of
-// kBoxRoom from `out` (zero where the line does not reach).
-void FrameCoverage(const CShortLine& line, int left, int top, int right, int bottom, float* out) {
+// The pixels of one row of the frame the line reaches: [from, to), empty when from >= to.
+struct CRowSpan {
+    int from = 0, to = 0;
+};
+
+// The line's coverage in its frame, box pixels [left, right) x [top, bottom): row y's span in
+// spans[y - top], its pixels from out + (y - top) * kBoxRoom + (from - left) on.
+void FrameCoverage(const CShortLine& line, int left, int top, int right, int bottom, float* out,
+                   CRowSpan* spans) {
     const double x0 = line.x0, y0 = line.y0, half = line.half;
     const CPixelEdge edge(-line.uy, line.ux);
     const bool hasBody = line.length > 2 * line.reach;
     const bool upright = std::fabs(line.ux) < kOnAxis;
+    // The long sides cross a row's top at x0 + sideA and x0 + sideB and shift by `slant` over it
+    // (|uy| >= 0.7: no huge quotients).
+    const double slant = line.ux / line.uy;
     CShortSamples samples;
     for (int y = top; y < bottom; ++y) {
-        float* row = out + (y - top) * kBoxRoom;
         const double rowTop = y - y0, rowMiddle = rowTop + 0.5;
-        // The pixels of the row between the long sides (|uy| >= 0.7: no huge quotients).
-        const double slant = line.ux / line.uy;
-        const double a = (line.ux * rowTop - half) / line.uy, b = (line.ux * rowTop + half) / line.uy;
-        const int from = std::max(left, FloorInt(x0 + std::min({a, b, a + slant, b + slant})));
-        const int to = std::min(right, CeilInt(x0 + std::max({a, b, a + slant, b + slant})));
-        std::fill_n(row, right - left, 0.0f);
+        const double sideA = (line.ux * rowTop - half) / line.uy, sideB = (line.ux * rowTop + half) / line.uy;
+        const int from =
+            std::max(left, FloorInt(x0 + std::min({sideA, sideB, sideA + slant, sideB + slant})));
+        const int to = std::min(right, CeilInt(x0 + std::max({sideA, sideB, sideA + slant, sideB + slant})));
+        spans[y - top] = {from, to};
         if (from >= to) continue;
         // The pixels whose squares lie between the lines across the two ends.
         int bodyFrom = to, bodyTo = to;
@@ -260,18 +267,19 @@ void FrameCoverage(const CShortLine& line, int left, int top, int right, int bot
             }
             if (bodyFrom >= bodyTo) bodyFrom = bodyTo = to;
         }
-        float* cells = row + (from - left);
-        BandCoverage(edge, static_cast<float>(half),
-                     static_cast<float>(-line.uy * (from + 0.5 - x0) + line.ux * rowMiddle),
-                     static_cast<float>(-line.uy), to - from, cells);
+        float* cells = out + (y - top) * kBoxRoom + (from - left);
+        if (bodyTo > bodyFrom)
+            BandCoverage(edge, static_cast<float>(half),
+                         static_cast<float>(-line.uy * (bodyFrom + 0.5 - x0) + line.ux * rowMiddle),
+                         static_cast<float>(-line.uy), bodyTo - bodyFrom, cells + (bodyFrom - from));
         if (bodyFrom == from && bodyTo == to) continue;
         SampleShortRow(line, rowTop, samples);
         const float leftOfFrom = static_cast<float>(from - x0);
-        for (int x = from; x < to; ++x)
-            if (x < bodyFrom || x >= bodyTo)
-                cells[x - from] = SampledCoverage(samples, leftOfFrom + static_cast<float>(x - from));
-        // The group of four past `to` may have written into the next pixels: clear them.
-        std::fill(row + (to - left), row + std::min(right - left + 3, kBoxRoom), 0.0f);
+        const auto sampled = [&](int x) {
+            cells[x - from] = SampledCoverage(samples, leftOfFrom + static_cast<float>(x - from));
+        };
+        for (int x = from; x < bodyFrom; ++x) sampled(x);
+        for (int x = bodyTo; x < to; ++x) sampled(x);
     }
 }
 
@@ -299,20 +307,39 @@ void StrokeShortRound(const CRasterTarget& target, CSpanBlender& blender, double
     const int bottom = static_cast<int>(std::min<double>(clipBottom, std::ceil(y0 + line.bottom)));
     if (top >= bottom || left >= right) return;
     alignas(16) float coverage[kBoxRoom * kBoxRoom];
-    FrameCoverage(line, left, top, right, bottom, coverage);
+    CRowSpan spans[kBoxRoom];
+    FrameCoverage(line, left, top, right, bottom, coverage, spans);
     if (!transposed) {
         for (int y = top; y < bottom; ++y) {
+            const CRowSpan& span = spans[y - top];
+            if (span.from >= span.to) continue;
             blender.SetRow(y);
-            blender.Cells(left, right - left, coverage + (y - top) * kBoxRoom);
+            blender.Cells(span.from, span.to - span.from,
+                          coverage + (y - top) * kBoxRoom + (span.from - left));
         }
         return;
     }
-    // Frame rows are the target's columns.
+    // Frame rows are the target's columns: each frame column's run of rows the line reaches (one
+    // run, the band between the sides being convex) is gathered and blended as a target row.
     alignas(16) float column[kBoxRoom];
     for (int x = left; x < right; ++x) {
-        for (int y = top; y < bottom; ++y) column[y - top] = coverage[(y - top) * kBoxRoom + (x - left)];
-        blender.SetRow(x);
-        blender.Cells(top, bottom - top, column);
+        int first = 0, count = 0;
+        const auto blend = [&] {
+            if (count == 0) return;
+            blender.SetRow(x);
+            blender.Cells(first, count, column);
+            count = 0;
+        };
+        for (int y = top; y < bottom; ++y) {
+            const CRowSpan& span = spans[y - top];
+            if (x < span.from || x >= span.to) {
+                blend();
+                continue;
+            }
+            if (count == 0) first = y;
+            column[count++] = coverage[(y - top) * kBoxRoom + (x - left)];
+        }
+        blend();
     }
 }
 
