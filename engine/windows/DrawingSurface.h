@@ -82,6 +82,8 @@ public:
     bool HasBackBuffer() const {
         return m_windowDc != nullptr && m_memoryDc != nullptr && m_memoryDc != m_windowDc;
     }
+    // Whether the current DC is the memory DC (without putting a kept move into it).
+    bool MemoryDcCurrent() const { return m_currentDc != nullptr && m_currentDc == m_memoryDc; }
     void UseMemoryDc() { m_currentDc = WithPosition(m_memoryDc); }
     void UseWindowDc() { m_currentDc = WithPosition(m_windowDc); }
     // Whether the back buffer is the memory DC's bitmap (a program may select its own).

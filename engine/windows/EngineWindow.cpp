@@ -343,7 +343,7 @@ bool CEngineWindow::GrowPixelsToReach(const RECT& reach) {
     if (reach.left >= m_size.BackWidth() || reach.top >= m_size.BackHeight() || reach.right <= 0 ||
         reach.bottom <= 0)
         return true;
-    if (m_surface.CurrentDc() == nullptr || m_surface.CurrentDc() != m_surface.MemoryDc()) return true;
+    if (!m_surface.MemoryDcCurrent()) return true;
     return GrowPixelsLocked(reach.right, reach.bottom);
 }
 
