@@ -135,7 +135,8 @@ IntervalsAt ReferenceOf(const Shape& s) {
 }
 
 bool Draw(CShapeRaster& raster, const Shape& s, std::vector<uint32_t>& pixels) {
-    CRasterTarget target{reinterpret_cast<uint8_t*>(pixels.data()), kCanvasWidth * 4, kCanvasWidth, kCanvasHeight, s.clip};
+    CRasterTarget target{reinterpret_cast<uint8_t*>(pixels.data()), kCanvasWidth * 4, kCanvasWidth,
+                         kCanvasHeight, s.clip};
     switch (s.kind) {
         case Kind::Ellipse:
             raster.FillEllipse(target, s.color, s.cx, s.cy, s.a, s.b);
@@ -158,7 +159,8 @@ bool Draw(CShapeRaster& raster, const Shape& s, std::vector<uint32_t>& pixels) {
 std::vector<uint32_t> DrawWithCairo(const Shape& s) {
     std::vector<uint32_t> pixels(kCanvasWidth * kCanvasHeight, s.background);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, kCanvasWidth, kCanvasHeight, kCanvasWidth * 4);
+        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, kCanvasWidth, kCanvasHeight,
+        kCanvasWidth * 4);
     cairo_t* cr = cairo_create(surface);
     cairo_rectangle(cr, s.clip.left, s.clip.top, s.clip.right - s.clip.left, s.clip.bottom - s.clip.top);
     cairo_clip(cr);
@@ -233,8 +235,8 @@ public:
         s.background = Int(0, 3) == 0 ? 0 : 0xFF000000u | static_cast<uint32_t>(Int(0, 0xFFFFFF));
         s.clip = {0, 0, kCanvasWidth, kCanvasHeight};
         if (Int(0, 1))
-            s.clip = {Int(0, kCanvasWidth / 2), Int(0, kCanvasHeight / 2), Int(kCanvasWidth / 2, kCanvasWidth),
-                      Int(kCanvasHeight / 2, kCanvasHeight)};
+            s.clip = {Int(0, kCanvasWidth / 2), Int(0, kCanvasHeight / 2),
+                      Int(kCanvasWidth / 2, kCanvasWidth), Int(kCanvasHeight / 2, kCanvasHeight)};
         return s;
     }
 
@@ -272,6 +274,17 @@ Differences Compare(const Shape& s, const std::vector<uint32_t>& drawn) {
     return d;
 }
 
+// Draws a shape over its background and holds every pixel to the exact area (within the shape's
+// tolerance) and to Cairo's drawing of it (within 40).
+void ExpectExactAndNearCairo(CShapeRaster& raster, const Shape& s) {
+    std::vector<uint32_t> drawn(kCanvasWidth * kCanvasHeight, s.background);
+    Draw(raster, s, drawn);
+    const Differences d = Compare(s, drawn);
+    ASSERT_LE(d.exact, ExactTolerance(s))
+        << s.Describe() << " at " << d.x << "," << d.y << " coverage " << d.coverage;
+    ASSERT_LE(d.cairo, 40) << s.Describe();
+}
+
 TEST(RasterAccuracy, RandomShapesMatchTheExactAreaAndCairo) {
     CShapeMaker maker(20240611);
     CShapeRaster raster;
@@ -289,7 +302,8 @@ TEST(RasterAccuracy, RandomShapesMatchTheExactAreaAndCairo) {
         }
         ++checked;
         const Differences d = Compare(s, drawn);
-        ASSERT_LE(d.exact, ExactTolerance(s)) << s.Describe() << " at " << d.x << "," << d.y << " coverage " << d.coverage;
+        ASSERT_LE(d.exact, ExactTolerance(s))
+            << s.Describe() << " at " << d.x << "," << d.y << " coverage " << d.coverage;
         // Cairo's stroker draws a circle outline whose pen is wider than the circle as a smaller
         // ring with a hole; the rasteriser draws the exact region (checked above).
         const bool cairoStrays = s.kind == Kind::Ring && s.pen / 2 >= std::min(s.a, s.b);
@@ -340,12 +354,7 @@ TEST(RasterAccuracy, LinesOfEveryCapAndAngleMatchTheExactAreaAndCairo) {
                     s.color = index % 2 ? 0xFFF0E010u : 0x9020A0F0u;
                     s.background = index % 3 ? 0xFF102040u : 0;
                     ++index;
-                    std::vector<uint32_t> drawn(kCanvasWidth * kCanvasHeight, s.background);
-                    Draw(raster, s, drawn);
-                    const Differences d = Compare(s, drawn);
-                    ASSERT_LE(d.exact, ExactTolerance(s))
-                        << s.Describe() << " at " << d.x << "," << d.y << " coverage " << d.coverage;
-                    ASSERT_LE(d.cairo, 40) << s.Describe();
+                    ASSERT_NO_FATAL_FAILURE(ExpectExactAndNearCairo(raster, s));
                 }
 }
 
@@ -385,12 +394,7 @@ TEST(RasterAccuracy, RoundLinesAlongAnAxisMatchTheExactAreaAndCairo) {
                 s.color = index % 2 ? 0xFFF0E010u : 0x9020A0F0u;
                 s.background = index % 3 ? 0xFF102040u : 0;
                 ++index;
-                std::vector<uint32_t> drawn(kCanvasWidth * kCanvasHeight, s.background);
-                Draw(raster, s, drawn);
-                const Differences d = Compare(s, drawn);
-                ASSERT_LE(d.exact, ExactTolerance(s))
-                    << s.Describe() << " at " << d.x << "," << d.y << " coverage " << d.coverage;
-                ASSERT_LE(d.cairo, 40) << s.Describe();
+                ASSERT_NO_FATAL_FAILURE(ExpectExactAndNearCairo(raster, s));
             }
 }
 
@@ -425,11 +429,7 @@ TEST(RasterAccuracy, ShortThinRoundLinesMatchTheExactAreaAndCairo) {
         s.clip = n % 4 == 1 ? part : whole;
         s.color = n % 2 ? 0xFFF0E010u : 0x9020A0F0u;
         s.background = n % 5 ? 0xFF102040u : 0;
-        std::vector<uint32_t> drawn(kCanvasWidth * kCanvasHeight, s.background);
-        Draw(raster, s, drawn);
-        const Differences d = Compare(s, drawn);
-        ASSERT_LE(d.exact, 8) << s.Describe() << " at " << d.x << "," << d.y << " coverage " << d.coverage;
-        ASSERT_LE(d.cairo, 40) << s.Describe();
+        ASSERT_NO_FATAL_FAILURE(ExpectExactAndNearCairo(raster, s));
     }
 }
 
