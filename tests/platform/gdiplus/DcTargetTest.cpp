@@ -131,13 +131,18 @@ LRESULT PlainWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
-TEST_F(DcTargets, WindowDc) {
+// A shown popup window of the scene's size, painted by nobody.
+HWND PlainWindow() {
     WNDCLASSW wc{};
     wc.lpfnWndProc = PlainWindowProc;
     wc.lpszClassName = L"CorvGdiPlusTarget";
-    RegisterClassW(&wc);
-    HWND hwnd = CreateWindowExW(0, L"CorvGdiPlusTarget", L"target", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
-                                kHeight, nullptr, nullptr, nullptr, nullptr);
+    RegisterClassW(&wc);  // fails harmlessly when a test before registered it
+    return CreateWindowExW(0, L"CorvGdiPlusTarget", L"target", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight,
+                           nullptr, nullptr, nullptr, nullptr);
+}
+
+TEST_F(DcTargets, WindowDc) {
+    HWND hwnd = PlainWindow();
     ASSERT_NE(hwnd, nullptr);
     HDC dc = GetDC(hwnd);
     FillWhite(dc);
@@ -149,12 +154,7 @@ TEST_F(DcTargets, WindowDc) {
 // A shape drawn on a window marks what it drew for the display, not the whole window; after a
 // resize (which moves the window's pixels) the next shape lands in the new pixels.
 TEST_F(DcTargets, AWindowIsMarkedWhereDrawnAndFollowedThroughAResize) {
-    WNDCLASSW wc{};
-    wc.lpfnWndProc = PlainWindowProc;
-    wc.lpszClassName = L"CorvGdiPlusMarks";
-    RegisterClassW(&wc);
-    HWND hwnd = CreateWindowExW(0, L"CorvGdiPlusMarks", L"marks", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
-                                kHeight, nullptr, nullptr, nullptr, nullptr);
+    HWND hwnd = PlainWindow();
     ASSERT_NE(hwnd, nullptr);
     HDC dc = GetDC(hwnd);
     FillWhite(dc);

@@ -274,6 +274,22 @@ Differences Compare(const Shape& s, const std::vector<uint32_t>& drawn) {
     return d;
 }
 
+// The index-th line of a table: opaque and translucent colours, over opaque and transparent pixels,
+// in turn.
+Shape TableLine(CRasterPoint p0, CRasterPoint p1, double pen, CShapeRaster::Cap cap, CRasterClip clip,
+                int index) {
+    Shape s{};
+    s.kind = Kind::Line;
+    s.p0 = p0;
+    s.p1 = p1;
+    s.pen = pen;
+    s.cap = cap;
+    s.clip = clip;
+    s.color = index % 2 ? 0xFFF0E010u : 0x9020A0F0u;
+    s.background = index % 3 ? 0xFF102040u : 0;
+    return s;
+}
+
 // Draws a shape over its background and holds every pixel to the exact area (within the shape's
 // tolerance) and to Cairo's drawing of it (within 40).
 void ExpectExactAndNearCairo(CShapeRaster& raster, const Shape& s) {
@@ -342,19 +358,11 @@ TEST(RasterAccuracy, LinesOfEveryCapAndAngleMatchTheExactAreaAndCairo) {
         for (const double angle : degrees)
             for (const double pen : {0.6, 1.0, 2.0, 7.3})
                 for (const CShapeRaster::Cap cap : caps) {
-                    Shape s{};
-                    s.kind = Kind::Line;
-                    s.p0 = at.p0;
                     const double turn = angle * kRefPi / 180;
-                    s.p1 = {at.p0.x + at.length * std::cos(turn), at.p0.y + at.length * std::sin(turn)};
-                    s.pen = pen;
-                    s.cap = cap;
-                    s.clip = at.clip;
-                    // Opaque and translucent, over opaque and transparent pixels, in turn.
-                    s.color = index % 2 ? 0xFFF0E010u : 0x9020A0F0u;
-                    s.background = index % 3 ? 0xFF102040u : 0;
-                    ++index;
-                    ASSERT_NO_FATAL_FAILURE(ExpectExactAndNearCairo(raster, s));
+                    const CRasterPoint p1{at.p0.x + at.length * std::cos(turn),
+                                          at.p0.y + at.length * std::sin(turn)};
+                    ASSERT_NO_FATAL_FAILURE(
+                        ExpectExactAndNearCairo(raster, TableLine(at.p0, p1, pen, cap, at.clip, index++)));
                 }
 }
 
@@ -384,17 +392,9 @@ TEST(RasterAccuracy, RoundLinesAlongAnAxisMatchTheExactAreaAndCairo) {
         for (const double pen : {0.6, 1.0, 2.0, 3.7, 7.3, 20.0})
             for (const CRasterPoint direction :
                  {CRasterPoint{1, 0}, CRasterPoint{-1, 0}, CRasterPoint{0, 1}, CRasterPoint{0, -1}}) {
-                Shape s{};
-                s.kind = Kind::Line;
-                s.p0 = at.p0;
-                s.p1 = {at.p0.x + at.length * direction.x, at.p0.y + at.length * direction.y};
-                s.pen = pen;
-                s.cap = CShapeRaster::Cap::Round;
-                s.clip = at.clip;
-                s.color = index % 2 ? 0xFFF0E010u : 0x9020A0F0u;
-                s.background = index % 3 ? 0xFF102040u : 0;
-                ++index;
-                ASSERT_NO_FATAL_FAILURE(ExpectExactAndNearCairo(raster, s));
+                const CRasterPoint p1{at.p0.x + at.length * direction.x, at.p0.y + at.length * direction.y};
+                ASSERT_NO_FATAL_FAILURE(ExpectExactAndNearCairo(
+                    raster, TableLine(at.p0, p1, pen, CShapeRaster::Cap::Round, at.clip, index++)));
             }
 }
 
