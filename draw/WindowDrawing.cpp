@@ -65,4 +65,13 @@ bool CWindow::GetDrawTarget(DrawTarget& target) {
     return true;
 }
 
+GraphicsHolder* CWindow::PlainShapeGraphics() {
+    if (!Usable() || m_drawOpacity < 255) return nullptr;
+    if (const WindowExtras* extras = m_extras.get())
+        if (extras->fillGradient.x != kUnsetCoordinate || extras->penGradient.x != kUnsetCoordinate) return nullptr;
+    GraphicsHolder* holder = m_graphics.holder.load(std::memory_order_acquire);
+    if (holder == nullptr) holder = GetGdiPlusGraphics();
+    return holder != nullptr && holder->graphics != nullptr ? holder : nullptr;
+}
+
 }  // namespace Corv

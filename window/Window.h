@@ -488,6 +488,10 @@ public:
     // What a shape call needs of this window (draw/DrawTarget.h); false, with the target marked
     // unusable, when the guard fails or the window has no graphics.
     bool GetDrawTarget(struct DrawTarget& target);
+    // The GDI+ holder for a shape the window's drawing defaults leave as it is (full drawing
+    // opacity, no gradient areas): what a caller drawing many such shapes needs instead of the
+    // whole target. Null when the guard fails, the window has no graphics or a default applies.
+    struct GraphicsHolder* PlainShapeGraphics();
 
     // ---- Circles and ellipses ----
     // Anti-aliased; (x, y) is the centre; an outline with kw::Filled draws filled.

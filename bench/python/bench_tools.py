@@ -37,7 +37,10 @@ def corv_turtle_path(window):
         for _ in range(STEPS):
             corv.WinTurtleGenMixedValue(turtle, 5, STEP)  # forward
             corv.WinTurtleGenMixedValue(turtle, 1, TURN)  # right
-        _corvtest.WaitIdle()
+        # Each step is in the window's pixels when its call returns; one update shows them all, as
+        # Python's turtle ends with one screen update. (The test driver's idle wait would add its
+        # own polling pause of half a millisecond or more.)
+        corv.WindowUpdate(window)
     return run
 
 

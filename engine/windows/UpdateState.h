@@ -59,7 +59,11 @@ public:
     }
 
     bool Drawn() const { return m_drawn.load() != 0; }
-    void MarkDrawn() { m_drawn = 1; }
+    // Drawing marks it after every step: a plain read first spares the locked write while it is set
+    // (the drawing lock orders it against a flush that clears it).
+    void MarkDrawn() {
+        if (m_drawn.load(std::memory_order_relaxed) == 0) m_drawn = 1;
+    }
     void ClearDrawn() { m_drawn = 0; }
 
     // The next update is skipped (only when the window updates immediately).

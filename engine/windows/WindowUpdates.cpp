@@ -94,7 +94,10 @@ void CEngineWindow::AutoUpdateTick() {
     }
     const int32_t interval = m_updates.Interval();
     if (m_updates.Mode() == 0 || interval <= 0) return;
-    if (Platform::ClockMs() - m_updates.LastUpdate() >= interval && m_updates.Enabled() && DrawsToMemory())
+    // Run after every drawing step: the coarse clock is read in a few ns, and an update it finds
+    // due comes at most a clock tick late.
+    if (Platform::ClockCoarseMs() - m_updates.LastUpdate() >= interval && m_updates.Enabled() &&
+        DrawsToMemory())
         PacedUpdate(0, false, false);
 }
 

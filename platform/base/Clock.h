@@ -12,5 +12,9 @@ namespace Corv::Platform {
 int32_t ClockMs();
 // The same clock without wrap, for deadlines inside the layer.
 int64_t ClockMs64();
+// The same clock as the kernel last ticked it: up to a tick (a few ms) behind ClockMs, never ahead,
+// and several times cheaper to read. For checks made thousands of times a second whose deadline
+// may pass a few ms late (an auto-update after each drawing step).
+int32_t ClockCoarseMs();
 
 }  // namespace Corv::Platform

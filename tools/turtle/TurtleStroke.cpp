@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "draw/DrawTarget.h"
 #include "draw/LineStyles.h"
 #include "draw/ShapePainter.h"
 #include "engine/windows/EngineWindow.h"
@@ -54,9 +53,9 @@ GpPen* TurtleStroke::PenFor(Gdiplus::ARGB colour, float width) {
 
 bool TurtleStroke::Draw(CWindow& window, CfPointf start, CfPointf end, int32_t r, int32_t g, int32_t b,
                         int32_t opacity, float width) {
-    DrawTarget target;
-    if (!window.GetDrawTarget(target) || !target.CanDraw() || target.data == nullptr) return false;
-    if (target.drawOpacity < 255 || target.fillGradient.IsSet() || target.penGradient.IsSet()) return false;
+    GraphicsHolder* graphics = window.PlainShapeGraphics();
+    CEngineWindow* engineWindow = window.GetWindowData();
+    if (graphics == nullptr || engineWindow == nullptr) return false;
     if (!std::isfinite(start.x) || !std::isfinite(start.y) || !std::isfinite(end.x) ||
         !std::isfinite(end.y) || !(width > 0) || !std::isfinite(width))
         return false;
@@ -64,8 +63,8 @@ bool TurtleStroke::Draw(CWindow& window, CfPointf start, CfPointf end, int32_t r
     if (width > 1.498f && width <= 1.5f) width = 1.5001f;
     GpPen* pen = PenFor(ToArgb(opacity, r, g, b), width);
     if (pen == nullptr) return false;
-    GraphicsHolder& holder = *target.graphics;
-    CEngineWindow& data = *target.data;
+    GraphicsHolder& holder = *graphics;
+    CEngineWindow& data = *engineWindow;
     data.LockDraw(kLockGdiPlusShape);
     const bool ready = !data.IsDestroyed();
     if (ready) {

@@ -7,6 +7,7 @@
 
 #include "platform/win32.h"
 
+using Corv::Platform::ClockCoarseMs;
 using Corv::Platform::ClockMs;
 
 namespace {
@@ -93,6 +94,19 @@ TEST(Waits, EventsAndSleepFollowTheClock) {
     EXPECT_GE(ClockMs() - start, 29);
     CloseHandle(autoReset);
     CloseHandle(manual);
+}
+
+// The coarse clock is the process clock read at the kernel's last tick: never ahead of it, a tick
+// behind at most, and it moves on with it.
+TEST(Waits, TheCoarseClockFollowsTheProcessClockATickBehind) {
+    const int32_t start = ClockCoarseMs();
+    for (int i = 0; i < 20; ++i) {
+        const int32_t coarse = ClockCoarseMs(), fine = ClockMs();
+        EXPECT_LE(coarse - fine, 0);
+        EXPECT_LT(fine - coarse, 50);
+        Sleep(2);
+    }
+    EXPECT_GE(ClockCoarseMs() - start, 20);
 }
 
 // The blocking hooks stand for the interpreter lock of the Python module: the hook that ends a
