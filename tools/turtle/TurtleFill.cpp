@@ -70,7 +70,8 @@ void CTurtleShell::DrawItem(const TurtleItem& item) {
     const ckw pen = kw::PenSize(static_cast<double>(item.penSize));
     const float r = static_cast<float>(item.radiusX);
     if (item.kind == TurtleItem::kLine)
-        DrawLineNow(CfPointf{item.x1, item.y1}, CfPointf{item.x2, item.y2}, colour, item.penSize);
+        DrawLineNow(CfPointf{item.x1, item.y1}, CfPointf{item.x2, item.y2}, item.r, item.g, item.b, item.opacity,
+                    item.penSize);
     else if (item.sweep == 360)
         m_window->DrawEllipse(item.x1, item.y1, r, r, colour, pen);
     else

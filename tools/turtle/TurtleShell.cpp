@@ -82,10 +82,14 @@ void CTurtleShell::LineTo(int32_t x, int32_t y) {
     const CfPointf end{m_originX + static_cast<float>(x), m_originY + static_cast<float>(y)};
     const bool filling = Filling();
     if (m_penDown) {
-        TurtleItem item = PenItem(TurtleItem::kLine);
-        item.x1 = start.x, item.y1 = start.y, item.x2 = end.x, item.y2 = end.y;
         // A recorded line waits for the fill, unless a delay shows the drawing as it grows.
-        if (!(filling && Record(item)) || DelaySet()) DrawLineNow(start, end, PenColour(), m_penSize);
+        bool recorded = false;
+        if (filling) {
+            TurtleItem item = PenItem(TurtleItem::kLine);
+            item.x1 = start.x, item.y1 = start.y, item.x2 = end.x, item.y2 = end.y;
+            recorded = Record(item);
+        }
+        if (!recorded || DelaySet()) DrawLineNow(start, end, m_penR, m_penG, m_penB, m_penOpacity, m_penSize);
     }
     if (filling) m_fillPath->AddLine(start.x, start.y, end.x, end.y);
     if (m_penDown && DelaySet()) DelayStep();
@@ -93,10 +97,10 @@ void CTurtleShell::LineTo(int32_t x, int32_t y) {
     m_y = static_cast<float>(y);
 }
 
-void CTurtleShell::DrawLineNow(CfPointf start, CfPointf end, const RgbColor2& colour, float penSize) {
-    const RgbColor& c = colour.colour1;
-    if (m_stroke.Draw(*m_window, start, end, c.r, c.g, c.b, colour.opacity1, penSize)) return;
-    m_window->DrawLine(start, end, colour, kw::PenSize(static_cast<double>(penSize)));
+void CTurtleShell::DrawLineNow(CfPointf start, CfPointf end, int32_t r, int32_t g, int32_t b, int32_t opacity,
+                               float penSize) {
+    if (m_stroke.Draw(*m_window, start, end, r, g, b, opacity, penSize)) return;
+    m_window->DrawLine(start, end, RgbColor2::FromRgba(r, g, b, opacity), kw::PenSize(static_cast<double>(penSize)));
 }
 
 bool CTurtleShell::Record(const TurtleItem& item) {

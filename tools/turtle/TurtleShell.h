@@ -98,7 +98,8 @@ private:
     bool Record(const TurtleItem& item);
     TurtleItem PenItem(TurtleItem::Kind kind) const;
     RgbColor2 PenColour() const;
-    void DrawLineNow(CfPointf start, CfPointf end, const RgbColor2& colour, float penSize);
+    // A line in the colour r, g, b, opacity and the pen size given, drawn now.
+    void DrawLineNow(CfPointf start, CfPointf end, int32_t r, int32_t g, int32_t b, int32_t opacity, float penSize);
     void DelayStep();
     void SmoothCircle(CfPointf centre, int32_t radius, int32_t sweep, float startDeg);
     void SteppedCircle(CfPointf centre, int32_t radius, int32_t sweep, int32_t steps, float startRad);
