@@ -28,13 +28,13 @@ struct WindowDirectSpec {
 // body(CWindow&, PyObject** slots[, PyObject*& exceptionType]) -> bool or PyObject* (new reference).
 template <class Body>
 PyObject* RunWindowDirect(const WindowDirectSpec& spec, const CallArgs& args, Body&& body) {
-    CCallFrame frame(spec.records);
-    PyObject* slots[kArgumentSlots] = {};
-    const int count = UnpackArgs(args, slots);
+    CCallFrame frame(spec.records, t_callThread);
+    PyObject* slots[kArgumentSlots];
+    const int count = FillSlots(args, slots);
     if (count < 0) return frame.ParseFailureText(spec.parseText);
     if (count < spec.minimum) return frame.TooFewArgumentsText(spec.notEnoughText);
     return DispatchDetail::Run(frame, [&](PyObject*& slot) {
-        CWindow& window = DispatchDetail::LookUp<CWindow>(slots[0], kWindowLookup, slot);
+        CWindow& window = DispatchDetail::LookUp<CWindow>(slots[0], kWindowLookup, slot, frame.Thread());
         return DispatchDetail::Invoke(body, slots, slot, window);
     });
 }
@@ -47,9 +47,9 @@ PyObject* RunWindowDirect(const WindowDirectSpec& spec, PyObject* args, Body&& b
 // body(CWindow&) -> bool. The call records no name of its own.
 template <class Body>
 PyObject* RunWindowSingle(PyObject* id, Body&& body) {
-    CCallFrame frame(nullptr);
+    CCallFrame frame(nullptr, t_callThread);
     return DispatchDetail::Run(frame, [&](PyObject*& slot) {
-        return body(DispatchDetail::LookUp<CWindow>(id, kWindowLookup, slot));
+        return body(DispatchDetail::LookUp<CWindow>(id, kWindowLookup, slot, frame.Thread()));
     });
 }
 

@@ -11,20 +11,9 @@
 
 namespace Corv {
 
-namespace {
+constinit thread_local CallThread t_callThread;
 
-thread_local CCallFrame* innermostFrame = nullptr;
-
-}  // namespace
-
-CCallFrame::CCallFrame(const char* name)
-    : m_name(name != nullptr ? name : CurrentFunctionNameText()), m_outer(innermostFrame) {
-    if (name != nullptr) SetCurrentFunctionName(name);
-    innermostFrame = this;
-}
-
-CCallFrame::~CCallFrame() {
-    innermostFrame = m_outer;
+void CCallFrame::ReleaseKept() {
     Py_XDECREF(m_keptType);
     Py_XDECREF(m_keptValue);
     Py_XDECREF(m_keptTrace);
@@ -68,16 +57,16 @@ void CCallFrame::Thrown(const CCallFailure& failure) {
     m_thrown = true;
     m_errorText = failure.Text();
     if (m_exceptionType != nullptr && !PyErr_Occurred())
-        PyErr_SetString(m_exceptionType, m_errorText.c_str());
+        PyErr_SetString(m_exceptionType, m_errorText->c_str());
 }
 
 void CCallFrame::Fail(PyObject* type, const char* text) {
     m_exceptionType = type;
     m_thrown = true;
-    m_errorText = m_name;
-    m_errorText += "(): ";
-    m_errorText += text;
-    if (!PyErr_Occurred()) PyErr_SetString(type, m_errorText.c_str());
+    std::string& errorText = m_errorText.emplace(m_name);
+    errorText += "(): ";
+    errorText += text;
+    if (!PyErr_Occurred()) PyErr_SetString(type, errorText.c_str());
 }
 
 void CCallFrame::CaughtException() {
@@ -94,29 +83,26 @@ void CCallFrame::CaughtException() {
     }
 }
 
-PyObject* CCallFrame::Finish(PyObject* result) {
+PyObject* CCallFrame::FinishFailed(PyObject* result) {
     if (m_keptType != nullptr) {
         Py_XDECREF(result);
         PyErr_Restore(m_keptType, m_keptValue, m_keptTrace);
         m_keptType = m_keptValue = m_keptTrace = nullptr;
         return nullptr;
     }
-    if (result == nullptr) {
-        if (!PyErr_Occurred()) {
-            PyObject* type = m_exceptionType != nullptr ? m_exceptionType : PyExc_AttributeError;
-            if (m_thrown && !m_errorText.empty())
-                PyErr_SetString(type, m_errorText.c_str());
-            else
-                PyErr_Format(type, "%s() failed without a message", m_name);
-        }
-        return nullptr;
+    // Finish hands only a null result here when nothing is kept.
+    if (!PyErr_Occurred()) {
+        PyObject* type = m_exceptionType != nullptr ? m_exceptionType : PyExc_AttributeError;
+        if (m_thrown && m_errorText.has_value() && !m_errorText->empty())
+            PyErr_SetString(type, m_errorText->c_str());
+        else
+            PyErr_Format(type, "%s() failed without a message", m_name);
     }
-    if (PyErr_Occurred()) PyErr_Clear();
-    return result;
+    return nullptr;
 }
 
 void CCallFrame::KeepPendingError() {
-    CCallFrame* frame = innermostFrame;
+    CCallFrame* frame = t_callThread.innermost;
     if (frame == nullptr || !PyErr_Occurred()) return;
     if (frame->m_keptType != nullptr) {
         PyErr_Clear();

@@ -13,13 +13,19 @@
 //
 // A frame lives on the stack of the thread that holds the interpreter lock. Frames nest (a Python
 // callback run while a call waits may call the module again); each thread knows its innermost one.
+// Making and ending a frame, and finishing a call that succeeded, are inline and do no more than
+// that: the texts of a failure are built only when a call fails.
 #pragma once
 
 #include "python/module/PythonApi.h"
 
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "python/module/CallArgs.h"
+#include "python/module/CallThread.h"
+#include "python/module/ModuleState.h"
 
 namespace Corv {
 
@@ -39,17 +45,41 @@ inline int UnpackArgs(const CallArgs& call, PyObject* (&slots)[kArgumentSlots]) 
 inline int UnpackArgs(PyObject* args, PyObject* (&slots)[kArgumentSlots]) {
     return UnpackArgs(CallArgs::FromTuple(args, nullptr), slots);
 }
+// UnpackArgs into slots not cleared yet: every slot is written. The clear is two halves because
+// the compiler clears each with a few vector stores, where one clear of all twenty becomes a string
+// instruction that is slow to start; the copy stops at the count without becoming a copy call.
+inline int FillSlots(const CallArgs& call, PyObject* (&slots)[kArgumentSlots]) {
+    std::memset(slots, 0, sizeof slots / 2);
+    std::memset(slots + kArgumentSlots / 2, 0, sizeof slots / 2);
+    if (!call.valid || call.count > kMaxPositional) return -1;
+    for (int i = 0; i < kMaxPositional; ++i) {
+        if (i == call.count) break;
+        slots[i] = call.items[i];
+    }
+    return static_cast<int>(call.count);
+}
 
 class CCallFrame {
 public:
     // Stores name as the current function name and becomes this thread's innermost frame. A null
     // name keeps the current one (calls that record no name of their own).
-    explicit CCallFrame(const char* name);
-    ~CCallFrame();
+    explicit CCallFrame(const char* name) : CCallFrame(name, t_callThread) {}
+    // As above, on the calling thread's state the caller already holds.
+    CCallFrame(const char* name, CallThread& thread)
+        : m_name(name != nullptr ? name : CurrentFunctionNameText()), m_thread(thread), m_outer(thread.innermost) {
+        if (name != nullptr) SetCurrentFunctionName(name);
+        thread.innermost = this;
+    }
+    ~CCallFrame() {
+        m_thread.innermost = m_outer;
+        if (m_keptType != nullptr) ReleaseKept();
+    }
     CCallFrame(const CCallFrame&) = delete;
     CCallFrame& operator=(const CCallFrame&) = delete;
 
     const char* Name() const { return m_name; }
+    // The calling thread's state (read from the frame: cheaper than the thread-local address).
+    CallThread& Thread() const { return m_thread; }
     // The exception-type slot (a borrowed built-in exception type), null at the start.
     PyObject*& ExceptionType() { return m_exceptionType; }
     bool Failed() const { return m_exceptionType != nullptr; }
@@ -72,7 +102,11 @@ public:
     void CaughtException();
 
     // The exit rules (above). Takes the reference result holds.
-    PyObject* Finish(PyObject* result);
+    PyObject* Finish(PyObject* result) {
+        if (result == nullptr || m_keptType != nullptr) return FinishFailed(result);
+        if (PyErr_Occurred()) PyErr_Clear();
+        return result;
+    }
 
     // Keeps the pending exception (a warning turned into an exception by FuncWarning, a failed
     // numpy import) in this thread's innermost frame (the first one wins), so the rest of the call
@@ -81,15 +115,19 @@ public:
 
 private:
     void Fail(PyObject* type, const char* text);
+    // Finish for a null result or a kept exception.
+    PyObject* FinishFailed(PyObject* result);
+    void ReleaseKept();
 
     const char* m_name;
     PyObject* m_exceptionType = nullptr;
-    std::string m_errorText;
+    std::optional<std::string> m_errorText;  // made when the call fails
     bool m_thrown = false;
-    // The kept exception (owned references), raised by Finish.
+    // The kept exception (owned references; all null when the type is), raised by Finish.
     PyObject* m_keptType = nullptr;
     PyObject* m_keptValue = nullptr;
     PyObject* m_keptTrace = nullptr;
+    CallThread& m_thread;
     CCallFrame* m_outer;
 };
 

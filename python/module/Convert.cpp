@@ -13,10 +13,11 @@
 
 namespace Corv {
 
+// The companion package's number sample type and its converter (held references).
+PyObject* NumberSampleType = nullptr;
+
 namespace {
 
-// The companion package's number sample type and its converter (held references).
-PyObject* numberSampleType = nullptr;
 PyObject* numberConverter = nullptr;
 
 int32_t SaturateToInt32(long long value) {
@@ -225,12 +226,12 @@ const char* PyTextUtf8(PyObject* value) {
 
 // ---- Numbers ----
 
-PyNumberValue GetPyNumber(PyObject* value) {
+PyNumberValue GetPyNumberOfAnyType(PyObject* value) {
     PyNumberValue number;
     if (value == nullptr) return number;
     // Exact ints and floats first (unless they are the submitted sample's type): the common case.
     PyTypeObject* type = Py_TYPE(value);
-    if (reinterpret_cast<PyObject*>(type) != numberSampleType) {
+    if (reinterpret_cast<PyObject*>(type) != NumberSampleType) {
         if (type == &PyLong_Type) {
             number.ok = number.hasInt = true;
             number.ivalue = PyIntValue(value);
@@ -242,8 +243,8 @@ PyNumberValue GetPyNumber(PyObject* value) {
             return number;
         }
     }
-    if (numberSampleType != nullptr && numberConverter != nullptr &&
-        reinterpret_cast<PyObject*>(Py_TYPE(value)) == numberSampleType) {
+    if (NumberSampleType != nullptr && numberConverter != nullptr &&
+        reinterpret_cast<PyObject*>(Py_TYPE(value)) == NumberSampleType) {
         PyObject* result = PyObject_CallOneArg(numberConverter, value);
         if (result != nullptr && IsPyInt(result)) {
             number.ok = number.hasInt = true;
@@ -271,7 +272,7 @@ PyNumberValue GetPyNumber(PyObject* value) {
     return number;
 }
 
-int32_t GetPyInt(PyObject* value, int32_t defaultValue) {
+int32_t GetPyIntOfAnyType(PyObject* value, int32_t defaultValue) {
     int32_t result = defaultValue;
     IntOrTruncatedFloat(value, result);
     return result;
@@ -605,7 +606,7 @@ OptionalText GetPyText(PyObject* value) {
 void SetNumberConverter(PyObject* sampleType, PyObject* converter) {
     Py_XINCREF(sampleType);
     Py_XINCREF(converter);
-    Py_XSETREF(numberSampleType, sampleType);
+    Py_XSETREF(NumberSampleType, sampleType);
     Py_XSETREF(numberConverter, converter);
 }
 

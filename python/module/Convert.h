@@ -86,21 +86,24 @@ inline bool IsPyFloat(PyObject* value) {
 }
 // The int32 rule for an int of any size (PyIntValue's general path).
 int32_t PyIntValueOfAnySize(PyObject* value);
-// An int's value by the int32 rule (call only for IsPyInt values). An int of one digit (every
+// The value of an int (PyLong_Check holds) by the int32 rule. An int of one digit (every
 // coordinate, size and colour part) is read straight from the object.
-inline int32_t PyIntValue(PyObject* value) {
+inline int32_t KnownIntValue(PyObject* value) {
 #if PY_VERSION_HEX >= 0x030C0000
     auto* number = reinterpret_cast<PyLongObject*>(value);
-    if (PyLong_Check(value) && PyUnstable_Long_IsCompact(number))
-        return static_cast<int32_t>(PyUnstable_Long_CompactValue(number));
+    if (PyUnstable_Long_IsCompact(number)) return static_cast<int32_t>(PyUnstable_Long_CompactValue(number));
 #else
-    const Py_ssize_t digits = PyLong_Check(value) ? Py_SIZE(value) : 2;
+    const Py_ssize_t digits = Py_SIZE(value);
     if (digits == 0) return 0;
     if (digits == 1 || digits == -1)
         return static_cast<int32_t>(digits) *
                static_cast<int32_t>(reinterpret_cast<PyLongObject*>(value)->ob_digit[0]);
 #endif
     return PyIntValueOfAnySize(value);
+}
+// An int's value by the int32 rule (call only for IsPyInt values).
+inline int32_t PyIntValue(PyObject* value) {
+    return PyLong_Check(value) ? KnownIntValue(value) : PyIntValueOfAnySize(value);
 }
 // A double truncated toward zero into int32 (NaN 0, saturating).
 int32_t TruncateToInt(double value);
@@ -128,8 +131,32 @@ const char* PyTextUtf8(PyObject* value);
 // Not ok for null and anything that is not a number. A numpy integer scalar gives its value by
 // the int32 rule; so does an object of the submitted number sample's type, through the submitted
 // converter callable (none set: not ok).
-PyNumberValue GetPyNumber(PyObject* value);
-int32_t GetPyInt(PyObject* value, int32_t defaultValue);
+PyNumberValue GetPyNumberOfAnyType(PyObject* value);
+int32_t GetPyIntOfAnyType(PyObject* value, int32_t defaultValue);
+// The submitted number sample's type (null until the package submits one): its objects go through
+// the converter even where they are exact ints or floats.
+extern PyObject* NumberSampleType;
+// Inline: exact ints and floats, the arguments of nearly every call, are read here.
+inline PyNumberValue GetPyNumber(PyObject* value) {
+    if (value != nullptr && reinterpret_cast<PyObject*>(Py_TYPE(value)) != NumberSampleType) {
+        PyNumberValue number;
+        if (PyLong_CheckExact(value)) {
+            number.ok = number.hasInt = true;
+            number.ivalue = KnownIntValue(value);
+            return number;
+        }
+        if (PyFloat_CheckExact(value)) {
+            number.ok = number.hasFloat = true;
+            number.fvalue = NarrowToFloat(PyFloat_AS_DOUBLE(value));
+            return number;
+        }
+    }
+    return GetPyNumberOfAnyType(value);
+}
+inline int32_t GetPyInt(PyObject* value, int32_t defaultValue) {
+    if (value != nullptr && PyLong_CheckExact(value)) return KnownIntValue(value);
+    return GetPyIntOfAnyType(value, defaultValue);
+}
 double GetPyDouble(PyObject* value, double defaultValue);
 std::optional<float> GetPyFloat(PyObject* value);
 

@@ -67,7 +67,7 @@ inline PyObject* ToPython(PyObject* value) {
     return value;
 }
 inline PyObject* ToPython(bool value) {
-    return PyBool_FromLong(value ? 1 : 0);
+    return Py_NewRef(value ? Py_True : Py_False);
 }
 inline PyObject* ToPython(double value) {
     return PyFloat_FromDouble(value);
@@ -107,15 +107,29 @@ PyObject* Run(CCallFrame& frame, Body&& body) {
     return frame.Finish(ToPython(value));
 }
 
-// The registered object of the instance's kind in slot 0; on failure the registry has raised and
-// stored its exception, and the lookup-failure text is reported and fails the call with that type.
+// The long way of LookUp, out of line: the registry's own look-up, and on failure (the registry
+// has raised and stored its exception) the lookup-failure text reported, failing the call with that
+// type.
+[[gnu::noinline]] inline void* LookUpInRegistry(PyObject* id, const LookupSpec& lookup, PyObject*& slot) {
+    void* object = Utils::GetScriptControl(id, static_cast<int>(lookup.kind), &slot);
+    if (object == nullptr) FailCall(slot, kDebugError, lookup.failureText);
+    return object;
+}
+
+// The registered object of the instance's kind in slot 0: the entry this thread found last when it
+// is the id's, else the long way.
+template <class Object>
+[[gnu::always_inline]] inline Object& LookUp(PyObject* id, const LookupSpec& lookup, PyObject*& slot,
+                                             const CallThread& thread) {
+    void* object = Utils::LastFoundObject(id, static_cast<int>(lookup.kind), thread.lastFound);
+    if (object == nullptr) object = LookUpInRegistry(id, lookup, slot);
+    return *static_cast<Object*>(object);
+}
+// As above for callers without a frame's thread state: the registry's look-up alone (which tries
+// the same entry first).
 template <class Object>
 Object& LookUp(PyObject* id, const LookupSpec& lookup, PyObject*& slot) {
-    void* object = Utils::GetScriptControl(id, static_cast<int>(lookup.kind), &slot);
-    if (object == nullptr) {
-        FailCall(slot, kDebugError, lookup.failureText);
-    }
-    return *static_cast<Object*>(object);
+    return *static_cast<Object*>(LookUpInRegistry(id, lookup, slot));
 }
 
 }  // namespace DispatchDetail
@@ -123,9 +137,9 @@ Object& LookUp(PyObject* id, const LookupSpec& lookup, PyObject*& slot) {
 // Module instances: no object is looked up.
 template <class Worker>
 PyObject* DispatchCall(const CallSpec& call, const CallArgs& args, Worker&& worker) {
-    CCallFrame frame(call.name);
-    PyObject* slots[kArgumentSlots] = {};
-    const int count = UnpackArgs(args, slots);
+    CCallFrame frame(call.name, t_callThread);
+    PyObject* slots[kArgumentSlots];
+    const int count = FillSlots(args, slots);
     if (count < 0) return frame.ParseFailure(call.usage);
     if (count < call.minimum) return frame.TooFewArguments(call.usage);
     return DispatchDetail::Run(frame,
@@ -140,13 +154,13 @@ PyObject* DispatchCall(const CallSpec& call, PyObject* args, Worker&& worker) {
 template <class Object, class Worker>
 PyObject* DispatchCall(const CallSpec& call, const LookupSpec& lookup, const CallArgs& args,
                        Worker&& worker) {
-    CCallFrame frame(call.name);
-    PyObject* slots[kArgumentSlots] = {};
-    const int count = UnpackArgs(args, slots);
+    CCallFrame frame(call.name, t_callThread);
+    PyObject* slots[kArgumentSlots];
+    const int count = FillSlots(args, slots);
     if (count < 0) return frame.ParseFailure(call.usage);
     if (count < call.minimum) return frame.TooFewArguments(call.usage);
     return DispatchDetail::Run(frame, [&](PyObject*& slot) {
-        Object& object = DispatchDetail::LookUp<Object>(slots[0], lookup, slot);
+        Object& object = DispatchDetail::LookUp<Object>(slots[0], lookup, slot, frame.Thread());
         return DispatchDetail::Invoke(worker, slots, slot, object);
     });
 }
@@ -160,9 +174,9 @@ PyObject* DispatchCall(const CallSpec& call, const LookupSpec& lookup, PyObject*
 // minimum. A worker that takes args gets a null pointer.
 template <class Object, class Worker>
 PyObject* DispatchSingle(const char* name, const LookupSpec& lookup, PyObject* argument, Worker&& worker) {
-    CCallFrame frame(name);
+    CCallFrame frame(name, t_callThread);
     return DispatchDetail::Run(frame, [&](PyObject*& slot) {
-        Object& object = DispatchDetail::LookUp<Object>(argument, lookup, slot);
+        Object& object = DispatchDetail::LookUp<Object>(argument, lookup, slot, frame.Thread());
         return DispatchDetail::Invoke(worker, nullptr, slot, object);
     });
 }

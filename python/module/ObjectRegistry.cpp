@@ -35,10 +35,13 @@ struct ControlTypeEntry {
     std::string name;
 };
 
-// Registry lock: entries, id counter.
+// Registry lock: entries, id counter, the entries of the ids.
 std::mutex registryLock;
 std::vector<RegistryEntry> entries;
 int32_t idCounter = 0;
+// The entry of each id given out: its index in entries, or -1 once the entry went to a later
+// registration. Indexed by id (slot 0 unused), so it always holds idCounter + 1 values.
+std::vector<int32_t> entryOfId{-1};
 
 // Control-type lock: the run-time kinds. A deque, so the names stay where they are while it grows.
 std::mutex controlTypeLock;
@@ -55,38 +58,25 @@ void* EmptyObjectOf(int kind) {
     return nullptr;
 }
 
-// The live entry this thread found last: a program draws on one window call after call, so most
-// look-ups end here without the registry lock or a walk. It stays right because an entry that holds
-// an object never changes (only entries without an object are reused) and ids are never reused;
-// its live token is read on every use, so the id of a deleted object goes the long way and resolves
-// as it does there. The token's flag lives as long as the entry's reference to it.
-struct LastFound {
-    long long id = 0;
-    int32_t kind = -1;
-    void* object = nullptr;
-    const std::atomic<bool>* alive = nullptr;  // null: an object that is never deleted
-};
-thread_local LastFound lastFound;
-
 LookupResult Find(long long id, int kind, void** object) {
-    if (const LastFound& last = lastFound;
-        last.id == id && last.kind == kind && last.object != nullptr &&
+    RegistryHit& last = t_callThread.lastFound;
+    if (last.id == id && last.kind == kind && last.object != nullptr &&
         (last.alive == nullptr || last.alive->load(std::memory_order_acquire))) {
         *object = last.object;
         return LookupResult::Found;
     }
     std::lock_guard guard(registryLock);
-    for (const RegistryEntry& entry : entries) {
-        if (entry.id != id) continue;
-        if (entry.kind != kind) return LookupResult::WrongOrMissing;
-        const bool dead = entry.Dead();
-        void* found = dead ? EmptyObjectOf(kind) : entry.object;
-        if (found == nullptr) return LookupResult::Empty;
-        if (!dead) lastFound = {id, kind, found, entry.alive.get()};
-        *object = found;
-        return LookupResult::Found;
-    }
-    return LookupResult::WrongOrMissing;
+    if (id <= 0 || id > idCounter) return LookupResult::WrongOrMissing;
+    const int32_t index = entryOfId[static_cast<size_t>(id)];
+    if (index < 0) return LookupResult::WrongOrMissing;
+    const RegistryEntry& entry = entries[static_cast<size_t>(index)];
+    if (entry.kind != kind) return LookupResult::WrongOrMissing;
+    const bool dead = entry.Dead();
+    void* found = dead ? EmptyObjectOf(kind) : entry.object;
+    if (found == nullptr) return LookupResult::Empty;
+    if (!dead) last = {id, kind, found, entry.alive.get()};
+    *object = found;
+    return LookupResult::Found;
 }
 
 void ReportBadControlType(int kind, PyObject* type, PyObject** exceptionType) {
@@ -117,7 +107,15 @@ int RegisterScriptControl(int kind, void* object, CWindow* parent, bool value, L
             break;
         }
     }
-    if (slot == nullptr) slot = &entries.emplace_back(RegistryEntry{});
+    // Room for the new id first: nothing below may fail once an entry is taken.
+    if (entryOfId.size() == entryOfId.capacity()) entryOfId.reserve(entryOfId.capacity() * 2);
+    if (slot == nullptr) {
+        entries.emplace_back(RegistryEntry{});
+        slot = &entries.back();
+    } else {
+        entryOfId[static_cast<size_t>(slot->id)] = -1;  // the reused entry's old id stops resolving
+    }
+    entryOfId.push_back(static_cast<int32_t>(slot - entries.data()));
     ++idCounter;
     *slot = RegistryEntry{idCounter, kind, object, object != nullptr, parent, value, std::move(alive)};
     return idCounter;

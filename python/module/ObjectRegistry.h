@@ -5,7 +5,8 @@
 // Ids start at 1 and are never reused. Registering an object already registered returns its first
 // id (whatever kind is asked). Entries are never removed and the registry never frees the objects;
 // an entry made for a null object is reused by the next registration (under a new id, so its old
-// id stops resolving). Lookups and registrations walk the entries in registration order.
+// id stops resolving). Lookups by id go straight to the id's entry (and first to the entry the
+// thread found last, without the lock); the other searches walk the entries in registration order.
 //
 // The control-type registry names object kinds defined at run time (18 and up).
 //
@@ -19,6 +20,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+#include "python/module/CallThread.h"
 
 namespace Corv {
 
@@ -69,6 +72,27 @@ namespace Utils {
 // entry without object) with the text "<function>() --> Bad Control Type.  Should be a <kind
 // name>, but is something else.", the type stored in the slot.
 void* GetScriptControl(PyObject* id, int kind, PyObject** exceptionType);
+
+// The value of an exact int held in one internal digit (every id in use); -1 for anything else.
+inline long long SmallIdValue(PyObject* id) {
+#if PY_VERSION_HEX >= 0x030C0000
+    auto* number = reinterpret_cast<PyLongObject*>(id);
+    if (id == nullptr || !PyLong_CheckExact(id) || !PyUnstable_Long_IsCompact(number)) return -1;
+    return static_cast<long long>(PyUnstable_Long_CompactValue(number));
+#else
+    if (id == nullptr || !PyLong_CheckExact(id) || Py_SIZE(id) != 1) return -1;
+    return static_cast<long long>(reinterpret_cast<PyLongObject*>(id)->ob_digit[0]);
+#endif
+}
+
+// The object of the entry the calling thread found last when it is the id's, of the kind and alive
+// (what GetScriptControl would return, without the lock); null otherwise.
+inline void* LastFoundObject(PyObject* id, int kind, const RegistryHit& last) {
+    if (last.object != nullptr && last.kind == kind && last.id == SmallIdValue(id) &&
+        (last.alive == nullptr || last.alive->load(std::memory_order_acquire)))
+        return last.object;
+    return nullptr;
+}
 
 }  // namespace Utils
 

@@ -2,7 +2,9 @@
 
 import pytest
 
+import _pycorv
 from conftest import run_python
+from windows import new_window
 
 WINDOW, BUTTON, COMBOBOX, SLIDER, MOUSE_REGION = 0, 3, 4, 8, 16
 
@@ -49,7 +51,7 @@ def test_lookup_of_another_kind_raises_index_error(corvtest, new_token, register
     assert str(raised.value) == bad_type_text("SetPenSize", kind_name)
 
 
-@pytest.mark.parametrize("bad_id", ["id", None, 2.0, 10**9, 2**32 + 1, -(2**70), [1]])
+@pytest.mark.parametrize("bad_id", ["id", None, 2.0, 0, -1, 10**9, 2**32 + 1, -(2**70), [1]])
 def test_ids_that_are_not_registered_ints_raise_index_error(corvtest, new_token, bad_id):
     corvtest.Register(WINDOW, new_token())
     with pytest.raises(IndexError) as raised:
@@ -97,3 +99,12 @@ def test_run_time_kinds_are_named_and_looked_up(corvtest, new_token):
     assert corvtest.ControlTypeName(empty) == "<<Undefined>>"
     with pytest.raises(IndexError, match="Should be a Gauge,"):
         lookup(corvtest, "Probe", named, corvtest.Register(WINDOW, new_token()))
+
+
+
+def test_the_window_a_thread_found_last_answers_as_closed_once_destroyed(corvtest):
+    window = new_window("found last")
+    assert _pycorv.WindowGetWindowWidth(window) > 0  # now the entry this thread found last
+    assert corvtest.DestroyWindow(window)
+    assert _pycorv.WindowGetWindowWidth(window) == 0
+    assert _pycorv.WindowSetPenSize(window, 3) is False

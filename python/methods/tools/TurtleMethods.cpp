@@ -46,12 +46,14 @@ constexpr int32_t kForward = std::size(kSettings);
 
 // A number as an int (a float truncated toward zero); nothing for a missing, other or non-finite
 // argument, or one outside the int range.
-std::optional<int32_t> WholeNumber(PyObject* value) {
-    const PyNumberValue number = GetPyNumber(value);
+std::optional<int32_t> WholeNumber(const PyNumberValue& number) {
     if (!number.ok) return std::nullopt;
     if (number.hasInt) return number.ivalue;
     if (!std::isfinite(number.fvalue) || std::fabs(number.fvalue) >= 2147483520.0f) return std::nullopt;
     return static_cast<int32_t>(number.fvalue);
+}
+std::optional<int32_t> WholeNumber(PyObject* value) {
+    return WholeNumber(GetPyNumber(value));
 }
 
 PyObject* WindowNewTurtleShell(PyObject*, PyObject* args, PyObject* kwargs) {
@@ -91,7 +93,7 @@ PyObject* WinTurtleGenMixedValue(PyObject*, const CallArgs& args) {
             (turtle.*(*setting))(ShapeArgs::AsFloat(value));
         } else if (command == kForward) {
             // A distance that is no finite int would move the turtle nowhere sensible.
-            const std::optional<int32_t> distance = WholeNumber(slots[2]);
+            const std::optional<int32_t> distance = WholeNumber(value);
             if (!distance) Fail(kNotNumber);
             turtle.Forward(*distance);
         } else {
