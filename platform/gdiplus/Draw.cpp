@@ -23,16 +23,16 @@ GpStatus StrokeShape(GpGraphics* graphics, GpPen* pen, const CFastShape* fast, B
     auto g = GpLookupRecent<CGpGraphics>(graphics);
     CGpPen* p = GpLookupKept<CGpPen>(pen);
     if (!g || !p) return InvalidParameter;
-    CFastPaint paint;
     GpStatus status = Ok;
-    if (fast && p->Solid(&paint) && g->DrawFast(*fast, paint, &status)) return status;
+    if (fast && g->StrokeFast(*fast, *p, &status)) return status;
     CPathData& path = Scratch();
     build(path);
     return g->Stroke(path, p->State());
 }
 
 template <class Build>
-GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, FillMode mode, const CFastShape* fast, Build&& build) {
+GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, FillMode mode, const CFastShape* fast,
+                   Build&& build) {
     auto g = GpLookupRecent<CGpGraphics>(graphics);
     CGpBrush* b = GpLookupKept<CGpBrush>(brush);
     if (!g || !b) return InvalidParameter;
@@ -76,7 +76,8 @@ GpStatus GdipDrawLines(GpGraphics* graphics, GpPen* pen, const GpPointF* points,
 GpStatus GdipDrawRectangle(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height) {
     if (!Finite({x, y, width, height})) return InvalidParameter;
     const CFastShape fast{CFastShape::Kind::Box, x, y, double(x) + width, double(y) + height};
-    return StrokeShape(graphics, pen, &fast, [&](CPathData& path) { path.AddRectangle(x, y, width, height); });
+    return StrokeShape(graphics, pen, &fast,
+                       [&](CPathData& path) { path.AddRectangle(x, y, width, height); });
 }
 
 GpStatus GdipDrawRectangleI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height) {
@@ -100,7 +101,8 @@ GpStatus GdipFillPolygon(GpGraphics* graphics, GpBrush* brush, const GpPointF* p
                          GpFillMode fillMode) {
     if (GpStatus status = CheckPoints(points, count, 3)) return status;
     if (!ValidFillMode(fillMode)) return InvalidParameter;
-    return FillShape(graphics, brush, fillMode, nullptr, [&](CPathData& path) { path.AddPolygon(points, count); });
+    return FillShape(graphics, brush, fillMode, nullptr,
+                     [&](CPathData& path) { path.AddPolygon(points, count); });
 }
 
 GpStatus GdipDrawEllipse(GpGraphics* graphics, GpPen* pen, REAL x, REAL y, REAL width, REAL height) {
@@ -145,7 +147,8 @@ GpStatus GdipDrawBeziers(GpGraphics* graphics, GpPen* pen, const GpPointF* point
 GpStatus GdipDrawCurve2(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count, REAL tension) {
     if (GpStatus status = CheckPoints(points, count, 2)) return status;
     if (!std::isfinite(tension)) return InvalidParameter;
-    return StrokeShape(graphics, pen, nullptr, [&](CPathData& path) { path.AddCurve(points, count, tension); });
+    return StrokeShape(graphics, pen, nullptr,
+                       [&](CPathData& path) { path.AddCurve(points, count, tension); });
 }
 
 GpStatus GdipDrawCurve(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count) {
@@ -156,7 +159,8 @@ GpStatus GdipDrawClosedCurve2(GpGraphics* graphics, GpPen* pen, const GpPointF* 
                               REAL tension) {
     if (GpStatus status = CheckPoints(points, count, 3)) return status;
     if (!std::isfinite(tension)) return InvalidParameter;
-    return StrokeShape(graphics, pen, nullptr, [&](CPathData& path) { path.AddClosedCurve(points, count, tension); });
+    return StrokeShape(graphics, pen, nullptr,
+                       [&](CPathData& path) { path.AddClosedCurve(points, count, tension); });
 }
 
 GpStatus GdipDrawClosedCurve(GpGraphics* graphics, GpPen* pen, const GpPointF* points, INT count) {
@@ -186,5 +190,6 @@ GpStatus GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
     auto p = GpLookup<CGpPath>(path);
     if (!p) return InvalidParameter;
     CPathData data = p->Copy();
-    return FillShape(graphics, brush, p->Mode(), nullptr, [&](CPathData& scratch) { scratch = std::move(data); });
+    return FillShape(graphics, brush, p->Mode(), nullptr,
+                     [&](CPathData& scratch) { scratch = std::move(data); });
 }

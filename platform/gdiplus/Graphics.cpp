@@ -77,7 +77,7 @@ CGpGraphics::~CGpGraphics() {
 GpStatus CGpGraphics::SetSmoothingMode(SmoothingMode mode) {
     if (mode < SmoothingModeDefault || mode > SmoothingModeAntiAlias8x8) return InvalidParameter;
     std::lock_guard guard(m_lock);
-    m_state.smoothing = mode;
+    EditState().smoothing = mode;
     return Ok;
 }
 
@@ -85,7 +85,7 @@ GpStatus CGpGraphics::SetTextRenderingHint(TextRenderingHint hint) {
     if (hint < TextRenderingHintSystemDefault || hint > TextRenderingHintClearTypeGridFit)
         return InvalidParameter;
     std::lock_guard guard(m_lock);
-    m_state.textHint = hint;
+    EditState().textHint = hint;
     return Ok;
 }
 
@@ -104,9 +104,11 @@ GpStatus CGpGraphics::BeginContainer(GraphicsContainer* id) {
     std::lock_guard guard(m_lock);
     *id = m_nextContainer++;
     m_containers.push_back({*id, m_state});
-    m_state.base = Total();
-    cairo_matrix_init_identity(&m_state.world);
-    m_state.baseClipCount = m_state.clips.size();
+    const cairo_matrix_t total = Total();
+    State& state = EditState();
+    state.base = total;
+    cairo_matrix_init_identity(&state.world);
+    state.baseClipCount = state.clips.size();
     return Ok;
 }
 
@@ -114,7 +116,7 @@ GpStatus CGpGraphics::EndContainer(GraphicsContainer id) {
     std::lock_guard guard(m_lock);
     for (size_t i = m_containers.size(); i-- > 0;) {
         if (m_containers[i].id != id) continue;
-        m_state = m_containers[i].saved;
+        EditState() = m_containers[i].saved;
         m_containers.resize(i);
         ++m_clipVersion;
         return Ok;
@@ -126,7 +128,7 @@ GpStatus CGpGraphics::SetWorld(const cairo_matrix_t& world) {
     cairo_matrix_t total;
     cairo_matrix_multiply(&total, &world, &m_state.base);
     if (!MatrixUsable(world) || !MatrixUsable(total)) return ValueOverflow;
-    m_state.world = world;
+    EditState().world = world;
     return Ok;
 }
 
@@ -160,7 +162,7 @@ GpStatus CGpGraphics::Rotate(double degrees, MatrixOrder order) {
 
 GpStatus CGpGraphics::ResetTransform() {
     std::lock_guard guard(m_lock);
-    cairo_matrix_init_identity(&m_state.world);
+    cairo_matrix_init_identity(&EditState().world);
     return Ok;
 }
 
@@ -186,15 +188,17 @@ GpStatus CGpGraphics::SetClipRect(double x, double y, double width, double heigh
     clip.right = std::max(clip.corners[0].x, clip.corners[2].x);
     clip.top = std::min(clip.corners[0].y, clip.corners[2].y);
     clip.bottom = std::max(clip.corners[0].y, clip.corners[2].y);
-    if (mode == CombineModeReplace) m_state.clips.resize(m_state.baseClipCount);
-    m_state.clips.push_back(clip);
+    State& state = EditState();
+    if (mode == CombineModeReplace) state.clips.resize(state.baseClipCount);
+    state.clips.push_back(clip);
     ++m_clipVersion;
     return Ok;
 }
 
 GpStatus CGpGraphics::ResetClip() {
     std::lock_guard guard(m_lock);
-    m_state.clips.resize(m_state.baseClipCount);
+    State& state = EditState();
+    state.clips.resize(state.baseClipCount);
     ++m_clipVersion;
     return Ok;
 }

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/gdiplus/internal/GpGraphics.h"
+#include "platform/gdiplus/internal/GpPen.h"
 #include "platform/gdiplus/internal/Stroker.h"
 #include "platform/gdiplus/raster/ShapeRaster.h"
 
@@ -121,6 +122,14 @@ bool CGpGraphics::FastState(cairo_matrix_t* total, double* scale) const {
     return *scale > 0;
 }
 
+const CGpGraphics::FastPlan& CGpGraphics::CurrentFastPlan() {
+    if (m_fastPlan.stateVersion != m_stateVersion) {
+        m_fastPlan.usable = FastState(&m_fastPlan.total, &m_fastPlan.scale);
+        m_fastPlan.stateVersion = m_stateVersion;
+    }
+    return m_fastPlan;
+}
+
 // The target's clip and the graphics' clips: pixels whose centres lie in each clip rectangle, as
 // the general path clips.
 RECT CGpGraphics::FastClip(const CGpPixels& pixels) const {
@@ -136,17 +145,28 @@ RECT CGpGraphics::FastClip(const CGpPixels& pixels) const {
 
 bool CGpGraphics::DrawFast(const CFastShape& shape, const CFastPaint& paint, GpStatus* status) {
     std::lock_guard guard(m_lock);
-    cairo_matrix_t total;
-    double scale = 0;
-    if (!FastState(&total, &scale)) return false;
+    return DrawFastLocked(shape, paint, status);
+}
+
+bool CGpGraphics::StrokeFast(const CFastShape& shape, const CGpPen& pen, GpStatus* status) {
+    std::lock_guard guard(m_lock);
+    // The pen's lock (taken after ours, held for a copy only) is read only when the pen changed.
+    if (pen.Stamp() != m_fastPen.stamp) m_fastPen.solid = pen.Solid(&m_fastPen.paint, &m_fastPen.stamp);
+    return m_fastPen.solid && DrawFastLocked(shape, m_fastPen.paint, status);
+}
+
+bool CGpGraphics::DrawFastLocked(const CFastShape& shape, const CFastPaint& paint, GpStatus* status) {
+    const FastPlan& plan = CurrentFastPlan();
+    if (!plan.usable) return false;
     CFastShape placed;
-    if (!Place(shape, total, scale, &placed)) return false;
+    if (!Place(shape, plan.total, plan.scale, &placed)) return false;
     // Beyond the drawable range the general path gives its error. Pixel-unit pens ignore the
     // world's scale, and a pen is at least a pixel wide, as the stroker has them.
     const double range = kGpDrawableRange;
-    for (double v : {placed.x1, placed.x2, placed.y1, placed.y2})
-        if (!(std::fabs(v) <= range)) return false;
-    const double width = std::max(1.0, paint.unit == UnitPixel ? paint.width : paint.width * scale);
+    if (!(std::fabs(placed.x1) <= range && std::fabs(placed.x2) <= range && std::fabs(placed.y1) <= range &&
+          std::fabs(placed.y2) <= range))
+        return false;
+    const double width = std::max(1.0, paint.unit == UnitPixel ? paint.width : paint.width * plan.scale);
     if (paint.stroke && !(width <= range)) return false;
     CGpPixels pixels;
     if (!m_target->LockPixels(&pixels)) return false;

@@ -42,6 +42,11 @@ GpStatus ChangePen(GpPen* pen, F&& change) {
 
 }  // namespace
 
+uint64_t Corv::Platform::NewPenStamp() {
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 GpStatus GdipCreatePen1(ARGB color, REAL width, GpUnit unit, GpPen** pen) {
     return CreatePen(MakeSolidFill(color), width, unit, pen);
 }

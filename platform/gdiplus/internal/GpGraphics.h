@@ -22,6 +22,7 @@ namespace Corv::Platform {
 class CPathData;
 class CBrushFill;
 class CShapeRaster;
+class CGpPen;
 struct CPenState;
 
 // A target's pixels, locked for drawing on them directly: 32-bit premultiplied, seen top-down.
@@ -74,6 +75,9 @@ public:
     // is one it draws exactly as Cairo would; *status is then the call's result. False, with
     // nothing drawn, when the shape must go through Fill or Stroke instead.
     bool DrawFast(const CFastShape& shape, const CFastPaint& paint, GpStatus* status);
+    // DrawFast for a stroke with `pen`, when it is a standard solid pen. What the pen's state makes
+    // of the paint is kept for its next call while the pen's stamp stays the same.
+    bool StrokeFast(const CFastShape& shape, const CGpPen& pen, GpStatus* status);
 
     // Runs `paint` with a Cairo context whose user space is world space (for text). `paint`
     // returns a status; the range of what it draws is its own concern.
@@ -116,8 +120,31 @@ private:
                m_state.smoothing == Gdiplus::SmoothingModeAntiAlias ||
                m_state.smoothing == Gdiplus::SmoothingModeAntiAlias8x8;
     }
-    // Under m_lock: whether transform and clips let the rasteriser draw, with the world's
-    // transform to device space (a similarity) and its length scale.
+    // What the rasteriser needs of the state: whether transform and clips let it draw, with the
+    // world's transform to device space (a similarity) and its length scale.
+    struct FastPlan {
+        uint64_t stateVersion = 0;  // of the state it was made for (versions start at 1)
+        bool usable = false;
+        cairo_matrix_t total;
+        double scale = 0;
+    };
+
+    // Under m_lock: the state for changing; every change of it goes through here, so that what is
+    // kept from it (the fast plan) is made again.
+    State& EditState() {
+        ++m_stateVersion;
+        return m_state;
+    }
+    // The paint of the pen last stroked with fast, for the state of that pen its stamp names.
+    struct FastPen {
+        uint64_t stamp = 0;  // pen stamps start at 1
+        bool solid = false;
+        CFastPaint paint;
+    };
+
+    // Under m_lock: the plan for the current state, made when the state changed since last asked.
+    const FastPlan& CurrentFastPlan();
+    bool DrawFastLocked(const CFastShape& shape, const CFastPaint& paint, GpStatus* status);
     bool FastState(cairo_matrix_t* total, double* scale) const;
     RECT FastClip(const CGpPixels& pixels) const;
     void ApplyClip();
@@ -127,7 +154,10 @@ private:
     std::mutex m_lock;
     std::unique_ptr<CGpTarget> m_target;
     std::unique_ptr<CShapeRaster> m_raster;  // made by the first call that draws fast
-    State m_state;
+    State m_state;                           // changed through EditState() only
+    uint64_t m_stateVersion = 1;
+    FastPlan m_fastPlan;
+    FastPen m_fastPen;
     std::vector<Container> m_containers;
     Gdiplus::GraphicsContainer m_nextContainer = 1;
     uint64_t m_clipVersion = 1;

@@ -2,6 +2,8 @@
 // changed on one thread while another draws with it.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 
@@ -51,10 +53,13 @@ struct CPenState {
     std::shared_ptr<const CCapShape> customEnd;
 };
 
+// A stamp no pen state of this process had before (see CGpPen::Stamp).
+uint64_t NewPenStamp();
+
 class CGpPen : public CGpObject {
 public:
     static constexpr GpObjectType kType = GpObjectType::Pen;
-    explicit CGpPen(CPenState state) : CGpObject(kType), m_state(std::move(state)) {}
+    explicit CGpPen(CPenState state) : CGpObject(kType), m_state(std::move(state)), m_stamp(NewPenStamp()) {}
 
     CPenState State() const {
         std::lock_guard guard(m_lock);
@@ -64,10 +69,16 @@ public:
     void Change(F&& change) {
         std::lock_guard guard(m_lock);
         change(m_state);
+        m_stamp.store(NewPenStamp(), std::memory_order_release);
     }
-    // The pen as a standard solid pen (no state copied); false when it is not one.
-    bool Solid(CFastPaint* paint) const {
+    // Names the pen's current state among every state of every pen of the process, without the
+    // lock: while it reads the same, whatever was derived from the state under that stamp holds.
+    uint64_t Stamp() const { return m_stamp.load(std::memory_order_acquire); }
+    // The pen as a standard solid pen (no state copied), with the stamp of the state it was read
+    // from; false when it is not one.
+    bool Solid(CFastPaint* paint, uint64_t* stamp) const {
         std::lock_guard guard(m_lock);
+        *stamp = m_stamp.load(std::memory_order_relaxed);
         const CPenState& s = m_state;
         if (s.startCap != s.endCap || !s.fill || !s.fill->SolidColor(&paint->color)) return false;
         if (s.startCap != Gdiplus::LineCapFlat && s.startCap != Gdiplus::LineCapSquare &&
@@ -85,6 +96,7 @@ public:
 private:
     mutable std::mutex m_lock;
     CPenState m_state;
+    std::atomic<uint64_t> m_stamp;  // written under m_lock, read without it
 };
 
 }  // namespace Corv::Platform
