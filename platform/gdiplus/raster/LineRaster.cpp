@@ -412,7 +412,7 @@ void CLineRaster::Stroke(const CRasterTarget& target, CSpanBlender& blender, dou
         return FillBoxes(target, blender, box, nullptr);
     }
     if (cap == Cap::Round && IsShortThinLine(std::hypot(dx, dy), half))
-        return StrokeShortRound(target, blender, x0, y0, x1, y1, half);
+        return StrokeShortRound(target, blender, m_shortLines, x0, y0, x1, y1, half);
     // Groups of four pixels may reach three past the clip.
     const size_t width = static_cast<size_t>(target.clip.right - target.clip.left);
     if (m_coverage.size() < width + 4) m_coverage.resize(width + 4);

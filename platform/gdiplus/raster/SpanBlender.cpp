@@ -1,5 +1,6 @@
 #include "platform/gdiplus/raster/SpanBlender.h"
 
+#include <cstring>
 #include <cwchar>
 
 #if defined(__SSE2__)
@@ -49,29 +50,61 @@ inline __m128i OverScaled(__m128i source, __m128i masks, __m128i dest) {
 }
 #endif
 
-}  // namespace
-
 #if defined(__SSE2__)
-// Four masks as Mask() makes them (coverage * 255 + 0.5 truncated, within [0, 255], NaN: 0), each
-// repeated over the four 16-bit channels of its pixel: pixels 0 and 1 in *lo, 2 and 3 in *hi.
+// The masks of four coverages as Mask() rounds them (coverage * 255 + 0.5 truncated,
+// within [0, 255], NaN: 0).
+inline __m128i RoundedMasks(__m128 coverage) {
+    const __m128 m = _mm_add_ps(_mm_mul_ps(coverage, _mm_set1_ps(255)), _mm_set1_ps(0.5f));
+    return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(m, _mm_setzero_ps()), _mm_set1_ps(255)));
+}
+
+// Four masks as RoundedMasks makes them, each repeated over the four 16-bit channels of its pixel:
+// pixels 0 and 1 in *lo, 2 and 3 in *hi.
 inline void Masks(const float* coverage, __m128i* lo, __m128i* hi) {
-    __m128 m = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(coverage), _mm_set1_ps(255)), _mm_set1_ps(0.5f));
-    m = _mm_min_ps(_mm_max_ps(m, _mm_setzero_ps()), _mm_set1_ps(255));
-    const __m128i m32 = _mm_cvttps_epi32(m);
+    const __m128i m32 = RoundedMasks(_mm_loadu_ps(coverage));
     const __m128i m16 = _mm_unpacklo_epi16(_mm_packs_epi32(m32, m32), _mm_packs_epi32(m32, m32));
     *lo = _mm_unpacklo_epi32(m16, m16);
     *hi = _mm_unpackhi_epi32(m16, m16);
 }
 
-// Four pixels under the source through four coverages.
-inline __m128i Blend4(__m128i source, const float* coverage, __m128i d) {
+// Four 8-bit masks (the first in the low byte) spread as Masks() spreads them.
+inline void SpreadMasks(uint32_t four, __m128i* lo, __m128i* hi) {
+    const __m128i m16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), _mm_setzero_si128());
+    const __m128i pairs = _mm_unpacklo_epi16(m16, m16);
+    *lo = _mm_unpacklo_epi32(pairs, pairs);
+    *hi = _mm_unpackhi_epi32(pairs, pairs);
+}
+
+// Four pixels under the source through four spread masks.
+inline __m128i BlendSpread(__m128i source, __m128i lo, __m128i hi, __m128i d) {
     const __m128i zero = _mm_setzero_si128();
-    __m128i lo, hi;
-    Masks(coverage, &lo, &hi);
     return _mm_packus_epi16(OverScaled(source, lo, _mm_unpacklo_epi8(d, zero)),
                             OverScaled(source, hi, _mm_unpackhi_epi8(d, zero)));
 }
+
+// Four pixels under the source through four coverages.
+inline __m128i Blend4(__m128i source, const float* coverage, __m128i d) {
+    __m128i lo, hi;
+    Masks(coverage, &lo, &hi);
+    return BlendSpread(source, lo, hi, d);
+}
+
+// One to three pixels at p as a group of four, reading and writing none past pixel `count`.
+template <typename Blend>
+void BlendFew(uint32_t* p, int count, Blend blend) {
+    const __m128i pair = count > 1 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p))
+                                   : _mm_cvtsi32_si128(static_cast<int>(p[0]));
+    const __m128i d = count > 2 ? _mm_unpacklo_epi64(pair, _mm_cvtsi32_si128(static_cast<int>(p[2]))) : pair;
+    const __m128i out = blend(d);
+    if (count > 1)
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), out);
+    else
+        p[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
+    if (count > 2) p[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 8)));
+}
 #endif
+
+}  // namespace
 
 void CSpanBlender::Cells(int x0, int n, const float* coverage) {
     uint32_t* p = m_row + x0;
@@ -85,23 +118,54 @@ void CSpanBlender::Cells(int x0, int n, const float* coverage) {
     // The last one to three pixels as a group too (reading and writing none past pixel n): edges
     // of a few pixels are most of what the rasteriser blends.
     if (const int rest = n - i; rest > 0) {
-        uint32_t* q = p + i;
         const float masks[4] = {coverage[i], rest > 1 ? coverage[i + 1] : 0, rest > 2 ? coverage[i + 2] : 0,
                                 0};
-        const __m128i pair = rest > 1 ? _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q))
-                                      : _mm_cvtsi32_si128(static_cast<int>(q[0]));
-        const __m128i d =
-            rest > 2 ? _mm_unpacklo_epi64(pair, _mm_cvtsi32_si128(static_cast<int>(q[2]))) : pair;
-        const __m128i out = Blend4(source, masks, d);
-        if (rest > 1)
-            _mm_storel_epi64(reinterpret_cast<__m128i*>(q), out);
-        else
-            q[0] = static_cast<uint32_t>(_mm_cvtsi128_si32(out));
-        if (rest > 2) q[2] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(out, 8)));
+        BlendFew(p + i, rest, [&](__m128i d) { return Blend4(source, masks, d); });
         return;
     }
 #endif
     for (; i < n; ++i) CellAt(p + i, coverage[i]);
+}
+
+void CSpanBlender::Masked(int x0, int n, const uint8_t* masks) {
+    uint32_t* p = m_row + x0;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(m_source)), _mm_setzero_si128());
+    __m128i lo, hi;
+    for (; i + 4 <= n; i += 4) {
+        uint32_t four;
+        std::memcpy(&four, masks + i, sizeof four);
+        if (four == 0) continue;
+        SpreadMasks(four, &lo, &hi);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), BlendSpread(source, lo, hi, d));
+    }
+    if (const int rest = n - i; rest > 0) {
+        const uint32_t few =
+            masks[i] | (rest > 1 ? masks[i + 1] << 8 : 0u) | (rest > 2 ? masks[i + 2] << 16 : 0u);
+        if (few == 0) return;
+        SpreadMasks(few, &lo, &hi);
+        BlendFew(p + i, rest, [&](__m128i d) { return BlendSpread(source, lo, hi, d); });
+        return;
+    }
+#endif
+    for (; i < n; ++i)
+        if (const uint32_t m = masks[i]; m != 0) p[i] = Over(m == 255 ? m_source : Scale(m_source, m), p[i]);
+}
+
+void CSpanBlender::ToMasks(const float* coverage, int n, uint8_t* masks) {
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        const __m128i m16 = _mm_packs_epi32(RoundedMasks(_mm_loadu_ps(coverage + i)), _mm_setzero_si128());
+        const uint32_t four = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(m16, m16)));
+        std::memcpy(masks + i, &four, sizeof four);
+    }
+    for (; i < n; ++i)
+        masks[i] = static_cast<uint8_t>(_mm_cvtsi128_si32(RoundedMasks(_mm_set_ss(coverage[i]))));
+#endif
+    for (; i < n; ++i) masks[i] = static_cast<uint8_t>(Mask(coverage[i]));
 }
 
 void CSpanBlender::Scattered(uint32_t* const* pixels, const float* coverage, int n) {

@@ -34,6 +34,11 @@ public:
     }
     // Pixels [x0, x0 + n) of the current row, each with its own coverage.
     void Cells(int x0, int n, const float* coverage);
+    // Pixels [x0, x0 + n) of the current row through 8-bit masks made by ToMasks: the same pixels
+    // as Cells with the coverage the masks were made from.
+    void Masked(int x0, int n, const uint8_t* masks);
+    // The 8-bit masks Cells rounds n coverages to.
+    static void ToMasks(const float* coverage, int n, uint8_t* masks);
     // Pixels anywhere in the target, each with its own coverage.
     void Scattered(uint32_t* const* pixels, const float* coverage, int n);
     // One pixel of the current row.
