@@ -321,22 +321,26 @@ CShortLineMask::CShortLineMask(const CShortLineKey& key) {
     while (m_rows > 0 && m_spans[2 * m_rows - 1] == 0) --m_rows;
 }
 
-void CShortLineMask::AddRow(const float* coverage, int from, int count) {
+void CShortLineMask::AddRow(const float* coverage, int from, int length) {
     uint8_t* out = m_masks + m_size;
-    CSpanBlender::ToMasks(coverage, count, out);
+    CSpanBlender::ToMasks(coverage, length, out);
     // Masks of zero at the ends change no pixel: they are left out.
-    int first = 0, last = count;
+    int first = 0, last = length;
     while (first < last && out[first] == 0) ++first;
     while (last > first && out[last - 1] == 0) --last;
     if (first == last && m_rows == 0) {
         ++m_top;  // rows left empty at the top
         return;
     }
-    if (first > 0) std::memmove(out, out + first, static_cast<size_t>(last - first));
-    m_spans[2 * m_rows] = static_cast<uint8_t>(first == last ? 0 : from + first);
-    m_spans[2 * m_rows + 1] = static_cast<uint8_t>(last - first);
+    const int count = last - first, padded = (count + 3) & ~3;
+    if (first > 0) std::memmove(out, out + first, static_cast<size_t>(count));
+    std::memset(out + count, 0, static_cast<size_t>(padded - count));
+    const int start = count == 0 ? 0 : from + first;
+    m_spans[2 * m_rows] = static_cast<uint8_t>(start);
+    m_spans[2 * m_rows + 1] = static_cast<uint8_t>(count);
+    if (count > 0) m_first = std::min(m_first, start), m_end = std::max(m_end, start + padded);
     ++m_rows;
-    m_size += last - first;
+    m_size += padded;
 }
 
 }  // namespace Corv::Platform

@@ -22,12 +22,14 @@ struct CShortLineKey {
 
 // Where a mask lies and how its rows are laid out: row r (target row top + r from the whole pixel
 // of the start) holds spans[2r + 1] masks for the pixels from left + spans[2r] on, stored after the
-// masks of the rows above it.
+// rows above it in groups of four (the last group padded with masks of zero). The groups of every
+// row lie within pixels [left + first, left + end).
 struct CShortLineMaskView {
     int left = 0, top = 0, rows = 0;
+    int first = 0, end = 0;
     const uint8_t* spans = nullptr;
     const uint8_t* masks = nullptr;
-    int size = 0;  // of masks
+    int size = 0;  // of masks, padding included
 };
 
 // A short line's coverage as the 8-bit masks the blender rounds it to, by target row, each row
@@ -40,14 +42,17 @@ public:
     // For the key of a line IsShortThinLine accepts.
     explicit CShortLineMask(const CShortLineKey& key);
 
-    CShortLineMaskView View() const { return {m_left, m_top, m_rows, m_spans, m_masks, m_size}; }
+    CShortLineMaskView View() const {
+        return {m_left, m_top, m_rows, m_first, m_end, m_spans, m_masks, m_size};
+    }
 
 private:
-    void AddRow(const float* coverage, int from, int count);
+    void AddRow(const float* coverage, int from, int length);
 
     int m_left = 0, m_top = 0, m_rows = 0, m_size = 0;
+    int m_first = kRoom, m_end = 0;
     uint8_t m_spans[2 * kRoom];
-    uint8_t m_masks[kRoom * kRoom];
+    uint8_t m_masks[kRoom * kRoom];  // rows of at most kRoom - 3 pixels, padded to kRoom
 };
 
 }  // namespace Corv::Platform

@@ -23,6 +23,10 @@ CKeyBits BitsOf(const CShortLineKey& key) {
     return bits;
 }
 
+bool Same(const CKeyBits& a, const CKeyBits& b) {
+    return ((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2]) | (a[3] ^ b[3]) | (a[4] ^ b[4])) == 0;
+}
+
 int SetOf(const CKeyBits& bits) {
     uint64_t h = bits[0] * 0x9E3779B97F4A7C15u + bits[1] * 0xC2B2AE3D27D4EB4Fu +
                  bits[2] * 0x165667B19E3779F9u + bits[3] * 0xD6E8FEB86659FD93u +
@@ -55,7 +59,7 @@ const CShortLineMaskView* CShortLineMasks::Find(const CShortLineKey& key, bool* 
     CEntry* set = &m_entries[SetOf(bits) * kWays];
     CEntry* oldest = set;
     for (CEntry* e = set; e < set + kWays; ++e) {
-        if (e->used != 0 && e->key == bits) {
+        if (e->used != 0 && Same(e->key, bits)) {
             e->used = m_clock;
             if (e->held) return &e->view;
             m_pending = e;

@@ -15,17 +15,27 @@ namespace {
 constexpr double kShortLength = 16;
 constexpr double kShortHalf = 1.5;
 
+// The whole pixel holding v (a value well within the int range).
+int WholePixel(double v) {
+    const int i = static_cast<int>(v);
+    return i - (v < i);
+}
+
 // Blends a mask placed with its origin at pixel (x, y), within the clip.
 void BlendMask(const CRasterTarget& target, CSpanBlender& blender, int x, int y,
                const CShortLineMaskView& mask) {
     const CRasterClip& clip = target.clip;
-    const uint8_t* masks = mask.masks;
-    y += mask.top;
     x += mask.left;
+    y += mask.top;
+    // Most lines lie well within the clip, their rows blended a group of four pixels at a time.
+    if (x + mask.first >= clip.left && x + mask.end <= clip.right && y >= clip.top &&
+        y + mask.rows <= clip.bottom)
+        return blender.MaskedRows(x, y, mask.rows, mask.spans, mask.masks);
+    const uint8_t* masks = mask.masks;
     for (int r = 0; r < mask.rows; ++r, ++y) {
         const int from = x + mask.spans[2 * r], count = mask.spans[2 * r + 1];
         const uint8_t* row = masks;
-        masks += count;
+        masks += (count + 3) & ~3;
         if (y < clip.top || y >= clip.bottom) continue;
         const int x0 = std::max(from, clip.left), x1 = std::min(from + count, clip.right);
         if (x0 >= x1) continue;
@@ -48,9 +58,8 @@ void StrokeShortRound(const CRasterTarget& target, CSpanBlender& blender, CShort
     if (std::min(x0, x1) - half - 1 >= clip.right || std::max(x0, x1) + half + 1 <= clip.left ||
         std::min(y0, y1) - half - 1 >= clip.bottom || std::max(y0, y1) + half + 1 <= clip.top)
         return;
-    const double wholeX = std::floor(x0), wholeY = std::floor(y0);
-    const CShortLineKey key{x1 - x0, y1 - y0, x0 - wholeX, y0 - wholeY, half};
-    const int x = static_cast<int>(wholeX), y = static_cast<int>(wholeY);
+    const int x = WholePixel(x0), y = WholePixel(y0);
+    const CShortLineKey key{x1 - x0, y1 - y0, x0 - x, y0 - y, half};
     bool keep = false;
     if (const CShortLineMaskView* mask = kept.Find(key, &keep))
         return BlendMask(target, blender, x, y, *mask);

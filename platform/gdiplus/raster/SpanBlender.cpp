@@ -1,5 +1,6 @@
 #include "platform/gdiplus/raster/SpanBlender.h"
 
+#include <cstddef>
 #include <cstring>
 #include <cwchar>
 
@@ -35,10 +36,10 @@ void BlendConstant(uint32_t* p, int n, uint32_t source, uint32_t keep) {
 }
 
 #if defined(__SSE2__)
-// (x * f + 127) / 255 rounded as Scale rounds it, on 16-bit lanes.
+// x / 255 rounded as Scale rounds it, (t + (t >> 8)) >> 8 with t = x + 128, on 16-bit lanes of
+// x <= 255 * 255: for such t the same as (t * 257) >> 16.
 inline __m128i Div255(__m128i x) {
-    const __m128i t = _mm_add_epi16(x, _mm_set1_epi16(0x80));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(0x80)), _mm_set1_epi16(257));
 }
 
 // Two pixels (16-bit channels) under the source scaled by their masks, as Over(Scale(...)).
@@ -47,6 +48,13 @@ inline __m128i OverScaled(__m128i source, __m128i masks, __m128i dest) {
     const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(scaled, 0xFF), 0xFF);
     const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
     return _mm_add_epi16(scaled, Div255(_mm_mullo_epi16(dest, keep)));
+}
+
+// OverScaled for an opaque source: the scaled source's alpha is the mask itself (255 * m / 255
+// rounds to m).
+inline __m128i OverScaledOpaque(__m128i source, __m128i masks, __m128i dest) {
+    const __m128i scaled = Div255(_mm_mullo_epi16(source, masks));
+    return _mm_add_epi16(scaled, Div255(_mm_mullo_epi16(dest, _mm_sub_epi16(_mm_set1_epi16(255), masks))));
 }
 #endif
 
@@ -76,10 +84,31 @@ inline void SpreadMasks(uint32_t four, __m128i* lo, __m128i* hi) {
 }
 
 // Four pixels under the source through four spread masks.
-inline __m128i BlendSpread(__m128i source, __m128i lo, __m128i hi, __m128i d) {
+template <bool kOpaque = false>
+__m128i BlendSpread(__m128i source, __m128i lo, __m128i hi, __m128i d) {
     const __m128i zero = _mm_setzero_si128();
+    if constexpr (kOpaque)
+        return _mm_packus_epi16(OverScaledOpaque(source, lo, _mm_unpacklo_epi8(d, zero)),
+                                OverScaledOpaque(source, hi, _mm_unpackhi_epi8(d, zero)));
     return _mm_packus_epi16(OverScaled(source, lo, _mm_unpacklo_epi8(d, zero)),
                             OverScaled(source, hi, _mm_unpackhi_epi8(d, zero)));
+}
+
+// Rows of masks in groups of four (see MaskedRows), the first at `row`.
+template <bool kOpaque>
+void BlendMaskRows(uint8_t* row, ptrdiff_t rowStep, int x, int rows, const uint8_t* spans,
+                   const uint8_t* masks, __m128i source) {
+    for (int r = 0; r < rows; ++r, row += rowStep) {
+        uint32_t* p = reinterpret_cast<uint32_t*>(row) + x + spans[2 * r];
+        for (const uint8_t* end = masks + ((spans[2 * r + 1] + 3) & ~3); masks < end; masks += 4, p += 4) {
+            uint32_t four;
+            std::memcpy(&four, masks, sizeof four);
+            __m128i lo, hi;
+            SpreadMasks(four, &lo, &hi);
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p), BlendSpread<kOpaque>(source, lo, hi, d));
+        }
+    }
 }
 
 // Four pixels under the source through four coverages.
@@ -152,6 +181,24 @@ void CSpanBlender::Masked(int x0, int n, const uint8_t* masks) {
 #endif
     for (; i < n; ++i)
         if (const uint32_t m = masks[i]; m != 0) p[i] = Over(m == 255 ? m_source : Scale(m_source, m), p[i]);
+}
+
+void CSpanBlender::MaskedRows(int x, int y, int rows, const uint8_t* spans, const uint8_t* masks) {
+    uint8_t* row = m_target.firstRow + m_target.rowStep * y;
+#if defined(__SSE2__)
+    const __m128i source = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(m_source)), _mm_setzero_si128());
+    if (m_source >> 24 == 0xFF)
+        BlendMaskRows<true>(row, m_target.rowStep, x, rows, spans, masks, source);
+    else
+        BlendMaskRows<false>(row, m_target.rowStep, x, rows, spans, masks, source);
+#else
+    for (int r = 0; r < rows; ++r, row += m_target.rowStep) {
+        const int count = (spans[2 * r + 1] + 3) & ~3;
+        m_row = reinterpret_cast<uint32_t*>(row);
+        Masked(x + spans[2 * r], count, masks);
+        masks += count;
+    }
+#endif
 }
 
 void CSpanBlender::ToMasks(const float* coverage, int n, uint8_t* masks) {

@@ -37,6 +37,10 @@ public:
     // Pixels [x0, x0 + n) of the current row through 8-bit masks made by ToMasks: the same pixels
     // as Cells with the coverage the masks were made from.
     void Masked(int x0, int n, const uint8_t* masks);
+    // Rows y, y + 1, ... through 8-bit masks kept in groups of four: row r's groups cover pixels
+    // from x + spans[2r] on, spans[2r + 1] rounded up to four of them (the caller keeps every one
+    // within the clip), stored after the groups of the rows above.
+    void MaskedRows(int x, int y, int rows, const uint8_t* spans, const uint8_t* masks);
     // The 8-bit masks Cells rounds n coverages to.
     static void ToMasks(const float* coverage, int n, uint8_t* masks);
     // Pixels anywhere in the target, each with its own coverage.
