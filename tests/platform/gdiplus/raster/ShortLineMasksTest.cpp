@@ -179,5 +179,35 @@ TEST(ShortLineMasks, BlendingMasksIsBlendingTheirCoverage) {
     }
 }
 
+// Every mask value through Masked and MaskedRows, opaque and translucent, over opaque and
+// translucent pixels: the 8-bit arithmetic of Over(Scale(source, mask), pixel), exactly.
+TEST(ShortLineMasks, EveryMaskBlendsAsEightBitArithmetic) {
+    std::mt19937 random(99);
+    for (const uint32_t color : {0xFF3C9DE1u, 0xFFFFFFFFu, 0x80FF4020u, 0x0A102030u}) {
+        const uint32_t source = CSpanBlender::Scale(color | 0xFF000000u, color >> 24);
+        std::vector<uint8_t> masks(256), spans;
+        for (int m = 0; m < 256; ++m) masks[m] = static_cast<uint8_t>(m);
+        for (int r = 0; r < 64; ++r) spans.insert(spans.end(), {0, 4});
+        std::vector<uint32_t> background(256);
+        for (uint32_t& p : background) {
+            const uint32_t alpha = random() % 2 ? 0xFF : random() % 256;
+            p = alpha << 24 | CSpanBlender::Scale(random() & 0xFFFFFF, alpha);
+        }
+        std::vector<uint32_t> run = background, rows = background;
+        const CRasterTarget runTarget{reinterpret_cast<uint8_t*>(run.data()), 0, 256, 1, {0, 0, 256, 1}};
+        const CRasterTarget rowsTarget{reinterpret_cast<uint8_t*>(rows.data()), 16, 4, 64, {0, 0, 4, 64}};
+        CSpanBlender runBlender(runTarget, color), rowsBlender(rowsTarget, color);
+        runBlender.SetRow(0);
+        runBlender.Masked(0, 256, masks.data());
+        rowsBlender.MaskedRows(0, 0, 64, spans.data(), masks.data());
+        for (uint32_t m = 0; m < 256; ++m) {
+            const uint32_t expected =
+                m == 0 ? background[m] : CSpanBlender::Over(CSpanBlender::Scale(source, m), background[m]);
+            EXPECT_EQ(run[m], expected) << "mask " << m << " colour " << std::hex << color;
+            EXPECT_EQ(rows[m], expected) << "mask " << m << " colour " << std::hex << color;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace Corv::Platform::Testing
