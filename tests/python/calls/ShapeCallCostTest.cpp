@@ -216,7 +216,12 @@ TEST(ObjectLookup, TheIdOfADeletedObjectNeverReachesItAgain) {
     }
     EXPECT_EQ(lookUp(secondKey, static_cast<int>(Corv::ObjectKind::Slider)), nullptr);  // another kind
     EXPECT_EQ(lookUp(firstKey), &first);
+    // The calls' inline check of the entry found last answers for it, and stops once it is deleted.
+    const Corv::RegistryHit& last = Corv::t_callThread.lastFound;
+    EXPECT_EQ(Corv::Utils::LastFoundObject(firstKey, button, last), &first);
+    EXPECT_EQ(Corv::Utils::LastFoundObject(secondKey, button, last), nullptr);
     firstAlive->store(false);
+    EXPECT_EQ(Corv::Utils::LastFoundObject(firstKey, button, last), nullptr);
     EXPECT_EQ(lookUp(firstKey), nullptr);  // a deleted button: an entry without object
     EXPECT_EQ(lookUp(secondKey), &second);
     EXPECT_EQ(lookUp(firstKey), nullptr);
