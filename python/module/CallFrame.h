@@ -66,7 +66,9 @@ public:
     explicit CCallFrame(const char* name) : CCallFrame(name, t_callThread) {}
     // As above, on the calling thread's state the caller already holds.
     CCallFrame(const char* name, CallThread& thread)
-        : m_name(name != nullptr ? name : CurrentFunctionNameText()), m_thread(thread), m_outer(thread.innermost) {
+        : m_name(name != nullptr ? name : CurrentFunctionNameText()),
+          m_thread(thread),
+          m_outer(thread.innermost) {
         if (name != nullptr) SetCurrentFunctionName(name);
         thread.innermost = this;
     }

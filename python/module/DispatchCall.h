@@ -170,6 +170,40 @@ PyObject* DispatchCall(const CallSpec& call, const LookupSpec& lookup, PyObject*
                                 static_cast<Worker&&>(worker));
 }
 
+// The first N arguments of a call that has at least N, read where the caller put them (the
+// interpreter's argument vector or the tuple). At<I>() refuses, when compiled, any index past them.
+template <int N>
+class RequiredArgs {
+public:
+    explicit RequiredArgs(PyObject* const* items) : m_items(items) {}
+    template <int I>
+    PyObject* At() const {
+        static_assert(I >= 0 && I < N, "only the arguments every call has are read in place");
+        return m_items[I];
+    }
+
+private:
+    PyObject* const* m_items;
+};
+
+// Object instances whose worker reads only the first N arguments, N being the call's minimum: as
+// DispatchCall (the same checks, texts and results), but the worker(Object&, RequiredArgs<N>)
+// reads the arguments in place, so no slots are filled for the call.
+template <class Object, int N, class Worker>
+PyObject* DispatchRequired(const CallSpec& call, const LookupSpec& lookup, const CallArgs& args,
+                           Worker&& worker) {
+    static_assert(N >= 1, "slot 0 is the object's id");
+    CCallFrame frame(call.name, t_callThread);
+    if (!args.valid || args.count > kMaxPositional) return frame.ParseFailure(call.usage);
+    if (args.count < call.minimum || args.count < N) return frame.TooFewArguments(call.usage);
+    const RequiredArgs<N> required(args.items);
+    return DispatchDetail::Run(frame, [&](PyObject*& slot) {
+        Object& object =
+            DispatchDetail::LookUp<Object>(required.template At<0>(), lookup, slot, frame.Thread());
+        return worker(object, required);
+    });
+}
+
 // The single-argument form (METH_O entries): the argument is the id; no unpacking, no usage, no
 // minimum. A worker that takes args gets a null pointer.
 template <class Object, class Worker>

@@ -176,6 +176,19 @@ def test_the_step_entries_take_positional_arguments_only(canvas):
     assert _pycorv.WinTurtleGetFloatList(turtle, 0) == [0.0, 0.0]
 
 
+def test_the_step_entries_take_up_to_19_arguments_and_ignore_the_extra_ones(canvas):
+    turtle = _pycorv.WindowNewTurtleShell(canvas)
+    assert MIXED(turtle, FORWARD, 10, *range(16)) is True
+    assert _pycorv.WinTurtleGetFloatList(turtle, 0, *range(17)) == [10.0, 0.0]
+    with pytest.raises(LookupError) as raised:
+        MIXED(turtle, FORWARD, 10, *range(17))
+    assert str(raised.value) == ("WinTurtleGenMixedValue() - Parse returned fail. --> Need "
+                                 "WinTurtleGenMixedValue(id,function_id,function_value)")
+    with pytest.raises(AttributeError) as raised:
+        MIXED(turtle, FORWARD)
+    assert str(raised.value) == "Not Enough Parameters. Pycorv::WinTurtleGenMixedValue(id,function_id,function_value)."
+
+
 def test_ids_of_the_wrong_kind(canvas):
     turtle = _pycorv.WindowNewTurtleShell(canvas)
     with pytest.raises(IndexError, match="Bad Control Type"):

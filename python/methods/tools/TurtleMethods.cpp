@@ -74,103 +74,112 @@ PyObject* WindowNewTurtleShell(PyObject*, PyObject* args, PyObject* kwargs) {
 
 PyObject* WinTurtleGenBool(PyObject*, const CallArgs& args) {
     static constexpr CallSpec kSpec{"WinTurtleGenBool", "(id,function_id)", 2};
-    return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
-        const TurtleStep* step = Find(kSteps, GetPyInt(slots[1], -1));
-        if (step == nullptr) Fail("Could not find command in Window::WinTurtleGenBool().");
-        (turtle.*(*step))();
-        return true;
-    });
+    return DispatchRequired<CTurtleShell, 2>(
+        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, RequiredArgs<2> given) {
+            const TurtleStep* step = Find(kSteps, GetPyInt(given.At<1>(), -1));
+            if (step == nullptr) Fail("Could not find command in Window::WinTurtleGenBool().");
+            (turtle.*(*step))();
+            return true;
+        });
 }
 
 PyObject* WinTurtleGenMixedValue(PyObject*, const CallArgs& args) {
     static constexpr CallSpec kSpec{"WinTurtleGenMixedValue", "(id,function_id,function_value)", 3};
-    return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
-        const int32_t command = GetPyInt(slots[1], -1);
-        constexpr const char* kNotNumber = "Input value must be a float or integer value.";
-        const PyNumberValue value = GetPyNumber(slots[2]);
-        if (!value.ok) Fail(kNotNumber);
-        if (const TurtleSetting* setting = Find(kSettings, command)) {
-            (turtle.*(*setting))(ShapeArgs::AsFloat(value));
-        } else if (command == kForward) {
-            // A distance that is no finite int would move the turtle nowhere sensible.
-            const std::optional<int32_t> distance = WholeNumber(value);
-            if (!distance) Fail(kNotNumber);
-            turtle.Forward(*distance);
-        } else {
-            Fail("Could not find command in Window::WinTurtleGenMixedValue().");
-        }
-        return true;
-    });
+    return DispatchRequired<CTurtleShell, 3>(
+        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, RequiredArgs<3> given) {
+            const int32_t command = GetPyInt(given.At<1>(), -1);
+            constexpr const char* kNotNumber = "Input value must be a float or integer value.";
+            const PyNumberValue value = GetPyNumber(given.At<2>());
+            if (!value.ok) Fail(kNotNumber);
+            if (const TurtleSetting* setting = Find(kSettings, command)) {
+                (turtle.*(*setting))(ShapeArgs::AsFloat(value));
+            } else if (command == kForward) {
+                // A distance that is no finite int would move the turtle nowhere sensible.
+                const std::optional<int32_t> distance = WholeNumber(value);
+                if (!distance) Fail(kNotNumber);
+                turtle.Forward(*distance);
+            } else {
+                Fail("Could not find command in Window::WinTurtleGenMixedValue().");
+            }
+            return true;
+        });
 }
 
 PyObject* WinTurtleGenColorValue(PyObject*, const CallArgs& args) {
     static constexpr CallSpec kSpec{"WinTurtleGenColorValue", "(id,function_id,function_value,opacity)", 4};
-    return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
-        const int32_t command = GetPyInt(slots[1], -1);
-        CTextString name;
-        const RgbColor2 colour = GetPyDrawColor(slots[2], RgbColor2::FromRgba(255, 255, 255, 255), &name);
-        const std::optional<int32_t> opacity = WholeNumber(slots[3]);
-        Report(kDebugTrace, "iIndex = %d", command);
-        Report(kDebugTrace, "csColor = %s", name.GetText());
-        Report(kDebugTrace, "iOpacity = %d", opacity.value_or(-1));
-        switch (command) {
-            case 0:
-                turtle.BeginFill(opacity && *opacity >= 0
-                                     ? RgbColor2::FromRgba(colour.colour1.r, colour.colour1.g,
-                                                           colour.colour1.b, std::min(*opacity, 255))
-                                     : colour);
-                break;
-            case 1:
-                turtle.SetLineColor(colour);
-                break;
-            default:
-                Fail("Could not find command in Window::WinTurtleGenColorValue().");
-        }
-        return true;
-    });
+    return DispatchRequired<CTurtleShell, 4>(
+        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, RequiredArgs<4> given) {
+            const int32_t command = GetPyInt(given.At<1>(), -1);
+            CTextString name;
+            const RgbColor2 colour =
+                GetPyDrawColor(given.At<2>(), RgbColor2::FromRgba(255, 255, 255, 255), &name);
+            const std::optional<int32_t> opacity = WholeNumber(given.At<3>());
+            Report(kDebugTrace, "iIndex = %d", command);
+            Report(kDebugTrace, "csColor = %s", name.GetText());
+            Report(kDebugTrace, "iOpacity = %d", opacity.value_or(-1));
+            switch (command) {
+                case 0:
+                    turtle.BeginFill(opacity && *opacity >= 0
+                                         ? RgbColor2::FromRgba(colour.colour1.r, colour.colour1.g,
+                                                               colour.colour1.b, std::min(*opacity, 255))
+                                         : colour);
+                    break;
+                case 1:
+                    turtle.SetLineColor(colour);
+                    break;
+                default:
+                    Fail("Could not find command in Window::WinTurtleGenColorValue().");
+            }
+            return true;
+        });
 }
 
 PyObject* WinTurtleSetPos(PyObject*, const CallArgs& args) {
     static constexpr CallSpec kSpec{"WinTurtleSetPos", "(id,x,y)", 3};
-    return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
-        const std::optional<int32_t> x = WholeNumber(slots[1]), y = WholeNumber(slots[2]);
-        if (!x || !y)
-            Fail(
-                "x and y must be valid integers or float values (or come from a list as float/integer "
-                "values).");
-        turtle.LineTo(*x, *y);
-        return true;
-    });
+    return DispatchRequired<CTurtleShell, 3>(
+        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, RequiredArgs<3> given) {
+            const std::optional<int32_t> x = WholeNumber(given.At<1>()), y = WholeNumber(given.At<2>());
+            if (!x || !y)
+                Fail(
+                    "x and y must be valid integers or float values (or come from a list as float/integer "
+                    "values).");
+            turtle.LineTo(*x, *y);
+            return true;
+        });
 }
 
 PyObject* WinTurtleCircle(PyObject*, const CallArgs& args) {
     static constexpr CallSpec kSpec{"WinTurtleCircle", "(id,radius,sweep_angle,steps)", 4};
-    return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
-        const std::optional<int32_t> radius = WholeNumber(slots[1]), sweep = WholeNumber(slots[2]),
-                                     steps = WholeNumber(slots[3]);
-        if (!radius || !sweep || !steps)
-            Fail("radius, sweep_angle, and steps values integers or float values.");
-        Report(kDebugTrace, "Radius       = %d", *radius);
-        Report(kDebugTrace, "sweep_angle  = %d", *sweep);
-        Report(kDebugTrace, "steps        = %d", *steps);
-        turtle.Circle(*radius, *sweep, *steps);
-        return true;
-    });
+    return DispatchRequired<CTurtleShell, 4>(
+        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, RequiredArgs<4> given) {
+            const std::optional<int32_t> radius = WholeNumber(given.At<1>()),
+                                         sweep = WholeNumber(given.At<2>()),
+                                         steps = WholeNumber(given.At<3>());
+            if (!radius || !sweep || !steps)
+                Fail("radius, sweep_angle, and steps values integers or float values.");
+            Report(kDebugTrace, "Radius       = %d", *radius);
+            Report(kDebugTrace, "sweep_angle  = %d", *sweep);
+            Report(kDebugTrace, "steps        = %d", *steps);
+            turtle.Circle(*radius, *sweep, *steps);
+            return true;
+        });
 }
 
 PyObject* WinTurtleGetFloat(PyObject*, const CallArgs& args) {
     static constexpr CallSpec kSpec{"WinTurtleGetFloat", "(id,function_id)", 2};
-    return DispatchCall<CTurtleShell>(kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) {
-        if (GetPyInt(slots[1], -1) != 0) Fail("Could not find function id in Window::WinTurtleGetFloat().");
-        return static_cast<double>(turtle.GetHeading());
-    });
+    return DispatchRequired<CTurtleShell, 2>(
+        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, RequiredArgs<2> given) {
+            if (GetPyInt(given.At<1>(), -1) != 0)
+                Fail("Could not find function id in Window::WinTurtleGetFloat().");
+            return static_cast<double>(turtle.GetHeading());
+        });
 }
 
 PyObject* WinTurtleGetFloatList(PyObject*, const CallArgs& args) {
     static constexpr CallSpec kSpec{"WinTurtleGetFloatList", "(id,function_id)", 2};
-    return DispatchCall<CTurtleShell>(
-        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, PyObject** slots) -> PyObject* {
-            if (GetPyInt(slots[1], -1) != 0)
+    return DispatchRequired<CTurtleShell, 2>(
+        kSpec, kTurtleLookup, args, [](CTurtleShell& turtle, RequiredArgs<2> given) -> PyObject* {
+            if (GetPyInt(given.At<1>(), -1) != 0)
                 Fail("Could not find function id in Window::WinTurtleGetFloatList().");
             const CfPointf position = turtle.GetPos();
             return Py_BuildValue("[ff]", position.x, position.y);
