@@ -232,28 +232,9 @@ void CDrawingSurface::SetGradient(COLORREF top, COLORREF bottom) {
 
 // ---- Pen, position and origin -----------------------------------------------------------------
 
-void CDrawingSurface::SetPosition(int32_t x, int32_t y) {
-    m_posX = x;
-    m_posY = y;
-    m_posXf = static_cast<float>(x);
-    m_posYf = static_cast<float>(y);
-}
-
-void CDrawingSurface::SetPositionF(float x, float y) {
-    m_posXf = x;
-    m_posYf = y;
-}
-
 void CDrawingSurface::SetOrigin(int32_t x, int32_t y) {
     m_originX = x;
     m_originY = y;
-}
-
-void CDrawingSurface::MoveDcTo(int32_t x, int32_t y) {
-    // The DC's coordinates wrap as the platform's 32-bit ones do.
-    const uint32_t dx = static_cast<uint32_t>(x) + static_cast<uint32_t>(m_originX);
-    const uint32_t dy = static_cast<uint32_t>(y) + static_cast<uint32_t>(m_originY);
-    m_dcMove.store(uint64_t{dx} << 32 | dy, std::memory_order_release);
 }
 
 void CDrawingSurface::ApplyDcMove() const {

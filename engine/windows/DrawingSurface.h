@@ -125,8 +125,16 @@ public:
     int32_t PosY() const { return m_posY; }
     float PosXf() const { return m_posXf; }
     float PosYf() const { return m_posYf; }
-    void SetPosition(int32_t x, int32_t y);
-    void SetPositionF(float x, float y);
+    void SetPosition(int32_t x, int32_t y) {
+        m_posX = x;
+        m_posY = y;
+        m_posXf = static_cast<float>(x);
+        m_posYf = static_cast<float>(y);
+    }
+    void SetPositionF(float x, float y) {
+        m_posXf = x;
+        m_posYf = y;
+    }
     int32_t OriginX() const { return m_originX; }
     int32_t OriginY() const { return m_originY; }
     void SetOrigin(int32_t x, int32_t y);
@@ -140,7 +148,12 @@ public:
     // Moves the current DC's position to (x, y) plus the origin. Under the drawing lock. The move
     // is kept here and reaches the DC when the DC is next handed out (or another becomes the
     // current one): a line that only moves the position on costs no platform call.
-    void MoveDcTo(int32_t x, int32_t y);
+    void MoveDcTo(int32_t x, int32_t y) {
+        // The DC's coordinates wrap as the platform's 32-bit ones do.
+        const uint32_t dx = static_cast<uint32_t>(x) + static_cast<uint32_t>(m_originX);
+        const uint32_t dy = static_cast<uint32_t>(y) + static_cast<uint32_t>(m_originY);
+        m_dcMove.store(uint64_t{dx} << 32 | dy, std::memory_order_release);
+    }
     // A line from the DC's position to (x, y) (plus the origin) with a pen of the pen width in the
     // colour (the pen colour when negative); retried. Under the drawing lock.
     void LineTo(int32_t x, int32_t y, int32_t colour);

@@ -131,9 +131,10 @@ void CEngineWindow::MoveToHeld(int32_t x, int32_t y) {
 
 void CEngineWindow::MoveToHeldF(float x, float y) {
     const int32_t ix = TruncatePosition(x), iy = TruncatePosition(y);
-    MoveToHeld(ix, iy);
-    if (x != -2147483648.0f && y != -2147483648.0f && ix != INT32_MIN && iy != INT32_MIN)
-        m_surface.SetPositionF(x, y);
+    if (ix == INT32_MIN || iy == INT32_MIN) return;  // no move, as MoveToHeld
+    m_surface.SetPosition(ix, iy);
+    m_surface.MoveDcTo(ix, iy);
+    if (x != -2147483648.0f && y != -2147483648.0f) m_surface.SetPositionF(x, y);
 }
 
 bool CEngineWindow::LineTo(int32_t x, int32_t y, int32_t colour) {

@@ -31,8 +31,7 @@ TurtleStroke::~TurtleStroke() {
     if (m_pen != nullptr) GdipDeletePen(m_pen);
 }
 
-GpPen* TurtleStroke::PenFor(Gdiplus::ARGB colour, float width) {
-    if (m_pen != nullptr && colour == m_colour && width == m_width) return m_pen;
+GpPen* TurtleStroke::ChangePen(Gdiplus::ARGB colour, float width) {
     ++m_penChanges;
     if (m_pen == nullptr) {
         if (GdipCreatePen1(colour, width, Gdiplus::UnitWorld, &m_pen) != Gdiplus::Ok) return m_pen = nullptr;

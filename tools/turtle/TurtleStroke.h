@@ -32,7 +32,12 @@ public:
     int32_t PenChanges() const { return m_penChanges; }
 
 private:
-    GpPen* PenFor(Gdiplus::ARGB colour, float width);
+    // The kept pen, made or changed first when the colour or width is new.
+    GpPen* PenFor(Gdiplus::ARGB colour, float width) {
+        if (m_pen != nullptr && colour == m_colour && width == m_width) return m_pen;
+        return ChangePen(colour, width);
+    }
+    GpPen* ChangePen(Gdiplus::ARGB colour, float width);
 
     GpPen* m_pen = nullptr;
     Gdiplus::ARGB m_colour = 0;
