@@ -18,7 +18,13 @@
 //     without an exception);
 //   - the argument slots hold borrowed references: never release them.
 // A worker takes (args) or (args, slot), after the looked-up object when the instance has one,
-// and returns PyObject* (a new reference), bool, an integer or double.
+// and returns PyObject* (a new reference), bool, an integer or double. A worker that reads only the
+// arguments every valid call has (its minimum) can run through DispatchRequired instead, which
+// reads them in place and fills no slots (the hot turtle steps).
+//
+// The success path does no more than the call needs: the frame, the look-up of the object the
+// thread found last and the exact-int and float reads are inline, and the failure texts are built
+// only when a call fails.
 //
 // Every failure of the template itself is reported on the debug output: too many arguments
 // (LookupError) and too few (AttributeError) as Fatal, a failed lookup (IndexError or MemoryError
