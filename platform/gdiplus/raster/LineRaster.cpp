@@ -6,7 +6,6 @@
 
 #include "platform/gdiplus/raster/BoundaryPieces.h"
 #include "platform/gdiplus/raster/BoxRaster.h"
-#include "platform/gdiplus/raster/ShortLineRaster.h"
 #include "platform/gdiplus/raster/SideCoverage.h"
 #include "platform/gdiplus/raster/SpanBlender.h"
 
@@ -411,8 +410,6 @@ void CLineRaster::Stroke(const CRasterTarget& target, CSpanBlender& blender, dou
                     : CRasterBox{x0 - half, std::min(y0, y1) - e, x0 + half, std::max(y0, y1) + e};
         return FillBoxes(target, blender, box, nullptr);
     }
-    if (cap == Cap::Round && IsShortThinLine(std::hypot(dx, dy), half))
-        return StrokeShortRound(target, blender, m_shortLines, x0, y0, x1, y1, half);
     // Groups of four pixels may reach three past the clip.
     const size_t width = static_cast<size_t>(target.clip.right - target.clip.left);
     if (m_coverage.size() < width + 4) m_coverage.resize(width + 4);

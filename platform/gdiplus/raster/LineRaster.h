@@ -11,14 +11,12 @@
 #include <vector>
 
 #include "platform/gdiplus/raster/RasterTarget.h"
-#include "platform/gdiplus/raster/ShortLineMasks.h"
 
 namespace Corv::Platform {
 
 class CSpanBlender;
 
-// The line rasteriser with its working memory, grown to the widest clip met and kept between lines,
-// and the masks of short lines kept for when they come back.
+// The line rasteriser with its working memory, grown to the widest clip met and kept between lines.
 // Not thread-safe: used under the lock of the graphics that owns it.
 class CLineRaster {
 public:
@@ -31,7 +29,6 @@ public:
 
 private:
     std::vector<float> m_coverage;  // one row's coverage, clip width + 4
-    CShortLineMasks m_shortLines;   // of short round-capped lines drawn before
 };
 
 }  // namespace Corv::Platform

@@ -6,6 +6,7 @@
 
 #include "platform/gdiplus/raster/BoxRaster.h"
 #include "platform/gdiplus/raster/DiscRaster.h"
+#include "platform/gdiplus/raster/ShortLineRaster.h"
 #include "platform/gdiplus/raster/SpanBlender.h"
 
 namespace Corv::Platform {
@@ -126,8 +127,12 @@ void CShapeRaster::StrokeLine(const CRasterTarget& target, uint32_t color, CRast
         return;
     }
     CSpanBlender blender(target, color);
-    if (cap == Cap::Round && m_axisLines.Stroke(target, blender, p0.x, p0.y, p1.x, p1.y, penWidth / 2))
-        return;
+    if (cap == Cap::Round) {
+        const double half = penWidth / 2;
+        if (IsShortThinLine(p1.x - p0.x, p1.y - p0.y, half))
+            return StrokeShortRound(target, blender, m_shortLines, m_axisLines, p0.x, p0.y, p1.x, p1.y, half);
+        if (m_axisLines.Stroke(target, blender, p0.x, p0.y, p1.x, p1.y, half)) return;
+    }
     m_lines.Stroke(target, blender, p0.x, p0.y, p1.x, p1.y, penWidth, cap);
 }
 

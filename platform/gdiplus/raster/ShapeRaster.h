@@ -20,6 +20,7 @@
 #include "platform/gdiplus/raster/LineRaster.h"
 #include "platform/gdiplus/raster/RasterTarget.h"
 #include "platform/gdiplus/raster/ShapeChains.h"
+#include "platform/gdiplus/raster/ShortLineMasks.h"
 
 namespace Corv::Platform {
 
@@ -46,6 +47,7 @@ private:
     CChainRaster m_raster;
     CLineRaster m_lines;
     CAxisLineRaster m_axisLines;
+    CShortLineMasks m_shortLines;  // of short round-capped lines drawn before
     std::vector<CRasterPoint> m_polygon;
     std::vector<CRasterPoint> m_quarter;
     CArcSteps m_arcs;

@@ -317,20 +317,24 @@ CShortLineMask::CShortLineMask(const CShortLineKey& key) {
             AddRow(column, first - top, last - first);
         }
     }
-    // Rows left empty at the bottom.
-    while (m_rows > 0 && m_spans[2 * m_rows - 1] == 0) --m_rows;
 }
 
 void CShortLineMask::AddRow(const float* coverage, int from, int length) {
+    CSpanBlender::ToMasks(coverage, length, m_masks + m_size);
+    AddMasks(m_masks + m_size, from, length);
+}
+
+bool CShortLineMask::AddMasks(const uint8_t* masks, int from, int length) {
+    if (m_rows >= kRoom - 3 || length > kRoom - 3) return false;
     uint8_t* out = m_masks + m_size;
-    CSpanBlender::ToMasks(coverage, length, out);
+    if (masks != out) std::memmove(out, masks, static_cast<size_t>(length));
     // Masks of zero at the ends change no pixel: they are left out.
     int first = 0, last = length;
     while (first < last && out[first] == 0) ++first;
     while (last > first && out[last - 1] == 0) --last;
     if (first == last && m_rows == 0) {
         ++m_top;  // rows left empty at the top
-        return;
+        return true;
     }
     const int count = last - first, padded = (count + 3) & ~3;
     if (first > 0) std::memmove(out, out + first, static_cast<size_t>(count));
@@ -341,6 +345,14 @@ void CShortLineMask::AddRow(const float* coverage, int from, int length) {
     if (count > 0) m_first = std::min(m_first, start), m_end = std::max(m_end, start + padded);
     ++m_rows;
     m_size += padded;
+    return true;
+}
+
+CShortLineMaskView CShortLineMask::View() const {
+    // Rows left empty at the bottom are left out.
+    int rows = m_rows;
+    while (rows > 0 && m_spans[2 * rows - 1] == 0) --rows;
+    return {m_left, m_top, rows, m_first, m_end, m_spans, m_masks, m_size};
 }
 
 }  // namespace Corv::Platform

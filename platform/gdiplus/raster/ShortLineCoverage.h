@@ -39,12 +39,17 @@ public:
     // A side of a short line's box holds at most length + 2 * half + 2 pixels (see IsShortThinLine).
     static constexpr int kRoom = 24;
 
-    // For the key of a line IsShortThinLine accepts.
+    // The mask of a line IsShortThinLine accepts, worked out from its key alone.
     explicit CShortLineMask(const CShortLineKey& key);
+    // An empty mask whose first row lies `top` rows and whose pixels are counted from `left`
+    // pixels from the whole pixel of the start.
+    CShortLineMask(int left, int top) : m_left(left), m_top(top) {}
 
-    CShortLineMaskView View() const {
-        return {m_left, m_top, m_rows, m_first, m_end, m_spans, m_masks, m_size};
-    }
+    // Appends the next row: `length` masks (at most kRoom - 3) for the pixels from left + from on
+    // (from < 256); false, adding nothing, past kRoom - 3 rows or pixels.
+    bool AddMasks(const uint8_t* masks, int from, int length);
+
+    CShortLineMaskView View() const;
 
 private:
     void AddRow(const float* coverage, int from, int length);

@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/gdiplus/raster/AxisLineRaster.h"
 #include "platform/gdiplus/raster/ShortLineMasks.h"
 #include "platform/gdiplus/raster/ShortLineRaster.h"
 #include "platform/gdiplus/raster/SpanBlender.h"
@@ -21,17 +22,23 @@ namespace {
 constexpr int kMaskCanvasWidth = 64, kMaskCanvasHeight = 48;
 constexpr uint32_t kMaskBackground = 0xFF203040u;
 
+// What draws short lines: the kept masks and the rasteriser of lines along an axis.
+struct CShortLiner {
+    CShortLineMasks kept;
+    CAxisLineRaster axisLines;
+};
+
 // A canvas of one background colour that a short line is drawn on.
 struct CMaskCanvas {
     std::vector<uint32_t> pixels =
         std::vector<uint32_t>(kMaskCanvasWidth * kMaskCanvasHeight, kMaskBackground);
 
-    void Draw(CShortLineMasks& kept, const CRasterClip& clip, uint32_t color, double x0, double y0, double dx,
+    void Draw(CShortLiner& liner, const CRasterClip& clip, uint32_t color, double x0, double y0, double dx,
               double dy, double half) {
         const CRasterTarget target{reinterpret_cast<uint8_t*>(pixels.data()), kMaskCanvasWidth * 4,
                                    kMaskCanvasWidth, kMaskCanvasHeight, clip};
         CSpanBlender blender(target, color);
-        StrokeShortRound(target, blender, kept, x0, y0, x0 + dx, y0 + dy, half);
+        StrokeShortRound(target, blender, liner.kept, liner.axisLines, x0, y0, x0 + dx, y0 + dy, half);
     }
 };
 
@@ -64,17 +71,29 @@ TEST(ShortLineMasks, AKeptMaskDrawsTheSamePixelsAsAFreshLine) {
         {20.984375, 20.015625, 15.5, 3.25, 1.5, 0xFFFFFFFFu, whole},       // about the longest drawn so
     };
     for (const CShortLineCase& c : cases) {
-        CShortLineMasks kept, fresh;
+        CShortLiner kept, fresh;
         CMaskCanvas elsewhere, warm, cold;
         // Whole pixels away from the case's place: the same key.
         for (int n = 0; n < 3; ++n)
             elsewhere.Draw(kept, whole, c.color, c.x0 - std::floor(c.x0) + 20 + 5 * n,
                            c.y0 - std::floor(c.y0) + 16 + 3 * n, c.dx, c.dy, c.half);
-        ASSERT_EQ(kept.KeptCount(), 1);
+        ASSERT_EQ(kept.kept.KeptCount(), 1);
         warm.Draw(kept, c.clip, c.color, c.x0, c.y0, c.dx, c.dy, c.half);
         cold.Draw(fresh, c.clip, c.color, c.x0, c.y0, c.dx, c.dy, c.half);
-        ASSERT_EQ(fresh.KeptCount(), 0);
+        ASSERT_EQ(fresh.kept.KeptCount(), 0);
         EXPECT_EQ(warm.pixels, cold.pixels) << c.x0 << ", " << c.y0 << " + " << c.dx << ", " << c.dy;
+        // Along an axis: the pixels of the axis line rasteriser drawing the line itself.
+        if (c.dx == 0 || c.dy == 0) {
+            CMaskCanvas direct;
+            const CRasterTarget target{reinterpret_cast<uint8_t*>(direct.pixels.data()), kMaskCanvasWidth * 4,
+                                       kMaskCanvasWidth, kMaskCanvasHeight, c.clip};
+            CSpanBlender blender(target, c.color);
+            CAxisLineRaster axisLines;
+            if (axisLines.Stroke(target, blender, c.x0, c.y0, c.x0 + c.dx, c.y0 + c.dy, c.half)) {
+                EXPECT_EQ(direct.pixels, cold.pixels)
+                    << c.x0 << ", " << c.y0 << " + " << c.dx << ", " << c.dy;
+            }
+        }
         int changed = 0;
         for (int i = 0; i < kMaskCanvasWidth * kMaskCanvasHeight; ++i) {
             const int x = i % kMaskCanvasWidth, y = i / kMaskCanvasWidth;
@@ -90,7 +109,7 @@ TEST(ShortLineMasks, AKeptMaskDrawsTheSamePixelsAsAFreshLine) {
 // A turtle's path: thousands of steps whose vectors repeat, drawn on one canvas by a rasteriser
 // that keeps masks and by one that starts afresh for every line.
 TEST(ShortLineMasks, ATurtlesPathDrawsTheSameWithKeptMasks) {
-    CShortLineMasks kept;
+    CShortLiner kept;
     CMaskCanvas warm, cold;
     const CRasterClip clip{0, 0, kMaskCanvasWidth, kMaskCanvasHeight};
     double x = 32, y = 24, heading = 0;
@@ -98,12 +117,12 @@ TEST(ShortLineMasks, ATurtlesPathDrawsTheSameWithKeptMasks) {
         const double nx = std::round(x + 5 * std::cos(heading)), ny = std::round(y + 5 * std::sin(heading));
         const uint32_t color = step % 3 ? 0xFFE0C020u : 0x6020A0F0u;
         warm.Draw(kept, clip, color, x, y, nx - x, ny - y, 0.5);
-        CShortLineMasks fresh;
+        CShortLiner fresh;
         cold.Draw(fresh, clip, color, x, y, nx - x, ny - y, 0.5);
         x = nx, y = ny, heading += 7 * std::numbers::pi / 180;
         if (step % 97 == 0) x = 32 + step % 11, y = 20 + step % 7;  // wander back onto the canvas
     }
-    EXPECT_GT(kept.KeptCount(), 10);
+    EXPECT_GT(kept.kept.KeptCount(), 10);
     EXPECT_EQ(warm.pixels, cold.pixels);
 }
 
