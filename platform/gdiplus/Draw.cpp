@@ -20,11 +20,12 @@ CPathData& Scratch() {
 // `fast`, when given, is the shape as the coverage rasteriser may draw it instead of the path.
 template <class Build>
 GpStatus StrokeShape(GpGraphics* graphics, GpPen* pen, const CFastShape* fast, Build&& build) {
-    auto g = GpLookupRecent<CGpGraphics>(graphics);
-    CGpPen* p = GpLookupKept<CGpPen>(pen);
-    if (!g || !p) return InvalidParameter;
+    CGpGraphics* g = GpLookupKept<CGpGraphics>(graphics);
+    if (!g) return InvalidParameter;
     GpStatus status = Ok;
-    if (fast && g->StrokeFast(*fast, *p, &status)) return status;
+    if (fast && g->StrokeFast(*fast, pen, &status)) return status;
+    CGpPen* p = GpLookupKept<CGpPen>(pen);
+    if (!p) return InvalidParameter;
     CPathData& path = Scratch();
     build(path);
     return g->Stroke(path, p->State());
@@ -33,7 +34,7 @@ GpStatus StrokeShape(GpGraphics* graphics, GpPen* pen, const CFastShape* fast, B
 template <class Build>
 GpStatus FillShape(GpGraphics* graphics, GpBrush* brush, FillMode mode, const CFastShape* fast,
                    Build&& build) {
-    auto g = GpLookupRecent<CGpGraphics>(graphics);
+    CGpGraphics* g = GpLookupKept<CGpGraphics>(graphics);
     CGpBrush* b = GpLookupKept<CGpBrush>(brush);
     if (!g || !b) return InvalidParameter;
     CFastPaint paint;
@@ -57,7 +58,8 @@ GpStatus CheckBeziers(const GpPointF* points, INT count) {
 }  // namespace
 
 GpStatus GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
-    if (!Finite({x1, y1, x2, y2})) return InvalidParameter;
+    // The sum of four floats cannot overflow a double: it is finite exactly when all four are.
+    if (!std::isfinite(double{x1} + y1 + x2 + y2)) return InvalidParameter;
     GpPointF points[2] = {{x1, y1}, {x2, y2}};
     const CFastShape fast{CFastShape::Kind::Line, x1, y1, x2, y2};
     return StrokeShape(graphics, pen, &fast, [&](CPathData& path) { path.AddLines(points, 2); });

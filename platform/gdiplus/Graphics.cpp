@@ -74,6 +74,17 @@ CGpGraphics::~CGpGraphics() {
     if (m_appliedDcClip) cairo_region_destroy(m_appliedDcClip);
 }
 
+void CGpGraphics::Retire() {
+    std::lock_guard guard(m_lock);
+    m_target.reset();
+    m_raster.reset();
+    m_fastPen = FastPen{};
+    if (m_cr) cairo_destroy(m_cr);
+    m_cr = nullptr;
+    if (m_appliedDcClip) cairo_region_destroy(m_appliedDcClip);
+    m_appliedDcClip = nullptr;
+}
+
 GpStatus CGpGraphics::SetSmoothingMode(SmoothingMode mode) {
     if (mode < SmoothingModeDefault || mode > SmoothingModeAntiAlias8x8) return InvalidParameter;
     std::lock_guard guard(m_lock);
@@ -284,6 +295,7 @@ void CGpGraphics::ApplyClip() {
 GpStatus CGpGraphics::Fill(const CPathData& path, FillMode mode, const CBrushFill& fill) {
     if (mode != FillModeAlternate && mode != FillModeWinding) return InvalidParameter;
     std::lock_guard guard(m_lock);
+    if (!m_target) return InvalidParameter;
     cairo_t* cr = BeginDraw();
     if (!cr) return Win32Error;
     GpStatus status = Ok;
@@ -302,6 +314,7 @@ GpStatus CGpGraphics::Fill(const CPathData& path, FillMode mode, const CBrushFil
 
 GpStatus CGpGraphics::Stroke(const CPathData& path, const CPenState& pen) {
     std::lock_guard guard(m_lock);
+    if (!m_target) return InvalidParameter;
     cairo_t* cr = BeginDraw();
     if (!cr) return Win32Error;
     GpStatus status = StrokeOnCairo(cr, path, pen, m_total);
@@ -323,7 +336,12 @@ using namespace Corv::Platform;
 using namespace Gdiplus;
 
 GpStatus GdipDeleteGraphics(GpGraphics* graphics) {
-    return GpDeleteObject(graphics, GpObjectType::Graphics);
+    auto g = FindGraphics(graphics);
+    if (!g) return InvalidParameter;
+    // Only the call that removed the handle retires the graphics.
+    const GpStatus status = GpDeleteObject(graphics, GpObjectType::Graphics);
+    if (status == Ok) g->Retire();
+    return status;
 }
 
 GpStatus GdipSetSmoothingMode(GpGraphics* graphics, SmoothingMode mode) {

@@ -148,14 +148,34 @@ bool CGpGraphics::DrawFast(const CFastShape& shape, const CFastPaint& paint, GpS
     return DrawFastLocked(shape, paint, status);
 }
 
-bool CGpGraphics::StrokeFast(const CFastShape& shape, const CGpPen& pen, GpStatus* status) {
+bool CGpGraphics::StrokeFast(const CFastShape& shape, const void* pen, GpStatus* status) {
     std::lock_guard guard(m_lock);
+    FastPen& kept = m_fastPen;
+    const uintptr_t handle = reinterpret_cast<uintptr_t>(pen);
+    // The kept pen is the one asked for while it holds that handle (deleting it clears it).
+    if (handle != kept.handle || !kept.pen || kept.pen->HandleValue() != handle) {
+        kept = FastPen{};
+        kept.pen = GpLookup<CGpPen>(pen);
+        if (!kept.pen) {
+            *status = InvalidParameter;
+            return true;
+        }
+        kept.handle = handle;
+    }
     // The pen's lock (taken after ours, held for a copy only) is read only when the pen changed.
-    if (pen.Stamp() != m_fastPen.stamp) m_fastPen.solid = pen.Solid(&m_fastPen.paint, &m_fastPen.stamp);
-    return m_fastPen.solid && DrawFastLocked(shape, m_fastPen.paint, status);
+    if (kept.pen->Stamp() != kept.stamp && !kept.pen->Solid(&kept.paint, &kept.stamp)) {
+        // Only solid pens are kept: another may hold a brush's fill (a texture) alive.
+        kept = FastPen{};
+        return false;
+    }
+    return DrawFastLocked(shape, kept.paint, status);
 }
 
 bool CGpGraphics::DrawFastLocked(const CFastShape& shape, const CFastPaint& paint, GpStatus* status) {
+    if (!m_target) {
+        *status = InvalidParameter;
+        return true;
+    }
     const FastPlan& plan = CurrentFastPlan();
     if (!plan.usable) return false;
     CFastShape placed;

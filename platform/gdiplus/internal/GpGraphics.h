@@ -56,6 +56,12 @@ public:
     explicit CGpGraphics(std::unique_ptr<CGpTarget> target);
     ~CGpGraphics() override;
 
+    // After the handle is deleted: lets go of the target (the DC's pixels and surface), the Cairo
+    // context and the raster's memory at once, since a thread that drew with this graphics last
+    // keeps the object (GpLookupKept) until it looks up another. Drawing calls that still reach it
+    // find it gone (InvalidParameter).
+    void Retire();
+
     GpStatus SetSmoothingMode(Gdiplus::SmoothingMode mode);
     GpStatus SetTextRenderingHint(Gdiplus::TextRenderingHint hint);
     Gdiplus::TextRenderingHint TextHint();
@@ -75,15 +81,17 @@ public:
     // is one it draws exactly as Cairo would; *status is then the call's result. False, with
     // nothing drawn, when the shape must go through Fill or Stroke instead.
     bool DrawFast(const CFastShape& shape, const CFastPaint& paint, GpStatus* status);
-    // DrawFast for a stroke with `pen`, when it is a standard solid pen. What the pen's state makes
-    // of the paint is kept for its next call while the pen's stamp stays the same.
-    bool StrokeFast(const CFastShape& shape, const CGpPen& pen, GpStatus* status);
+    // DrawFast for a stroke with the pen of flat pointer `pen`, when it is a standard solid pen;
+    // true with *status InvalidParameter when there is no such pen. The graphics keeps the pen it
+    // stroked with last (pinned) and the paint its state makes while the pen's stamp is the same.
+    bool StrokeFast(const CFastShape& shape, const void* pen, GpStatus* status);
 
     // Runs `paint` with a Cairo context whose user space is world space (for text). `paint`
     // returns a status; the range of what it draws is its own concern.
     template <class F>
     GpStatus Paint(F&& paint) {
         std::lock_guard guard(m_lock);
+        if (!m_target) return Gdiplus::InvalidParameter;
         cairo_t* cr = BeginDraw();
         if (!cr) return Gdiplus::Win32Error;
         GpStatus status = paint(cr);
@@ -135,10 +143,11 @@ private:
         ++m_stateVersion;
         return m_state;
     }
-    // The paint of the pen last stroked with fast, for the state of that pen its stamp names.
+    // The solid pen last stroked with fast, and its paint for the state its stamp names.
     struct FastPen {
+        uintptr_t handle = 0;
+        std::shared_ptr<CGpPen> pen;
         uint64_t stamp = 0;  // pen stamps start at 1
-        bool solid = false;
         CFastPaint paint;
     };
 
@@ -152,7 +161,7 @@ private:
     cairo_matrix_t Total() const;
 
     std::mutex m_lock;
-    std::unique_ptr<CGpTarget> m_target;
+    std::unique_ptr<CGpTarget> m_target;     // null once retired
     std::unique_ptr<CShapeRaster> m_raster;  // made by the first call that draws fast
     State m_state;                           // changed through EditState() only
     uint64_t m_stateVersion = 1;

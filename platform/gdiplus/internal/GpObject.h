@@ -1,6 +1,6 @@
 // The objects behind the opaque GDI+ pointers: each lives in the platform handle table (kind
-// GdiPlus, which no other object has), so a pointer value is a checked handle. Look-ups pin the object: deleting it on another
-// thread meanwhile only drops it from the table; it dies when the last user lets go.
+// GdiPlus, which no other object has), so a pointer value is a checked handle. Look-ups pin the object:
+// deleting it on another thread meanwhile only drops it from the table; it dies when the last user lets go.
 #pragma once
 
 #include <cstdint>
@@ -33,11 +33,12 @@ std::shared_ptr<T> GpLookup(const void* handle) {
     return std::shared_ptr<T>(std::move(object), typed);
 }
 
-// As GpLookup, for the pens and brushes that drawing calls use again and again: the thread keeps
-// the last one of type T it looked up, pinned, and finds it again without the table while the
-// object still holds its handle (removing a handle clears it in the object). The pointer stays
-// valid until the thread's next kept look-up of the same type; the object stays alive until then
-// even when another thread deletes its handle meanwhile.
+// As GpLookup, for the graphics, pens and brushes that drawing calls use again and again: the
+// thread keeps the last one of type T it looked up, pinned, and finds it again without the table
+// while the object still holds its handle (removing a handle clears it in the object). The pointer
+// stays valid until the thread's next kept look-up of the same type; the object stays alive until
+// then even when another thread deletes its handle meanwhile (a graphics gives back what it holds
+// of its target when deleted, so a kept one is small).
 template <class T>
 T* GpLookupKept(const void* handle) {
     struct Kept {
@@ -53,28 +54,6 @@ T* GpLookupKept(const void* handle) {
         if (!kept.object) return nullptr;
     }
     return static_cast<T*>(kept.object.get());
-}
-
-// As GpLookup, for the graphics that drawing calls draw on again and again: the thread remembers
-// the last one of type T it looked up without keeping it alive, and finds it again without the
-// table while it lives and still holds its handle.
-template <class T>
-std::shared_ptr<T> GpLookupRecent(const void* handle) {
-    struct Recent {
-        uintptr_t handle = 0;
-        std::weak_ptr<CGpObject> object;
-    };
-    thread_local Recent recent;
-    const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
-    std::shared_ptr<CGpObject> object;
-    if (value != 0 && recent.handle == value) object = recent.object.lock();
-    if (!object || object->HandleValue() != value) {
-        object = GpFindObject(handle, T::kType);
-        recent.handle = object ? value : 0;
-        recent.object = object;
-    }
-    T* typed = static_cast<T*>(object.get());
-    return std::shared_ptr<T>(std::move(object), typed);
 }
 
 // Registers the object and writes its flat pointer; OutOfMemory when the table is full.

@@ -177,5 +177,23 @@ TEST_F(RepeatedLines, TheSecondLineLandsOnTheBitmapTheDcSelectedSince) {
     DeleteObject(b);
 }
 
+// The thread that drew last keeps the graphics object, but a deleted graphics holds its target no
+// longer (here the surface, through the fast raster and the Cairo context both).
+TEST_F(RepeatedLines, ADeletedGraphicsLetsGoOfItsTargetAtOnce) {
+    CCanvas canvas;
+    GpGraphics* g = nullptr;
+    ASSERT_EQ(CreateGraphicsOnSurface(canvas.Surface(), &g), Ok);
+    ASSERT_EQ(GdipSetSmoothingMode(g, SmoothingModeAntiAlias), Ok);
+    GpPen* pen = RoundPen();
+    First(g, pen);
+    const GpPointF bend[] = {{10, 10}, {50, 80}, {90, 20}};
+    ASSERT_EQ(GdipDrawLines(g, pen, bend, 3), Ok);
+    EXPECT_GT(cairo_surface_get_reference_count(canvas.Surface()), 1u);
+    ASSERT_EQ(GdipDeleteGraphics(g), Ok);
+    EXPECT_EQ(cairo_surface_get_reference_count(canvas.Surface()), 1u);
+    EXPECT_EQ(GdipDrawLine(g, pen, 5, 5, 50, 50), InvalidParameter);
+    EXPECT_EQ(GdipDeleteGraphics(g), InvalidParameter);
+}
+
 }  // namespace
 }  // namespace Corv::Platform::Testing
