@@ -14,10 +14,6 @@ CDcPixels::~CDcPixels() {
     if (m_locked) Unlock(nullptr);
 }
 
-bool CDcPixels::Current(const CDcObject& dc) const {
-    return dc.HandleValue() == reinterpret_cast<uintptr_t>(m_handle) && dc.TargetChanges() == m_targetChanges;
-}
-
 // Looks the DC up again and keeps what it draws into now.
 bool CDcPixels::Refresh() {
     m_viewKept = false;
@@ -72,18 +68,25 @@ bool CDcPixels::ViewCurrent() const {
            m_window->Width() == m_view.width && m_window->Height() == m_view.height;
 }
 
+void CDcPixels::MakeView() {
+    m_view = CTargetView::Of(m_bitmap.get(), m_window.get());
+    m_viewKept = true;
+    m_viewUsable = m_view.firstRow && m_view.width > 0 && m_view.height > 0;
+    m_clipOne = OneClipRect(&m_clipRect);
+}
+
 bool CDcPixels::Lock() {
     if (m_locked) return true;
-    if (!m_dc || !m_mutex || !Current(*m_dc)) {
+    // The DC still draws into what was kept while it keeps its handle and its count of changes.
+    if (!m_mutex || m_dc->HandleValue() != reinterpret_cast<uintptr_t>(m_handle) ||
+        m_dc->TargetChanges() != m_targetChanges) {
         if (!Refresh()) return false;
     }
     m_mutex->lock();
     m_locked = true;
-    if (!ViewCurrent()) {
-        m_view = CTargetView::Of(m_bitmap.get(), m_window.get());
-        m_viewKept = true;
-    }
-    if (!m_view.firstRow || m_view.width <= 0 || m_view.height <= 0) {
+    // A bitmap's kept view stays current (ViewCurrent).
+    if (!m_viewKept || (m_window && !ViewCurrent())) MakeView();
+    if (!m_viewUsable) {
         Unlock(nullptr);
         return false;
     }
@@ -109,7 +112,7 @@ void CDcPixels::Unlock(const RECT* drawn) {
     if (drawn && m_window) m_window->MarkDirty(area);
 }
 
-bool CDcPixels::ClipRect(RECT* rect) const {
+bool CDcPixels::OneClipRect(RECT* rect) const {
     RECT r{0, 0, m_view.width, m_view.height};
     if (!m_clipAll) {
         if (m_clip.size() > 1) return false;

@@ -46,13 +46,18 @@ public:
     int Width() const { return m_view.width; }
     int Height() const { return m_view.height; }
     // The DC's clip as one rectangle within the picture; false when it is several.
-    bool ClipRect(RECT* rect) const;
+    bool ClipRect(RECT* rect) const {
+        *rect = m_clipRect;
+        return m_clipOne;
+    }
 
 private:
-    bool Current(const CDcObject& dc) const;
     bool Refresh();
-    // Under the lock: whether the kept view still shows the pixels.
+    // Under the lock: whether the kept view still shows the pixels, and the view made anew with
+    // what follows from it.
     bool ViewCurrent() const;
+    void MakeView();
+    bool OneClipRect(RECT* rect) const;
 
     HDC m_handle;
     // What the DC drew into when last looked at; kept alive here so that a pointer compared with
@@ -66,10 +71,14 @@ private:
 
     uint32_t m_targetChanges = 0;  // the DC's count when last looked at
 
-    std::mutex* m_mutex = nullptr;
+    std::mutex* m_mutex = nullptr;  // set only while m_dc is
     bool m_locked = false;
     bool m_viewKept = false;  // m_view was made for what is kept above
     CTargetView m_view;
+    // Made with the view: whether it shows any pixels, and ClipRect's answer.
+    bool m_viewUsable = false;
+    bool m_clipOne = false;
+    RECT m_clipRect{};
 };
 
 }  // namespace Corv::Platform

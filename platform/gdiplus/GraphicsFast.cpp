@@ -122,12 +122,9 @@ bool CGpGraphics::FastState(cairo_matrix_t* total, double* scale) const {
     return *scale > 0;
 }
 
-const CGpGraphics::FastPlan& CGpGraphics::CurrentFastPlan() {
-    if (m_fastPlan.stateVersion != m_stateVersion) {
-        m_fastPlan.usable = FastState(&m_fastPlan.total, &m_fastPlan.scale);
-        m_fastPlan.stateVersion = m_stateVersion;
-    }
-    return m_fastPlan;
+void CGpGraphics::MakeFastPlan() {
+    m_fastPlan.usable = FastState(&m_fastPlan.total, &m_fastPlan.scale);
+    m_fastPlan.stateVersion = m_stateVersion;
 }
 
 // The target's clip and the graphics' clips: pixels whose centres lie in each clip rectangle, as
@@ -190,7 +187,7 @@ bool CGpGraphics::DrawFastLocked(const CFastShape& shape, const CFastPaint& pain
     if (paint.stroke && !(width <= range)) return false;
     CGpPixels pixels;
     if (!m_target->LockPixels(&pixels)) return false;
-    const RECT clip = FastClip(pixels);
+    const RECT clip = m_state.clips.empty() ? pixels.clip : FastClip(pixels);
     const CRasterTarget target{pixels.firstRow, pixels.rowStep, pixels.width, pixels.height,
                                CRasterClip{static_cast<int>(clip.left), static_cast<int>(clip.top),
                                            static_cast<int>(clip.right), static_cast<int>(clip.bottom)}};

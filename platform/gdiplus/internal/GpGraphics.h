@@ -152,7 +152,11 @@ private:
     };
 
     // Under m_lock: the plan for the current state, made when the state changed since last asked.
-    const FastPlan& CurrentFastPlan();
+    const FastPlan& CurrentFastPlan() {
+        if (m_fastPlan.stateVersion != m_stateVersion) MakeFastPlan();
+        return m_fastPlan;
+    }
+    void MakeFastPlan();
     bool DrawFastLocked(const CFastShape& shape, const CFastPaint& paint, GpStatus* status);
     bool FastState(cairo_matrix_t* total, double* scale) const;
     RECT FastClip(const CGpPixels& pixels) const;

@@ -33,6 +33,16 @@ std::shared_ptr<T> GpLookup(const void* handle) {
     return std::shared_ptr<T>(std::move(object), typed);
 }
 
+// Where a thread keeps the last object of one type it looked up (GpLookupKept): plain data, so
+// that reading it costs one thread-local access; the pin that keeps the object alive lives apart.
+struct CGpKeptSlot {
+    uintptr_t handle;
+    CGpObject* object;
+};
+// Looks the object up in the table, pins it for the calling thread in place of what the slot held
+// before, and points the slot at it; null (slot emptied) when there is none.
+CGpObject* GpKeepObject(CGpKeptSlot& slot, const void* handle, GpObjectType type);
+
 // As GpLookup, for the graphics, pens and brushes that drawing calls use again and again: the
 // thread keeps the last one of type T it looked up, pinned, and finds it again without the table
 // while the object still holds its handle (removing a handle clears it in the object). The pointer
@@ -41,19 +51,11 @@ std::shared_ptr<T> GpLookup(const void* handle) {
 // of its target when deleted, so a kept one is small).
 template <class T>
 T* GpLookupKept(const void* handle) {
-    struct Kept {
-        uintptr_t handle = 0;
-        std::shared_ptr<CGpObject> object;
-    };
-    thread_local Kept kept;
+    static constinit thread_local CGpKeptSlot slot{0, nullptr};
     const uintptr_t value = reinterpret_cast<uintptr_t>(handle);
     if (value == 0) return nullptr;
-    if (kept.handle != value || kept.object->HandleValue() != value) {
-        kept.object = GpFindObject(handle, T::kType);
-        kept.handle = kept.object ? value : 0;
-        if (!kept.object) return nullptr;
-    }
-    return static_cast<T*>(kept.object.get());
+    if (slot.handle == value && slot.object->HandleValue() == value) return static_cast<T*>(slot.object);
+    return static_cast<T*>(GpKeepObject(slot, handle, T::kType));
 }
 
 // Registers the object and writes its flat pointer; OutOfMemory when the table is full.
