@@ -52,8 +52,7 @@ CShortLineMasks::~CShortLineMasks() = default;
 const CShortLineMaskView* CShortLineMasks::Find(const CShortLineKey& key, bool* keep) {
     *keep = false;
     m_pending = nullptr;
-    // The first line met allocates nothing: most graphics that draw one short line draw no more.
-    if (m_clock++ == 0) return nullptr;
+    if (m_clock++ < kUnnoted) return nullptr;
     if (!m_entries) m_entries = std::make_unique<CEntry[]>(kEntries);
     const CKeyBits bits = BitsOf(key);
     CEntry* set = &m_entries[SetOf(bits) * kWays];

@@ -4,8 +4,9 @@
 // worked out again, with the same pixels as a fresh one (the masks depend on the key alone).
 //
 // Bounded: a fixed number of entries, set-associative, the least recently used of a set giving
-// way. Nothing is allocated until a second line is met, and an entry takes memory for its masks
-// only once its key comes back. Not thread-safe: used under the lock of the graphics that owns it.
+// way. Nothing is allocated for the first kUnnoted lines met (a graphics made for a few lines
+// keeps nothing), and an entry takes memory for its masks only once its key comes back. Not thread-safe: used
+// under the lock of the graphics that owns it.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,8 @@ namespace Corv::Platform {
 
 class CShortLineMasks {
 public:
+    static constexpr int kUnnoted = 16;
+
     CShortLineMasks();
     ~CShortLineMasks();
     CShortLineMasks(const CShortLineMasks&) = delete;

@@ -28,6 +28,8 @@ bool DrawAxisMask(CAxisLineRaster& axisLines, const CShortLineKey& key, CShortLi
     CRasterTarget scratch;
     scratch.firstRow = reinterpret_cast<uint8_t*>(pixels + kScratchReach * kScratchSide + kScratchReach);
     scratch.rowStep = kScratchSide * sizeof(uint32_t);
+    // Pixels left of and above pixel 0 are the picture's too: the clip reaches them (the axis line
+    // rasteriser and the blender go by the clip and the rows alone).
     scratch.width = scratch.height = kScratchReach;
     scratch.clip = {-kScratchReach, -kScratchReach, kScratchReach, kScratchReach};
     CSpanBlender white(scratch, 0xFFFFFFFFu);

@@ -49,9 +49,9 @@ struct CShortLineCase {
     bool shows = true;
 };
 
-// Each line is first drawn three times elsewhere (the first line met is not noted, the second
-// notes the key, the third keeps the mask), then at its place; the
-// pixels must be those of a rasteriser meeting the line for the first time there.
+// Each line is first drawn elsewhere until its mask is kept (the first lines met are not noted,
+// the next notes the key, the one after keeps the mask), then at its place; the pixels must be
+// those of a rasteriser meeting the line for the first time there.
 TEST(ShortLineMasks, AKeptMaskDrawsTheSamePixelsAsAFreshLine) {
     const CRasterClip whole{0, 0, kMaskCanvasWidth, kMaskCanvasHeight}, part{10, 8, 50, 40};
     // Coordinates in 1/64 steps: moved by whole pixels, a line keeps its key exactly.
@@ -74,9 +74,9 @@ TEST(ShortLineMasks, AKeptMaskDrawsTheSamePixelsAsAFreshLine) {
         CShortLiner kept, fresh;
         CMaskCanvas elsewhere, warm, cold;
         // Whole pixels away from the case's place: the same key.
-        for (int n = 0; n < 3; ++n)
-            elsewhere.Draw(kept, whole, c.color, c.x0 - std::floor(c.x0) + 20 + 5 * n,
-                           c.y0 - std::floor(c.y0) + 16 + 3 * n, c.dx, c.dy, c.half);
+        for (int n = 0; n < CShortLineMasks::kUnnoted + 2; ++n)
+            elsewhere.Draw(kept, whole, c.color, c.x0 - std::floor(c.x0) + 20 + 5 * (n % 3),
+                           c.y0 - std::floor(c.y0) + 16 + 3 * (n % 3), c.dx, c.dy, c.half);
         ASSERT_EQ(kept.kept.KeptCount(), 1);
         warm.Draw(kept, c.clip, c.color, c.x0, c.y0, c.dx, c.dy, c.half);
         cold.Draw(fresh, c.clip, c.color, c.x0, c.y0, c.dx, c.dy, c.half);
@@ -135,9 +135,11 @@ CShortLineKey KeyOf(int n) {
 TEST(ShortLineMasks, KeptMasksAreFoundByTheirKeyAndStayBounded) {
     CShortLineMasks kept;
     bool keep = true;
-    EXPECT_EQ(kept.Find(KeyOf(0), &keep), nullptr);
-    EXPECT_FALSE(keep);
-    EXPECT_EQ(kept.KeptBytes(), 0u);  // one line allocates nothing
+    for (int n = 0; n < CShortLineMasks::kUnnoted; ++n) {
+        EXPECT_EQ(kept.Find(KeyOf(0), &keep), nullptr);
+        EXPECT_FALSE(keep);
+    }
+    EXPECT_EQ(kept.KeptBytes(), 0u);  // a few lines allocate nothing
     const auto meet = [&](const CShortLineKey& key) {
         if (const CShortLineMaskView* view = kept.Find(key, &keep)) return view;
         if (keep) kept.Keep(CShortLineMask(key).View());
