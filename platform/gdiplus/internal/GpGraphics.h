@@ -1,9 +1,9 @@
 // The graphics object: world transform, clip, containers and quality settings over a drawing
 // target, and the Cairo context it draws with.
 //
-// Threads: one mutex per graphics serialises its state changes and drawing; the target's own
-// lock (taken while acquired) serialises against other drawers of the same pixels. Lock order:
-// graphics, then target.
+// Threads: one lock per graphics (CGpLock) serialises its state changes and drawing; the target's
+// own lock (taken while acquired) serialises against other drawers of the same pixels. Lock order:
+// graphics, then target; a pen's lock is taken under the graphics' for a copy of its state only.
 #pragma once
 
 #include <cairo.h>
@@ -14,6 +14,7 @@
 
 #include "platform/gdi/DcTarget.h"
 #include "platform/gdiplus/internal/FastShape.h"
+#include "platform/gdiplus/internal/GpLock.h"
 #include "platform/gdiplus/internal/GpObject.h"
 #include "platform/gdiplus/internal/PathData.h"
 
@@ -164,7 +165,7 @@ private:
     GpStatus SetWorld(const cairo_matrix_t& world);
     cairo_matrix_t Total() const;
 
-    std::mutex m_lock;
+    CGpLock m_lock;
     std::unique_ptr<CGpTarget> m_target;     // null once retired
     std::unique_ptr<CShapeRaster> m_raster;  // made by the first call that draws fast
     State m_state;                           // changed through EditState() only
