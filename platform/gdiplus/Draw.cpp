@@ -60,9 +60,11 @@ GpStatus CheckBeziers(const GpPointF* points, INT count) {
 GpStatus GdipDrawLine(GpGraphics* graphics, GpPen* pen, REAL x1, REAL y1, REAL x2, REAL y2) {
     // The sum of four floats cannot overflow a double: it is finite exactly when all four are.
     if (!std::isfinite(double{x1} + y1 + x2 + y2)) return InvalidParameter;
-    GpPointF points[2] = {{x1, y1}, {x2, y2}};
     const CFastShape fast{CFastShape::Kind::Line, x1, y1, x2, y2};
-    return StrokeShape(graphics, pen, &fast, [&](CPathData& path) { path.AddLines(points, 2); });
+    return StrokeShape(graphics, pen, &fast, [&](CPathData& path) {
+        const GpPointF points[2] = {{x1, y1}, {x2, y2}};
+        path.AddLines(points, 2);
+    });
 }
 
 GpStatus GdipDrawLineI(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2) {

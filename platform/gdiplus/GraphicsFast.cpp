@@ -99,11 +99,14 @@ double SimilarityScale(const cairo_matrix_t& m) {
 
 // The pixels a shape in target coordinates may have reached, within the clip: its box widened by
 // the pen (more than any cap or join reaches) and two pixels (more than rounding to whole pixels
-// loses).
+// loses). Shape, pen and the target's origin lie within the drawable range (DrawFastLocked), so
+// the box fits a LONG as it is.
 RECT DrawnArea(const CFastShape& s, double width, const RECT& clip) {
+    static_assert(4 * kGpDrawableRange + 4 < 2147483647.0);
     const double reach = width + 2;
-    const RECT box{Pixel(std::min(s.x1, s.x2) - reach), Pixel(std::min(s.y1, s.y2) - reach),
-                   Pixel(std::max(s.x1, s.x2) + reach), Pixel(std::max(s.y1, s.y2) + reach)};
+    const auto whole = [](double v) { return static_cast<LONG>(v); };
+    const RECT box{whole(std::min(s.x1, s.x2) - reach), whole(std::min(s.y1, s.y2) - reach),
+                   whole(std::max(s.x1, s.x2) + reach), whole(std::max(s.y1, s.y2) + reach)};
     return {std::max(box.left, clip.left), std::max(box.top, clip.top), std::min(box.right, clip.right),
             std::min(box.bottom, clip.bottom)};
 }
@@ -187,6 +190,11 @@ bool CGpGraphics::DrawFastLocked(const CFastShape& shape, const CFastPaint& pain
     if (paint.stroke && !(width <= range)) return false;
     CGpPixels pixels;
     if (!m_target->LockPixels(&pixels)) return false;
+    if (!(pixels.originX >= -range && pixels.originX <= range && pixels.originY >= -range &&
+          pixels.originY <= range)) {
+        m_target->UnlockPixels(nullptr);
+        return false;
+    }
     const RECT clip = m_state.clips.empty() ? pixels.clip : FastClip(pixels);
     const CRasterTarget target{pixels.firstRow, pixels.rowStep, pixels.width, pixels.height,
                                CRasterClip{static_cast<int>(clip.left), static_cast<int>(clip.top),
