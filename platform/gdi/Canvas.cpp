@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/base/LastError.h"
 #include "platform/display/Compositor.h"
 #include "platform/display/WindowSurface.h"
@@ -13,6 +17,16 @@
 
 namespace Corv::Platform {
 namespace {
+
+// The pixels [p, end) set to one value, four to a store (a whole-window clear is most of a frame's
+// writes; the compiler stores them one by one).
+void FillPixels(uint32_t* p, uint32_t* end, uint32_t pixel) {
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+    for (; end - p >= 4; p += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p), four);
+#endif
+    for (; p < end; ++p) *p = pixel;
+}
 
 // The screen DC's pixels: a fresh image of the composited screen per operation. Drawing on it
 // goes into this copy and is discarded.
@@ -133,7 +147,7 @@ bool CCanvas::Visible(int x, int y) const {
 
 void CCanvas::FillRect(const RECT& rect, uint32_t pixel) {
     ForEachClipped(rect, [&](const RECT& r) {
-        for (int y = r.top; y < r.bottom; ++y) std::fill(Row(y) + r.left, Row(y) + r.right, pixel);
+        for (int y = r.top; y < r.bottom; ++y) FillPixels(Row(y) + r.left, Row(y) + r.right, pixel);
         m_drawn = true;
     });
 }
