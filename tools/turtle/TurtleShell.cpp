@@ -14,6 +14,41 @@
 
 namespace Corv {
 
+namespace {
+
+// The cosine and sine of every whole-degree heading (what turns by whole degrees leave), worked
+// out at run time by the same float steps as any other heading, so a step reads the same numbers
+// either way.
+struct CWholeDegrees {
+    CWholeDegrees() {
+        for (int i = 0; i < 360; ++i) {
+            volatile float degrees = static_cast<float>(i);  // computed, not folded at build time
+            const float h = degrees * kTurtlePi / 180.0f;
+            cos[i] = std::cos(h);
+            sin[i] = std::sin(h);
+        }
+    }
+    float cos[360];
+    float sin[360];
+};
+
+void HeadingCosSin(float degrees, float* c, float* s) {
+    static const CWholeDegrees table;
+    if (degrees >= 0 && degrees < 360) {
+        const int i = static_cast<int>(degrees);
+        if (static_cast<float>(i) == degrees) {
+            *c = table.cos[i];
+            *s = table.sin[i];
+            return;
+        }
+    }
+    const float h = degrees * kTurtlePi / 180.0f;
+    *c = std::cos(h);
+    *s = std::sin(h);
+}
+
+}  // namespace
+
 CTurtleShell::CTurtleShell(CWindow* window) : m_window(window) {
     if (m_window == nullptr) m_window = &EmptyWindow();
     const PackedPair centre = m_window->GetWindowCenter();
@@ -68,9 +103,10 @@ TurtleItem CTurtleShell::PenItem(TurtleItem::Kind kind) const {
 // ---- Moving ----------------------------------------------------------------------------------------
 
 void CTurtleShell::Forward(int32_t distance) {
-    const float h = m_heading * kTurtlePi / 180.0f;
+    float c = 0, s = 0;
+    HeadingCosSin(m_heading, &c, &s);
     const float d = static_cast<float>(distance);
-    LineTo(TruncatedInt(m_x + d * std::cos(h)), TruncatedInt(m_y + d * std::sin(h)));
+    LineTo(TruncatedInt(m_x + d * c), TruncatedInt(m_y + d * s));
 }
 
 bool CTurtleShell::Filling() const {
@@ -100,7 +136,8 @@ void CTurtleShell::LineTo(int32_t x, int32_t y) {
 void CTurtleShell::DrawLineNow(CfPointf start, CfPointf end, int32_t r, int32_t g, int32_t b, int32_t opacity,
                                float penSize) {
     if (m_stroke.Draw(*m_window, start, end, r, g, b, opacity, penSize)) return;
-    m_window->DrawLine(start, end, RgbColor2::FromRgba(r, g, b, opacity), kw::PenSize(static_cast<double>(penSize)));
+    m_window->DrawLine(start, end, RgbColor2::FromRgba(r, g, b, opacity),
+                       kw::PenSize(static_cast<double>(penSize)));
 }
 
 bool CTurtleShell::Record(const TurtleItem& item) {

@@ -1,5 +1,6 @@
 // The turtle: its turning and truncating arithmetic, the speed and its sleeps, and what its
 // programs draw on a real window (a line, circles, a square and a star, filled, at each speed).
+#include "tools/turtle/TurtleMath.h"
 #include "tools/turtle/TurtleShell.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,23 @@ TEST(TurtleArithmetic, ForwardTruncatesEachCoordinateTowardZero) {
         t.turtle.Forward(c.distance);
         EXPECT_EQ(t.turtle.GetPos().x, c.x) << "heading " << c.heading;
         EXPECT_EQ(t.turtle.GetPos().y, c.y) << "heading " << c.heading;
+    }
+}
+
+// Whole-degree headings take their cosine and sine from a table: a step lands where the float
+// arithmetic of its heading puts it, at every whole degree and between them.
+TEST(TurtleArithmetic, ForwardLandsWhereTheHeadingsFloatArithmeticPutsIt) {
+    for (int tenth = -3600; tenth < 7200; tenth += 5) {
+        const float heading =
+            tenth % 10 == 0 ? static_cast<float>(tenth / 10) : static_cast<float>(tenth) / 10;
+        BareTurtle t;
+        t.turtle.SetSpeed(0);
+        t.turtle.SetHeading(heading);
+        t.turtle.Forward(100000);
+        volatile float degrees = heading;
+        const float h = degrees * kTurtlePi / 180.0f;
+        EXPECT_EQ(t.turtle.GetPos().x, static_cast<float>(TruncatedInt(100000.0f * std::cos(h)))) << heading;
+        EXPECT_EQ(t.turtle.GetPos().y, static_cast<float>(TruncatedInt(100000.0f * std::sin(h)))) << heading;
     }
 }
 
