@@ -20,9 +20,18 @@ RECT LineReach(CfPointf a, CfPointf b, float width) {
     const float pad = 2 + 5 * std::fabs(width);
     const float left = std::min({0.0f, a.x, b.x}), right = std::max({0.0f, a.x, b.x});
     const float top = std::min({0.0f, a.y, b.y}), bottom = std::max({0.0f, a.y, b.y});
-    auto whole = [](float v) { return static_cast<int32_t>(std::clamp(v, -1e9f, 1e9f)); };
-    return RECT{whole(std::floor(left - pad)), whole(std::floor(top - pad)), whole(std::ceil(right + pad)),
-                whole(std::ceil(bottom + pad))};
+    // Floor and ceiling of the value held within +-1e9, where an int holds them exactly.
+    const auto down = [](float v) {
+        const float held = std::clamp(v, -1e9f, 1e9f);
+        const int32_t i = static_cast<int32_t>(held);
+        return i - (held < static_cast<float>(i) ? 1 : 0);
+    };
+    const auto up = [](float v) {
+        const float held = std::clamp(v, -1e9f, 1e9f);
+        const int32_t i = static_cast<int32_t>(held);
+        return i + (held > static_cast<float>(i) ? 1 : 0);
+    };
+    return RECT{down(left - pad), down(top - pad), up(right + pad), up(bottom + pad)};
 }
 
 }  // namespace
