@@ -2,6 +2,7 @@
 // pixels) between calls: a change made between two lines must reach the second line exactly as a
 // graphics and pen that never drew before draw it.
 #include <functional>
+#include <utility>
 
 #include "GdiPlusTestSupport.h"
 #include "platform/win32.h"
@@ -77,30 +78,29 @@ protected:
 TEST_F(RepeatedLines, AChangeBetweenTwoLinesReachesTheSecond) {
     for (const Change& change : kChanges) {
         SCOPED_TRACE(change.name);
+        // A graphics on the canvas with a pen of its own, both as the change finds them.
+        const auto prepared = [&](CCanvas& canvas) {
+            GpGraphics* g = GraphicsOn(canvas);
+            GpPen* pen = RoundPen();
+            if (change.before) change.before(g, pen);
+            return std::pair{g, pen};
+        };
         // One graphics and pen through both lines, the change between them.
         CCanvas kept;
-        GpGraphics* g = GraphicsOn(kept);
-        GpPen* pen = RoundPen();
-        if (change.before) change.before(g, pen);
+        const auto [g, pen] = prepared(kept);
         First(g, pen);
         change.apply(g, pen);
         Second(g, pen);
         // Each line drawn by a graphics and pen of their own, the second with the change made first.
         CCanvas fresh;
-        GpGraphics* g1 = GraphicsOn(fresh);
-        GpPen* pen1 = RoundPen();
-        if (change.before) change.before(g1, pen1);
+        const auto [g1, pen1] = prepared(fresh);
         First(g1, pen1);
-        GpGraphics* g2 = GraphicsOn(fresh);
-        GpPen* pen2 = RoundPen();
-        if (change.before) change.before(g2, pen2);
+        const auto [g2, pen2] = prepared(fresh);
         change.apply(g2, pen2);
         Second(g2, pen2);
         // The change shows (or the table tests nothing), and the kept graphics drew it the same.
         CCanvas unchanged;
-        GpGraphics* g3 = GraphicsOn(unchanged);
-        GpPen* pen3 = RoundPen();
-        if (change.before) change.before(g3, pen3);
+        const auto [g3, pen3] = prepared(unchanged);
         First(g3, pen3);
         Second(g3, pen3);
         EXPECT_GT(CountDifferent(fresh, unchanged, 0), 0);
