@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include <gtest/gtest.h>
+
 #include "script/diagnostics/ErrorFrame.h"
+#include "script/diagnostics/ScriptErrors.h"
 #include "script/symbols/CompileContext.h"
 
 namespace Corv {
@@ -58,6 +61,19 @@ ScriptRun RunScript(const std::string& text, uint64_t budget) {
     run.status = engine.StatusText();
     run.message = ScriptMessageText();
     return run;
+}
+
+void PrintTo(const ProgramCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+void ExpectRunsToItsResults(const ProgramCase& c) {
+    ScriptRun run = RunScript(c.program);
+    ASSERT_TRUE(run.compiled) << run.message << " / " << CustomMessage();
+    EXPECT_EQ(run.status, "Ok.") << run.message;
+    EXPECT_EQ(run.console, c.console);
+    for (const auto& [name, value] : c.ints) EXPECT_EQ(run.Int(name), value) << name;
+    EXPECT_EQ(run.Params(), c.params);
 }
 
 }  // namespace Corv

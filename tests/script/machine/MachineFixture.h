@@ -4,7 +4,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "script/host/ScriptRunner.h"
 #include "script/host/WebDriver.h"
@@ -29,5 +32,21 @@ struct ScriptRun {
 
 // Compiles and runs `text`; a non-zero budget bounds the instructions of the run.
 ScriptRun RunScript(const std::string& text, uint64_t budget = 0);
+
+// A program that runs to its end ("Ok."): what it prints, the global ints it leaves and the
+// parameters it records.
+struct ProgramCase {
+    const char* name;
+    const char* program;
+    const char* console;
+    std::vector<std::pair<const char*, int>> ints;
+    const char* params = "";
+};
+
+// Test names show the case's name.
+void PrintTo(const ProgramCase& c, std::ostream* out);
+
+// Runs the case and checks all of it.
+void ExpectRunsToItsResults(const ProgramCase& c);
 
 }  // namespace Corv

@@ -10,14 +10,6 @@
 namespace Corv {
 namespace {
 
-struct ProgramCase {
-    const char* name;
-    const char* program;
-    const char* console;
-    std::vector<std::pair<const char*, int>> ints;
-    const char* params = "";
-};
-
 const ProgramCase kPrograms[] = {
     {"FixedProgram", "Begin;End;", "", {}},
     {"Arithmetic",
@@ -117,13 +109,7 @@ const ProgramCase kPrograms[] = {
 class Programs : public testing::TestWithParam<ProgramCase> {};
 
 TEST_P(Programs, RunToTheirResults) {
-    const ProgramCase& c = GetParam();
-    ScriptRun run = RunScript(c.program);
-    ASSERT_TRUE(run.compiled) << run.message << " / " << CustomMessage();
-    EXPECT_EQ(run.status, "Ok.") << run.message;
-    EXPECT_EQ(run.console, c.console);
-    for (const auto& [name, value] : c.ints) EXPECT_EQ(run.Int(name), value) << name;
-    EXPECT_EQ(run.Params(), c.params);
+    ExpectRunsToItsResults(GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Script, Programs, testing::ValuesIn(kPrograms),
