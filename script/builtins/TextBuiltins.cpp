@@ -46,10 +46,7 @@ int ExecTextBuiltin(BuiltinCall& call) {
             BuiltinArgs args(call, {kCell});
             return Result(call, args, args.Text(0));
         }
-        case -7:
-        case -9: {
-            // The prototype of -9 declares a text address as its first argument, as -7 does, and
-            // it is read as one: reading a 256-byte value there would read past the arguments.
+        case -7: {
             BuiltinArgs args(call, {kCell, kCell});
             return Result(call, args, TextThenNumber(args.Text(0), Decimal(args.Int(1))), 255);
         }
@@ -94,6 +91,10 @@ int ExecTextBuiltin(BuiltinCall& call) {
         case -22: {
             BuiltinArgs args(call, {kCell, kCell});
             return Result(call, args, Fixed(args.Float(0)) + args.Text(1));
+        }
+        case -9: {
+            BuiltinArgs args(call, {kStringSize, kCell});
+            return Result(call, args, TextThenNumber(args.String(0), Decimal(args.Int(1))), 255);
         }
         case -23: {
             BuiltinArgs args(call, {kStringSize, kCell});

@@ -1,7 +1,9 @@
 // The built-in function prototypes, in registration order: a name is found at its oldest record,
 // so this order decides which overload a call tries first. The codes are the built-in numbers that
 // calls carry to the machine; -519 and -3131 are each given to two prototypes. The texts are data,
-// kept as they stand (three end with a stray ')', which the prototype reader ignores).
+// kept as they stand (three end with a stray ')', which the prototype reader ignores), except that
+// AddStringandInt takes a String first: it is the helper of String + Integer, whose left operand
+// is a String value, and it reads its arguments as AddStringandFloat does.
 #include "script/driver/Prototypes.h"
 
 #include <iterator>
@@ -34,7 +36,7 @@ const PrototypeRow kBuiltinPrototypes[] = {
     {-7, "AddCharPtrandInt(char *,Integer) : String"},
     {-24, "AddCharPtrandFloat(char *,Float) : String"},
     {-8, "AddStringandChar(String,char *) : String"},
-    {-9, "AddStringandInt(char *,Integer) : String"},
+    {-9, "AddStringandInt(String,Integer) : String"},
     {-18, "AddIntandCharp(Integer,char *) : String"},
     {-19, "AddIntandString(Integer,String) : String"},
     {-10, "AddCharandString(char *,String) : String"},

@@ -90,8 +90,8 @@ TEST(Builtins, TextResultsKeepTheirLimits) {
     EXPECT_EQ(numberThenText.Int(987).Text(t).Exec(-18), 8u);
     EXPECT_EQ(numberThenText.Result(), "987" + t.substr(0, 251));
 
-    Call stringThenInt;  // declared (char *, Integer) and read that way
-    EXPECT_EQ(stringThenInt.Text("n=").Int(-5).Exec(-9), 8u);
+    Call stringThenInt;
+    EXPECT_EQ(stringThenInt.String("n=").Int(-5).Exec(-9), 260u);
     EXPECT_EQ(stringThenInt.Result(), "n=-5");
 
     Call character;

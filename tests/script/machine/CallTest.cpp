@@ -1,0 +1,62 @@
+// Values handed across calls, as programs write them: Strings joined with numbers through the
+// helper built-ins, by-reference parameters passed on through several routines, and built-ins
+// without a body called over and over (they must leave the stack as they found it).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MachineFixture.h"
+
+namespace Corv {
+namespace {
+
+const ProgramCase kJoins[] = {
+    {"StringPlusInteger", "Var s, t : String;\nBegin s = \"n=\"; t = s + 12; Writeln(t); End;", "n=12\n", {}},
+    {"StringChainEndingInAnInteger",
+     "Var s, t : String;\nVar n : Integer;\nBegin s = \"a\"; n = 7; t = s + \", \" + n; Writeln(t); End;",
+     "a, 7\n",
+     {}},
+    {"StringPlusIntegerPlusString",
+     "Var s : String;\nVar n : Integer;\nBegin s = \"<\"; n = -5; Writeln(s + n + s); End;",
+     "<-5<\n",
+     {}},
+    {"StringPlusIntegerPlusFloat",
+     "Var s : String;\nBegin s = \"x=\"; Writeln(s + 1 + 2.5); End;",
+     "x=12.500000\n",
+     {}},
+    {"StringPlusFloatPlusInteger",
+     "Var s : String;\nBegin s = \"x=\"; Writeln(s + 0.5 + 3); End;",
+     "x=0.5000003\n",
+     {}},
+    {"IntegerPlusStringPlusInteger",
+     "Var s : String;\nBegin s = \"+\"; Writeln(1 + s + 2); End;",
+     "1+2\n",
+     {}},
+    {"LiteralPlusIntegerPlusInteger", "Begin Writeln(\"v\" + 1 + 2); End;", "v12\n", {}},
+    {"StringParameterPlusInteger",
+     "Procedure Show(s : String, n : Integer);\nBegin Writeln(s + n); End;\n"
+     "Begin Show(\"count \", 3); Show(\"again \", 40); End;",
+     "count 3\nagain 40\n",
+     {}},
+    {"StringResultPlusInteger",
+     "Function Numbered(n : Integer) : String;\nBegin Numbered = \"#\" + n; End;\n"
+     "Begin Writeln(Numbered(3) + 4); Writeln(Numbered(5) + \", \" + Numbered(6) + 7); End;",
+     "#34\n#5, #67\n",
+     {}},
+    {"JoinedInALoop",
+     "Var s : String;\nVar i : Integer;\nBegin s = \"\"; For i = 1 To 5 Do s = s + i; Writeln(s); End;",
+     "12345\n",
+     {}},
+};
+
+class Joins : public testing::TestWithParam<ProgramCase> {};
+
+TEST_P(Joins, PrintTheirText) {
+    ExpectRunsToItsResults(GetParam());
+}
+
+auto CaseName = [](const auto& info) { return std::string(info.param.name); };
+INSTANTIATE_TEST_SUITE_P(Script, Joins, testing::ValuesIn(kJoins), CaseName);
+
+}  // namespace
+}  // namespace Corv
