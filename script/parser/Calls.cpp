@@ -118,7 +118,10 @@ void CheckArguments(CompilerState& state, FunctionRecord& function, ArgumentList
         TokenRecord& value = *argument.root->token;
         bool isVariable = argument.root->NodeType() == nVar && argument.root->IsLeaf();
         if (!isVariable && value.pointerLevel == 0) continue;
-        value.pointerAdjust = -1;
+        // A by-reference parameter's own slot holds the address of the caller's variable: passing
+        // it on passes that address (its value), not the slot's.
+        auto* variable = isVariable ? static_cast<const VariableRecord*>(value.value.record) : nullptr;
+        value.pointerAdjust = variable != nullptr && variable->reference > 0 ? 0 : -1;
         // A script routine's by-reference parameter holds the value of a wide argument, not its
         // address: such an argument cannot be passed by reference.
         const TypeRecord* type = state.program->types.Get(value.typeId);

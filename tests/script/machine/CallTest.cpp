@@ -49,14 +49,55 @@ const ProgramCase kJoins[] = {
      {}},
 };
 
+const ProgramCase kReferences[] = {
+    {"PassedOnOnce",
+     "Var v : Integer;\nProcedure B(@m : Integer);\nBegin m = m + 1; End;\n"
+     "Procedure A(@n : Integer);\nBegin B(n); n = n + 10; End;\nBegin v = 5; A(v); End;",
+     "",
+     {{"v", 16}}},
+    {"PassedOnTwice",
+     "Var v : Integer;\nProcedure C(@k : Integer);\nBegin k = k * 2; End;\n"
+     "Procedure B(@m : Integer);\nBegin C(m); m = m + 1; End;\n"
+     "Procedure A(@n : Integer);\nBegin B(n); n = n + 10; End;\nBegin v = 5; A(v); End;",
+     "",
+     {{"v", 21}}},
+    {"PassedOnBesideValues",
+     "Var v, w : Integer;\nProcedure B(x : Integer, @m : Integer, y : Integer);\nBegin m = m * x + y; End;\n"
+     "Procedure A(@n : Integer, @o : Integer);\nVar t : Integer;\nBegin t = 3; B(t, n, 1); B(2, o, n); End;\n"
+     "Begin v = 4; w = 1; A(v, w); End;",
+     "",
+     {{"v", 13}, {"w", 15}}},
+    {"LocalPassedThroughTwoLevels",
+     "Var r : Integer;\nProcedure C(@k : Integer);\nBegin k = k + 100; End;\n"
+     "Procedure B(@m : Integer);\nBegin C(m); End;\n"
+     "Procedure A;\nVar t : Integer;\nBegin t = 1; B(t); r = t; End;\nBegin A(); End;",
+     "",
+     {{"r", 101}}},
+    {"PassedOnInALoop",
+     "Var v, i : Integer;\nProcedure B(@m : Integer);\nBegin m = m + 1; End;\n"
+     "Procedure A(@n : Integer);\nBegin B(n); B(n); End;\nBegin For i = 1 To 1000 Do A(v); End;",
+     "",
+     {{"v", 2000}}},
+    {"ReadBackAfterPassingOn",
+     "Var v, seen : Integer;\nFunction B(@m : Integer) : Integer;\nBegin m = 7; B = m + 1; End;\n"
+     "Procedure A(@n : Integer);\nBegin seen = B(n) * 10 + n; End;\nBegin A(v); End;",
+     "",
+     {{"v", 7}, {"seen", 87}}},
+};
+
 class Joins : public testing::TestWithParam<ProgramCase> {};
+class References : public testing::TestWithParam<ProgramCase> {};
 
 TEST_P(Joins, PrintTheirText) {
+    ExpectRunsToItsResults(GetParam());
+}
+TEST_P(References, WriteTheVariableTheCallerNamed) {
     ExpectRunsToItsResults(GetParam());
 }
 
 auto CaseName = [](const auto& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Script, Joins, testing::ValuesIn(kJoins), CaseName);
+INSTANTIATE_TEST_SUITE_P(Script, References, testing::ValuesIn(kReferences), CaseName);
 
 }  // namespace
 }  // namespace Corv
