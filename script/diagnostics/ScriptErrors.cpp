@@ -106,6 +106,20 @@ const char* FormatErrorLine(const char* tableText) {
     return report;
 }
 
+const char* ScriptErrorMessage(int code) {
+    thread_local char message[kReportSize];
+    if (code == kErrCustom) return CustomMessage();
+    const char* text = ScriptErrorTableText(code);
+    const char* close = text != nullptr ? strchr(text, ']') : nullptr;
+    if (close != nullptr) {
+        const char* start = close + 1;
+        while (*start == ' ') ++start;
+        return start;
+    }
+    snprintf(message, sizeof message, "Unknown Error #%d (0x%.4x).", code, static_cast<unsigned>(code));
+    return message;
+}
+
 const char* GetErrorCodeText(int code, char* buffer, size_t size) {
     thread_local char fallback[kReportSize];
     if (buffer == nullptr || size == 0) {

@@ -74,6 +74,11 @@ const char* CustomMessage();
 // after its first 7 characters up to "]", lower-cased; the message is everything after "]".
 const char* FormatErrorLine(const char* tableText);
 
+// The message of a code without the report around it: the custom message for -2, the table
+// text's message (after its "]") for a code with one, else "Unknown Error #%d (0x%.4x).". The text
+// lives in a per-thread buffer.
+const char* ScriptErrorMessage(int code);
+
 // The report of a code: FormatErrorLine of its table text, the custom message for -2, or the
 // fallback "Line #%d (Col %d): Unknown Error #%d (0x%.4x).". Written into buffer (size bytes,
 // always terminated) when one is given, else into a per-thread buffer.

@@ -10,9 +10,9 @@
 namespace Corv {
 namespace {
 
-// The status text of a run's result. A run ended by an error names it: such a run never reads as
-// "Ok.".
-std::string StatusOf(int result, const std::string& previous) {
+// The status text of a run's result. A run ended by an error names it with the text of its code:
+// such a run never reads as "Ok.".
+std::string StatusOf(int result, int errorCode, const std::string& previous) {
     switch (result) {
         case kRunOk:
             return "Ok.";
@@ -22,7 +22,7 @@ std::string StatusOf(int result, const std::string& previous) {
         case kRunStopped:
             return previous;
         case kRunError:
-            return std::string("Error: ") + CustomMessage();
+            return std::string("Error: ") + ScriptErrorMessage(errorCode);
         default:
             return "Halted. Reason unknown.";
     }
@@ -62,14 +62,16 @@ int CWebDriver::main() {
     frame.active = 0;
     // A program without a main block has nothing to run.
     int result = context.entryOffset >= 0 ? Run(*program, context.entryOffset) : kRunOk;
-    status = StatusOf(result, status);
+    status = StatusOf(result, runError, status);
     runContext = nullptr;
     return 0;
 }
 
 int CWebDriver::Run(CompileContext& compiled, int entry) {
     CScriptMachine machine(compiled, Stack(), *this);
-    return machine.Run(entry, budget);
+    int result = machine.Run(entry, budget);
+    runError = machine.ErrorCode();
+    return result;
 }
 
 void CWebDriver::Teardown() {

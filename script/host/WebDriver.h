@@ -62,6 +62,7 @@ private:
     std::unique_ptr<CompileContext> program;
     RunContext* runContext = nullptr;
     int savedCodeSize = 0;
+    int runError = 0;  // the code of the error that ended the last run, 0 for none
     std::string status;
     CScriptCodeGenerator generator;
     std::string* console = nullptr;

@@ -35,10 +35,12 @@ int CScriptMachine::Run(int entry, uint64_t budget) {
     cError frame("CWebDriver::Run");
     Loop loop(*this, frame, budget);
     int result = kRunOk;
+    errorCode = 0;
     try {
         result = loop.Run(entry);
-    } catch (const CCorvScript::ErrType&) {
+    } catch (const CCorvScript::ErrType& error) {
         // Every error of the run stops here and ends every script thread of the run.
+        errorCode = static_cast<int>(error);
         result = loop.Result() == kRunRangeError ? kRunRangeError : kRunError;
     }
     for (int i = 1; i < kSlotCount; ++i) {

@@ -5,7 +5,7 @@
 //
 // Every address is checked against the machine's memory (MachineMemory.h); a fault, a division by
 // zero, a stack or register-window overflow, or an instruction outside the code ends the run with
-// an error (kRunError) whose text is the current custom message.
+// an error (kRunError); ErrorCode tells which.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +29,7 @@ enum RunResult : int {
     kRunThreadsRunning = 3,  // the main routine returned while threads were running
     kRunHalted = 4,          // an opcode the machine does not execute
     kRunStopped = 5,
-    kRunError = 6,  // an error raised in the run (its text is the custom message)
+    kRunError = 6,  // an error raised in the run (ErrorCode gives its code)
 };
 
 // Process-wide thread settings: they keep their values from run to run.
@@ -55,6 +55,9 @@ public:
     int Run(int entry, uint64_t budget = 0);
 
     const MachineMemory& Memory() const { return memory; }
+    // The code of the error that ended the last run (kErrCustom: its text is the custom message);
+    // 0 when no error ended it.
+    int ErrorCode() const { return errorCode; }
 
 private:
     class Loop;
@@ -67,6 +70,7 @@ private:
     std::vector<DecodedInstruction> decoded;
     // Slot 0 is made with the machine, a thread's slot when the first thread runs in it.
     std::vector<std::unique_ptr<ThreadSlot>> slots;
+    int errorCode = 0;
 };
 
 }  // namespace Corv

@@ -38,8 +38,10 @@ const FaultCase kFaults[] = {
      "Var before, after : Integer;\nBegin before = 7; MemCopy(16777216 + 1048570, 16777216, 16); after = 1; "
      "End;",
      "Error: Address outside the machine's memory."},
-    {"BuiltinWithoutImplementation", "Var before, after : Integer;\nBegin before = 7; Cls(); after = 1; End;",
-     "Halted. Reason unknown."},
+    {"NumberWithGarbage",
+     "Var before, after, n : Integer;\nVar s : String;\nBegin before = 7; s = \"12abc\"; n = s; after = 1; "
+     "End;",
+     "Error: Number has garbage in it."},
     {"CallThreadFromThread",
      "Var before, after : Integer;\nThread Inner;\nBegin End;\nThread Outer;\nBegin Inner; End;\n"
      "Begin before = 7; Outer; Repeat Until after; End;",
@@ -64,6 +66,24 @@ TEST_P(Faults, StopTheRunWithTheirError) {
 
 INSTANTIATE_TEST_SUITE_P(Script, Faults, testing::ValuesIn(kFaults),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A numbered error names itself, whatever text an earlier error left behind.
+TEST(Fault, NumberedErrorIsReportedWithItsOwnText) {
+    CScriptRunner runner;
+    CWebDriver& engine = runner.Engine();
+    const char* garbage = "Var n : Integer;\nVar s : String;\nBegin s = \"12abc\"; n = s; End;";
+    EXPECT_EQ(engine.CompileText(1, "Begin a = ; End;"), 0);
+    EXPECT_STREQ(CustomMessage(), "Expected value");
+    EXPECT_EQ(engine.CompileText(1, garbage), 1);
+    EXPECT_EQ(engine.StatusText(), "Error: Number has garbage in it.");
+    // As in a process where no error was raised before.
+    SetCustomMessage("");
+    EXPECT_EQ(engine.CompileText(1, garbage), 1);
+    EXPECT_EQ(engine.StatusText(), "Error: Number has garbage in it.");
+    // A run ended by a text of its own still reports that text.
+    EXPECT_EQ(engine.CompileText(1, "Var z : Integer;\nBegin z = 1 / z; End;"), 1);
+    EXPECT_EQ(engine.StatusText(), "Error: Error -> Cannot Divide by 0.");
+}
 
 TEST(Fault, InstructionBudgetEndsAnEndlessLoop) {
     ScriptRun run = RunScript("Begin Repeat Until; End;", 1000);
