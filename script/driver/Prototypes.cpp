@@ -64,10 +64,12 @@ void AddUserFunc(CompileContext& program, int code, const char* prototype) {
         function.paramCount = function.params != nullptr ? function.params->VarCount() : 0;
         function.returnType = resultType;
         function.returnPointerLevel = resultLevel;
-        function.code = code;
+        program.functions.SetBuiltinCode(function, code);
+        // A by-reference argument is pushed as its address, whatever the parameter's type.
         function.argBlockSize = 4;
         for (int i = 0; i < function.paramCount; ++i) {
-            function.argBlockSize += (function.params->Var(i).size + 3) / 4 * 4;
+            const VariableRecord& parameter = function.params->Var(i);
+            function.argBlockSize += parameter.reference != 0 ? 4 : (parameter.size + 3) / 4 * 4;
         }
         return 0;
     });

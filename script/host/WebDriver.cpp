@@ -82,7 +82,8 @@ void CWebDriver::Teardown() {
 }
 
 uint32_t CWebDriver::ExecBuiltin(BuiltinCall& call) {
-    return ExecuteBuiltin(call, BuiltinServices{runner, console});
+    const FunctionList* prototypes = program != nullptr ? &program->functions : nullptr;
+    return ExecuteBuiltin(call, BuiltinServices{runner, console, prototypes});
 }
 
 }  // namespace Corv

@@ -20,6 +20,16 @@ FunctionRecord* FunctionList::Find(std::string_view name) const {
     return it != byName.end() && !it->second.empty() ? it->second.front() : nullptr;
 }
 
+void FunctionList::SetBuiltinCode(FunctionRecord& record, int code) {
+    record.code = code;
+    byCode.emplace(code, &record);  // keeps the first of a code
+}
+
+const FunctionRecord* FunctionList::FindBuiltin(int code) const {
+    auto it = byCode.find(code);
+    return it != byCode.end() ? it->second : nullptr;
+}
+
 const std::vector<FunctionRecord*>& FunctionList::Overloads(const std::string& upperName) const {
     static const std::vector<FunctionRecord*> kNone;
     auto it = byName.find(upperName);

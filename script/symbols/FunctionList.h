@@ -25,7 +25,9 @@ struct FunctionRecord {
     int paramCount = 0;
     // A built-in's (negative) call code, or where a script routine's code starts (bytes).
     int code = 0;
-    int argBlockSize = 0;  // 4 plus each parameter's size rounded up to 4
+    // 4 plus the bytes a call pushes for each parameter: its size rounded up to 4, or 4 for a
+    // built-in's by-reference parameter (an address).
+    int argBlockSize = 0;
     int localsSize = 0;
     int returnType = -1;  // -1: none
     int returnPointerLevel = 0;
@@ -46,6 +48,11 @@ public:
 
     // The oldest record of that name (compared without case), or null.
     FunctionRecord* Find(std::string_view name) const;
+
+    // Gives a built-in's record its (negative) call code; the machine finds it by that code.
+    void SetBuiltinCode(FunctionRecord& record, int code);
+    // The oldest built-in of that call code, or null.
+    const FunctionRecord* FindBuiltin(int code) const;
     // Every record of that upper-case name, oldest first (empty when none).
     const std::vector<FunctionRecord*>& Overloads(const std::string& upperName) const;
 
@@ -56,6 +63,7 @@ public:
 private:
     std::vector<std::unique_ptr<FunctionRecord>> records;
     std::unordered_map<std::string, std::vector<FunctionRecord*>> byName;
+    std::unordered_map<int, const FunctionRecord*> byCode;
 };
 
 }  // namespace Corv

@@ -72,6 +72,9 @@ TEST(Prototypes, RecordDetails) {
     EXPECT_EQ(convert->Param(0)->pointerLevel, 1);
     EXPECT_EQ(convert->Param(0)->typeIndex, kTypeInt);
     EXPECT_EQ(convert->argBlockSize, 4 + 4 + 256);
+    // A by-reference parameter takes the address a call pushes, not its type's size.
+    EXPECT_EQ(functions.Find("Dialog.GetInputLine")->argBlockSize, 4 + 4 + 256);
+    EXPECT_EQ(functions.Find("GetWindowSize")->argBlockSize, 4 + 4 + 4);
     EXPECT_EQ(functions.Find("GetChar")->returnType, kTypeChar);
     EXPECT_EQ(functions.Find("Web.FileExtension")->returnType, kTypeString);
     EXPECT_EQ(functions.Find("InfoWindow")->returnType, kTypeWindowHandle);

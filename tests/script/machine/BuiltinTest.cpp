@@ -1,5 +1,5 @@
 // Built-ins called directly on a small stack: argument reading, String results and their limits,
-// and what they record.
+// what they record, and what a prototype without an implementation does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,7 +12,9 @@
 #include "script/diagnostics/ErrorFrame.h"
 #include "script/diagnostics/ScriptErrors.h"
 #include "script/host/ScriptRunner.h"
+#include "script/host/WebDriver.h"
 #include "script/machine/MachineMemory.h"
+#include "script/symbols/CompileContext.h"
 
 namespace Corv {
 namespace {
@@ -44,12 +46,12 @@ public:
         textEnd += static_cast<uint32_t>(text.size() + 1);
         return Int(static_cast<int32_t>(address));
     }
-    uint32_t Exec(int code, CScriptRunner* runner = nullptr) {
+    uint32_t Exec(int code, CScriptRunner* runner = nullptr, const FunctionList* prototypes = nullptr) {
         cError frame("test");
         BuiltinCall call{memory, frame, code, SP, RS, 0, 0};
         uint32_t dropped = 0;
         try {
-            dropped = ExecuteBuiltin(call, BuiltinServices{runner, &console});
+            dropped = ExecuteBuiltin(call, BuiltinServices{runner, &console, prototypes});
         } catch (const CCorvScript::ErrType&) {
             faulted = true;
         }
@@ -217,11 +219,39 @@ TEST(Builtins, AddressesAreChecked) {
     }
 }
 
-TEST(Builtins, WithoutImplementationEndTheRunAndDropNothing) {
-    for (int code : {-3060 /* Window.Cls(Integer) */, -14 /* Writeln() */, -424242}) {
+TEST(Builtins, WithoutImplementationDoNothingAndDropTheirArguments) {
+    // The prototypes of a compiled program.
+    CScriptRunner runner;
+    ASSERT_EQ(runner.Engine().CompileText(0, "Begin;End;"), 1);
+    const CompileContext& program = *runner.Engine().Program();
+    struct {
+        int code;
+        uint32_t dropped;
+    } cases[] = {
+        {-3060, 4},        // Window.Cls(Integer)
+        {-14, 0},          // Writeln()
+        {-3045, 256},      // SetFont(String) : Integer
+        {-3005, 8},        // GetWindowSize(@Integer,@Integer): two addresses
+        {-3019, 4 + 256},  // Dialog.GetInputLine(@String,String) : Integer
+        {-3131, 20},       // Window.SaveArea and Bitmap.SaveArea share the code
+    };
+    for (const auto& c : cases) {
         Call call;
         call.Int(5);
-        EXPECT_EQ(call.Exec(code), 0u);
+        std::vector<uint8_t> before = call.stack;
+        EXPECT_EQ(call.Exec(c.code, nullptr, &program.functions), c.dropped) << c.code;
+        EXPECT_EQ(call.result, kBuiltinContinue) << c.code;
+        EXPECT_FALSE(call.faulted) << c.code;
+        EXPECT_EQ(call.RS, 0xABCDu) << c.code;
+        EXPECT_EQ(call.stack, before) << c.code;
+        EXPECT_EQ(call.console, "") << c.code;
+    }
+    // A code no prototype has is not one the compiler writes: it ends the run.
+    const FunctionList* known = &program.functions;
+    for (const FunctionList* prototypes : {known, static_cast<const FunctionList*>(nullptr)}) {
+        Call call;
+        call.Int(5);
+        EXPECT_EQ(call.Exec(-424242, nullptr, prototypes), 0u);
         EXPECT_EQ(call.result, kBuiltinRangeError);
         EXPECT_EQ(call.RS, 0xABCDu);
     }

@@ -85,8 +85,38 @@ const ProgramCase kReferences[] = {
      {{"v", 7}, {"seen", 87}}},
 };
 
+// Each loop would take more than the 102400-byte stack if the arguments stayed on it, and would
+// run past the stack's top if more were dropped than pushed.
+const ProgramCase kWithoutBody[] = {
+    {"WritelnWithoutText", "Begin Write(\"a\"); Writeln(); Write(\"b\"); End;", "ab", {}},
+    {"InARow",
+     "Var before, after : Integer;\nBegin before = 7; Cls(); Window.Cls(1); Line(1, 2, 3, 4, 5); after = 1; "
+     "End;",
+     "",
+     {{"before", 7}, {"after", 1}}},
+    {"InALoop",
+     "Var n, i, w, h : Integer;\nVar s : String;\n"
+     "Begin For i = 1 To 2000 Do Begin Cls(); Window.Cls(i); SetFont(\"Arial\"); GetWindowSize(w, h); "
+     "Dialog.GetInputLine(s, \"prompt\"); Line(i, 2, 3, 4, 5, 6, 7); n = n + 1; End; End;",
+     "",
+     {{"n", 2000}, {"i", 2001}}},
+    {"InsideARoutineWithLocals",
+     "Function F(a : Integer, s : String) : Integer;\nVar l : Integer;\n"
+     "Begin l = a * 2; SetFont(s); Window.Cls(l); Cls(); F = l + a; End;\n"
+     "Var i, total : Integer;\nBegin For i = 1 To 500 Do total = total + F(i, \"x\"); Writeln(\"\" + total); "
+     "End;",
+     "375750\n",
+     {{"total", 375750}}},
+    {"BetweenJoins",
+     "Var s : String;\nBegin s = \"k\"; Cls(); Writeln(s + 1); Writeln(); Window.Cls(2); Writeln(s + 2); "
+     "End;",
+     "k1\nk2\n",
+     {}},
+};
+
 class Joins : public testing::TestWithParam<ProgramCase> {};
 class References : public testing::TestWithParam<ProgramCase> {};
+class WithoutBody : public testing::TestWithParam<ProgramCase> {};
 
 TEST_P(Joins, PrintTheirText) {
     ExpectRunsToItsResults(GetParam());
@@ -94,10 +124,14 @@ TEST_P(Joins, PrintTheirText) {
 TEST_P(References, WriteTheVariableTheCallerNamed) {
     ExpectRunsToItsResults(GetParam());
 }
+TEST_P(WithoutBody, DoNothingAndKeepTheStackBalanced) {
+    ExpectRunsToItsResults(GetParam());
+}
 
 auto CaseName = [](const auto& info) { return std::string(info.param.name); };
 INSTANTIATE_TEST_SUITE_P(Script, Joins, testing::ValuesIn(kJoins), CaseName);
 INSTANTIATE_TEST_SUITE_P(Script, References, testing::ValuesIn(kReferences), CaseName);
+INSTANTIATE_TEST_SUITE_P(Script, WithoutBody, testing::ValuesIn(kWithoutBody), CaseName);
 
 }  // namespace
 }  // namespace Corv
