@@ -121,6 +121,8 @@ void HandleReturn(CompilerState& state) {
             } else {
                 CheckTypes(program, kTypeInt, 0, *value);
             }
+            // A conversion makes a new root, which ends the statement's expression in its place.
+            value->root->ended = 1;
             GenerateTree(state, *value->root, frame, "Code Generation Problem with tReturn");
         } else if (function != nullptr && function->returnType >= 0) {
             RaiseScriptText(frame, "Function must return a value");

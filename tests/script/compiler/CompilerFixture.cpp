@@ -72,6 +72,7 @@ std::string PrintTree(const CompileContext& program, const CTree& node) {
 int RecordingGenerator::GenerateCode(CompileContext& program, CTree& root) {
     program.code.Emit(kTreeMarker | static_cast<uint32_t>(trees.size()));
     trees.push_back(PrintTree(program, root));
+    if (root.ended == 0) unmarked.push_back(trees.back());
     return 1;
 }
 
@@ -157,6 +158,7 @@ CompileResult CompileScript(const std::string& text, int mode, std::unique_ptr<C
     result.program = Compile(engine, mode, std::move(program), text.c_str());
     engine.SetCodeGenerator(nullptr);
     result.trees = generator.trees;
+    result.unmarked = generator.unmarked;
     result.message = ScriptMessageText();
     result.custom = CustomMessage();
     result.line = ScriptTokenCounters().line;

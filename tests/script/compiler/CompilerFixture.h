@@ -33,15 +33,19 @@ public:
     void ListInstructions(CompileContext&, int words) override { listed += words; }
 
     std::vector<std::string> trees;
+    // The trees handed over without the mark that ends a statement's expression (the generator
+    // patches the expression's forward jumps at that mark).
+    std::vector<std::string> unmarked;
     int listed = 0;
 };
 
 struct CompileResult {
     std::unique_ptr<CompileContext> program;
-    std::vector<std::string> trees;  // in the order they were generated
-    std::string message;             // the engine's message text
-    std::string custom;              // the current custom message
-    int line = 0;                    // the tokenizer's line when the compilation ended
+    std::vector<std::string> trees;     // in the order they were generated
+    std::vector<std::string> unmarked;  // those of them handed over without the ended mark
+    std::string message;                // the engine's message text
+    std::string custom;                 // the current custom message
+    int line = 0;                       // the tokenizer's line when the compilation ended
 
     bool ok() const { return program != nullptr; }
     // The tree at `index` (negative: from the end), or "<none>".

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "CompilerFixture.h"
 #include "script/diagnostics/ScriptErrors.h"
@@ -59,6 +60,11 @@ const LayoutCase kLayouts[] = {
      "Assign(Twice:int,mul(n:int,2:int):int):int | Assign(a:int,Twice(4:int):int):int"},
     {"ReturnConvertsItsValue", "Function Name2 : String;\nBegin Return 5; End;\nBegin End;",
      "0:ENTER Name2; 4:T0; 8:RETV; 12:END; 16:END", "ReturnIntasString@-16(5:int):String"},
+    {"ReturnConvertsALiteral", "Function T(s : String) : String;\nBegin Return \"abc\"; End;\nBegin End;",
+     "0:ENTER T; 4:T0; 8:RETV; 12:END; 16:END", "ReturnCharasString@-6(\"abc\":char*):String"},
+    {"ReturnConvertsALogicalValue",
+     "Function T(a : Integer, b : Integer) : String;\nBegin Return a AndIf b; End;\nBegin End;", nullptr,
+     "ReturnIntasString@-16(logAnd(a:int,b:int):int):String"},
     {"ProcedureReturnLeaves", "Procedure P;\nBegin Return; End;\nBegin P; P(); End;",
      "0:ENTER P; 4:RET; 8:END; 12:T0; 16:T1; 20:END", "P() | P()"},
     {"GlobalInitializersRunFirst",
@@ -104,6 +110,8 @@ TEST_P(Layout, WritesTheStatementCode) {
     if (c.trees != nullptr) {
         EXPECT_EQ(JoinTrees(result), c.trees);
     }
+    // Every statement's expression carries the mark where its code ends.
+    EXPECT_EQ(result.unmarked, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, Layout, testing::ValuesIn(kLayouts),
