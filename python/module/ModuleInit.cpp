@@ -73,6 +73,13 @@ void SetProcessFlags() {
     NoneMeansAbsent.store(true);
 }
 
+// The package block's print callback: the text in the toolkit's information window (an absent
+// text shows as empty). It waits for the window to be answered; the platform layer's waits give
+// up the interpreter lock when the caller holds it.
+void ShowInInfoWindow(const char* text) {
+    CCorvane::InfoWindow(text != nullptr ? text : "");
+}
+
 PyObject* StartModule() {
     SetProcessFlags();
     static bool hooksInstalled = false;
@@ -92,6 +99,7 @@ PyObject* StartModule() {
     ReportScriptEngine();
     SetModuleName("pycorv");
     RemoveStalePackageBlocks();
+    GetPackageBlock().SetPrintCallback(&ShowInInfoWindow);
     GetPackageBlock().spTestMem();
     kModule.m_methods = ModuleMethodTable();
     return PyModule_Create(&kModule);

@@ -1,7 +1,9 @@
 // The package block: a 1384-byte block published at module start in a named shared-memory object,
 // "_CorvMap_<pid>_Map_", for other code in the same process. It holds the toolkit's package record
 // (singleton, engine, engine host), the registry's lookup and register functions, the control-type
-// registrar, the debug context and the address of the current-function-name variable.
+// registrar, the bitmap-source reader, the debug context, the address of the
+// current-function-name variable and a print callback that shows a text in the toolkit's
+// information window.
 //
 // The object is created with owner-only access and only when no object of that name exists (a
 // stale one of ours is removed first); it is removed at process exit. Nothing is ever read back
@@ -39,6 +41,7 @@ struct PackageControlBlock {
 static_assert(sizeof(PackageControlBlock) == 1384);
 static_assert(offsetof(PackageControlBlock, text) == 36);
 static_assert(offsetof(PackageControlBlock, testBuffer) == 1064);
+static_assert(offsetof(PackageControlBlock, print) == 1072);
 static_assert(offsetof(PackageControlBlock, lookup) == 1080);
 static_assert(offsetof(PackageControlBlock, currentFunctionName) == 1120);
 static_assert(offsetof(PackageControlBlock, mappingHandle) == 1128);
@@ -48,6 +51,8 @@ public:
     // Builds the block and publishes it (again: the earlier object is replaced); true when copied
     // into the shared object.
     bool spTestMem();
+    // The print callback published with the block; set before spTestMem, which keeps it.
+    void SetPrintCallback(void (*print)(const char* text)) { m_block.print = print; }
 
     const std::string& Name() const { return m_name; }
     const std::string& ErrorText() const { return m_errorText; }

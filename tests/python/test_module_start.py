@@ -198,6 +198,22 @@ def test_package_block_is_published_with_its_layout(corvtest):
     assert data[1136:] == bytes(248)
 
 
+def test_package_block_print_callback_shows_its_text_in_the_information_window(corvtest):
+    with open(shared_block_path(os.getpid()), "rb") as block:
+        address = struct.unpack_from("<Q", block.read(), 1072)[0]
+    assert address != 0
+    show = ctypes.CFUNCTYPE(None, ctypes.c_char_p)(address)
+    corvtest.ResetDialogs()
+    corvtest.ScriptDialogAnswers([0])  # Ok
+    try:
+        show("Printed through the block.".encode())
+        shown = corvtest.Dialogs()
+    finally:
+        corvtest.ResetDialogs()
+    assert len(shown) == 1
+    assert "Printed through the block." in "\n".join(shown[0]["texts"]) and shown[0]["scripted"]
+
+
 def test_package_block_is_removed_when_the_process_ends_and_a_stale_one_is_replaced():
     result = run_python("""
         import os
