@@ -9,6 +9,7 @@
 #include "python/methods/ControlArgs.h"
 #include "python/methods/WindowCall.h"
 #include "python/module/ControlCalls.h"
+#include "python/module/Convert.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/MethodFamilies.h"
 
@@ -69,10 +70,12 @@ PyObject* ButtonSetLocation(PyObject*, PyObject* args) {
 
 // ---- Button groups ----
 
+// Peek: True, or an instance of the peek type the companion package submitted.
 PyObject* ButtonGroupPressed(PyObject*, PyObject* args) {
     return DispatchControlCall<ControlCalls::_ButtonGroupPressed, ButtonGroup>(
-        args,
-        [](ButtonGroup& group, PyObject** slots) { return group.Pressed(slots[1] == Py_True).has_value(); });
+        args, [](ButtonGroup& group, PyObject** slots) {
+            return group.Pressed(slots[1] == Py_True || IsSubmittedPeek(slots[1])).has_value();
+        });
 }
 
 PyObject* ButtonGroupGetChecked(PyObject*, PyObject* args) {

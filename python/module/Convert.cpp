@@ -19,6 +19,8 @@ PyObject* NumberSampleType = nullptr;
 namespace {
 
 PyObject* numberConverter = nullptr;
+// The type of the companion package's peek sample (a held reference).
+PyObject* peekSampleType = nullptr;
 
 int32_t SaturateToInt32(long long value) {
     if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -608,6 +610,16 @@ void SetNumberConverter(PyObject* sampleType, PyObject* converter) {
     Py_XINCREF(converter);
     Py_XSETREF(NumberSampleType, sampleType);
     Py_XSETREF(numberConverter, converter);
+}
+
+void SetPeekSampleType(PyObject* sampleType) {
+    Py_XINCREF(sampleType);
+    Py_XSETREF(peekSampleType, sampleType);
+}
+
+bool IsSubmittedPeek(PyObject* value) {
+    return value != nullptr && peekSampleType != nullptr &&
+           reinterpret_cast<PyObject*>(Py_TYPE(value)) == peekSampleType;
 }
 
 }  // namespace Corv

@@ -188,4 +188,10 @@ OptionalText GetPyText(PyObject* value);
 // both held references, null until the package submits them.
 void SetNumberConverter(PyObject* sampleType, PyObject* converter);
 
+// ---- The peek sample of the companion package ----
+// The type of the submitted peek sample (a held reference, null until the package submits one).
+void SetPeekSampleType(PyObject* sampleType);
+// Whether the value's type is exactly that type: the package's way of asking a query to peek.
+bool IsSubmittedPeek(PyObject* value);
+
 }  // namespace Corv

@@ -18,8 +18,8 @@ namespace {
 constexpr const char* kCommentDoc = "--comment--";
 
 // What the companion package submitted (held references, set once each, never released). The
-// colour type and the peek sample are kept for the package; the module reads only the number
-// sample, whose type marks the numbers the converter turns into ints.
+// colour type is kept for the package; the peek sample's type marks the peek arguments of the
+// button-group query, and the number sample's type the numbers the converter turns into ints.
 struct SubmittedObjects {
     PyObject* colourType = nullptr;
     PyObject* peekSample = nullptr;
@@ -104,6 +104,8 @@ PyObject* SysSubmitTypes(PyObject*, PyObject* args) {
             Py_INCREF(slots[i]);
             *fields[i] = slots[i];
         }
+        if (objects.peekSample != nullptr)
+            SetPeekSampleType(reinterpret_cast<PyObject*>(Py_TYPE(objects.peekSample)));
         PublishNumberConverter();
         return true;
     });
