@@ -43,6 +43,12 @@ def test_new_window_place_from_keywords_and_options(args, keywords, place):
     assert s["title"] == args[0]
 
 
+@pytest.mark.parametrize("keywords", [{"width": 640, "height": 480}, {"size": (640, 480)}])
+def test_an_option_objects_size_wins_over_the_size_keywords(keywords):
+    s = state(_pycorv.NewWindow("sized", Options("SizeX=300"), **keywords))
+    assert (s["width"], s["height"]) == (300, 480)
+
+
 def test_new_window_fullscreen_covers_the_desktop():
     window = _pycorv.NewWindow("full", fullscreen=True)
     probe = _pycorv.NewWindow("probe", interactive=True, width=200, height=100)
