@@ -73,32 +73,45 @@ struct Argument {
     bool tooLong = false;
 };
 
+// The closing quote of a quoted argument whose opening quote is at open: the first quote of the
+// same kind followed, after separators, by ")" or by the same quote (the next quoted argument), so
+// that a quote inside the text (an apostrophe) does not end it. A doubled quote stands for one
+// inside the text, as the option reader takes it. Null when there is none.
+const char* ClosingQuote(const char* open) {
+    const char quote = *open;
+    for (const char* p = open + 1; *p != 0; ++p) {
+        if (*p != quote) continue;
+        if (p[1] == quote) {
+            ++p;
+            continue;
+        }
+        const char* next = SkipSeparators(p + 1);
+        if (*next == ')' || *next == quote) return p;
+    }
+    return nullptr;
+}
+
 // Reads one argument at p (blanks before it skipped); p moves past its terminator.
 Argument ReadArgument(const char*& p, bool last) {
     Argument argument;
     while (IsBlankOrTab(*p)) ++p;
     const char* start = p;
     if (*p == '\'' || *p == '"') {
-        const char quote = *p++;
         argument.quoted = true;
-        while (*p != 0) {
-            if (*p == quote && p[1] == quote) {
-                p += 2;  // a doubled quote stands for one inside the text
-                continue;
-            }
-            if (*p == quote) {
+        const char* close = ClosingQuote(p);
+        if (close == nullptr) {
+            // No closing quote: the argument runs to the end of the text.
+            p += strlen(p);
+            argument.text.assign(start, static_cast<size_t>(p - start));
+            while (!argument.text.empty() && IsBlankOrTab(argument.text.back())) argument.text.pop_back();
+        } else {
+            argument.text.assign(start, static_cast<size_t>(close + 1 - start));
+            p = SkipSeparators(close + 1);
+            if (*p == ')') {
+                argument.endedByParen = true;
                 ++p;
-                break;
             }
-            ++p;
-        }
-        argument.text.assign(start, static_cast<size_t>(p - start));
-        while (IsBlankOrTab(*p)) ++p;
-        if (*p == ')') {
-            argument.endedByParen = true;
-            ++p;
-        } else if (*p == ',') {
-            ++p;
+            // Else p is at the next argument's opening quote, which that argument reads.
         }
     } else {
         while (*p != 0 && *p != ')' && (last || *p != ',')) ++p;

@@ -26,6 +26,25 @@ def test_translate_option_text(corvtest, text, expected):
     assert corvtest.TranslateOptText(text) == expected
 
 
+# A quoted argument ends at a quote of its kind followed, after separators, by ")" (taken with it)
+# or by the same quote (the next quoted argument); other quotes are part of its text.
+@pytest.mark.parametrize("text, expected", [
+    ("Title('it's here') x", "Title='it's here', x"),
+    ('Title("say "hi" now")', 'Title="say "hi" now",'),
+    ("Title(\"it's\") Font('Arial')", "Title=\"it's\", Font='Arial',"),  # the other kind is text
+    ("Title( 'a b' ,  ) rest", "Title='a b', rest"),           # separators before the ")"
+    ("range('a', 'b')", "MinValue='a',MaxValue='b',"),
+    ("range('a' 'b')", "MinValue='a',MaxValue='b',"),
+    ("range('1),2', '3')", "MinValue='1),2',MaxValue='3',"),  # ")" inside the quotes
+    ("Title('it''s')", "Title='it''s',"),                     # a doubled quote, as the reader takes it
+    ("Title('')", "Title='',"),
+    ("Title('open", "Title='open,"),                          # no closing quote: to the end
+    ("Title('" + "a" * 250 + "') after", " after"),            # over-long, quoted too
+])
+def test_translate_quoted_arguments(corvtest, text, expected):
+    assert corvtest.TranslateOptText(text) == expected
+
+
 def test_translation_is_bounded(corvtest):
     assert len(corvtest.TranslateOptText("x" * 5000)) == 999
     out = corvtest.TranslateOptText("range(" + "1" * 150 + "," + "2" * 150 + ")")
