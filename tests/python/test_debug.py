@@ -93,9 +93,14 @@ def test_set_debug_str_refusals(pycorv, corvtest, capfd, debug_level):
     for value in ["", "   ", 5, None, b"warn"]:
         assert pycorv.SetDebugStr(value) is False
     assert capfd.readouterr().out == ""
-    pycorv.SetDebugStr("off")
-    pycorv.GetColor("red")
+
+
+@pytest.mark.parametrize("name, cleaned", [(" Lo ud", "loud"), ("\tNO SUCH\n", "nosuch"), ("Wärn 100%", "wärn100%")])
+def test_set_debug_str_names_an_unknown_level_cleaned(pycorv, corvtest, capfd, debug_level, name, cleaned):
+    debug_level("off")
+    pycorv.GetColor("red")  # the line names SetDebugStr, not the call before it
     capfd.readouterr()
-    assert pycorv.SetDebugStr(" Lo ud") is False  # printed even at Off, the name as given
-    assert capfd.readouterr().out == 'pycorv debug: pycorv[*Info] SetDebugStr(): Could not set debug type: " Lo ud".\n'
+    assert pycorv.SetDebugStr(name) is False  # printed even at Off
+    assert capfd.readouterr().out == (
+        f'pycorv debug: pycorv[*Info] SetDebugStr(): Could not set debug type: "{cleaned}".\n')
     assert corvtest.DebugLevel() == 0

@@ -60,8 +60,7 @@ PyObject* SetDebugStr(PyObject*, PyObject* name) {
     if (cleaned.empty()) Py_RETURN_FALSE;
     const auto found = DebugLevelNames().find(cleaned);
     if (found == DebugLevelNames().end()) {
-        // The name as the caller wrote it: the cleaned form would hide what was mistyped.
-        Report(kDebugAlways, "Could not set debug type: \"{r}%s{}\".", text);
+        Report(kDebugAlways, "Could not set debug type: \"{r}%s{}\".", cleaned.c_str());
         Py_RETURN_FALSE;
     }
     if (context->level.exchange(found->second) == found->second) Py_RETURN_FALSE;
