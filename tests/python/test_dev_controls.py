@@ -284,7 +284,9 @@ def test_a_bound_list_follows_its_slider(capfd):
     values = [None]
     slider, texts = attribute_warnings(lambda: _pycorv.DevSlider("bound", range=(0, 100), posvalue=values,
                                                                  eventfunc=print, move_value=1))
-    assert texts == []  # its own keys are no unknown keywords
+    # Its own keys are unknown to the keyword conversion, which warns, and the binding takes them.
+    assert texts == [f'DevSlider(): Do not recognize keyword "{key}"' for key in ("posvalue", "eventfunc",
+                                                                                "move_value")]
     assert values == [float(_pycorv.SliderGetPos(slider))]  # from the start, not only once it moves
     assert _corvtest.SliderRecord(slider) == (1, True, False)
     with Kicker():
@@ -310,12 +312,30 @@ def test_a_bound_list_follows_its_slider(capfd):
 ])
 def test_a_slider_refuses_what_it_cannot_bind(value, text):
     slider, texts = attribute_warnings(lambda: _pycorv.DevSlider("unbound", posvalue=value))
-    assert texts == [text]
+    assert texts == ['DevSlider(): Do not recognize keyword "posvalue"', text]
     assert slider > 0 and _corvtest.SliderRecord(slider) == (0, False, False)
 
 
+@pytest.mark.parametrize("key", ["posvalue", "eventfunc", "movefunc", "eventvalue", "movevalue", "Pos_Value"])
+def test_each_slider_key_is_warned_about_as_unknown_and_still_taken(capfd, debug_level, key):
+    debug_level("warning")
+    capfd.readouterr()
+    values = [None]
+    slider, texts = attribute_warnings(lambda: _pycorv.DevSlider("keys", **{key: values}))
+    assert texts == [f'DevSlider(): Do not recognize keyword "{key}"']
+    assert f'pycorv debug: pycorv[Warning] DevSlider(): Do not recognize keyword "{key}"' in \
+        capfd.readouterr().out.splitlines()
+    if key.replace("_", "").lower() == "posvalue":
+        assert _corvtest.SliderRecord(slider) == (1, True, False)
+        assert values == [float(_pycorv.SliderGetPos(slider))]
+        assert _corvtest.UnbindSliderList(slider)
+    else:
+        assert _corvtest.SliderRecord(slider) == (0, False, False) and values == [None]
+
+
 def test_a_slider_with_none_binds_nothing(capfd):
-    slider = _pycorv.DevSlider("none", posvalue=None)
+    slider, texts = attribute_warnings(lambda: _pycorv.DevSlider("none", posvalue=None))
+    assert texts == ['DevSlider(): Do not recognize keyword "posvalue"']
     assert "Found none type" in capfd.readouterr().out
     assert _corvtest.SliderRecord(slider) == (0, False, False)
 
@@ -371,6 +391,37 @@ def test_the_toolkits_panel_background_and_bar():
     assert _pycorv.DevSetBgBitmap(np.full((40, 40, 3), (0, 200, 0), np.uint8), True) is True
     assert top_left() == BAR
     assert [_pycorv.DevAutoClose(), _pycorv.DevAllowAutoClose(True), _pycorv.DevAllowAutoClose()] == [True] * 3
+
+
+FIRST_NOT_SET = "Dev bgColor was not set because the first color was not recognized as a color."
+FIRST_SET = "Dev bgColor was set because the first color was not recognized as a color."
+SECOND = "The second color specified was not recognized as a color."
+MISSING = "Bitmap was not valid.  Either it was not found, was empty, or was corrupted."
+NOT_A_BITMAP = "Bitmap must be a valid bitmap or path to a bitmap image (.bmp,.png,.jpg, etc.)"
+
+
+# The warnings as Python warnings (behind the function's name) and as debug lines: those of the
+# toolkit panel's background and bitmap functions are the bare text, the others carry the name.
+# An unknown first name of a pair gives the pair's warning, then the outcome's.
+@pytest.mark.parametrize("call, name, texts, bare", [
+    (lambda p: _pycorv.DevSetBgColor("nosuch,blue"), "DevSetBgColor", [FIRST_NOT_SET, FIRST_NOT_SET], True),
+    (lambda p: _pycorv.DevSetBgColor("red,nosuch"), "DevSetBgColor", [SECOND], True),
+    (lambda p: _pycorv.DevSetBgColor(5), "DevSetBgColor", [FIRST_NOT_SET], True),
+    (lambda p: _pycorv.DevBitmap("/no/such/file.png"), "DevBitmap", [MISSING], True),
+    (lambda p: _pycorv.DevSetBgBitmap(7), "DevSetBgBitmap", [NOT_A_BITMAP], True),
+    (lambda p: _pycorv.DevControlSetBgColor(p, "bleu,red"), "SetBgColor", [FIRST_NOT_SET, FIRST_SET], False),
+    (lambda p: _pycorv.DevControlSetBgBitmap(p, 5), "SetBgBitmap", [NOT_A_BITMAP], False),
+    (lambda p: _pycorv.DevSetConfig(bgbitmap="/no/such/file.png"), "DevSetConfig", [MISSING], False),
+])
+def test_warning_texts_and_their_debug_lines(panel, capfd, debug_level, call, name, texts, bare):
+    debug_level("error")
+    capfd.readouterr()
+    _, warned = attribute_warnings(lambda: call(panel.id))
+    assert warned == [f"{name}(): {text}" for text in texts]
+    level = "Error" if name == "DevSetConfig" else "Warning"
+    prefix = "" if bare else f"{name}(): "
+    lines = [line for line in capfd.readouterr().out.splitlines() if line.startswith("pycorv debug:")]
+    assert lines == [f"pycorv debug: pycorv[{level}] {prefix}{text}" for text in texts]
 
 
 # ---- Other threads, the event callback, the end of a program ----

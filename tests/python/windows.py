@@ -49,6 +49,8 @@ def attribute_warnings(call):
     """Runs call() and returns (its result, the texts of the AttributeError warnings it issued)."""
     with warnings.catch_warnings(record=True) as caught:
         warnings.simplefilter("always")
+        # The category is no Warning subclass, so only a filter of its own keeps a repeated text.
+        warnings.simplefilter("always", AttributeError)
         result = call()
     return result, [str(w.message) for w in caught if issubclass(w.category, AttributeError)]
 

@@ -55,8 +55,11 @@ Creator::Creator(PyObject* const* slots, int labelSlot, bool invalidWhenEmpty, P
     ProcessKeywords(slots, keywords, kwargs);
 }
 
-void Warn(int32_t level, const char* text) {
-    Report(level, "%s", text);
+void Warn(int32_t level, const char* text, WarnLine line) {
+    if (line == WarnLine::Bare)
+        ReportLine(level, text);
+    else
+        Report(level, "%s", text);
     FuncWarning(PyExc_AttributeError, "%s", text);
 }
 
@@ -76,9 +79,9 @@ const char* ReadBitmapArgument(PyObject* value, CBitmap& out) {
     return kNotValidText;
 }
 
-bool ReadBitmapOrWarn(PyObject* value, CBitmap& out) {
+bool ReadBitmapOrWarn(PyObject* value, CBitmap& out, WarnLine line) {
     const char* failure = ReadBitmapArgument(value, out);
-    if (failure != nullptr) Warn(kDebugWarning, failure);
+    if (failure != nullptr) Warn(kDebugWarning, failure, line);
     return failure == nullptr;
 }
 
@@ -88,22 +91,18 @@ std::optional<int32_t> ReadNextY(PyObject* value) {
     return y;
 }
 
-BgColours ReadBgColours(PyObject* first, PyObject* second, const char* firstUnknownText) {
+BgColours ReadBgColours(PyObject* first, PyObject* second, const char* firstUnknownText, WarnLine line) {
     BgColours colours;
-    bool warned = false;
     if (GetColorPair(first, colours.first, colours.second)) {
-        if (!colours.first.isValid()) {
-            Warn(kDebugWarning,
-                 "Dev bgColor was not set because the first color was not recognized as a color.");
-            warned = true;
-        }
+        if (!colours.first.isValid())
+            Warn(kDebugWarning, "Dev bgColor was not set because the first color was not recognized as a color.",
+                 line);
         if (!colours.second.isValid())
-            Warn(kDebugWarning, "The second color specified was not recognized as a color.");
+            Warn(kDebugWarning, "The second color specified was not recognized as a color.", line);
     }
     if (!colours.first.isValid()) {
         colours.first = GetPyRgbColor(first, RgbColor{});
-        // One warning for one unknown first colour, whichever way it was written.
-        if (!colours.first.isValid() && !warned) Warn(kDebugWarning, firstUnknownText);
+        if (!colours.first.isValid()) Warn(kDebugWarning, firstUnknownText, line);
     }
     if (!colours.second.isValid()) colours.second = GetPyRgbColor(second, RgbColor{});
     return colours;

@@ -48,27 +48,34 @@ inline bool BoolOr(PyObject* value, bool fallback) {
     return value == Py_True ? true : value == Py_False ? false : fallback;
 }
 
+// How a warning's debug line reads: behind the function-name prefix, as reports do, or the bare
+// text (the background and bitmap functions of the toolkit's own panel).
+enum class WarnLine { Prefixed, Bare };
+
 // A debug line at the level and a Python warning of category AttributeError, with the same text.
-void Warn(int32_t level, const char* text);
+void Warn(int32_t level, const char* text, WarnLine line = WarnLine::Prefixed);
 
 // The bitmap argument: a path to an image file, a bitmap object or a numpy array. On success out
 // holds the pixels (a copy: the caller's objects may change while the panel uses them) and the
 // result is null; otherwise out is empty and the result is the failure's text.
 const char* ReadBitmapArgument(PyObject* value, CBitmap& out);
 // The same, a failure warned about at level Warning and given as false.
-bool ReadBitmapOrWarn(PyObject* value, CBitmap& out);
+bool ReadBitmapOrWarn(PyObject* value, CBitmap& out, WarnLine line = WarnLine::Prefixed);
 
 // The y of the next control: a number, or a warning at level Error and nothing.
 std::optional<int32_t> ReadNextY(PyObject* value);
 
-// The colours of a background: a text "name1,name2", or a first and a second colour value. A first
-// colour that is not recognised is warned about with firstUnknownText, an unknown second name of a
-// pair with its own text; both at level Warning.
+// The colours of a background: a text "name1,name2", or a first and a second colour value. An
+// unknown name in a pair is warned about (the first with the panel's "not set" text, the second
+// with its own); a first colour that is still not recognised once the first argument was read as
+// a colour value is warned about with firstUnknownText. So an unknown first name of a pair gives
+// two warnings: the pair's, then the outcome's. All at level Warning.
 struct BgColours {
     RgbColor first;
     RgbColor second;
 };
-BgColours ReadBgColours(PyObject* first, PyObject* second, const char* firstUnknownText);
+BgColours ReadBgColours(PyObject* first, PyObject* second, const char* firstUnknownText,
+                        WarnLine line = WarnLine::Prefixed);
 
 // The panel settings of the keyword arguments, in the order written: loc or location, bgcolor,
 // bgbitmap, ypos, autoclosex, autoclose, closeable and topbar (which decides whether the later

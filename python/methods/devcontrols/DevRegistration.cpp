@@ -1,14 +1,11 @@
 #include "python/methods/devcontrols/DevRegistration.h"
 
-#include <cctype>
 #include <cstdio>
 #include <new>
-#include <string>
 
 #include "controls/kinds/Button.h"
 #include "controls/kinds/Slider.h"
 #include "python/methods/devcontrols/DevArguments.h"
-#include "python/module/Convert.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/InterpreterLock.h"
 #include "python/module/ModuleState.h"
@@ -72,8 +69,9 @@ void BindPosValue(stSliderClass_t& record, const char* key, PyObject* value) {
         return;
     }
     Report(kDebugTrace, "PosValue: Value Found");
-    // Item 0 holds the slider's position from the start: the next event pass writes it only once
-    // the slider moves, and until then the program reads the position it starts at.
+    // Item 0 holds the slider's position from the start, not a marker value: the next event pass
+    // writes it only once the slider moves, and a program that reads (or draws with) the list
+    // before that gets the position the slider starts at.
     const int32_t position = Unlocked([&] { return record.slider->GetPos(); });
     if (PyObject* start = PyFloat_FromDouble(position)) PyList_SetItem(value, 0, start);
     Py_INCREF(value);
@@ -98,16 +96,6 @@ void PosValue(stSliderClass_t* record, int index, const char* key, PyObject* val
     }
     BindPosValue(*record, key, value);
     Report(kDebugTrace, "Found Pos Value -- type = %s", Py_TYPE(value)->tp_name);
-}
-
-bool IsSliderKey(PyObject* key) {
-    const char* text = PyTextUtf8(key);
-    if (text == nullptr) return false;
-    std::string name = RemoveUnderscores(text);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (const char* const* known = kSliderKeys; *known != nullptr; ++known)
-        if (name == *known) return true;
-    return false;
 }
 
 }  // namespace
@@ -154,21 +142,6 @@ void BindSliderKeywords(stSliderClass_t* record, PyObject* kwargs) {
     ForEachKeyword(kwargs, kSliderKeys, [record](int index, const char* key, PyObject* value) {
         PosValue(record, index, key, value);
     });
-}
-
-PyObject* WithoutSliderKeywords(PyObject* kwargs) {
-    if (kwargs == nullptr || !PyDict_Check(kwargs)) return nullptr;
-    PyObject* kept = PyDict_New();
-    if (kept == nullptr) return nullptr;
-    PyObject* key = nullptr;
-    PyObject* value = nullptr;
-    Py_ssize_t position = 0;
-    while (PyDict_Next(kwargs, &position, &key, &value))
-        if (!IsSliderKey(key) && PyDict_SetItem(kept, key, value) != 0) {
-            Py_DECREF(kept);
-            return nullptr;
-        }
-    return kept;
 }
 
 }  // namespace Corv

@@ -41,11 +41,8 @@ int RegisterDevSlider(CorvPycorv::stSliderClass_t* record);
 // The dev-window slider's list binding: the keys posvalue, eventfunc, movefunc, eventvalue and
 // movevalue of the keyword dictionary, applied to the record (null: the slider was not made, and
 // every key is warned about). posvalue takes a list of at least one item, which item 0 then follows
-// (it is given the slider's position at once), or None, which unbinds; the other keys are accepted
-// and change nothing.
+// (it is given the slider's position at once, not a marker value), or None, which unbinds; the
+// other keys are accepted and change nothing.
 void BindSliderKeywords(CorvPycorv::stSliderClass_t* record, PyObject* kwargs);
-// A copy of the keyword dictionary without those five keys (a new reference; null when there is
-// none), for the keyword conversion, which does not know them.
-PyObject* WithoutSliderKeywords(PyObject* kwargs);
 
 }  // namespace Corv

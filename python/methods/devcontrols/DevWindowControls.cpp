@@ -111,14 +111,12 @@ PyObject* DevRadioButtons(PyObject*, PyObject* args, PyObject* kwargs) {
     });
 }
 
-// The slider's own keys (posvalue and the event keys) are taken out before the keyword conversion,
-// which would warn that it does not know them.
+// The slider's own keys (posvalue and the event keys) also reach the keyword conversion, which
+// does not know them and warns about each; the binding acts on them all the same.
 PyObject* DevSlider(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"DevSlider", "([optional] CheckboxName,[optional] options)", 0};
     return DispatchCall(kSpec, args, [&](PyObject** slots) {
-        PyObject* known = WithoutSliderKeywords(kwargs);
-        const DevArgs::Creator call(slots, 0, true, known);
-        Py_XDECREF(known);
+        const DevArgs::Creator call(slots, 0, true, kwargs);
         CSlider* slider = AddShown([&] { return CCorvane::DevSlider(call.Label(), call.Options()); });
         CorvPycorv::stSliderClass_t* record = NewDevSliderRecord(slider);
         BindSliderKeywords(record, kwargs);
@@ -165,7 +163,7 @@ PyObject* DevBitmap(PyObject*, PyObject* args, PyObject* kwargs) {
         KeywordArgs keywords;
         ProcessKeywords(slots, keywords, kwargs);
         CBitmap bitmap;
-        if (!DevArgs::ReadBitmapOrWarn(slots[0], bitmap)) return false;
+        if (!DevArgs::ReadBitmapOrWarn(slots[0], bitmap, DevArgs::WarnLine::Bare)) return false;
         OnPanelThread([&] {
             return CCorvane::DevBitmap(bitmap, title.present ? title.text.GetText() : nullptr,
                                        keywords.Chain());

@@ -29,7 +29,8 @@ PyObject* DevSetBgColor(PyObject*, PyObject* args) {
     return DispatchCall(kSpec, args, [](PyObject** slots, PyObject*&) {
         const DevArgs::BgColours colours = DevArgs::ReadBgColours(
             slots[0], slots[1],
-            "Dev bgColor was not set because the first color was not recognized as a color.");
+            "Dev bgColor was not set because the first color was not recognized as a color.",
+            DevArgs::WarnLine::Bare);
         const bool showBar = BoolOr(slots[2], true);
         if (colours.first.isValid())
             OnPanelThread([&] { return kPanel.SetBgGradient(colours.first, colours.second, showBar); });
@@ -44,7 +45,7 @@ PyObject* DevSetBgBitmap(PyObject*, PyObject* args, PyObject* kwargs) {
         KeywordArgs keywords;
         ProcessKeywords(slots, keywords, kwargs);
         CBitmap bitmap;
-        if (!DevArgs::ReadBitmapOrWarn(slots[0], bitmap)) return false;
+        if (!DevArgs::ReadBitmapOrWarn(slots[0], bitmap, DevArgs::WarnLine::Bare)) return false;
         OnPanelThread([&] { return kPanel.SetBgBitmap(bitmap, showBar, keywords.Chain()); });
         return true;
     });
