@@ -195,7 +195,37 @@ def check_dev_panel(shots):
     assert 0.25 < orange.mean() < 0.32  # a disc of radius about 120: pi * 120^2 / 400^2 = 0.28
 
 
+# --- controls form -------------------------------------------------------------------------------
+
+GOLD_DISC, PAPER = (250, 204, 21), (248, 250, 252)
+
+
+def check_controls_form(shots):
+    """The values the program set (size 64, four copies, the third colour) and the controls' own
+    starting values (the first radio button, the ticked box, the list box before any double-click)
+    came back through the read functions: four filled gold discs of diameter 64 on the paper
+    backdrop, three in the top row and one below; the slider's track is filled to 64 of 20..80, the
+    box is ticked, and the text widget wrote its summary."""
+    image = one_shot(shots, "Controls_form")
+    assert image.shape == (480, 720, 3)
+    assert near(image[0, 0], NIGHT, 4).all()
+    preview = image[72:328, 384:688]
+    discs = near(preview, GOLD_DISC)
+    centres = [(64, 51), (64, 152), (64, 253), (192, 152)]  # (row, column) in the preview
+    for row, column in centres:
+        assert discs[row - 21:row + 22, column - 21:column + 22].all(), (row, column)
+        assert not discs[row - 36, column] and not discs[row, column + 36], (row, column)
+    assert abs(discs.sum() - len(centres) * 3.1416 * 32 ** 2) < 400  # filled, not outlined
+    assert near(preview[192, 51], PAPER, 4).all() and near(preview[192, 253], PAPER, 4).all()
+    track = near(image[178, 41:323], (0, 120, 215), 30)
+    assert abs(track.sum() - (64 - 20) / (80 - 20) * 282) < 12
+    assert near(image[140:147, 36:48], (52, 120, 246), 40).any()  # the tick box is blue when ticked
+    assert not near(image[104:111, 136:148], (52, 120, 246), 40).any()  # the second radio button is not
+    assert (image[380:440, 384:700].max(axis=2) > 200).sum() > 300  # the summary's light text
+
+
 CHECKS = {
+    "controls_form.py": check_controls_form,
     "dev_panel.py": check_dev_panel,
     "draggable_points.py": check_draggable_points,
     "image_view.py": check_image_view,
