@@ -47,13 +47,22 @@ def test_every_function_of_the_method_table_has_an_entry_and_every_entry_a_funct
 
 
 def examples():
+    """(line, code) of each fenced python block."""
     text = reference_text()
-    found = [(text.count("\n", 0, match.start()) + 1, match.group(1)) for match in EXAMPLE.finditer(text)]
-    assert len(found) >= 14, "an example for each family"
-    return found
+    return [(text.count("\n", 0, match.start()) + 1, match.group(1)) for match in EXAMPLE.finditer(text)]
 
 
-@pytest.mark.parametrize("line, code", examples(), ids=lambda value: f"line{value}" if isinstance(value, int) else "")
+def test_every_family_shows_an_example():
+    families = re.split(r"^## ", reference_text(), flags=re.MULTILINE)[1:]
+    without = [family.splitlines()[0] for family in families
+               if not family.startswith("Conventions") and EXAMPLE.search(family) is None]
+    assert without == []
+
+
+EXAMPLES = examples()
+
+
+@pytest.mark.parametrize("line, code", EXAMPLES, ids=[f"line{line}" for line, _ in EXAMPLES])
 def test_the_example_runs_headless_and_ends_by_itself(line, code):
     result = run_python(code, env={"CORV_DISPLAY": "headless"}, timeout=60)
     assert result.returncode == 0, f"docs/python.md line {line}:\n{result.stderr}"
