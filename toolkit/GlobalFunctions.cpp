@@ -103,8 +103,8 @@ void DestroyOnGuiThread(void* hwnd) {
                      reinterpret_cast<LPARAM>(hwnd));
 }
 
-// The four NewWindow forms (those that take options alone pass a size of 0 x 0). debugForms: the
-// title and options forms, which start debug mode.
+// The four NewWindow forms. sizeGiven: the size arguments are the caller's (not the forms that
+// take options alone); debugForms: the title and options forms, which start debug mode.
 CWindow* MakeTopLevelWindow(int32_t x, int32_t y, int32_t width, int32_t height, const char* title,
                             const ckw& options, bool debugForms) {
     CCorvane* corvane = Ready();
@@ -132,13 +132,10 @@ CWindow* MakeTopLevelWindow(int32_t x, int32_t y, int32_t width, int32_t height,
     const bool fullScreen = Flag(table, kwId::FullScreen);
     const bool nonPrimary = Flag(table, kwId::NonPrimary);
 
-    // A size the caller gave on both sides is the size asked for: the size option (which callers such
-    // as the Python layer have already weighed against their own options) counts only when a side
-    // is missing.
-    const bool argumentsGiveBoth = width >= 1 && height >= 1;
     int32_t w = 0, h = 0;
-    const bool sizeFromOptions = !argumentsGiveBoth && OptionSize(table, w, h);
+    const bool sizeFromOptions = OptionSize(table, w, h);
     if (!sizeFromOptions) {
+        const bool argumentsGiveBoth = width >= 1 && height >= 1;
         w = width < 1 ? kDefaultWidth : width;
         h = height < 1 ? kDefaultHeight : height;
         if (fullScreen && !argumentsGiveBoth) {

@@ -91,6 +91,10 @@ bool NewWindowBody(PyObject** slots, PyObject* kwargs, int32_t& id) {
     }
     ReadPlaceKeywords(table, place);
     if (hasOptions) ReadPlaceWords(options.Reader(), place);  // the option text wins over keywords
+    // The toolkit lets a size node win over the size it is given; a size keyword's node is restated
+    // with the size weighed here, so an option object's SizeX still wins over size=(w, h).
+    if (table.Has(kwId::Size) && keywords.list.count < kKeywordNodeCapacity)
+        keywords.list.Add(kw::Size(place.width, place.height));
     if (!title.text.IsEmpty() && keywords.list.count < kKeywordNodeCapacity)
         keywords.list.Add(kw::Title(title.text.GetText()));
     CWindow* window = CCorvane::NewWindow(place.x, place.y, place.width, place.height, keywords.Chain());

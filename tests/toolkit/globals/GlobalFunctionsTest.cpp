@@ -69,9 +69,7 @@ TEST_F(GlobalFunctionsTest, NewWindowTakesItsSizeAndPlaceByItsRules) {
         {"size 0 x 500 is no size", kOptions, 0, 0, 0, 0, 0, 500, false, 50, 50, 1200, 800},
         {"title and a place", kTitle, 0, 0, 0, 0, -1, 0, true, 70, 80, 1200, 800},
         {"a missing side replaced alone", kPlaced, 10, 20, 0, 300, -1, 0, false, 10, 20, 1200, 300},
-        {"the size option when a side is missing", kPlaced, 10, 20, 0, 300, 640, 480, false, 10, 20, 640, 480},
-        {"both sides given win over the size option", kPlaced, 10, 20, 300, 200, 640, 480, false, 10, 20, 300,
-         200},
+        {"the size option wins", kPlaced, 10, 20, 0, 300, 640, 480, false, 10, 20, 640, 480},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
