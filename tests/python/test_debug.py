@@ -44,10 +44,11 @@ def test_message_text_is_used_as_it_stands_and_cut_to_299_characters(corvtest, c
 
 def test_set_debug_maps_numbers_to_levels_and_reports(pycorv, corvtest, capfd, debug_level):
     debug_level("off")
+    pycorv.GetColor("red")  # SetDebug records no name of its own: its line carries this call's
     capfd.readouterr()
     assert pycorv.SetDebug(2) is True
     out = capfd.readouterr().out
-    assert out == "pycorv debug: pycorv[Info] SetDebug(): Debug level set to Error\n\n"
+    assert out == "pycorv debug: pycorv[Info] GetColor(): Debug level set to Error\n\n"
     assert corvtest.DebugLevel() == 5
     for number, level in [(1, 4), (3, 7), (True, 4), (99, 0), (2, 5), (2**70, 0), (-1, 0)]:
         assert pycorv.SetDebug(number) is True
@@ -77,12 +78,12 @@ def test_set_debug_refuses_what_is_not_an_int(pycorv, corvtest, debug_level, val
                                          ("\tfatal\n", 6), ("Verbose", 2), ("debug", 3), ("info", 1)])
 def test_set_debug_str_accepts_level_names(pycorv, corvtest, capfd, debug_level, name, level):
     debug_level("off")
-    pycorv.GetColor("red")  # the lines name SetDebugStr, not the call before it
+    pycorv.GetColor("red")  # SetDebugStr records no name of its own: its lines carry this call's
     capfd.readouterr()
     assert pycorv.SetDebugStr(name) is True
     assert corvtest.DebugLevel() == level
     cleaned = "".join(c for c in name.lower() if ord(c) > 32)
-    assert capfd.readouterr().out == f'pycorv debug: pycorv[*Info] SetDebugStr(): Set Debug Output to "{cleaned}".\n'
+    assert capfd.readouterr().out == f'pycorv debug: pycorv[*Info] GetColor(): Set Debug Output to "{cleaned}".\n'
     assert pycorv.SetDebugStr(name) is False  # unchanged: nothing printed
     assert capfd.readouterr().out == ""
 
@@ -98,9 +99,9 @@ def test_set_debug_str_refusals(pycorv, corvtest, capfd, debug_level):
 @pytest.mark.parametrize("name, cleaned", [(" Lo ud", "loud"), ("\tNO SUCH\n", "nosuch"), ("Wärn 100%", "wärn100%")])
 def test_set_debug_str_names_an_unknown_level_cleaned(pycorv, corvtest, capfd, debug_level, name, cleaned):
     debug_level("off")
-    pycorv.GetColor("red")  # the line names SetDebugStr, not the call before it
+    pycorv.GetColor("red")  # the line carries the name of the call before SetDebugStr
     capfd.readouterr()
     assert pycorv.SetDebugStr(name) is False  # printed even at Off
     assert capfd.readouterr().out == (
-        f'pycorv debug: pycorv[*Info] SetDebugStr(): Could not set debug type: "{cleaned}".\n')
+        f'pycorv debug: pycorv[*Info] GetColor(): Could not set debug type: "{cleaned}".\n')
     assert corvtest.DebugLevel() == 0

@@ -14,10 +14,10 @@ const std::map<std::string, int32_t>& DebugLevelNames() {
     return names;
 }
 
-// Both setters name the call, so that their lines carry their own name rather than the name of
-// whatever function ran before them.
+// Neither setter records a name of its own: their lines carry the name of the call before them
+// (the frame still turns failures into Python errors).
 PyObject* SetDebug(PyObject*, PyObject* level) {
-    CCallFrame frame("SetDebug");
+    CCallFrame frame(nullptr);
     DebugContext* context = GetDebugContext();
     if (context == nullptr || !IsPyInt(level)) Py_RETURN_FALSE;
     int32_t newLevel = kDebugOff;
@@ -47,7 +47,7 @@ PyObject* SetDebug(PyObject*, PyObject* level) {
 }
 
 PyObject* SetDebugStr(PyObject*, PyObject* name) {
-    CCallFrame frame("SetDebugStr");
+    CCallFrame frame(nullptr);
     DebugContext* context = GetDebugContext();
     const char* text = PyTextUtf8(name);
     if (context == nullptr || text == nullptr) Py_RETURN_FALSE;
