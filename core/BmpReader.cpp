@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/PictureLimit.h"
+
 namespace Corv {
 
 namespace {
@@ -41,6 +43,8 @@ bool ReadLayout(const uint8_t* d, size_t length, BmpLayout& layout) {
     layout.bitCount = U16(d + 28);
     const uint32_t compression = U32(d + 30);
     if (headerSize < 40 || layout.width <= 0 || layout.height <= 0) return false;
+    if (!ReadablePictureSize(static_cast<uint32_t>(layout.width), static_cast<uint32_t>(layout.height)))
+        return false;
     if (layout.bitCount != 24 && layout.bitCount != 32) return false;
     if (compression == kBitFields && layout.bitCount == 32) {
         // Only the usual blue, green, red byte order, read from the masks behind the info header.

@@ -9,6 +9,8 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include "core/PictureLimit.h"
+
 namespace Corv {
 
 namespace {
@@ -106,7 +108,8 @@ bool Decode(CBitmap& target, const void* data, size_t length) {
     jpeg_create_decompress(&info);
     UseMemorySource(&info, source, data, length);
     jpeg_read_header(&info, TRUE);
-    if (info.num_components != 1 && info.num_components != 3) {
+    if ((info.num_components != 1 && info.num_components != 3) ||
+        !ReadablePictureSize(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return false;
     }

@@ -1,7 +1,8 @@
 // JPEG decoding from memory through libjpeg. Each decode keeps its own data source and error
 // manager, so decodes may run on several threads at once. Pictures with other than 1 (grey) or 3
-// (colour) components are refused. The bitmap is stored bottom-up (the top scanline in the last
-// memory row), blue, green, red.
+// (colour) components are refused, and so are pictures whose header declares more than
+// kMaxReadPixels pixels (before anything is allocated for them). The bitmap is stored bottom-up
+// (the top scanline in the last memory row), blue, green, red.
 #pragma once
 
 #include <cstddef>

@@ -6,6 +6,8 @@
 
 #include <png.h>
 
+#include "core/PictureLimit.h"
+
 namespace Corv {
 
 namespace {
@@ -105,6 +107,7 @@ bool CPng::Decode(CBitmap& target) {
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
+    if (!ReadablePictureSize(width, height)) png_error(png, "Picture too large (over 268435456 pixels).");
     const int colourType = png_get_color_type(png, info);
     hasAlpha = (colourType & PNG_COLOR_MASK_ALPHA) != 0;
 

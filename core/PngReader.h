@@ -1,7 +1,8 @@
 // CPng: the PNG reader, through libpng. Every decoded picture carries a mask (its alpha channel, or
 // 255 everywhere); palette, grey and 16-bit pictures are converted to 8-bit blue, green, red. The
-// bitmap is stored bottom-up. A reader object holds the state of one decode at a time; separate
-// readers may decode on separate threads.
+// bitmap is stored bottom-up. A picture whose header declares more than kMaxReadPixels pixels is
+// refused before anything is allocated for it. A reader object holds the state of one decode at a
+// time; separate readers may decode on separate threads.
 #pragma once
 
 #include <cstdint>

@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include <jpeglib.h>
+#include <sys/mman.h>
 
 #include "core/BmpReader.h"
 #include "core/JpegReader.h"
+#include "core/PictureLimit.h"
 #include "core/PngReader.h"
 
 using namespace Corv;
@@ -101,6 +105,74 @@ Bytes ColourJpeg() {
 bool Near(const RgbColor& a, const RgbColor& b, int tolerance = 12) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance;
+}
+
+
+// ---- Pictures that declare a huge size -------------------------------------------------------------
+
+// The process's peak resident size in kB since the last ResetPeak.
+long PeakKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+    return -1;
+}
+bool ResetPeak() {
+    std::ofstream refs("/proc/self/clear_refs");
+    refs << "5";
+    refs.flush();
+    return refs.good();
+}
+
+uint32_t Crc32(const uint8_t* data, size_t length) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= data[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+void PutBigEndian(Bytes& out, uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+void PutChunk(Bytes& out, const char* type, const Bytes& data) {
+    PutBigEndian(out, static_cast<uint32_t>(data.size()));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    PutBigEndian(out, Crc32(out.data() + start, out.size() - start));
+}
+
+// An 8-bit RGB PNG declaring width x height whose data holds four zero bytes.
+Bytes PngDeclaring(uint32_t width, uint32_t height) {
+    Bytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    Bytes header;
+    PutBigEndian(header, width);
+    PutBigEndian(header, height);
+    header.insert(header.end(), {8, 2, 0, 0, 0});
+    PutChunk(png, "IHDR", header);
+    PutChunk(png, "IDAT", {120, 156, 99, 96, 96, 96, 0, 0, 0, 4, 0, 1});
+    PutChunk(png, "IEND", {});
+    return png;
+}
+
+// An 8 x 8 colour JPEG whose frame header is patched to declare width x height.
+Bytes JpegDeclaring(uint16_t width, uint16_t height) {
+    Bytes jpeg = EncodeJpeg(8, 8, 3, std::vector<uint8_t>(8 * 8 * 3, 128));
+    for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+            jpeg[i + 5] = static_cast<uint8_t>(height >> 8);
+            jpeg[i + 6] = static_cast<uint8_t>(height);
+            jpeg[i + 7] = static_cast<uint8_t>(width >> 8);
+            jpeg[i + 8] = static_cast<uint8_t>(width);
+            return jpeg;
+        }
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
 }
 
 }  // namespace
@@ -330,6 +402,77 @@ TEST(JpegReader, TruncatedDataEndsWithAMadeUpEndAndBadDataFails) {
     bool unexpected = true;
     EXPECT_TRUE(JpegToBitmap(nullptr, 10, &unexpected).isEmpty());
     EXPECT_FALSE(unexpected);
+}
+
+TEST(PictureReaders, RefuseADeclaredSizeAboveTheLimitBeforeAllocating) {
+    EXPECT_TRUE(ReadablePictureSize(16384, 16384));  // exactly the limit
+    EXPECT_TRUE(ReadablePictureSize(1, 1u << 28));
+    EXPECT_FALSE(ReadablePictureSize(16385, 16384));
+    EXPECT_FALSE(ReadablePictureSize(1u << 28, 2));
+    EXPECT_FALSE(ReadablePictureSize(0xFFFFFFFFu, 0xFFFFFFFFu));
+
+    // A 24-bit BMP just over the limit with all its rows present: the data is a mapping of zero pages
+    // that costs no memory until written, so only a decode would make the process grow.
+    constexpr int32_t kBmpWidth = 16385, kBmpHeight = 16384;
+    const size_t bmpLength = 54 + size_t{(kBmpWidth * 3 + 3) & ~3} * kBmpHeight;
+    void* mapped = mmap(nullptr, bmpLength, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                        -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    const Bytes bmpHeader = [] {
+        Bytes good = Fixture("rgb24.bmp");
+        Bytes header(good.begin(), good.begin() + 54);
+        for (int i = 0; i < 4; ++i) {
+            header[18 + i] = static_cast<uint8_t>(kBmpWidth >> (8 * i));
+            header[22 + i] = static_cast<uint8_t>(kBmpHeight >> (8 * i));
+        }
+        return header;
+    }();
+    std::memcpy(mapped, bmpHeader.data(), bmpHeader.size());
+
+    const Bytes pngHuge = PngDeclaring(26000, 26000), pngOver = PngDeclaring(16385, 16384);
+    const Bytes jpegHuge = JpegDeclaring(26000, 26000), jpegOver = JpegDeclaring(16384, 16385);
+    EXPECT_LT(pngHuge.size(), 100u);
+    EXPECT_LT(jpegHuge.size(), 1000u);
+    const auto png = [](const Bytes& data) {
+        return [&data] {
+            CPng reader;
+            CBitmap b;
+            bool ok = true;
+            const bool read = reader.ReadMemory(b, data.data(), static_cast<int64_t>(data.size()), &ok);
+            EXPECT_STRNE(reader.errorText.GetText(), "");
+            return read || ok || !b.isEmpty();
+        };
+    };
+    const auto jpeg = [](const Bytes& data) {
+        return [&data] {
+            int status = -1;
+            bool ok = true;
+            CBitmap b = CBitmap::Create(2, 2);
+            ReadJpegMemory(&status, b, data.data(), data.size(), &ok);
+            return ok || status != 0 || !b.isEmpty();
+        };
+    };
+    struct Case {
+        const char* label;
+        std::function<bool()> read;  // true when the reader took the picture (or failed unexpectedly)
+    } cases[] = {
+        {"BMP 16385 x 16384", [&] { return !ReadBMPMemory(mapped, bmpLength).isEmpty(); }},
+        {"PNG 26000 x 26000", png(pngHuge)},
+        {"PNG 16385 x 16384", png(pngOver)},
+        {"JPEG 26000 x 26000", jpeg(jpegHuge)},
+        {"JPEG 16384 x 16385", jpeg(jpegOver)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ResetPeak());
+        const long before = PeakKb();
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(c.read()) << c.label;
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(ms, 500) << c.label;
+        EXPECT_LT(PeakKb() - before, 32 * 1024) << c.label << ": the peak grew by kB";
+    }
+    munmap(mapped, bmpLength);
 }
 
 TEST(JpegReader, ConcurrentDecodesEachGetTheirOwnPicture) {
