@@ -1,6 +1,7 @@
 #include "tools/MouseRegionStyle.h"
 
 #include <charconv>
+#include <cmath>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -282,13 +283,14 @@ private:
         return next;
     }
 
-    // A decimal width; an empty value, or one without a number, leaves the width as it is.
+    // A decimal width; an empty value, one without a number, or one that is not a finite number
+    // (infinities and NaNs, which from_chars reads too) leaves the width as it is.
     static std::optional<float> ReadWidth(const std::string& token) {
         const char* begin = token.c_str();
         if (*begin == '+') ++begin;
         float value = 0;
         auto [end, error] = std::from_chars(begin, token.c_str() + token.size(), value);
-        if (error != std::errc() || end == begin) return std::nullopt;
+        if (error != std::errc() || end == begin || !std::isfinite(value)) return std::nullopt;
         return value;
     }
 

@@ -141,6 +141,35 @@ TEST(MouseRegionStyle, StyleTextsOverTheBuiltInStyle) {
     ExpectStyle(ParseStyle(nullptr, &builtIn), builtIn, "null text");
 }
 
+// A width that is not a finite number keeps the width the state had; finite ones are taken.
+TEST(MouseRegionStyle, WidthsThatAreNotFiniteNumbersLeaveTheWidth) {
+    Style base = Style::BuiltIn();
+    Widths(base, 2, 3, 4);
+    struct Case {
+        const char* text;
+        float normal, highlighted, selected;
+    } cases[] = {
+        {"pensize=inf", 2, 3, 4},
+        {"pensize=+inf", 2, 3, 4},
+        {"pensize=-inf", 2, 3, 4},
+        {"pensize=+infinity", 2, 3, 4},
+        {"pensize=nan", 2, 3, 4},
+        {"pensize=-nan", 2, 3, 4},
+        {"pensize=+nan", 2, 3, 4},
+        {"pensize=1e39", 2, 3, 4},   // beyond the float range
+        {"pensize=-1e39", 2, 3, 4},
+        {"pensize=5,-inf", 5, 3, 4},  // the other states keep theirs
+        {"pensize=-nan,6,+inf", 2, 6, 4},
+        {"pensize=1e30", 1e30f, 1e30f, 1e30f},  // huge but finite
+        {"pensize=7.5", 7.5f, 7.5f, 7.5f},
+    };
+    for (const Case& c : cases) {
+        Style want = base;
+        Widths(want, c.normal, c.highlighted, c.selected);
+        ExpectStyle(ParseStyle(c.text, &base), want, c.text);
+    }
+}
+
 TEST(MouseRegionStyle, WorkingDefaultIsTheBaseWhenNoneIsGiven) {
     Style circle = ParseStyle("circle;color={1,2,3}", &Style::BuiltIn());
     SetWorkingDefaultStyle(circle);
