@@ -1,11 +1,13 @@
 #include "toolkit/Corvane.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 
 #include "controls/ControlServices.h"
 #include "core/CoreServices.h"
@@ -41,6 +43,7 @@ std::mutex devWindowMutex;
 ToolkitPackage package{};
 std::mutex createMutex;
 wchar_t executablePath[2048];
+constexpr int32_t kReadySpinMs = 10;  // how long the start-up wait yields before it sleeps
 
 // The toolkit's services to the lower layers, installed when this file is linked in.
 struct InstallServices {
@@ -121,11 +124,22 @@ struct InstallServices {
     }
 } installServices;
 
-bool WaitForEngine() {
-    int32_t start = Platform::ClockMs();
-    while (!GetEngineGlobals().ready.load()) {
-        if (Platform::ClockMs() - start > CCorvane::kReadyTimeoutMs) return false;
-        Sleep(0);
+// Waits for the engine's ready flag for as long as the engine's thread lives: on a busy machine
+// that thread may take many seconds to be scheduled, and giving up would leave the process not
+// ready for good. False only when the thread ended without the engine becoming ready.
+bool WaitForEngine(HANDLE engineThread) {
+    const EngineGlobals& globals = GetEngineGlobals();
+    const int32_t start = Platform::ClockMs();
+    while (!globals.ready.load()) {
+        DWORD exitCode = 0;
+        if (!GetExitCodeThread(engineThread, &exitCode) || exitCode != STILL_ACTIVE)
+            return globals.ready.load() != 0;
+        // Yielding keeps a normal start quick; a long wait sleeps so as not to add to the load that
+        // delays the engine's thread.
+        if (Platform::ClockMs() - start < kReadySpinMs)
+            Sleep(0);
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }
@@ -216,8 +230,9 @@ void CCorvane::Init(const char* name) {
     singleton = this;
     GetModuleFileNameW(nullptr, executablePath, 2047);
     HANDLE thread = CreateThread(nullptr, 0, GuiThreadProc, executablePath, 0, nullptr);
+    const bool started = thread != nullptr && WaitForEngine(thread);
     if (thread != nullptr) CloseHandle(thread);
-    if (thread == nullptr || !WaitForEngine()) {
+    if (!started) {
         fprintf(stderr, "Fatal: the window engine did not start; the toolkit is not ready.\n");
         return;
     }

@@ -5,8 +5,9 @@
 // console title and the start banner. It lives until the process ends.
 //
 // The readiness test of every namespace-level function: the main window exists, its engine exists
-// and the engine host exists. Start-up waits for the engine at most kReadyTimeoutMs; after that the
-// toolkit stays not ready and every function gives its not-ready result.
+// and the engine host exists. Start-up waits for the engine for as long as the engine's thread
+// lives; when that thread ends without the engine becoming ready, the toolkit stays not ready and
+// every function gives its not-ready result.
 #pragma once
 
 #include <atomic>
@@ -51,7 +52,6 @@ struct ToolkitPackage {
 
 class CCorvane {
 public:
-    static constexpr int kReadyTimeoutMs = 10000;
     static constexpr const char* kDefaultTitle = "Corvane Console Mode Program.";
 
     // The singleton, constructed on first use (null only when that failed).

@@ -19,6 +19,7 @@
 #include "engine/host/EngineServices.h"
 #include "engine/start/GuiThread.h"
 #include "engine/start/WinEngineHost.h"
+#include "platform/base/FailureHook.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "tests/platform/user/ChildProcess.h"
@@ -435,6 +436,61 @@ TEST(CorvaneChild, TheBannerIsPrintedOnceOnATerminalAndNeverWhenRedirected) {
     EXPECT_EQ(redirected.exitCode, 0) << redirected.output;
     EXPECT_EQ(CountOf(redirected.output, banner), 0u) << redirected.output;
     EXPECT_NE(redirected.output.find("after"), std::string::npos) << redirected.output;
+}
+
+namespace {
+
+// Holds up the first window made (the engine thread's hidden window) by longer than start-up ever
+// waited before it would give up.
+bool DelayFirstWindow(Platform::FailurePoint point) {
+    static std::atomic<bool> delayed{false};
+    if (point == Platform::FailurePoint::CreateWindow && !delayed.exchange(true))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10500));
+    return false;
+}
+
+// Creates the toolkit and prints whether it became ready and how long that took.
+void StartAndReport() {
+    const auto start = std::chrono::steady_clock::now();
+    CCorvane::Create();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    printf("ready=%d after=%lld ms\n", CCorvane::IsReady() ? 1 : 0, static_cast<long long>(ms));
+    fflush(stdout);
+    _exit(0);
+}
+
+long long ReportedMs(const std::string& output) {
+    const size_t at = output.find("after=");
+    return at == std::string::npos ? -1 : std::atoll(output.c_str() + at + 6);
+}
+
+}  // namespace
+
+// Start-up waits for the engine while its thread lives, however slow, and stops waiting as soon as
+// that thread has ended without the engine.
+TEST(CorvaneChild, StartWaitsWhileTheEngineThreadLivesAndNoLonger) {
+    if (IsChildRole("slow")) {
+        Platform::SetFailureHook(DelayFirstWindow);
+        StartAndReport();
+    }
+    if (IsChildRole("ended")) {
+        CTestDriver::FailWindowCreation(1);  // the engine thread's hidden window: the thread returns
+        StartAndReport();
+    }
+    const char* filter = "CorvaneChild.StartWaitsWhileTheEngineThreadLivesAndNoLonger";
+    auto slow = RunChild(filter, "slow");
+    EXPECT_EQ(slow.exitCode, 0) << slow.output;
+    EXPECT_NE(slow.output.find("ready=1"), std::string::npos) << slow.output;
+    EXPECT_GE(ReportedMs(slow.output), 10500) << slow.output;
+
+    auto ended = RunChild(filter, "ended");
+    EXPECT_EQ(ended.exitCode, 0) << ended.output;
+    EXPECT_NE(ended.output.find("ready=0"), std::string::npos) << ended.output;
+    EXPECT_NE(ended.output.find("the window engine did not start"), std::string::npos) << ended.output;
+    const long long endedMs = ReportedMs(ended.output);
+    EXPECT_GE(endedMs, 0) << ended.output;
+    EXPECT_LT(endedMs, 5000) << ended.output;
 }
 
 // ---- SpinLock ---------------------------------------------------------------------------------
