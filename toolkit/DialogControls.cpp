@@ -251,6 +251,13 @@ bool CDialogEditBox::Focus() {
     return m_box->SetFocus();
 }
 
+bool CDialogEditBox::SelectAll() {
+    HWND hwnd = Handle();
+    if (hwnd == nullptr) return false;
+    SendMessageW(hwnd, EM_SETSEL, 0, -1);
+    return true;
+}
+
 void CDialogEditBox::DetachKeys() {
     if (m_box) m_box->keys = nullptr;
 }

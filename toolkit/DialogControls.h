@@ -91,6 +91,8 @@ public:
     bool SetLocation(int32_t x, int32_t y);
     bool Show(bool show);
     bool Focus();
+    // Selects the whole text: what is typed next replaces it.
+    bool SelectAll();
     void DetachKeys();
     bool Delete();
 

@@ -298,11 +298,13 @@ void CDialogLayout::OnTab(HWND from, bool backwards) {
     SetFocus(order[index]);
 }
 
-// The first edit box, else the first button, takes the keys: Enter then answers the dialog.
+// The first edit box, else the first button, takes the keys: Enter then answers the dialog. The
+// edit box's start text (an entry dialog's default) is selected, so that typing replaces it.
 void CDialogLayout::FocusFirst() {
     for (const DialogItem& item : m_items)
         if (item.kind == kDialogEditBox && item.edit) {
             item.edit->Focus();
+            item.edit->SelectAll();
             return;
         }
     for (const DialogItem& item : m_items)

@@ -458,6 +458,11 @@ void MoveCaret(HWND hwnd, CEditState& s, size_t caret, bool extend) {
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
+void SelectAll(HWND hwnd, CEditState& s) {
+    s.anchor = 0;
+    MoveCaret(hwnd, s, s.text.size(), true);
+}
+
 std::wstring NormaliseBreaks(const std::wstring& text, bool multiline) {
     std::wstring out;
     out.reserve(text.size());
@@ -564,6 +569,11 @@ void KeyDown(HWND hwnd, CEditState& s, WPARAM key) {
             if (control) Copy(hwnd, s);
             if (shift) Paste(hwnd, s);
             return;
+        case 'A':
+            // Taken on the key as well as on its character: a subclass that lets only some
+            // characters through (a number box) still selects all.
+            if (control && GetKeyState(VK_MENU) >= 0) SelectAll(hwnd, s);
+            return;
         default:
             return;
     }
@@ -573,8 +583,7 @@ void Character(HWND hwnd, CEditState& s, wchar_t c) {
     bool multi = Multiline(StyleOf(hwnd));
     switch (c) {
         case 1:  // Ctrl+A
-            s.anchor = 0;
-            MoveCaret(hwnd, s, s.text.size(), true);
+            SelectAll(hwnd, s);
             return;
         case 3:  // Ctrl+C
             Copy(hwnd, s);

@@ -13,9 +13,9 @@
 //
 // Keyboard: characters replace the selection; Backspace and Delete; Left, Right, Home, End (with
 // Ctrl: by word, to the ends of the text), Up, Down, Page Up, Page Down in multi-line boxes; Shift
-// with any of them extends the selection; Ctrl+A selects all; Ctrl+C / Ctrl+Insert copy,
-// Ctrl+X / Shift+Delete cut, Ctrl+V / Shift+Insert paste through the layer's own in-process
-// clipboard. ES_READONLY refuses every change. Mouse: a press places the caret (Shift+press
+// with any of them extends the selection; Ctrl+A selects all (on the key, so also in a box whose
+// subclass filters the characters); Ctrl+C / Ctrl+Insert copy, Ctrl+X / Shift+Delete cut, Ctrl+V /
+// Shift+Insert paste through the layer's own in-process clipboard. ES_READONLY refuses every change. Mouse: a press places the caret (Shift+press
 // extends), dragging selects, a double click selects a word; a multi-line box that can scroll
 // takes the wheel, otherwise the wheel goes to the parent.
 //

@@ -9,6 +9,7 @@ import pytest
 from pycorv_standin import Options
 
 OK, CANCEL, YES, NO = 0, 1, 2, 3
+VK_RETURN = 0x0D
 NO_TEXT = "Did not find text string as first parameter."
 
 
@@ -164,6 +165,26 @@ def test_get_string_asks_for_a_text_string_without_a_message(pycorv, dialogs):
     assert pycorv.Canceled() is False
     assert pycorv.GetString("Name") == ""
     assert pycorv.Canceled() is True
+
+
+@pytest.mark.parametrize("ask, typed, result", [
+    (lambda p: p.GetInteger("How many?", default=5), "20", 20),
+    (lambda p: p.GetFloat("Ratio", default=2.5), "20", 20.0),
+    (lambda p: p.GetString("Name", default="five"), "twenty", "twenty"),
+], ids=["GetInteger", "GetFloat", "GetString"])
+def test_typing_into_an_entry_dialog_replaces_its_default(pycorv, dialogs, ask, typed, result):
+    # The default shows selected: what the user types replaces it instead of adding to it (the
+    # caret before the default gave 205, 202.5 and "twentyfive").
+    dialogs.SetDialogHold(True)
+    answers = []
+    thread = threading.Thread(target=lambda: answers.append(ask(pycorv)))
+    thread.start()
+    assert dialogs.WaitForDialog(10000) is not None
+    dialogs.WaitIdle()
+    dialogs.TypeText(typed)
+    dialogs.PressKey(VK_RETURN)
+    thread.join(10)
+    assert not thread.is_alive() and answers == [result]
 
 
 @pytest.mark.parametrize("name, result", [("GetInteger", 0), ("GetFloat", 0.0), ("GetString", "")])

@@ -79,6 +79,25 @@ def test_pasted_text(window, box):
     assert _pycorv.InputBoxGetInteger(box) == -12 and _pycorv.InputBoxGetFloat(box) == -12.5
 
 
+@pytest.mark.parametrize("kind", ["plain", "numbers only", "integer range", "float range"])
+def test_ctrl_a_selects_everything_in_every_box(window, kind):
+    # Number and range boxes take only some characters; Ctrl+A still selects all, and typing
+    # replaces it.
+    keywords = {"numbersonly": True} if kind == "numbers only" else {}
+    box = _pycorv.WindowNewInputBox(window, 20, 80, 200, 0, "123", **keywords)
+    if kind == "integer range":
+        _pycorv.InputBoxSetRange(box, 0, 1000)
+    elif kind == "float range":
+        _pycorv.InputBoxSetRange(box, 0.0, 1000.0)
+    _corvtest.Click(_corvtest.ControlHandle(box), 5, 5)  # the caret at the start
+    _corvtest.WaitIdle()
+    _corvtest.PressCtrl("A")
+    _corvtest.WaitIdle()
+    _corvtest.TypeText("45")
+    _corvtest.WaitIdle()
+    assert _pycorv.InputBoxGetText(box) == "45"
+
+
 @pytest.mark.parametrize("low, high, typed, as_float", [
     (0, 10, "10.5", 10.5),     # integer mode compares the whole part only
     (0, 10.0, "10.5", 0.0),    # a float makes the range floating-point: 10.5 is outside
