@@ -3,6 +3,7 @@ defaults and update timer."""
 
 import os
 import struct
+import time
 import zlib
 
 import pytest
@@ -91,6 +92,58 @@ def test_read_image_file(tmp_path):
     assert str(error.value).startswith("Could not find Bitmap: ")
     assert _pycorv.ReadImageFile(missing, Options("NoError")) == 0
     assert _pycorv.ReadImageFile(missing, noerror=True) == 0
+
+
+def png_declaring(width, height):
+    """An 8-bit RGB PNG of black rows; only the first row is there for a large picture."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    rows = height if width * height <= 64 else 1
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes((1 + 3 * width) * rows))) +
+            chunk(b"IEND", b""))
+
+
+def jpeg_declaring(width, height):
+    """A grey baseline JPEG whose every block is flat mid-grey (one-bit codes for DC 0 and end of block),
+    its data cut short: the decoder supplies the rest."""
+    def segment(marker, payload):
+        return bytes([0xFF, marker]) + struct.pack(">H", len(payload) + 2) + payload
+    one_code = bytes([1] + [0] * 15)
+    return (b"\xff\xd8" + segment(0xDB, bytes([0]) + bytes([1]) * 64) +
+            segment(0xC0, struct.pack(">BHHB", 8, height, width, 1) + bytes([1, 0x11, 0])) +
+            segment(0xC4, bytes([0x00]) + one_code + bytes([0]) + bytes([0x10]) + one_code + bytes([0])) +
+            segment(0xDA, bytes([1, 1, 0x00, 0, 63, 0])) + bytes(16) + b"\xff\xd9")
+
+
+def bmp_declaring(width, height):
+    """A 24-bit BMP header; the rows are there only for a small picture."""
+    rows = bytes(((width * 3 + 3) & ~3) * height) if width * height <= 64 else b""
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 0, 0, 0, 0)
+    return struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54) + info + rows
+
+
+def peak_kb():
+    with open("/proc/self/status") as status:
+        return next(int(line.split()[1]) for line in status if line.startswith("VmHWM"))
+
+
+@pytest.mark.parametrize("make", [png_declaring, jpeg_declaring, bmp_declaring], ids=["PNG", "JPEG", "BMP"])
+def test_a_picture_file_declaring_a_huge_size_is_refused_at_once(tmp_path, make):
+    # A file of under 1 KB may declare 26000 x 26000 pixels (2 GB): it is refused before anything is
+    # allocated, as an unreadable picture. The same file declaring 8 x 8 reads.
+    small, huge = tmp_path / "small", tmp_path / "huge"
+    small.write_bytes(make(8, 8))
+    huge.write_bytes(make(26000, 26000))
+    assert huge.stat().st_size < 1024
+    assert _pycorv.ReadImageFile(str(small)) > 0
+    with open("/proc/self/clear_refs", "w") as refs:
+        refs.write("5")  # the peak resident size starts again from the current one
+    before, start = peak_kb(), time.monotonic()
+    with pytest.raises(AttributeError, match="^Could not find Bitmap: "):
+        _pycorv.ReadImageFile(str(huge))
+    assert time.monotonic() - start < 1.0
+    assert peak_kb() - before < 64 * 1024
 
 
 @pytest.mark.parametrize("name, expected", [
