@@ -72,14 +72,14 @@ bool CSlider::Usable() const {
 int32_t CSlider::GetPos() {
     if (!Usable()) return 0;
     const ControlRecord* record = m_binding.Record();
-    if (record->ctl.asFloat) return static_cast<int32_t>(std::trunc(record->ctl.value));
+    if (record->ctl.asFloat) return static_cast<int32_t>(std::trunc(record->SliderValue()));
     return m_binding.Engine()->Controls().SliderGetPos(record->handle);
 }
 
 double CSlider::GetPosf() {
     if (!Usable()) return 0.0;
     const ControlRecord* record = m_binding.Record();
-    return record->ctl.asFloat ? record->ctl.value : static_cast<double>(record->ctl.position);
+    return record->ctl.asFloat ? record->SliderValue() : static_cast<double>(record->SliderPosition());
 }
 
 bool CSlider::SetPos(int32_t value) {

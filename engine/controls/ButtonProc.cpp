@@ -55,7 +55,7 @@ bool IsCheckable(const ControlRecord& r) {
 // Calls the handler's slot once more with the second-call flag set (answer 3).
 void Repeat(ControlRecord& record, int answer, int code, int value = 0) {
     if (answer != kHandlerCallAgain) return;
-    if (record.buttonHandler != nullptr) SetHandlerSecondCall(record.buttonHandler->info, true);
+    SetControlSecondCall(record);
     record.DispatchButtonEvent(code, value);
 }
 

@@ -33,7 +33,13 @@ constexpr int32_t kHoverArmed = 1, kHoverCaptured = 2;
 
 }  // namespace
 
+// Both under the record lock, as the slot is written (AttachRecordHandler) and emptied (the
+// handler's destructor detaches it under that lock before it waits): the handler found is complete
+// and alive while its information is written.
 void ControlRecord::PrepareControlHandler() {
+    if (engine == nullptr) return;
+    std::lock_guard<std::mutex> lock(engine->RecordLock());
+    if (!IsLive()) return;
     if (HandlerInfo* info = HandlerInfoOf(*this))
         SetHandlerInfo(*info, hasUserId ? userId : -1, name.GetText(), ownerWrapper, false);
 }

@@ -32,8 +32,38 @@ CRecordPin LiveRecord(CEngineCore& engine, int32_t number) {
 
 }  // namespace
 
-void ControlRecord::UpdateRect(bool copyToOwner) {
-    if (parentHandle == nullptr || handle == nullptr) return;
+namespace {
+
+struct RectRefresh {
+    ControlRecord* record;
+    bool copyToOwner;
+    ControlBox box;
+    bool done;
+};
+
+void RefreshRect(void* data) {
+    auto& refresh = *static_cast<RectRefresh*>(data);
+    refresh.record->RefreshRectHere(refresh.copyToOwner);
+    const ControlRecord& r = *refresh.record;
+    refresh.box = ControlBox{r.x, r.y, r.width, r.height};
+    refresh.done = true;
+}
+
+}  // namespace
+
+// The geometry is the window's own: its thread paints from it (and refreshes it while it paints), so
+// it is written there, and a caller on another thread gets the refreshed box from that thread.
+ControlBox ControlRecord::UpdateRect(bool copyToOwner) {
+    if (parentHandle == nullptr || handle == nullptr) return ControlBox{x, y, width, height};
+    RectRefresh refresh{this, copyToOwner, ControlBox{}, false};
+    RunOnControlThread(*this, RefreshRect, &refresh);
+    // The GUI thread runs nothing for others once the engine's first window is gone: the refresh
+    // is then made here.
+    if (!refresh.done) RefreshRect(&refresh);
+    return refresh.box;
+}
+
+void ControlRecord::RefreshRectHere(bool copyToOwner) {
     RECT box{};
     GetWindowRect(handle, &box);
     RECT client{};
@@ -56,8 +86,8 @@ void ControlRecord::UpdateRect(bool copyToOwner) {
 
 POINT ControlRecord::GetPosition() {
     if (!IsLive() || handle == nullptr) return POINT{0, 0};
-    UpdateRect();
-    return POINT{x, y};
+    const ControlBox box = UpdateRect();
+    return POINT{box.x, box.y};
 }
 
 SIZE ControlRecord::GetSize(bool windowRect) const {
@@ -71,8 +101,8 @@ SIZE ControlRecord::GetSize(bool windowRect) const {
 
 POINT ControlRecord::PositionOf(ControlRecord* record) {
     if (record == nullptr) return POINT{0, 0};
-    record->UpdateRect();
-    return POINT{record->x, record->y};
+    const ControlBox box = record->UpdateRect();
+    return POINT{box.x, box.y};
 }
 
 POINT ControlRecord::ScreenPositionOf(const ControlRecord* record) {
@@ -132,19 +162,29 @@ bool SliderValueFromPosition(ControlRecord& slider, int32_t position) {
     if (!c.asFloat) return true;
     const int32_t last = c.steps - 1;
     if (position == c.defaultPosition) {
-        c.value = c.defaultValue;
+        slider.SetSliderValue(c.defaultValue);
     } else if (position >= last) {
-        c.value = c.max;
+        slider.SetSliderValue(c.max);
     } else if (position < 1) {
-        c.value = c.min;
+        slider.SetSliderValue(c.min);
     } else {
-        c.value = c.min + (c.max - c.min) * position / last;
+        slider.SetSliderValue(c.min + (c.max - c.min) * position / last);
     }
     return true;
 }
 
-bool CEngineControls::SizeControlToText(ControlRecord* record, bool redraw, HDC dc) {
-    if (record == nullptr || record->handle == nullptr) return false;
+namespace {
+
+struct SizeToTextRequest {
+    ControlRecord* record;
+    bool redraw;
+    HDC dc;
+};
+
+void SizeToText(void* data) {
+    const auto& request = *static_cast<SizeToTextRequest*>(data);
+    ControlRecord* record = request.record;
+    HDC dc = request.dc;
     ControlPart& c = record->ctl;
     const UINT flags = SWP_NOACTIVATE | SWP_NOZORDER;
     if (c.fixedSize) {
@@ -184,7 +224,17 @@ bool CEngineControls::SizeControlToText(ControlRecord* record, bool redraw, HDC 
     }
     c.sizedWidth = record->width;
     c.sizedHeight = record->height;
-    if (redraw) InvalidateRect(record->handle, nullptr, FALSE);
+    if (request.redraw) InvalidateRect(record->handle, nullptr, FALSE);
+}
+
+}  // namespace
+
+// The size, the text offsets and the window's text are what the control's painting reads: they are
+// changed on the thread that paints it.
+bool CEngineControls::SizeControlToText(ControlRecord* record, bool redraw, HDC dc) {
+    if (record == nullptr || record->handle == nullptr) return false;
+    SizeToTextRequest request{record, redraw, dc};
+    RunOnControlThread(*record, SizeToText, &request);
     return true;
 }
 

@@ -213,9 +213,9 @@ struct SliderPositionSet {
 void ApplySliderPosition(void* data) {
     auto& set = *static_cast<SliderPositionSet*>(data);
     ControlPart& c = set.record->ctl;
-    c.position = set.position;
+    set.record->SetSliderPosition(set.position);
     if (set.asValue)
-        c.value = set.value;
+        set.record->SetSliderValue(set.value);
     else if (!c.asFloat)
         c.intValue = set.position;
     SendMessageW(set.record->handle, TBM_SETPOS, TRUE, set.position);

@@ -89,15 +89,15 @@ int32_t CEngineControls::EditBoxGetID(RecordId id) {
 POINT CEngineControls::EditBoxGetLocation(RecordId id) {
     CRecordPin record = FindControl(id.value);
     if (!record) return POINT{0, 0};
-    record->UpdateRect();
-    return POINT{record->x, record->y};
+    const ControlBox box = record->UpdateRect();
+    return POINT{box.x, box.y};
 }
 
 SIZE CEngineControls::EditBoxGetSize(RecordId id) {
     CRecordPin record = FindControl(id.value);
     if (!record) return SIZE{0, 0};
-    record->UpdateRect();
-    return SIZE{record->width, record->height};
+    const ControlBox box = record->UpdateRect();
+    return SIZE{box.width, box.height};
 }
 
 SIZE CEngineControls::EditBoxGetCachedSize(RecordId id) {

@@ -89,7 +89,7 @@ bool IsNumberCharacter(int character, WPARAM wParam) {
 
 void Repeat(ControlRecord& record, int answer, int code, int value) {
     if (answer != kHandlerCallAgain) return;
-    if (record.editHandler != nullptr) SetHandlerSecondCall(record.editHandler->info, true);
+    SetControlSecondCall(record);
     record.DispatchEditBoxEvent(code, value);
 }
 

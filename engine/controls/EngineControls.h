@@ -36,6 +36,8 @@ public:
     // the creators of their types (controls/creation/), since they build the controls' styles.
     HWND BuildButton(ControlRecord& request);
     HWND BuildComboBox(ControlRecord& request);
+    // Sizes the control to its text (or to its fixed size) and notes where the text goes; runs on
+    // the thread that owns the control, which paints from what it notes (the caller waits).
     bool SizeControlToText(ControlRecord* record, bool redraw, HDC dc);
     bool SetControlFont(ControlRecord* record, const char* fontText);
     HBRUSH GetControlBrush(ControlRecord* record, HDC dc);

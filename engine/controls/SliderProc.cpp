@@ -31,7 +31,7 @@ bool HasHoverText(const ControlRecord& r) {
 
 void Repeat(ControlRecord& record, int answer, void* request) {
     if (answer != kHandlerCallAgain) return;
-    if (auto* handler = record.sliderHandler) SetHandlerSecondCall(handler->info, true);
+    SetControlSecondCall(record);
     record.DispatchSliderEvent(8, request);
 }
 
@@ -88,7 +88,7 @@ std::string ValueText(ControlRecord& record, int position) {
         return text;
     }
     if (record.ctl.asFloat) {
-        record.ctl.value = ValueAt(record, position);
+        record.SetSliderValue(ValueAt(record, position));
         std::snprintf(text, sizeof text, "%.4g", record.ctl.value);
     } else if (s.hasSpecial && position == s.specialPosition) {
         std::snprintf(text, sizeof text, "%.4g", s.specialValue);
@@ -179,7 +179,7 @@ int SliderWheel(ControlContext& context, ControlRecord& record) {
     const int delta = static_cast<int16_t>((context.wParam >> 16) & 0xFFFF);
     int position = WheelPosition(record, context.hwnd, delta);
     if (position != record.ctl.position) {
-        record.ctl.position = position;
+        record.SetSliderPosition(position);
         record.ctl.moved = 1;
         SendMessageW(context.hwnd, TBM_SETPOS, TRUE, position);
         LRESULT length = SendMessageW(context.hwnd, TBM_GETTHUMBLENGTH, 0, 0);

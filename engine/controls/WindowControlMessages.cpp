@@ -122,7 +122,7 @@ bool DispatchContext::OnSliderScroll() {
             changed = true;
         }
     }
-    c.position = position;
+    s.SetSliderPosition(position);
     if (c.asFloat)
         SliderValueFromPosition(s, position);  // the default position gives the default value
     else

@@ -80,20 +80,23 @@ inline constexpr int32_t kAnyRecordType = -1;
 // Puts a handler into a slot of the live record with the 0-based id (a record of `type`, unless
 // kAnyRecordType); the handler gets the engine and the user data and its Init runs. A null handler
 // empties the slot. False when no such record exists.
+//
+// The thread that owns the record's window reads the slot at every message, under the record lock
+// (CHandlerUse, and the kind's handler information, ControlKind.h): so the handler is made complete
+// first, its information filled in and Init run, and only then stored under that lock, whose release
+// publishes everything written before it.
 template <typename Handler, typename Field>
 bool AttachRecordHandler(CEngineCore& engine, int32_t id, int32_t type, Field ControlRecord::*slot,
                          Handler* handler, void* userData) {
     CRecordPin record = engine.FindControl(id);
     if (!record || (type != kAnyRecordType && record->type != type)) return false;
-    {
-        std::lock_guard<std::mutex> lock(engine.RecordLock());
-        record.get()->*slot = handler;
-    }
     if (handler != nullptr) {
         handler->info.engine = &engine;
         handler->info.userData = userData;
         handler->Init(userData);
     }
+    std::lock_guard<std::mutex> lock(engine.RecordLock());
+    record.get()->*slot = handler;
     return true;
 }
 

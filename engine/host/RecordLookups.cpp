@@ -163,32 +163,31 @@ Pair PairOf(CEngineCore& engine, int32_t id, int32_t type, bool copy, Read read)
     CRecordPin record = engine.FindControl(id);
     if (!record || record->type != type) return Pair{CEngineCore::kNoPair, CEngineCore::kNoPair};
     if (record->handle == nullptr) return Pair{0, 0};
-    record->UpdateRect(copy);
-    return read(*record.get());
+    return read(record->UpdateRect(copy));
 }
 
 }  // namespace
 
 POINT CEngineCore::ButtonGetLocation(int32_t id) {
-    return PairOf<POINT>(*this, id, kControlButton, true, [](const ControlRecord& r) {
+    return PairOf<POINT>(*this, id, kControlButton, true, [](const ControlBox& r) {
         return POINT{r.x, r.y};
     });
 }
 
 SIZE CEngineCore::ButtonGetSize(int32_t id) {
-    return PairOf<SIZE>(*this, id, kControlButton, true, [](const ControlRecord& r) {
+    return PairOf<SIZE>(*this, id, kControlButton, true, [](const ControlBox& r) {
         return SIZE{r.width, r.height};
     });
 }
 
 SIZE CEngineCore::SliderGetSize(int32_t id) {
-    return PairOf<SIZE>(*this, id, kControlSlider, true, [](const ControlRecord& r) {
+    return PairOf<SIZE>(*this, id, kControlSlider, true, [](const ControlBox& r) {
         return SIZE{r.width, r.height};
     });
 }
 
 SIZE CEngineCore::WindowGetSize(int32_t id) {
-    return PairOf<SIZE>(*this, id, kControlWindow, false, [](const ControlRecord& r) {
+    return PairOf<SIZE>(*this, id, kControlWindow, false, [](const ControlBox& r) {
         return SIZE{r.width, r.height};
     });
 }

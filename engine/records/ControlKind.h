@@ -39,7 +39,8 @@ struct ControlKind {
     UINT addStyle;
     UINT removeStyle;
     StandardClassSlot slot;
-    // The information block of the record's handler; null when the record has none.
+    // The information block of the record's handler; null when the record has none. Called with
+    // the engine's record lock held (the lock the handler slots are written under).
     HandlerInfo* (*handlerInfo)(ControlRecord& record);
     // WM_DESTROY of the control: frees the blocks the kind's part of the record owns (may be null).
     void (*release)(ControlRecord& record);

@@ -163,6 +163,11 @@ struct ControlPart {
     CBitmap* background;  // owned (freed when the record is removed or the capture is redone)
 };
 
+// A record's geometry as UpdateRect leaves it: the corner and the client size.
+struct ControlBox {
+    int32_t x, y, width, height;
+};
+
 // A menu record's part.
 struct MenuPart {
     HMENU menu;
@@ -250,6 +255,17 @@ struct ControlRecord {
     void MarkDeleted(bool on) {
         __atomic_store_n(&deleted, static_cast<uint8_t>(on ? 1 : 0), __ATOMIC_RELEASE);
     }
+    // A slider's track position and value change on the thread that owns the slider (its steps, and
+    // the setters by id, which run there) while the program reads them on its own thread: the
+    // changes and the program's reads go through these.
+    int32_t SliderPosition() const { return __atomic_load_n(&ctl.position, __ATOMIC_RELAXED); }
+    double SliderValue() const {
+        double value;
+        __atomic_load(&ctl.value, &value, __ATOMIC_RELAXED);
+        return value;
+    }
+    void SetSliderPosition(int32_t position) { __atomic_store_n(&ctl.position, position, __ATOMIC_RELAXED); }
+    void SetSliderValue(double value) { __atomic_store(&ctl.value, &value, __ATOMIC_RELAXED); }
     bool IsWindow() const { return type == kControlWindow; }
     bool IsMenu() const { return (type & kMenuTypeBit) != 0; }
 
@@ -301,9 +317,13 @@ struct ControlRecord {
     // Geometry and redrawing (controls/ControlOps.cpp). UpdateRect refreshes x and y (the window
     // rectangle's corner, in the parent's client coordinates unless the parent is the engine's root
     // window or its first window, which keep screen coordinates) and width and height (the client
-    // size); a record without a parent window stays as it is. With copyToOwner the control's box is
-    // also noted in the engine window it sits in (CEngineWindow::LastControlBox).
-    void UpdateRect(bool copyToOwner = false);
+    // size), and returns them; a record without a parent window stays as it is. With copyToOwner
+    // the control's box is also noted in the engine window it sits in (CEngineWindow::LastControlBox).
+    // The fields are written on the thread that owns the record's window, which paints from them:
+    // elsewhere the refresh runs on that thread while the caller waits, and a caller there reads
+    // the returned box, not the fields. RefreshRectHere is the refresh itself, on that thread.
+    ControlBox UpdateRect(bool copyToOwner = false);
+    void RefreshRectHere(bool copyToOwner);
     // (x, y) after a refresh; (0, 0) unless live with a window.
     POINT GetPosition();
     // (width, height) of the window rectangle (windowRect) or of the client rectangle.

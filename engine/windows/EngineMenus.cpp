@@ -37,7 +37,12 @@ int CEngineWindows::AttachMenu(int32_t menuId) {
     SetMenu(owner, record->menu.menu);
     CRecordPin window = FindControlByHwnd(owner, false);
     if (window && window->type == kControlWindow) {
-        if (window->win.engineWindow != nullptr) window->win.engineWindow->UpdateTextMetrics(nullptr, false);
+        // The owning thread has stored the client size the bar leaves (SetMenu's size messages);
+        // the text metrics follow it here, under the drawing lock the text writers use.
+        if (CEngineWindow* w = window->win.engineWindow) {
+            CDrawLock lock(*w, kLockUpdate);
+            if (lock) w->UpdateTextMetrics(nullptr, false);
+        }
         DrawMenuBar(owner);
     }
     return 1;

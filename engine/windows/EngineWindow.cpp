@@ -275,7 +275,7 @@ bool CEngineWindow::InitDrawing(int32_t width, int32_t height) {
     HFONT sliderText = GetFont("Arial,13", "DefaultSliderText", 1);
     HFONT buttonText = GetFont("Arial,13", "DefaultButtonText", 1);
     m_fonts.SetControlFonts(sliderText, buttonText);
-    UpdateTextMetrics(m_surface.MemoryDc(), false);
+    UpdateTextMetrics(m_surface.MemoryDc(), true);  // over the client area read above
     m_surface.UseMemoryDc();
     m_updates.SetBackBufferReady(true);
     m_updates.SetBufferMode(2);
@@ -376,8 +376,9 @@ void CEngineWindow::UpdateTextMetrics(HDC dc, bool keepClientRect) {
     TextState& text = m_text.State();
     text.lineHeight = extent.cy;
     text.halfCharWidth = extent.cx / 2;
-    if (!keepClientRect) m_size.ReadClient(m_handle);
-    text.textArea = text.clipOn ? text.clipRect : m_size.ClientRect();
+    RECT client = m_size.ClientRect();
+    if (!keepClientRect) GetClientRect(m_handle, &client);
+    text.textArea = text.clipOn ? text.clipRect : client;
     text.rows = 1;
     text.remainder = 1;
     if (text.lineHeight > 0) {
@@ -387,6 +388,8 @@ void CEngineWindow::UpdateTextMetrics(HDC dc, bool keepClientRect) {
 }
 
 void CEngineWindow::RecomputeTextRows() {
+    CDrawLock lock(*this, kLockUpdate);
+    if (!lock) return;
     m_size.ReadClient(m_handle);
     UpdateTextMetrics(nullptr, true);
 }

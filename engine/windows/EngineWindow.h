@@ -242,7 +242,14 @@ public:
     // The reach of a drawing between two corners (either order, any int64 values), `pad` pixels
     // wider all round for a pen.
     static RECT ReachBetween(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t pad = 0);
+    // The text metrics (line height, character width, the text area and its rows) measured again with
+    // the current font through `dc` (null: a DC of the window), over the stored client rectangle
+    // (keepClientRect) or the window's client area as it is now. With the drawing lock held (the
+    // text state's rule), or before the window is registered; it never stores the client size,
+    // which is the owning thread's to write.
     void UpdateTextMetrics(HDC dc, bool keepClientRect);
+    // On the thread that owns the window, after its client area changed: the client size read again
+    // and the text metrics measured over it, under the drawing lock (taken here).
     void RecomputeTextRows();
     void ClearClient(int32_t colour, int32_t colour2);
     void ClearCanvas(int32_t colour, int32_t colour2);

@@ -5,8 +5,9 @@
 // A part of CEngineWindow.
 //
 // Threads: drawing steps on callers' threads, the window procedure and the engine's auto-update
-// timer all read and write it; every field more than one thread uses is atomic. The buffer mode and
-// the skip flag are written by the program's thread only.
+// timer all read and write it; every field more than one thread uses is atomic (the buffer mode and
+// the skip flag are written by the program's thread, and read by the window procedure and the timer
+// too).
 #pragma once
 
 #include <atomic>
@@ -36,7 +37,7 @@ public:
     // Whether an update may copy the back buffer now (updates enabled, back buffer ready).
     bool CanFlush() const { return Enabled() && BackBufferReady(); }
     // 1: draw to the screen directly; 2: draw to the back buffer.
-    int32_t BufferMode() const { return m_bufferMode; }
+    int32_t BufferMode() const { return m_bufferMode.load(); }
     void SetBufferMode(int32_t mode) { m_bufferMode = mode; }
 
     // Time stamps (ms of the process clock).
@@ -70,14 +71,10 @@ public:
     void RequestSkip() {
         if (Immediate()) m_skipNext = 1;
     }
-    bool SkipPending() const { return m_skipNext != 0; }
+    bool SkipPending() const { return m_skipNext.load() != 0; }
     void SetSkipPending(bool skip) { m_skipNext = skip ? 1 : 0; }
     // Clears the skip; whether it was set.
-    bool TakeSkip() {
-        const bool skip = m_skipNext != 0;
-        m_skipNext = 0;
-        return skip;
-    }
+    bool TakeSkip() { return m_skipNext.exchange(0) != 0; }
 
     // The update-busy word keeps the update step, the memory switch (and paint-finishing step) and
     // text writing of one window apart: TakeBusy waits (yielding) until it is free, then holds it
@@ -105,11 +102,11 @@ private:
     std::atomic<uint8_t> m_immediate{0};
     std::atomic<int32_t> m_enabled{1};
     std::atomic<int32_t> m_backBufferReady{0};
-    int32_t m_bufferMode = 0;
+    std::atomic<int32_t> m_bufferMode{0};
     std::atomic<int32_t> m_lastUpdate{0};
     std::atomic<int32_t> m_lastRequest{0};
     std::atomic<int32_t> m_drawn{0};
-    uint8_t m_skipNext = 0;
+    std::atomic<uint8_t> m_skipNext{0};
     std::atomic<int32_t> m_busy{0};  // 0 free, or the value of the step that holds it
     std::atomic<uint8_t> m_paintHeld{0};
     std::atomic<uint8_t> m_holdRefused{0};

@@ -147,7 +147,8 @@ bool CEngineWindow::SetBlitMode(CEngineWindow* window, bool on) {
 
 bool CEngineWindow::SetTextOutputFlag(CEngineWindow* window, uint8_t flag) {
     if (window == nullptr) return false;
-    window->m_text.State().wrapSwitch = flag;
+    CDrawLock lock(*window, kLockShape);  // the text writers read it under the drawing lock
+    if (lock) window->m_text.State().wrapSwitch = flag;
     return true;
 }
 

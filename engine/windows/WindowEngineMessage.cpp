@@ -104,7 +104,7 @@ bool DispatchContext::OnEngineMessage() {
             auto* size = reinterpret_cast<SizeRequest*>(lParam);
             result = w->GrowBackBuffer(size->width, size->height) ? 1 : 0;
             if (result == 0) return true;
-            w->UpdateTextMetrics(nullptr, false);
+            w->RecomputeTextRows();
             w->ClearClient(-1, -1);
             return true;
         }
@@ -183,7 +183,7 @@ bool DispatchContext::OnResizeRequest(int32_t width, int32_t height, bool notify
     size.FitCanvas(width, height, savedResizable);
     SetWindowPos(hwnd, nullptr, 0, 0, width, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
-    w->UpdateTextMetrics(nullptr, false);
+    w->RecomputeTextRows();
     result = 1;
     size.SetUserResizable(savedResizable);
     if (notify) {

@@ -45,8 +45,9 @@ public:
     // A drag anywhere in the client area moves the window.
     bool DragByClient() const { return m_dragByClient.load() != 0; }
     void SetDragByClient(bool drag) { m_dragByClient = drag ? 1 : 0; }
-    // The user drags the window by its caption (from the press to the release).
-    bool CaptionDrag() const { return m_captionDrag != 0; }
+    // The user drags the window by its caption (from the press to the release); the program's
+    // updates read it too.
+    bool CaptionDrag() const { return m_captionDrag.load() != 0; }
     void SetCaptionDrag(bool drag) { m_captionDrag = drag ? 1 : 0; }
     bool AllowTitleDoubleClick() const { return m_allowTitleDoubleClick != 0; }
 
@@ -60,7 +61,7 @@ private:
     std::atomic<WPARAM> m_lastCharWParam{0};
     uint8_t m_autoCapture = 0;
     std::atomic<uint8_t> m_dragByClient{0};
-    uint8_t m_captionDrag = 0;
+    std::atomic<uint8_t> m_captionDrag{0};
     uint8_t m_allowTitleDoubleClick = 0;
 };
 

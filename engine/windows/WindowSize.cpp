@@ -1,13 +1,15 @@
 #include "engine/windows/WindowSize.h"
 
+#include <algorithm>
+
 #include "platform/win32.h"
 
 namespace Corv {
 
 void CWindowSize::ReadClient(HWND window) {
     GetClientRect(window, &m_clientRect);
-    m_clientWidth = m_clientRect.right;
-    m_clientHeight = m_clientRect.bottom;
+    m_clientWidth.store(m_clientRect.right, std::memory_order_relaxed);
+    m_clientHeight.store(m_clientRect.bottom, std::memory_order_relaxed);
 }
 
 void CWindowSize::ReadClientRect(HWND window) {
@@ -15,15 +17,13 @@ void CWindowSize::ReadClientRect(HWND window) {
 }
 
 void CWindowSize::FitCanvas(int32_t width, int32_t height, bool growOnly) {
+    int32_t canvasWidth = width, canvasHeight = height;
     if (growOnly) {
-        if (width > m_canvasWidth) m_canvasWidth = width;
-        if (height > m_canvasHeight) m_canvasHeight = height;
-    } else {
-        m_canvasWidth = width;
-        m_canvasHeight = height;
+        canvasWidth = std::max(width, CanvasWidth());
+        canvasHeight = std::max(height, CanvasHeight());
     }
-    if (m_minWidth > m_canvasWidth) m_minWidth = m_canvasWidth;
-    if (m_minHeight > m_canvasHeight) m_minHeight = m_canvasHeight;
+    SetCanvas(canvasWidth, canvasHeight);
+    SetMin(std::min(MinWidth(), canvasWidth), std::min(MinHeight(), canvasHeight));
 }
 
 }  // namespace Corv

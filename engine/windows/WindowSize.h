@@ -3,10 +3,15 @@
 // state of a size-move loop, and the resize and size-change counts the program polls. A part of
 // CEngineWindow.
 //
-// Threads: the window procedure changes the sizes on the thread that owns the window; drawing steps
-// read them under the drawing lock. The flags and counts the program polls are atomic.
+// Threads: the client rectangle is written on the thread that owns the window, with the window's
+// drawing lock held, and read there or under the drawing lock (drawing steps on the program's
+// threads). Every other size, and the resizable flag, is one atomic value that any thread reads
+// and sets whole (the program sets the canvas, the smallest size and the flag from its own thread,
+// and polls the client size without a lock). The flags of a size-move loop belong to the owning
+// thread; the counts the program polls are atomic.
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -16,40 +21,41 @@ namespace Corv {
 
 class CWindowSize {
 public:
-    // The client area as last read from the window.
+    // The client area as last read from the window (see Threads above).
     const RECT& ClientRect() const { return m_clientRect; }
-    int32_t ClientWidth() const { return m_clientWidth; }
-    int32_t ClientHeight() const { return m_clientHeight; }
+    int32_t ClientWidth() const { return m_clientWidth.load(std::memory_order_relaxed); }
+    int32_t ClientHeight() const { return m_clientHeight.load(std::memory_order_relaxed); }
     // Reads the window's client area again; ReadClientRect leaves the width and height as they were.
+    // On the owning thread with the drawing lock held.
     void ReadClient(HWND window);
     void ReadClientRect(HWND window);
 
-    int32_t BackWidth() const { return m_backWidth; }
-    int32_t BackHeight() const { return m_backHeight; }
+    int32_t BackWidth() const { return m_backWidth.load(std::memory_order_relaxed); }
+    int32_t BackHeight() const { return m_backHeight.load(std::memory_order_relaxed); }
     void SetBack(int32_t width, int32_t height) {
-        m_backWidth = width;
-        m_backHeight = height;
+        m_backWidth.store(width, std::memory_order_relaxed);
+        m_backHeight.store(height, std::memory_order_relaxed);
     }
-    int32_t CanvasWidth() const { return m_canvasWidth; }
-    int32_t CanvasHeight() const { return m_canvasHeight; }
+    int32_t CanvasWidth() const { return m_canvasWidth.load(std::memory_order_relaxed); }
+    int32_t CanvasHeight() const { return m_canvasHeight.load(std::memory_order_relaxed); }
     void SetCanvas(int32_t width, int32_t height) {
-        m_canvasWidth = width;
-        m_canvasHeight = height;
+        m_canvasWidth.store(width, std::memory_order_relaxed);
+        m_canvasHeight.store(height, std::memory_order_relaxed);
     }
-    int32_t MinWidth() const { return m_minWidth; }
-    int32_t MinHeight() const { return m_minHeight; }
+    int32_t MinWidth() const { return m_minWidth.load(std::memory_order_relaxed); }
+    int32_t MinHeight() const { return m_minHeight.load(std::memory_order_relaxed); }
     void SetMin(int32_t width, int32_t height) {
-        m_minWidth = width;
-        m_minHeight = height;
+        m_minWidth.store(width, std::memory_order_relaxed);
+        m_minHeight.store(height, std::memory_order_relaxed);
     }
     // The canvas for a resize to width x height: it grows to that size, and shrinks too unless it
     // may only grow; the smallest size never exceeds it.
     void FitCanvas(int32_t width, int32_t height, bool growOnly);
     // What the window can show of its drawing: the smaller of back buffer and canvas.
-    int32_t DrawableWidth() const { return m_backWidth < m_canvasWidth ? m_backWidth : m_canvasWidth; }
-    int32_t DrawableHeight() const { return m_backHeight < m_canvasHeight ? m_backHeight : m_canvasHeight; }
+    int32_t DrawableWidth() const { return std::min(BackWidth(), CanvasWidth()); }
+    int32_t DrawableHeight() const { return std::min(BackHeight(), CanvasHeight()); }
 
-    bool UserResizable() const { return m_userResizable != 0; }
+    bool UserResizable() const { return m_userResizable.load() != 0; }
     void SetUserResizable(bool resizable) { m_userResizable = resizable ? 1 : 0; }
     // Set while the engine itself resizes the window and tells the handlers.
     bool EngineResize() const { return m_engineResize != 0; }
@@ -73,11 +79,11 @@ public:
 
 private:
     RECT m_clientRect{};
-    int32_t m_clientWidth = 0, m_clientHeight = 0;
-    int32_t m_backWidth = 0, m_backHeight = 0;
-    int32_t m_canvasWidth = 0, m_canvasHeight = 0;
-    int32_t m_minWidth = 0, m_minHeight = 0;
-    uint8_t m_userResizable = 0;
+    std::atomic<int32_t> m_clientWidth{0}, m_clientHeight{0};
+    std::atomic<int32_t> m_backWidth{0}, m_backHeight{0};
+    std::atomic<int32_t> m_canvasWidth{0}, m_canvasHeight{0};
+    std::atomic<int32_t> m_minWidth{0}, m_minHeight{0};
+    std::atomic<uint8_t> m_userResizable{0};
     uint8_t m_engineResize = 0;
     uint8_t m_inSizeMove = 0;
     uint8_t m_sizeChangedInMove = 0;

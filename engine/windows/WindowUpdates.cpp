@@ -247,8 +247,8 @@ void CEngineWindow::UpdateNow() {
     } else {
         CDrawLock lock(*this, kLockUpdateNow);
         if (!lock) return;
-        m_size.ReadClientRect(m_handle);
-        const RECT& client = m_size.ClientRect();
+        RECT client{};  // the stored rectangle is the owning thread's to write
+        GetClientRect(m_handle, &client);
         BitBlt(m_surface.WindowDc(), 0, 0, client.right, client.bottom, m_surface.MemoryDc(), 0, 0,
                SRCCOPY | CAPTUREBLT);
         m_surface.UseWindowDc();
