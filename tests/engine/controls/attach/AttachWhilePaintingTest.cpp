@@ -48,8 +48,9 @@ protected:
     void Check() {
         ProbeCounts& counts = m_counts;
         counts.calls.fetch_add(1);
-        if (!counts.ready.load() || this->info.engine != m_engine || this->info.userData != &counts)
-            counts.incomplete.fetch_add(1);
+        // Both read every time (also before Init is done), so that ThreadSanitizer sees each read.
+        const bool filledIn = this->info.engine == m_engine && this->info.userData == &counts;
+        if (!counts.ready.load() || !filledIn) counts.incomplete.fetch_add(1);
     }
 
 private:
