@@ -68,16 +68,17 @@ public:
     }
 };
 
-// Invalidates the window and its controls every millisecond, and raises an event on the window now
-// and then, until stopped: the GUI thread paints them all the time. (Posted messages go before
-// paints: a post in every round would starve the paints.)
+// Invalidates the window or control it is pointed at every millisecond, and raises an event on the
+// window now and then, until stopped: the GUI thread paints it all the time. (One target at a time:
+// the paints of several windows that are never valid would starve some of them, and posted
+// messages go before paints, so a post in every round would starve them all.)
 class CPainter {
 public:
-    CPainter(HWND window, std::vector<HWND> controls)
-        : m_thread([this, window, controls = std::move(controls)] {
+    explicit CPainter(HWND window)
+        : m_target(window),
+          m_thread([this, window] {
               for (int round = 0; !m_stop.load(); ++round) {
-                  InvalidateRect(window, nullptr, FALSE);
-                  for (HWND control : controls) InvalidateRect(control, nullptr, TRUE);
+                  InvalidateRect(m_target.load(), nullptr, TRUE);
                   if (round % 16 == 0) PostMessageW(window, kEngineMessage, kSubRaiseEvent, 15);
                   Sleep(1);
               }
@@ -86,9 +87,11 @@ public:
         m_stop = true;
         m_thread.join();
     }
+    void PointAt(HWND target) { m_target = target; }
 
 private:
     std::atomic<bool> m_stop{false};
+    std::atomic<HWND> m_target;
     std::thread m_thread;
 };
 
@@ -164,12 +167,11 @@ TEST(AttachWhilePainting, EveryKindsHandlerIsCompleteBeforeThePaintingThreadSees
         WindowSlot("window", parent.number, &CEngineWindows::AttachHandler),
         WindowSlot("window (secondary)", parent.number, &CEngineWindows::AttachSecondaryHandler),
     };
-    std::vector<HWND> controls;
-    for (int32_t number : {button, edit, slider, list, combo}) controls.push_back(Record(number)->handle);
     {
-        CPainter painter(parent.hwnd, controls);
+        CPainter painter(parent.hwnd);
         constexpr int kRounds = 4;
         for (const SlotCase& c : cases) {
+            painter.PointAt(Record(c.number)->handle);
             for (int round = 0; round < kRounds; ++round) {
                 ProbeCounts counts;
                 void* probe = c.make(counts);
