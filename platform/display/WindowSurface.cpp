@@ -30,9 +30,30 @@ void CWindowSurface::Allocate(int width, int height) {
         std::memset(m_pixels.Data(), 0xFF, m_pixels.Size());
     else
         KeepOnePixel();
+    WrapPixels();
+}
+
+void CWindowSurface::WrapPixels() {
     if (m_surface) cairo_surface_destroy(m_surface);
     m_surface = cairo_image_surface_create_for_data(m_pixels.Data(), CAIRO_FORMAT_RGB24, std::max(m_width, 1),
                                                     std::max(m_height, 1), m_stride);
+}
+
+void CWindowSurface::ReleasePixels() {
+    if (m_released) return;
+    if (m_surface) cairo_surface_finish(m_surface);
+    m_pixels = CPixelBuffer();
+    KeepOnePixel();
+    WrapPixels();
+    m_released = true;
+    MarkDirty();
+}
+
+void CWindowSurface::Restore(int width, int height) {
+    if (!m_released) return;
+    m_released = false;
+    Allocate(std::max(width, 0), std::max(height, 0));
+    MarkDirty();
 }
 
 // A window that grows a little at a time (a panel gaining a row per control) would otherwise pay for
@@ -43,16 +64,14 @@ void CWindowSurface::Allocate(int width, int height) {
 void CWindowSurface::Resize(int width, int height, uint32_t fill) {
     width = std::clamp(width, 0, kMaxSide);
     height = std::clamp(height, 0, kMaxSide);
-    if (width == m_width && height == m_height) return;
+    if (m_released || (width == m_width && height == m_height)) return;
     cairo_surface_flush(m_surface);
     const int oldHeight = std::max(m_height, 1);
     if (width == m_width && m_width > 0 && ResizeRows(height))
         FillRows(oldHeight, fill);
     else
         Reallocate(width, height, fill);
-    if (m_surface) cairo_surface_destroy(m_surface);
-    m_surface = cairo_image_surface_create_for_data(m_pixels.Data(), CAIRO_FORMAT_RGB24, std::max(m_width, 1),
-                                                    std::max(m_height, 1), m_stride);
+    WrapPixels();
     MarkDirty();
 }
 

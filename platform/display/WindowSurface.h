@@ -38,7 +38,14 @@ public:
     int Height() const { return m_height; }
     int Stride() const { return m_stride; }
     // New size; the overlapping top-left part is kept, new pixels are filled with `fill` (0x00RRGGBB).
+    // A surface whose pixels were given back stays without them (see ReleasePixels).
     void Resize(int width, int height, uint32_t fill = 0xFFFFFF);
+    // The pixels of a window that closed go back to the system: one pixel is kept, the size reads
+    // 0 x 0 (drawing into it draws nothing) and resizing keeps it so, until Restore gives it pixels
+    // for a size again, white as a new surface's.
+    void ReleasePixels();
+    bool Released() const { return m_released; }
+    void Restore(int width, int height);
 
     // Marks pixels changed, for the display backend to present (any thread, no lock needed): all
     // of them, or a rectangle (clipped to the surface). Marks add up until taken.
@@ -58,6 +65,8 @@ private:
     void Reallocate(int width, int height, uint32_t fill);
     // The one-pixel surface left when memory runs out.
     void KeepOnePixel();
+    // A new Cairo surface over the pixels held now.
+    void WrapPixels();
 
     std::mutex m_lock;
     CPixelBuffer m_pixels;  // huge pages for large windows (PixelMemory.h)
@@ -65,6 +74,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_stride = 0;
+    bool m_released = false;
     // The marks. m_dirtyAll alone is set without the lock (the common case: whole-surface marks
     // from every drawing call); m_dirtyArea and m_hasDirtyArea are guarded by m_dirtyLock.
     std::atomic<bool> m_dirtyAll{true};

@@ -19,6 +19,7 @@ bool CDcPixels::Refresh() {
     m_viewKept = false;
     m_dc = CDcObject::Find(m_handle);
     m_bitmap.reset();
+    m_keptBitmap.reset();
     m_window.reset();
     m_clipRegion.reset();
     m_mutex = nullptr;
@@ -27,6 +28,7 @@ bool CDcPixels::Refresh() {
     const CDcState state = m_dc->Snapshot();
     if (m_dc->Type() == DcType::Memory) {
         m_bitmap = state.bitmap;
+        m_keptBitmap = m_bitmap;
         if (m_bitmap) m_mutex = &m_bitmap->Lock();
     } else if (m_dc->Type() == DcType::Window) {
         m_window = m_dc->Surface();
@@ -81,6 +83,9 @@ bool CDcPixels::Lock() {
     if (!m_mutex || m_dc->HandleValue() != reinterpret_cast<uintptr_t>(m_handle) ||
         m_dc->TargetChanges() != m_targetChanges) {
         if (!Refresh()) return false;
+    } else if (!m_window && !m_bitmap) {
+        m_bitmap = m_keptBitmap.lock();  // still selected: the DC holds it
+        if (!m_bitmap && !Refresh()) return false;
     }
     m_mutex->lock();
     m_locked = true;
@@ -109,6 +114,7 @@ void CDcPixels::Unlock(const RECT* drawn) {
     }
     m_mutex->unlock();
     m_locked = false;
+    m_bitmap.reset();
     if (drawn && m_window) m_window->MarkDirty(area);
 }
 

@@ -61,9 +61,13 @@ private:
 
     HDC m_handle;
     // What the DC drew into when last looked at; kept alive here so that a pointer compared with
-    // the DC's own can never be a new object at an old address.
+    // the DC's own can never be a new object at an old address. A bitmap is held only from Lock
+    // to Unlock: between calls the DC holds it while it keeps it selected (its count of target
+    // changes tells), and one it let go of is freed with its pixels, not kept for a drawer that
+    // may never draw again (a closed window's graphics).
     std::shared_ptr<CDcObject> m_dc;
     std::shared_ptr<CBitmapObject> m_bitmap;
+    std::weak_ptr<CBitmapObject> m_keptBitmap;
     std::shared_ptr<CWindowSurface> m_window;
     std::shared_ptr<const cairo_region_t> m_clipRegion;
     std::vector<RECT> m_clip;  // the DC's clip and paint clip, unlimited by the picture's size

@@ -51,6 +51,9 @@ bool IsDescendantOf(const CWindowObject* w, const CWindowObject* ancestor);
 std::vector<std::shared_ptr<CWindowObject>>& SiblingsOf(CWindowObject& w);
 // Keeps the surface sized to the client area.
 void ResizeSurfaceLocked(CWindowObject& w);
+// The surfaces of the window and its descendants on screen that gave their pixels back
+// (ReleaseWindowPixels) get pixels for their client areas again and are invalidated.
+void RestoreSurfacesLocked(CWindowObject& w);
 // Marks (part of) the client area for WM_PAINT (client coordinates; null = all).
 void InvalidateLocked(CWindowObject& w, const RECT* rect, bool erase, bool children);
 

@@ -115,6 +115,8 @@ PositionChange ApplyPosition(CWindowObject& w, WINDOWPOS& wp) {
         ResizeSurfaceLocked(w);
         wp.flags &= ~SWP_NOSIZE;
     }
+    // A window shown again after it closed gets pixels back, for itself and what is inside it.
+    if (change.shown) RestoreSurfacesLocked(w);
     bool redraw = !(wp.flags & SWP_NOREDRAW);
     if (redraw && (change.shown || change.clientChanged || (wp.flags & SWP_FRAMECHANGED))) {
         InvalidateLocked(w, nullptr, true, true);

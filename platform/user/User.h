@@ -263,3 +263,13 @@ UINT GetDoubleClickTime();
 // answers). Every box is recorded.
 int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type);
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+namespace Corv::Platform {
+
+// The layer's own: a window that closed gives its pixels back. The client surfaces of the window
+// and of every window inside it that is not on screen keep no pixels (drawing through their DCs
+// draws nothing) until they are shown again: then each gets pixels for its client area, white,
+// and is invalidated to be painted anew. FALSE for a handle that is not a window.
+BOOL ReleaseWindowPixels(HWND hwnd);
+
+}  // namespace Corv::Platform

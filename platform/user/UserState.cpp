@@ -144,6 +144,20 @@ void ResizeSurfaceLocked(CWindowObject& w) {
     w.surface->Resize(width, height);
 }
 
+void RestoreSurfacesLocked(CWindowObject& w) {
+    if (!IsVisibleLocked(w)) return;
+    if (w.surface) {
+        bool restored = false;
+        {
+            std::lock_guard guard(w.surface->Lock());
+            restored = w.surface->Released();
+            w.surface->Restore(ClientWidth(w), ClientHeight(w));
+        }
+        if (restored) InvalidateLocked(w, nullptr, true, false);
+    }
+    for (auto& child : w.children) RestoreSurfacesLocked(*child);
+}
+
 void InvalidateLocked(CWindowObject& w, const RECT* rect, bool erase, bool children) {
     RECT client{0, 0, ClientWidth(w), ClientHeight(w)};
     RECT area;

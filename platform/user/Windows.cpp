@@ -149,6 +149,28 @@ std::shared_ptr<CWindowSurface> GetWindowSurface(HWND hwnd) {
     return w ? w->surface : nullptr;
 }
 
+namespace {
+
+// User lock.
+void ReleaseSurfacesLocked(CWindowObject& w) {
+    if (IsVisibleLocked(w)) return;  // what is on screen keeps its pixels
+    if (w.surface) {
+        std::lock_guard guard(w.surface->Lock());
+        w.surface->ReleasePixels();
+    }
+    for (auto& child : w.children) ReleaseSurfacesLocked(*child);
+}
+
+}  // namespace
+
+BOOL ReleaseWindowPixels(HWND hwnd) {
+    auto w = CheckWindow(hwnd);
+    if (!w || w->isDesktop) return FALSE;
+    std::lock_guard guard(UserLock());
+    ReleaseSurfacesLocked(*w);
+    return TRUE;
+}
+
 void CThreadQueue::OnThreadExit() {
     // Runs on the ending thread: its windows go with it, top-level and parent-first.
     for (;;) {

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "GdiPlusTestSupport.h"
+#include "platform/base/PixelMemory.h"
 #include "platform/display/WindowSurface.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
@@ -229,6 +230,35 @@ TEST_F(DcTargets, FollowsTheSelectedBitmapAndTheClipRegion) {
     EXPECT_EQ(GdipFillRectangle(g, Solid(kBlue), 0, 0, 10, 10), Win32Error);
     DeleteObject(a);
     DeleteObject(b);
+}
+
+TEST_F(DcTargets, KeepNoBitmapTheDcLetGoOf) {
+    // A bitmap the DC no longer holds, deleted by its program, goes with its pixels at once, though
+    // a graphics drew into it last (a closed window's back buffer, replaced under a graphics that
+    // may never draw again). Its freed block is seen in the cache of large pixel blocks.
+    if (!IsMappedPixelBlock(kHugeBlockBytes)) GTEST_SKIP() << "no mapped blocks in this build";
+    constexpr int kSide = 1024;  // 4 MB of pixels
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info = DibInfo(-kSide);
+    info.bmiHeader.biWidth = kSide;
+    void* bits = nullptr;
+    HBITMAP big = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(big, nullptr);
+    HGDIOBJ old = SelectObject(dc, big);
+    GpGraphics* g = nullptr;
+    ASSERT_EQ(GdipCreateFromHDC(dc, &g), Ok);
+    m_graphics.push_back(g);
+    ASSERT_EQ(GdipSetSmoothingMode(g, SmoothingModeAntiAlias), Ok);
+    ASSERT_EQ(GdipFillEllipse(g, Solid(kRed), 0, 0, 10, 10), Ok);
+    EXPECT_EQ(static_cast<const uint32_t*>(bits)[5 * kSide + 5] & 0xFFFFFF, 0xFF0000u);
+    ReleaseCachedPixelMemory();
+    SelectObject(dc, old);
+    DeleteObject(big);
+    EXPECT_EQ(CachedPixelBytes(), size_t{kSide} * kSide * 4);
+    // The graphics draws on into what the DC holds now.
+    GdipFillEllipse(g, Solid(kRed), 0, 0, 10, 10);
+    DeleteDC(dc);
+    ReleaseCachedPixelMemory();
 }
 
 TEST_F(DcTargets, RefusesWhatIsNotADc) {

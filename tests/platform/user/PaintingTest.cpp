@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+
+#include "platform/display/WindowSurface.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/user/WindowTestSupport.h"
 
@@ -125,6 +128,55 @@ TEST_F(Painting, ChildrenAreComposedOverTheirParent) {
     EXPECT_EQ(CTestDriver::WindowPixel(parent, 30, 30), RGB(0, 0, 255));
     EXPECT_EQ(CTestDriver::WindowPixel(child, 0, 0), RGB(0, 255, 0));
     EXPECT_EQ(CTestDriver::WindowPixel(child, 10, 0), 0xFFFFFFFFu);  // outside its client area
+}
+
+// The size of a window's pixel surface (0 x 0 while it keeps none).
+SIZE SurfaceSize(HWND hwnd) {
+    auto surface = Corv::Platform::GetWindowSurface(hwnd);
+    if (!surface) return SIZE{-1, -1};
+    std::lock_guard guard(surface->Lock());
+    return SIZE{surface->Width(), surface->Height()};
+}
+
+TEST_F(Painting, AClosedWindowKeepsNoPixelsUntilItIsShownAgain) {
+    HWND parent = Make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 20, 20, 50, 40, parent);
+    Pump();
+    Fill(parent, RGB(255, 0, 0));
+    // What is on screen keeps its pixels.
+    EXPECT_TRUE(Corv::Platform::ReleaseWindowPixels(parent));
+    EXPECT_EQ(SurfaceSize(parent).cx, 200);
+    EXPECT_EQ(CTestDriver::WindowPixel(parent, 5, 5), RGB(255, 0, 0));
+
+    ShowWindow(parent, SW_HIDE);
+    EXPECT_TRUE(Corv::Platform::ReleaseWindowPixels(parent));
+    for (HWND h : {parent, child}) {
+        EXPECT_EQ(SurfaceSize(h).cx, 0);
+        EXPECT_EQ(SurfaceSize(h).cy, 0);
+    }
+    // Drawing into it draws nothing; resizing it gives it no pixels.
+    Fill(parent, RGB(0, 255, 0));
+    HDC dc = GetDC(parent);
+    EXPECT_EQ(GetPixel(dc, 5, 5), CLR_INVALID);
+    ReleaseDC(parent, dc);
+    SetWindowPos(parent, nullptr, 0, 0, 300, 150, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(SurfaceSize(parent).cx, 0);
+
+    // Shown again: pixels for the client areas, white, and a paint for each to draw them anew.
+    Pump();
+    Log().Clear();
+    ShowWindow(parent, SW_SHOW);
+    EXPECT_EQ(SurfaceSize(parent).cx, 300);
+    EXPECT_EQ(SurfaceSize(parent).cy, 150);
+    EXPECT_EQ(SurfaceSize(child).cx, 50);
+    EXPECT_EQ(SurfaceSize(child).cy, 40);
+    dc = GetDC(parent);
+    EXPECT_EQ(GetPixel(dc, 5, 5), RGB(255, 255, 255));
+    ReleaseDC(parent, dc);
+    Pump();
+    EXPECT_EQ(Log().Of(parent, WM_PAINT).size(), 1u);
+    EXPECT_EQ(Log().Of(child, WM_PAINT).size(), 1u);
+    EXPECT_FALSE(Corv::Platform::ReleaseWindowPixels(nullptr));
 }
 
 }  // namespace
