@@ -167,7 +167,9 @@ void* AllocateMapped(size_t bytes, bool clear) {
     // Only a hint: refused (no transparent huge pages here) the pages stay 4 KB ones. Where the
     // system compacts memory to find huge pages that can stall a first touch for a while, but 4 KB
     // faults on a large picture cost far more (tens of microseconds each on a virtual machine).
-    madvise(memory, length, MADV_HUGEPAGE);
+    // Only the whole huge pages the block fills: a huge page at its end would bring in up to 2 MB
+    // the block never uses (a 2.5 MB window surface would hold 4 MB).
+    if (const size_t whole = bytes & ~(kHugePage - 1)) madvise(memory, whole, MADV_HUGEPAGE);
     return memory;
 }
 

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "platform/base/PixelMemory.h"
@@ -129,6 +131,32 @@ TEST(PixelMemory, TheCacheIsBoundedInBlocksAndBytes) {
     EXPECT_TRUE(Mapped(large));
     ReleaseCachedPixelMemory();
     EXPECT_FALSE(Mapped(large));
+}
+
+// Whether the system gives huge pages only where they are asked for (as it is set up here).
+bool HugePagesOnRequest() {
+    std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string line;
+    return std::getline(mode, line) && line.find("[madvise]") != std::string::npos;
+}
+
+TEST(PixelMemory, ABlockWrittenWholeHoldsNoHugePagePastItsEnd) {
+    // 2.5 MB of a window's pixels: the second huge page would bring in 1.5 MB nobody uses.
+    if (!IsMappedPixelBlock(kHugeBlockBytes)) GTEST_SKIP() << "no mapped blocks in this build";
+    if (!HugePagesOnRequest()) GTEST_SKIP() << "huge pages are not given on request here";
+    ReleaseCachedPixelMemory();
+    const size_t bytes = kHugeBlockBytes + kHugeBlockBytes / 4;
+    auto* block = static_cast<uint8_t*>(AllocatePixelMemoryToWrite(bytes));
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 1, bytes);
+    const size_t pages = 2 * kHugePage / 4096, used = (bytes + 4095) / 4096;
+    std::vector<unsigned char> resident(pages);
+    ASSERT_EQ(mincore(block, 2 * kHugePage, resident.data()), 0);
+    size_t beyond = 0;
+    for (size_t page = used; page < pages; ++page) beyond += resident[page] & 1;
+    EXPECT_EQ(beyond, 0u) << "pages past the block's end held";
+    FreePixelMemory(block, bytes);
+    ReleaseCachedPixelMemory();
 }
 
 TEST(PixelMemory, BufferResizeKeepsTheContentsAndGrowsItsRoomGeometrically) {
