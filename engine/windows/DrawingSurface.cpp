@@ -109,6 +109,18 @@ void CDrawingSurface::Release(HWND window) {
     m_dibWidth = m_dibHeight = m_dibStride = 0;
 }
 
+bool CDrawingSurface::ReleasePixels() {
+    if (m_memoryDc == nullptr || m_backBuffer == nullptr) return false;
+    HBITMAP one = MakeSection(1, 1);
+    if (one == nullptr) return false;
+    if (OwnBufferSelected()) SelectObject(m_memoryDc, one);
+    DeleteObject(m_backBuffer);
+    m_backBuffer = one;
+    m_pixelWidth = m_pixelHeight = 0;
+    m_roomWidth = m_roomHeight = 1;
+    return true;
+}
+
 bool CDrawingSurface::Grow(int32_t width, int32_t height, BackgroundPainter painter, void* context,
                            int32_t roomHeight) {
     const int32_t oldWidth = m_pixelWidth, oldHeight = m_pixelHeight;

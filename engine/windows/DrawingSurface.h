@@ -59,6 +59,11 @@ public:
     // Under the drawing lock.
     bool Grow(int32_t width, int32_t height, BackgroundPainter painter = nullptr, void* context = nullptr,
               int32_t roomHeight = 0);
+    // Gives the back buffer's pixels back (a window that closed): a 1 x 1 buffer takes its place
+    // (in the memory DC unless a bitmap of the program's is selected there), and the buffer holds no
+    // pixels (PixelWidth and PixelHeight 0) until it grows again. False, the buffer kept, without a
+    // back buffer or when the 1 x 1 one cannot be made. Under the drawing lock.
+    bool ReleasePixels();
     // The size of the back buffer's pixels (0 x 0 without one): what the window holds of its
     // drawing. The buffer may have room for more rows (RoomHeight), which hold nothing until grown
     // into.

@@ -53,8 +53,10 @@ bool CEngineWindows::DestroyControl(int32_t id, void* owner) {
     ShowWindow(record->handle, SW_HIDE);
     record->MarkDeleted(true);
     RemoveWindowEntries(record->handle);
-    if (record->type == kControlWindow && record->win.engineWindow != nullptr)
+    if (record->type == kControlWindow && record->win.engineWindow != nullptr) {
         RemoveAutoUpdate(record->win.engineWindow);
+        ReleaseClosedPixels(record->handle);
+    }
     m_handleTable.ReleaseAfterWait(id);  // the handle made for the record loses its creation reference
     std::lock_guard<std::mutex> lock(m_records.Mutex());
     record->inUse = 0;
@@ -84,8 +86,10 @@ bool CEngineWindows::DeleteControl(ControlRecord* record) {
     CRecordPin pinned = PinRecord(record);
     if (!pinned) return false;
     m_handleTable.ReleaseAfterWait(record->id);
-    if (record->type == kControlWindow && record->win.engineWindow != nullptr)
+    if (record->type == kControlWindow && record->win.engineWindow != nullptr) {
         record->win.engineWindow->Close();
+        ReleaseClosedPixels(record->handle);
+    }
     std::lock_guard<std::mutex> lock(m_records.Mutex());
     record->MarkDeleted(true);
     return true;

@@ -206,16 +206,18 @@ bool CEngineWindow::ShowWindowZ(CEngineWindow* window, bool show) {
     engine->Windows().CountVisibleWindows(false);
     HWND foreground = GetForegroundWindow();
     for (HWND h = GetTopWindow(nullptr); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+        // Hidden windows other than this one play no part: passed over before their records are
+        // looked for (closed windows stay, hidden, as long as the program runs).
+        const bool visible = IsWindowVisible(h) != 0;
+        if (!visible && h != self) continue;
         CRecordPin record = engine->FindControlByHwnd(h, false);
         if (!record || record->type != kControlWindow || record->win.engineWindow == nullptr) continue;
-        bool visible = IsWindowVisible(h) != 0;
         if (show) {
             if (h == self) {
                 if (foreground != self)
                     SendMessageW(h, kEngineMessage, kSubSetFocus, reinterpret_cast<LPARAM>(self));
                 break;
             }
-            if (!visible) continue;
             if (h == foreground) break;
             SendMessageW(h, kEngineMessage, kSubSetFocus, reinterpret_cast<LPARAM>(self));
             break;
@@ -326,7 +328,8 @@ bool CEngineWindow::FitPixelsToClient(int32_t clientWidth, int32_t clientHeight)
 bool CEngineWindow::ReservePixelRows(int32_t clientHeight) {
     CDrawLock lock(*this, kLockUpdate);
     if (!lock || m_surface.MemoryDc() == nullptr) return false;
-    if (!m_surface.OwnBufferSelected() || clientHeight <= m_surface.RoomHeight()) return true;
+    if (!m_surface.OwnBufferSelected() || PixelsReleased() || clientHeight <= m_surface.RoomHeight())
+        return true;
     // Only the room grows: the pixels the window holds follow its client as ever (WM_SIZE).
     const int32_t room = static_cast<int32_t>(
         std::clamp<int64_t>(int64_t{m_surface.RoomHeight()} * 2, clientHeight, kMaxPixelSide));
@@ -341,6 +344,7 @@ RECT CEngineWindow::ReachBetween(int64_t x1, int64_t y1, int64_t x2, int64_t y2,
 }
 
 bool CEngineWindow::GrowPixelsToReach(const RECT& reach) {
+    if (PixelsReleased()) return false;  // a closed window draws nothing
     if (reach.left >= m_size.BackWidth() || reach.top >= m_size.BackHeight() || reach.right <= 0 ||
         reach.bottom <= 0)
         return true;
@@ -350,6 +354,7 @@ bool CEngineWindow::GrowPixelsToReach(const RECT& reach) {
 
 bool CEngineWindow::GrowPixelsLocked(int32_t width, int32_t height) {
     if (!m_surface.OwnBufferSelected()) return true;  // grown when the window's own buffer is back
+    if (PixelsReleased()) return true;                // a closed window gets pixels when shown again
     const SIZE wanted = PixelsWanted(width, height);
     const int32_t newWidth = std::max<int32_t>(wanted.cx, m_surface.PixelWidth());
     const int32_t newHeight = std::max<int32_t>(wanted.cy, m_surface.PixelHeight());

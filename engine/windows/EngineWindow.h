@@ -67,6 +67,7 @@ enum DrawLockOwner : int32_t {
     kLockUpdateNow = 30,
     kLockUpdate = 35,
     kLockAutoUpdateSwitch = 36,
+    kLockClosedPixels = 37,
     kLockPaint = 100,
 };
 
@@ -239,6 +240,14 @@ public:
     }
     // The same for a call whose reach is not known beforehand: the whole canvas.
     bool CoverCanvas() { return CoverDrawing(RECT{0, 0, m_size.BackWidth(), m_size.BackHeight()}); }
+    // ---- A closed window's pixels (windows/WindowPixels.cpp) ----
+    // A window that closed gives its back buffer's pixels back: one pixel stays in the memory DC,
+    // and drawing calls draw nothing (CoverDrawing answers false, the window's canvas size stays)
+    // until RestorePixels, which gives the client area pixels again, filled with the background as
+    // a clear of the canvas would. Each takes the drawing lock; nothing on a destroyed window.
+    void ReleasePixels();
+    void RestorePixels();
+    bool PixelsReleased() const { return m_pixelsReleased.load(std::memory_order_acquire); }
     // The reach of a drawing between two corners (either order, any int64 values), `pad` pixels
     // wider all round for a pen.
     static RECT ReachBetween(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t pad = 0);
@@ -477,6 +486,8 @@ private:
     HWND m_parentHandle = nullptr;
     ControlRecord* m_record = nullptr;
     std::atomic<bool> m_destroyed{false};
+    // The back buffer gave its pixels back (ReleasePixels); written under the drawing lock.
+    std::atomic<bool> m_pixelsReleased{false};
     CDrawingSurface m_surface;
     CUpdateState m_updates;
     CWindowText m_text;

@@ -123,6 +123,13 @@ public:
     // Lets the exit snapshots take each window's drawn picture (its back buffer), whatever its
     // update mode (windows/EngineWindows.cpp).
     static void PrepareSnapshots();
+    // A window that closed (closed by the program, or hidden by its close button) gives back the
+    // pixels of its back buffer and window surface, and so do the windows inside it; what draws
+    // into them afterwards draws nothing. Shown again (WM_SHOWWINDOW), a window whose pixels went
+    // gets them anew, with those of the windows inside it, filled with their backgrounds
+    // (windows/WindowPixels.cpp).
+    void ReleaseClosedPixels(HWND window);
+    void RestoreShownPixels(HWND window);
 
     // ---- Operations on windows by id (windows/WindowOpsById.cpp) ----
     // Each finds the live window record (WindowMove, the size limits and WindowReleaseCapture any

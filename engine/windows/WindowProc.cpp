@@ -274,6 +274,7 @@ bool DispatchContext::Handle() {
             result = 1;
             return true;
         case WM_SHOWWINDOW:
+            if (wParam != 0 && w->PixelsReleased()) engine->Windows().RestoreShownPixels(hwnd);
             if (CWndShadow* shadow = w->Shadow(); wParam != 0 && shadow != nullptr)
                 shadow->ShowForOwner(hwnd);
             return false;
@@ -423,8 +424,11 @@ bool DispatchContext::OnClose() {
     if (counts) {
         engine->Windows().CloseTallies().CountCloseButton();
     }
-    if (close.AutoHide() && (!close.KeepOpen() || close.CountsAsSecondary()))
+    if (close.AutoHide() && (!close.KeepOpen() || close.CountsAsSecondary())) {
         CEngineWindow::ShowWindowZ(w, false);
+        // A program's window closed by its button is done with: its pixels go back to the system.
+        if (!close.KeepOpen() && close.CountsAsPrimary()) engine->Windows().ReleaseClosedPixels(hwnd);
+    }
     engine->Windows().CountVisibleWindows(true);
     if (CRecordPin own = engine->FindControlByHwnd(hwnd, false)) {
         engine->Windows().RaiseEvent(14, hwnd, own.get());

@@ -5,10 +5,8 @@
 
 namespace Corv {
 
-CWindowText::CWindowText() {
-    m_scratch.assign(1001, 0);
-    m_line.Reserve(2000, true);
-}
+// The buffers grow when text comes: a window that never writes text keeps none.
+CWindowText::CWindowText() = default;
 
 CWindowText::~CWindowText() {
     m_line.Free();

@@ -64,7 +64,7 @@ public:
 private:
     TextState m_state{};
     CTextString m_line;
-    std::vector<char> m_scratch;  // 1001 bytes at first: converted markup text
+    std::vector<char> m_scratch;  // converted markup text
     alignas(128) SpinLock m_lock;
     alignas(128) SpinLock m_shadowLock;
 };

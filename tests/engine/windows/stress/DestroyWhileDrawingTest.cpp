@@ -207,3 +207,42 @@ TEST(DestroyWhileDrawing, ManyThreadsDrawWhileWindowsComeAndGo) {
     }
     EXPECT_GT(windows, 0);
 }
+
+TEST(DestroyWhileDrawing, WindowsClosedUnderDrawingGiveTheirPixelsBackSafely) {
+    // Closed by the close button (on the GUI thread) or by the program (on this thread) while two
+    // threads draw into each: their drawing goes on into nothing, never into the pixels given back.
+    std::mt19937 random(777);
+    for (int round = 0; round < 10; ++round) {
+        std::vector<CRecordPin> windows;
+        std::vector<std::unique_ptr<CDrawingThread>> drawers;
+        for (int i = 0; i < 4; ++i) {
+            const int32_t number = NewWindow(i % 2 ? "noautoupdate" : "", 100, 80);
+            ASSERT_GT(number, 0);
+            windows.push_back(PinWindow(number));
+            CEngineWindow* w = windows.back()->win.engineWindow;
+            w->CloseState().SetAutoHide(true);
+            CEngineWindow::ShowWindowZ(w, true);
+            for (int k = 0; k < 2; ++k)
+                drawers.push_back(std::make_unique<CDrawingThread>(PinWindow(number), i + 4 * k + round));
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+        for (size_t i = 0; i < windows.size(); ++i) {
+            if (i % 2 == 0) {
+                SendMessageW(windows[i]->handle, WM_CLOSE, 0, 0);
+            } else {
+                CEngineWindow::ShowWindowZ(windows[i]->win.engineWindow, false);
+                Engine()->Windows().DeleteControl(windows[i].get());
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (auto& d : drawers) d->Stop();
+        for (auto& d : drawers) d->Join();
+        for (const CRecordPin& window : windows) {
+            CEngineWindow* w = window->win.engineWindow;
+            EXPECT_TRUE(w->PixelsReleased()) << "round " << round;
+            EXPECT_EQ(w->Surface().PixelWidth(), 0) << "round " << round;
+            SendMessageW(Engine()->Status().Window(), kEngineMessage, kSubDestroyWindow,
+                         reinterpret_cast<LPARAM>(window->handle));
+        }
+    }
+}
