@@ -936,7 +936,6 @@ private:
     bool m_shownOnce = false;
     std::unique_ptr<WindowExtras> m_extras;
     int32_t m_idleEventCalls = 0;
-    std::vector<char> m_formatBuffer;  // WriteFormatXY formats into it (10,240 bytes)
     const char* const* m_optionText = nullptr;
     int32_t m_fastWaitCount = 0;
     int32_t m_drawOpacity = 255;  // opacity of shapes without their own (SetDrawOpacity)

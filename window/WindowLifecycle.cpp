@@ -22,8 +22,6 @@ namespace Corv {
 
 namespace {
 
-constexpr size_t kFormatBufferSize = 10240;
-
 // System-menu items the engine handles (its own ids).
 constexpr UINT kSysMenuAbout = 16;
 constexpr UINT kSysMenuProcessWindow = 48;
@@ -156,7 +154,6 @@ bool CWindow::Attach(int32_t number, CEngineCore* engine, CCorvane* toolkit, CWi
     if (m_data != nullptr) {
         m_valid = true;
         m_hwnd = engine->GetControlHwnd(number - 1);
-        m_formatBuffer.assign(kFormatBufferSize, 0);
         if (CRecordPin parent = engine->FindControlByHwnd(m_record->parentHandle, false))
             m_parent = static_cast<CWindow*>(parent->ownerWrapper);
         m_extras = std::make_unique<WindowExtras>();

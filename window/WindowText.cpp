@@ -410,14 +410,17 @@ bool CWindow::WritelnXY(PackedPair position, const char* text, const ckw& option
     return true;
 }
 
+// The text is formatted on the caller's stack (10,240 bytes with the terminator), not in a buffer
+// every window would keep for its whole life.
 bool CWindow::WriteFormatXY(int32_t x, int32_t y, const char* format, ...) {
-    if (!Usable() || format == nullptr || m_formatBuffer.empty()) return false;
+    if (!Usable() || format == nullptr) return false;
     SetCursor(x, y);
+    char text[10240];
     va_list arguments;
     va_start(arguments, format);
-    std::vsnprintf(m_formatBuffer.data(), m_formatBuffer.size(), format, arguments);
+    std::vsnprintf(text, sizeof text, format, arguments);
     va_end(arguments);
-    WriteToEngine(m_formatBuffer.data());
+    WriteToEngine(text);
     return true;
 }
 
