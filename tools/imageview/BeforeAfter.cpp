@@ -12,6 +12,7 @@
 #include "toolkit/Corvane.h"
 #include "tools/imageview/ImageZoomer.h"
 #include "tools/imageview/PaneZoomer.h"
+#include "tools/imageview/ViewWindows.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -78,7 +79,7 @@ ImageZoomerBeforeAfter::~ImageZoomerBeforeAfter() {
     m_imageZoomer.reset();  // closes the zoom box's windows
     m_beforeZoomer.reset();
     m_afterZoomer.reset();
-    m_window->CloseWindow();
+    CloseViewWindow(m_window);  // the panes and their labels go with it
 }
 
 CPaneZoomer* ImageZoomerBeforeAfter::BeforeZoomer() const {

@@ -8,6 +8,7 @@
 #include "core/Resample.h"
 #include "options/KeywordConstructors.h"
 #include "toolkit/Corvane.h"
+#include "tools/imageview/ViewWindows.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -67,7 +68,7 @@ CZoomBox::~CZoomBox() {
     if (m_preview != nullptr && m_preview->isValid()) m_preview->SetSecondaryHandler(nullptr, nullptr);
     if (m_window != nullptr && m_window->isValid()) {
         m_window->SetWindowHandler2(nullptr, nullptr);
-        m_window->CloseWindow();
+        CloseViewWindow(m_window);  // the preview and the slider go with it
     }
 }
 

@@ -167,6 +167,21 @@ TEST_F(BeforeAfterTest, ClosingHidesUntilReleasedAndIsReportedOnce) {
     EXPECT_EQ(ImgBeforeAfter::GetTool(handle), nullptr);
 }
 
+TEST_F(BeforeAfterTest, ClosingGivesBackEveryWindowOfTheView) {
+    // The view's windows are its own: once it closes, none of them stays, hidden, with its pixels.
+    CodeStarters::ImageZoomerBeforeAfter* tool = Open();
+    ASSERT_NE(tool, nullptr);
+    ASSERT_NE(tool->Box(), nullptr);
+    const HWND windows[] = {tool->Window()->GetWindowHandle(), tool->BeforePane()->GetWindowHandle(),
+                            tool->AfterPane()->GetWindowHandle(), tool->Box()->Window()->GetWindowHandle(),
+                            tool->Box()->Preview()->GetWindowHandle()};
+    for (HWND hwnd : windows) ASSERT_TRUE(IsWindow(hwnd));
+    EXPECT_TRUE(ImgBeforeAfter::CloseWindow(handle));
+    CTestDriver::WaitIdle();
+    for (HWND hwnd : windows) EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_TRUE(ImgBeforeAfter::WindowClosed(handle));
+}
+
 TEST_F(BeforeAfterTest, NoCloseKeepsTheWindowVisible) {
     CodeStarters::ImageZoomerBeforeAfter* tool = Open(kw::NoClose(true) + kw::Title(""));
     ASSERT_NE(tool, nullptr);
