@@ -14,7 +14,9 @@ def pixels(path):
 
 
 def test_small_windows_created_and_closed_cost_little_memory():
-    # A 100 x 80 window used to cost a desktop-sized back buffer (about 8 MB), kept after the close.
+    # A 100 x 80 window used to cost a desktop-sized back buffer (about 8 MB), kept after the close;
+    # later its back buffer, window surface and format buffer (about 96 KB), until the program ended.
+    # A closed window gives its pixels back.
     result = run_python("""
         import _pycorv, _corvtest
         def rss_mb():
@@ -32,7 +34,7 @@ def test_small_windows_created_and_closed_cost_little_memory():
     """, timeout=300)
     assert result.returncode == 0, result.stderr
     added = int(result.stdout.split("added")[1])
-    assert added <= 150, result.stdout
+    assert added <= 20, result.stdout
 
 
 def test_running_out_of_memory_raises_memory_error_and_the_program_goes_on():
