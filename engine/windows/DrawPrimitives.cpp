@@ -114,17 +114,32 @@ bool CEngineWindow::BlitDIB(int32_t x, int32_t y, int32_t width, int32_t height,
         std::memcpy(reinterpret_cast<uint8_t*>(&described) + sizeof(BITMAPINFOHEADER), masks, sizeof masks);
     }
     const DWORD rows = static_cast<DWORD>(std::abs(height));
+    bool shown = false;
     {
         CDrawLock lock(*this, kLockBlit);
         HDC currentDc = m_surface.CurrentDc();
         if (!lock || currentDc == nullptr) return false;
         CoverDrawing(ReachBetween(x, y, int64_t{x} + width, int64_t{y} + rows));
-        Retried(m_surface.LineAttempts(), m_surface.LinePauseMs(), [&] {
-            return SetDIBitsToDevice(currentDc, x, y, static_cast<DWORD>(width), rows, 0, 0, 0, rows, pixels,
-                                     &info, DIB_RGB_COLORS) != 0;
-        });
+        // With nothing else waiting to be shown and the window to be updated straight after, the
+        // picture goes into the back buffer and onto the window in one pass over its rows (a frame
+        // of video costs one read of its pixels), and the update has nothing left to copy.
+        if (!m_updates.Drawn() && !m_updates.BlitMode() && m_surface.MemoryDcCurrent() &&
+            m_surface.HasBackBuffer() && !IsDestroyed() && UpdateFollowsDrawing()) {
+            CBlitLock blit(m_surface);
+            shown = Platform::SetDIBitsToDeviceTwice(currentDc, m_surface.WindowDc(), x, y,
+                                                     static_cast<DWORD>(width), rows, 0, 0, 0, rows, pixels,
+                                                     &info, DIB_RGB_COLORS) != 0;
+        }
+        if (!shown)
+            Retried(m_surface.LineAttempts(), m_surface.LinePauseMs(), [&] {
+                return SetDIBitsToDevice(currentDc, x, y, static_cast<DWORD>(width), rows, 0, 0, 0, rows,
+                                         pixels, &info, DIB_RGB_COLORS) != 0;
+            });
     }
-    AutoUpdateTick();  // marks the window drawn, then updates it as its auto-update mode says
+    if (shown)
+        ShownWithDrawing();
+    else
+        AutoUpdateTick();  // marks the window drawn, then updates it as its auto-update mode says
     return true;
 }
 

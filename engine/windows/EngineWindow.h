@@ -125,6 +125,11 @@ public:
     // The auto-update step every drawing step ends with: marks output pending, then copies at once
     // (immediate mode, unless the skip is set), when the interval has passed (timed mode), or not.
     void AutoUpdateTick();
+    // Whether AutoUpdateTick would copy the back buffer to the window if called now. A drawing step
+    // that finds it so, with nothing else pending, may draw into the back buffer and the window at
+    // once and end with ShownWithDrawing in place of AutoUpdateTick.
+    bool UpdateFollowsDrawing() const;
+    void ShownWithDrawing();
     // WM_PAINT on the owning thread: the first paint fills the client area with the background
     // brush (on the screen and in the back buffer) unless the record asks it not to; later paints
     // copy the back buffer, or flush when drawing goes straight to the window. EndPaint's result.

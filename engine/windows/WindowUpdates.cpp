@@ -101,6 +101,22 @@ void CEngineWindow::AutoUpdateTick() {
         PacedUpdate(0, false, false);
 }
 
+bool CEngineWindow::UpdateFollowsDrawing() const {
+    if (!m_updates.Enabled() || !DrawsToMemory()) return false;
+    if (m_updates.Immediate()) return !m_updates.SkipPending();
+    const int32_t interval = m_updates.Interval();
+    return m_updates.Mode() != 0 && interval > 0 &&
+           Platform::ClockCoarseMs() - m_updates.LastUpdate() >= interval;
+}
+
+// The time stamps of the update the drawing step made itself; nothing is left pending (and no
+// skip was set, or the step would not have updated).
+void CEngineWindow::ShownWithDrawing() {
+    const int32_t now = Platform::ClockMs();
+    m_updates.SetLastUpdate(now);
+    m_updates.SetLastPaced(now);
+}
+
 bool CEngineWindow::Update(bool ifDrawn, bool force) {
     if (IsDestroyed()) return false;
     if (m_updates.Mode() == 0 && !force) return true;

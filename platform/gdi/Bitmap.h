@@ -104,4 +104,13 @@ namespace Corv::Platform {
 // the memory of a freed large bitmap is then reused as it is.
 HBITMAP CreateDIBSectionToWrite(HDC dc, const BITMAPINFO* info, void** bits);
 
+// The layer's own: SetDIBitsToDevice onto two DCs at once (a back buffer and the window it is
+// shown on, when the window is to be updated straight after). Each DC gets what SetDIBitsToDevice
+// would give it; where the two take the same part of the picture, each source row is read and
+// converted once and stored to both. Two DCs on one target are drawn once. The result is the
+// number of scan lines, 0 (with the last error) when either DC or the source is unusable.
+int SetDIBitsToDeviceTwice(HDC first, HDC second, int x, int y, DWORD width, DWORD height, int srcX, int srcY,
+                           UINT startScan, UINT scanLines, const void* bits, const BITMAPINFO* info,
+                           UINT usage);
+
 }  // namespace Corv::Platform

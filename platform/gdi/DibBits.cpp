@@ -48,6 +48,26 @@ int SetDIBitsToDevice(HDC dc, int x, int y, DWORD width, DWORD height, int srcX,
     return source.endRow - source.firstRow;
 }
 
+int Corv::Platform::SetDIBitsToDeviceTwice(HDC first, HDC second, int x, int y, DWORD width, DWORD height,
+                                           int srcX, int srcY, UINT startScan, UINT scanLines,
+                                           const void* bits, const BITMAPINFO* info, UINT usage) {
+    CPixelSource source;
+    if (usage > DIB_PAL_COLORS || width > INT32_MAX || height > INT32_MAX ||
+        !SourceOfDib(info, bits, startScan, scanLines, &source)) {
+        SetLastErrorCode(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    CCanvas one, two;
+    if (!CCanvas::OpenPair(&one, first, &two, second)) return 0;
+    int w = static_cast<int>(width), h = static_cast<int>(height);
+    int top = info->bmiHeader.biHeight > 0 ? source.height - srcY - h : srcY;
+    if (one.SameTarget(two))
+        StretchPixels(one, x, y, w, h, source, srcX, top, w, h);
+    else
+        CopyPixelsTwice(one, two, x, y, w, h, source, srcX, top);
+    return source.endRow - source.firstRow;
+}
+
 int GetDIBits(HDC dc, HBITMAP handle, UINT startScan, UINT scanLines, void* bits, BITMAPINFO* info,
               UINT usage) {
     auto bitmap = CHandleTable::FindAs<CBitmapObject>(handle, HandleKind::Bitmap);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/Bitmap.h"
@@ -14,10 +15,10 @@ namespace {
 
 constexpr int kMaxDibSide = 65535;
 
-// Same-size copy through the clip; rows are copied in an order that is safe when source and
-// destination overlap on one target.
-void CopyPixels(CCanvas& dst, int dx, int dy, int w, int h, const CPixelSource& src, int sx, int sy) {
-    // The part of the destination whose source pixels exist.
+// The part of the destination rectangle (dx, dy, w, h) whose source pixels exist, within the
+// target; false when nothing is left.
+bool CopiedArea(const CCanvas& dst, int dx, int dy, int w, int h, const CPixelSource& src, int sx, int sy,
+                RECT* area) {
     int64_t left = std::max<int64_t>(dx, int64_t{dx} - sx);
     int64_t top = std::max<int64_t>(dy, int64_t{dy} - sy + src.firstRow);
     int64_t right = std::min<int64_t>(int64_t{dx} + w, int64_t{dx} - sx + src.width);
@@ -26,9 +27,17 @@ void CopyPixels(CCanvas& dst, int dx, int dy, int w, int h, const CPixelSource& 
     top = std::max<int64_t>(top, 0);
     right = std::min<int64_t>(right, dst.Width());
     bottom = std::min<int64_t>(bottom, dst.Height());
-    if (left >= right || top >= bottom) return;
-    RECT area{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
-              static_cast<LONG>(bottom)};
+    if (left >= right || top >= bottom) return false;
+    *area = RECT{static_cast<LONG>(left), static_cast<LONG>(top), static_cast<LONG>(right),
+                 static_cast<LONG>(bottom)};
+    return true;
+}
+
+// Same-size copy through the clip; rows are copied in an order that is safe when source and
+// destination overlap on one target.
+void CopyPixels(CCanvas& dst, int dx, int dy, int w, int h, const CPixelSource& src, int sx, int sy) {
+    RECT area;
+    if (!CopiedArea(dst, dx, dy, w, h, src, sx, sy, &area)) return;
     bool upwards = dy > sy;  // moving down on one target: copy the bottom rows first
     dst.ForEachClipped(area, [&](const RECT& r) {
         int count = r.right - r.left;
@@ -46,6 +55,15 @@ void CopyPixels(CCanvas& dst, int dx, int dy, int w, int h, const CPixelSource& 
         }
         dst.MarkDrawn();
     });
+}
+
+// The one rectangle a canvas lets the copy draw in, or false when its clip is more than one.
+bool OneClippedRect(const CCanvas& canvas, const RECT& area, RECT* clipped) {
+    if (canvas.Clip().size() != 1) return false;
+    const RECT& c = canvas.Clip().front();
+    *clipped = RECT{std::max(area.left, c.left), std::max(area.top, c.top), std::min(area.right, c.right),
+                    std::min(area.bottom, c.bottom)};
+    return true;
 }
 
 // Source index for each of `count` destination steps: nearest pixel centre.
@@ -111,6 +129,52 @@ bool SourceOfDib(const BITMAPINFO* info, const void* bits, UINT startScan, UINT 
     }
     *source = s;
     return true;
+}
+
+void CopyPixelsTwice(CCanvas& first, CCanvas& second, int dx, int dy, int w, int h, const CPixelSource& src,
+                     int sx, int sy) {
+    RECT firstArea{}, secondArea{}, firstPart{}, secondPart{};
+    const bool single = CopiedArea(first, dx, dy, w, h, src, sx, sy, &firstArea) &&
+                        CopiedArea(second, dx, dy, w, h, src, sx, sy, &secondArea) &&
+                        OneClippedRect(first, firstArea, &firstPart) &&
+                        OneClippedRect(second, secondArea, &secondPart);
+    const RECT both{std::max(firstPart.left, secondPart.left), std::max(firstPart.top, secondPart.top),
+                    std::min(firstPart.right, secondPart.right),
+                    std::min(firstPart.bottom, secondPart.bottom)};
+    if (!single || both.left >= both.right || both.top >= both.bottom) {
+        // Nothing in common (or clips of several rectangles): each copy on its own.
+        CopyPixels(first, dx, dy, w, h, src, sx, sy);
+        CopyPixels(second, dx, dy, w, h, src, sx, sy);
+        return;
+    }
+    const int count = both.right - both.left;
+    for (int y = both.top; y < both.bottom; ++y) {
+        uint32_t* out = first.Row(y) + both.left;
+        uint32_t* out2 = second.Row(y) + both.left;
+        const uint8_t* in = src.RowStart(y - dy + sy) + ptrdiff_t{both.left - dx + sx} * src.bytesPerPixel;
+        if (src.bytesPerPixel == 4) {
+            std::memcpy(out, in, size_t(count) * 4);
+            std::memcpy(out2, in, size_t(count) * 4);
+        } else if (src.redFirst) {
+            WidenRow24RedFirstTwice(in, out, out2, count);
+        } else {
+            WidenRow24Twice(in, out, out2, count);
+        }
+    }
+    first.MarkDrawn();
+    second.MarkDrawn();
+    // What one target takes beyond the common part (a back buffer larger than its window): the
+    // bands above and below it, then the pieces left and right of it.
+    for (auto [canvas, part] : {std::pair<CCanvas*, RECT>{&first, firstPart}, {&second, secondPart}}) {
+        const RECT pieces[4] = {{part.left, part.top, part.right, both.top},
+                                {part.left, both.bottom, part.right, part.bottom},
+                                {part.left, both.top, both.left, both.bottom},
+                                {both.right, both.top, part.right, both.bottom}};
+        for (const RECT& piece : pieces)
+            if (piece.left < piece.right && piece.top < piece.bottom)
+                CopyPixels(*canvas, piece.left, piece.top, piece.right - piece.left, piece.bottom - piece.top,
+                           src, sx + (piece.left - dx), sy + (piece.top - dy));
+    }
 }
 
 void StretchPixels(CCanvas& dst, int dx, int dy, int dw, int dh, const CPixelSource& src, int sx, int sy,

@@ -46,5 +46,11 @@ bool SourceOfDib(const BITMAPINFO* info, const void* bits, UINT startScan, UINT 
 // mirrored where the signs of the two widths (heights) differ; through the canvas's clip.
 void StretchPixels(CCanvas& dst, int dx, int dy, int dw, int dh, const CPixelSource& src, int sx, int sy,
                    int sw, int sh);
+// Same-size copy of the source rectangle at (sx, sy) onto (dx, dy, w, h) of two other targets
+// (two canvases open together, neither the source's memory), each through its own clip: what two
+// StretchPixels calls give. Where both targets take the same part in one clip rectangle each, every
+// source row is read once and stored to both.
+void CopyPixelsTwice(CCanvas& first, CCanvas& second, int dx, int dy, int w, int h, const CPixelSource& src,
+                     int sx, int sy);
 
 }  // namespace Corv::Platform

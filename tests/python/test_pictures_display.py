@@ -1,6 +1,8 @@
 """Bitmaps and arrays shown in windows: the pixels a person sees, placement and scaling options,
 the reversed forms, turned bitmaps and clear-screen backgrounds."""
 
+import time
+
 import numpy as np
 import pytest
 
@@ -83,6 +85,35 @@ def test_every_pixel_of_an_rgb_array_keeps_its_colour_and_place(name, at):
     for display, rows in ((_pycorv.WindowDisplayBitmap, array[::-1]), (_pycorv.WindowDisplayBitmapR, array)):
         assert display(window, array, Options(f"LocX={x},LocY={y}")) is True
         assert shown(rows[max(-y, 0):, max(-x, 0):], window, max(x, 0), max(y, 0)), display.__name__
+
+
+@pytest.mark.parametrize("mode", ["immediate", "on"])
+def test_a_picture_shown_by_an_updating_window_is_on_it_and_in_its_back_buffer(mode):
+    # A window that updates straight after the picture (at once, or paced and due) takes it on the
+    # screen and in its back buffer in one pass: what was drawn before stays on both, and a later
+    # update of the whole window (from the back buffer) shows the same pixels.
+    window = new_window(width=64, height=48)
+    _pycorv.WindowSetAutoUpdate(window, mode)
+    array = random_rgb(30, 40)
+    for x, y in ((5, 4), (-7, -5), (40, 30)):
+        _pycorv.WindowDrawFilledRectangleFast(window, 0, 0, 64, 48, "green", None, 1)
+        time.sleep(0.02)  # a paced window's update is due again: nothing is left waiting
+        _pycorv.WindowDrawFilledRectangleFast(window, 60, 0, 4, 4, "red", None, 1)
+        time.sleep(0.02)
+        assert _pycorv.WindowDisplayBitmapR(window, array, Options(f"LocX={x},LocY={y}")) is True
+        visible = array[max(-y, 0):48 - y, max(-x, 0):64 - x]
+        for check in ("shown", "from the back buffer"):
+            if check == "from the back buffer":
+                _pycorv.WindowSetAutoUpdate(window, "off")
+                _pycorv.WindowDrawFilledRectangleFast(window, 0, 47, 1, 1, "green", None, 1)
+                _pycorv.WindowUpdate(window)
+                _pycorv.WindowSetAutoUpdate(window, mode)
+            assert shown(visible, window, max(x, 0), max(y, 0)), (x, y, check)
+            image = Image(window)
+            assert image.at(62, 2) == RED, (x, y, check)
+            left_of = (max(x, 0) - 1, max(y, 0))
+            if left_of[0] >= 0 and not (60 <= left_of[0] and left_of[1] < 4):
+                assert image.at(*left_of) == GREEN, (x, y, check)
 
 
 def test_grey_arrays_show_grey_and_normalization_is_off():

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -256,4 +257,106 @@ TEST(Blit, PlgBltMapsOntoTheParallelogramAndHonoursTheMask) {
     EXPECT_FALSE(PlgBlt(to.dc(), flat, from.dc(), 0, 0, 4, 2, nullptr, 0, 0)) << "degenerate parallelogram";
     EXPECT_FALSE(PlgBlt(to.dc(), nullptr, from.dc(), 0, 0, 4, 2, nullptr, 0, 0));
     EXPECT_FALSE(PlgBlt(to.dc(), same, from.dc(), 0, 0, -4, 2, nullptr, 0, 0));
+}
+
+// A picture drawn onto two DCs at once (a back buffer and its window) leaves each as drawing it on
+// that DC alone does: targets of different sizes, a clip on one of them, pictures hanging over
+// every edge, either row order, both 24-bit colour orders and 32-bit rows.
+TEST(Blit, SetDibitsToTwoDcsLeavesEachAsDrawingOnItAlone) {
+    struct Picture {
+        const char* name;
+        int bitCount;
+        bool redFirst;
+    };
+    const Picture pictures[] = {{"24-bit", 24, false}, {"24-bit red first", 24, true}, {"32-bit", 32, false}};
+    struct Case {
+        const char* name;
+        int x, y;
+        SIZE firstSize, secondSize;
+        bool clipSecond;
+    };
+    const Case cases[] = {
+        {"same size, inside", 2, 1, {12, 9}, {12, 9}, false},
+        {"first larger (a back buffer past its window)", 3, 2, {16, 12}, {10, 7}, false},
+        {"second larger", -2, 3, {9, 6}, {14, 11}, false},
+        {"over the top-left corner", -4, -3, {12, 9}, {12, 9}, false},
+        {"over the bottom-right corner", 8, 6, {12, 9}, {11, 8}, false},
+        {"a clip box on the second", 1, 1, {12, 9}, {12, 9}, true},
+        {"wholly outside the second", 1, 1, {30, 20}, {6, 4}, false},
+    };
+    constexpr int kW = 9, kH = 7;
+    for (const Picture& picture : pictures)
+        for (bool topDown : {true, false})
+            for (const Case& c : cases) {
+                SCOPED_TRACE(std::string(picture.name) + (topDown ? ", top-down, " : ", bottom-up, ") +
+                             c.name);
+                // The picture: pixel (x, y) from the top is CDib24::Colour(x, y) in every format.
+                struct {
+                    BITMAPINFOHEADER header;
+                    DWORD masks[3];
+                } info{};
+                info.header = {40,
+                               kW,
+                               topDown ? -kH : kH,
+                               1,
+                               WORD(picture.bitCount),
+                               picture.redFirst ? BI_BITFIELDS : BI_RGB,
+                               0,
+                               0,
+                               0,
+                               0,
+                               0};
+                info.masks[0] = 0x0000FF, info.masks[1] = 0x00FF00, info.masks[2] = 0xFF0000;
+                const int stride = ((kW * picture.bitCount + 31) / 32) * 4;
+                std::vector<uint8_t> bits(size_t(stride) * kH, 0xEE);
+                for (int y = 0; y < kH; ++y)
+                    for (int x = 0; x < kW; ++x) {
+                        const COLORREF colour = CDib24::Colour(x, y);
+                        uint8_t* p =
+                            &bits[size_t(topDown ? y : kH - 1 - y) * stride + x * (picture.bitCount / 8)];
+                        p[0] = picture.redFirst ? GetRValue(colour) : GetBValue(colour);
+                        p[1] = GetGValue(colour);
+                        p[2] = picture.redFirst ? GetBValue(colour) : GetRValue(colour);
+                    }
+                const auto* asInfo = reinterpret_cast<const BITMAPINFO*>(&info);
+                CMemoryDc first(c.firstSize.cx, c.firstSize.cy, true),
+                    second(c.secondSize.cx, c.secondSize.cy);
+                CMemoryDc firstAlone(c.firstSize.cx, c.firstSize.cy),
+                    secondAlone(c.secondSize.cx, c.secondSize.cy);
+                if (c.clipSecond) {
+                    HRGN clip = CreateRectRgn(2, 1, 8, 6);
+                    SelectClipRgn(second.dc(), clip);
+                    SelectClipRgn(secondAlone.dc(), clip);
+                    DeleteObject(clip);
+                }
+                EXPECT_EQ(
+                    Corv::Platform::SetDIBitsToDeviceTwice(first.dc(), second.dc(), c.x, c.y, kW, kH, 0, 0, 0,
+                                                           kH, bits.data(), asInfo, DIB_RGB_COLORS),
+                    kH);
+                for (HDC alone : {firstAlone.dc(), secondAlone.dc()})
+                    EXPECT_EQ(SetDIBitsToDevice(alone, c.x, c.y, kW, kH, 0, 0, 0, kH, bits.data(), asInfo,
+                                                DIB_RGB_COLORS),
+                              kH);
+                int drawn = 0;
+                for (auto [both, alone] : {std::pair{&first, &firstAlone}, std::pair{&second, &secondAlone}})
+                    for (int y = 0; y < both->height(); ++y)
+                        for (int x = 0; x < both->width(); ++x) {
+                            ASSERT_EQ(both->at(x, y), alone->at(x, y)) << x << "," << y;
+                            drawn += both->at(x, y) != kWhite;
+                        }
+                EXPECT_GT(drawn, 0);
+            }
+    // One DC twice is drawn once; a bad DC or source draws nothing and fails.
+    CDib24 dib(3, 2, true);
+    CMemoryDc m(4, 4);
+    EXPECT_EQ(Corv::Platform::SetDIBitsToDeviceTwice(m.dc(), m.dc(), 1, 1, 3, 2, 0, 0, 0, 2, dib.bits.data(),
+                                                     &dib.info, DIB_RGB_COLORS),
+              2);
+    EXPECT_EQ(m.at(3, 2), CDib24::Colour(2, 1));
+    EXPECT_EQ(Corv::Platform::SetDIBitsToDeviceTwice(m.dc(), nullptr, 0, 0, 3, 2, 0, 0, 0, 2, dib.bits.data(),
+                                                     &dib.info, DIB_RGB_COLORS),
+              0);
+    EXPECT_EQ(Corv::Platform::SetDIBitsToDeviceTwice(m.dc(), m.dc(), 0, 0, 3, 2, 0, 0, 0, 2, nullptr,
+                                                     &dib.info, DIB_RGB_COLORS),
+              0);
 }

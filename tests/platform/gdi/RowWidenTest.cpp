@@ -1,6 +1,7 @@
 // Widening 24-bit rows: every path this processor runs, in both source orders (blue first, red
-// first), at every row length, against a plain per-pixel reference, with the row's last byte at the end of a
-// readable page, so a vector step that read past the row would fault.
+// first), into one row and into two at once, at every row length, against a plain per-pixel
+// reference, with the row's last byte at the end of a readable page, so a vector step that read
+// past the row would fault.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -48,14 +49,21 @@ TEST(RowWiden, EveryLengthMatchesThePerPixelResultWithoutReadingPastTheRow) {
             for (int count : counts) {
                 uint8_t* in = page.RowEndingAtGuard(static_cast<size_t>(count) * 3);
                 for (int i = 0; i < count * 3; ++i) in[i] = static_cast<uint8_t>(i * 29 + count);
+                // Once into `out`, then twice at once into `first` and `second`: the same pixels.
                 std::vector<uint32_t> out(static_cast<size_t>(count) + 1, 0x12345678u);
+                std::vector<uint32_t> first = out, second = out;
                 (redFirst ? path.widenRedFirst : path.widen)(in, out.data(), count);
-                for (int x = 0; x < count; ++x) {
-                    const uint32_t expected = 0xFF000000u | uint32_t{in[3 * x + red]} << 16 |
-                                              uint32_t{in[3 * x + 1]} << 8 | in[3 * x + blue];
-                    ASSERT_EQ(out[static_cast<size_t>(x)], expected) << "count " << count << ", pixel " << x;
+                (redFirst ? path.widenRedFirstTwice : path.widenTwice)(in, first.data(), second.data(),
+                                                                       count);
+                for (const std::vector<uint32_t>* row : {&out, &first, &second}) {
+                    for (int x = 0; x < count; ++x) {
+                        const uint32_t expected = 0xFF000000u | uint32_t{in[3 * x + red]} << 16 |
+                                                  uint32_t{in[3 * x + 1]} << 8 | in[3 * x + blue];
+                        ASSERT_EQ((*row)[static_cast<size_t>(x)], expected)
+                            << "count " << count << ", pixel " << x;
+                    }
+                    EXPECT_EQ(row->back(), 0x12345678u) << "wrote past the row at count " << count;
                 }
-                EXPECT_EQ(out.back(), 0x12345678u) << "wrote past the row at count " << count;
             }
         }
 }
@@ -71,6 +79,13 @@ TEST(RowWiden, TheChosenPathIsTheFastestListed) {
     WidenRow24RedFirst(in, out, 2);
     EXPECT_EQ(out[0], 0xFF010203u);
     EXPECT_EQ(out[1], 0xFF040506u);
+    uint32_t again[2] = {};
+    WidenRow24Twice(in, out, again, 2);
+    EXPECT_EQ(out[1], 0xFF060504u);
+    EXPECT_EQ(again[0], 0xFF030201u);
+    WidenRow24RedFirstTwice(in, out, again, 2);
+    EXPECT_EQ(out[0], 0xFF010203u);
+    EXPECT_EQ(again[1], 0xFF040506u);
 }
 
 }  // namespace
