@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "platform/gdi/FontResolve.h"
@@ -169,8 +170,13 @@ void FillRectangle(benchmark::State& state) {
 }
 BENCHMARK(FillRectangle);
 
-// One line drawn both ways with the same pen: width, cap (at both ends) and ends alike.
-void PairedLine(benchmark::State& state, LineCap cap, float width, GpPointF from, GpPointF to) {
+struct Segment {
+    GpPointF from, to;
+};
+
+// Lines drawn both ways with the same pen (width, cap at both ends): each side draws the lines in
+// turn, one per call, the same lines in the same order.
+void PairedLines(benchmark::State& state, LineCap cap, float width, std::vector<Segment> lines) {
     GdiPlusScene g;
     CairoScene c;
     GpPen* pen = nullptr;
@@ -179,17 +185,43 @@ void PairedLine(benchmark::State& state, LineCap cap, float width, GpPointF from
     const cairo_line_cap_t cairoCap = cap == LineCapRound    ? CAIRO_LINE_CAP_ROUND
                                       : cap == LineCapSquare ? CAIRO_LINE_CAP_SQUARE
                                                              : CAIRO_LINE_CAP_BUTT;
+    size_t gdiplusNext = 0, cairoNext = 0;
     Paired(
-        state, [&] { GdipDrawLine(g.graphics, pen, from.X, from.Y, to.X, to.Y); },
+        state,
         [&] {
+            const Segment& line = lines[gdiplusNext++ % lines.size()];
+            GdipDrawLine(g.graphics, pen, line.from.X, line.from.Y, line.to.X, line.to.Y);
+        },
+        [&] {
+            const Segment& line = lines[cairoNext++ % lines.size()];
             cairo_set_source_rgb(c.cr, 0.125, 0.125, 0.125);
             cairo_set_line_width(c.cr, width);
             cairo_set_line_cap(c.cr, cairoCap);
-            cairo_move_to(c.cr, from.X, from.Y);
-            cairo_line_to(c.cr, to.X, to.Y);
+            cairo_move_to(c.cr, line.from.X, line.from.Y);
+            cairo_line_to(c.cr, line.to.X, line.to.Y);
             cairo_stroke(c.cr);
         });
     GdipDeletePen(pen);
+}
+
+// One line drawn both ways, the same every call.
+void PairedLine(benchmark::State& state, LineCap cap, float width, GpPointF from, GpPointF to) {
+    PairedLines(state, cap, width, {{from, to}});
+}
+
+// Lines of one length from starts spread over a 40 x 40 area at every fraction of a pixel, in every
+// direction: a drawing's many different short lines. More of them than a graphics keeps masks for,
+// each drawn again only after thousands of others (a fixed seed: both sides and every run draw the
+// same lines).
+std::vector<Segment> VariedLines(float length) {
+    std::mt19937 random(12345);
+    std::uniform_real_distribution<float> place(0, 40), turn(0, float(2 * kPi));
+    std::vector<Segment> lines(4093);
+    for (Segment& line : lines) {
+        const float x = 300 + place(random), y = 220 + place(random), angle = turn(random);
+        line = {{x, y}, {x + length * std::cos(angle), y + length * std::sin(angle)}};
+    }
+    return lines;
 }
 
 // A 100-px line 2 px wide with round caps, as windows draw their lines.
@@ -198,19 +230,26 @@ void RoundLine(benchmark::State& state) {
 }
 BENCHMARK(RoundLine);
 
-// A 5-px line 1 px wide with round caps at a slant, as a turtle draws its steps.
+// 5-px lines 1 px wide with round caps, each from a new start in a new direction, as a turtle
+// draws its steps.
 void ShortRoundLine(benchmark::State& state) {
-    PairedLine(state, LineCapRound, 1, {300.2f, 240.7f}, {304.2f, 243.7f});
+    PairedLines(state, LineCapRound, 1, VariedLines(5));
 }
 BENCHMARK(ShortRoundLine);
 
-// Short slanted lines (length, width in px; round caps, then flat ones) at fractional ends: rows
-// an end reaches are most of what they cost.
+// One 5-px round-capped line at a slant drawn over and over (a pattern repeating one step): after
+// the first call the graphics blends the mask it kept for it.
+void RepeatedShortRoundLine(benchmark::State& state) {
+    PairedLine(state, LineCapRound, 1, {300.2f, 240.7f}, {304.2f, 243.7f});
+}
+BENCHMARK(RepeatedShortRoundLine);
+
+// Short lines (length, width in px; round caps, then flat ones), each from a new start in a new
+// direction: rows an end reaches are most of what they cost.
 void ShortLine(benchmark::State& state) {
     const float length = float(state.range(0)), width = float(state.range(1));
     const LineCap cap = state.range(2) ? LineCapRound : LineCapFlat;
-    const float dx = length * 0.8f, dy = length * 0.6f;
-    PairedLine(state, cap, width, {300.3f, 240.6f}, {300.3f + dx, 240.6f + dy});
+    PairedLines(state, cap, width, VariedLines(length));
 }
 BENCHMARK(ShortLine)->ArgsProduct({{1, 5, 10}, {1, 3}, {1, 0}});
 
