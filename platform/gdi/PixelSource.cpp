@@ -8,6 +8,7 @@
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Canvas.h"
+#include "platform/gdi/RowBands.h"
 #include "platform/gdi/RowWiden.h"
 
 namespace Corv::Platform {
@@ -148,19 +149,24 @@ void CopyPixelsTwice(CCanvas& first, CCanvas& second, int dx, int dy, int w, int
         return;
     }
     const int count = both.right - both.left;
-    for (int y = both.top; y < both.bottom; ++y) {
-        uint32_t* out = first.Row(y) + both.left;
-        uint32_t* out2 = second.Row(y) + both.left;
-        const uint8_t* in = src.RowStart(y - dy + sy) + ptrdiff_t{both.left - dx + sx} * src.bytesPerPixel;
-        if (src.bytesPerPixel == 4) {
-            std::memcpy(out, in, size_t(count) * 4);
-            std::memcpy(out2, in, size_t(count) * 4);
-        } else if (src.redFirst) {
-            WidenRow24RedFirstTwice(in, out, out2, count);
-        } else {
-            WidenRow24Twice(in, out, out2, count);
+    // A whole large picture is shared with the helper thread (RowBands.h): each row is one read
+    // and two stores, so two cores move it in little more than half the time.
+    ForRowBands(both.top, both.bottom, size_t(count) * 8, [&](int from, int to) {
+        for (int y = from; y < to; ++y) {
+            uint32_t* out = first.Row(y) + both.left;
+            uint32_t* out2 = second.Row(y) + both.left;
+            const uint8_t* in =
+                src.RowStart(y - dy + sy) + ptrdiff_t{both.left - dx + sx} * src.bytesPerPixel;
+            if (src.bytesPerPixel == 4) {
+                std::memcpy(out, in, size_t(count) * 4);
+                std::memcpy(out2, in, size_t(count) * 4);
+            } else if (src.redFirst) {
+                WidenRow24RedFirstTwice(in, out, out2, count);
+            } else {
+                WidenRow24Twice(in, out, out2, count);
+            }
         }
-    }
+    });
     first.MarkDrawn();
     second.MarkDrawn();
     // What one target takes beyond the common part (a back buffer larger than its window): the

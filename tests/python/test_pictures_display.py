@@ -116,6 +116,27 @@ def test_a_picture_shown_by_an_updating_window_is_on_it_and_in_its_back_buffer(m
                 assert image.at(*left_of) == GREEN, (x, y, check)
 
 
+def test_a_large_frame_shown_by_an_updating_window_is_exact_on_it_and_in_its_back_buffer():
+    # A frame this large is moved by two threads at once: every pixel lands, on the screen and in
+    # the back buffer, frame after frame.
+    window = new_window(width=1280, height=720)
+    _pycorv.WindowSetAutoUpdate(window, "immediate")
+    rng = np.random.default_rng(7)
+    for _ in range(3):
+        frame = rng.integers(0, 256, (720, 1280, 3), np.uint8)
+        assert _pycorv.WindowDisplayBitmapR(window, frame) is True
+        width, height, data = _corvtest.Pixels(window)
+        seen = np.frombuffer(data, np.uint8).reshape(height, width, 3)
+        assert np.array_equal(seen[:720, :1280], frame[:height, :width])
+    _pycorv.WindowSetAutoUpdate(window, "off")
+    _pycorv.WindowDrawFilledRectangleFast(window, 0, 0, 1, 1, "red", None, 1)
+    _pycorv.WindowUpdate(window)  # the whole window again, from the back buffer
+    width, height, data = _corvtest.Pixels(window)
+    seen = np.frombuffer(data, np.uint8).reshape(height, width, 3)
+    assert tuple(seen[0, 0]) == RED
+    assert np.array_equal(seen[:720, :1280].reshape(-1, 3)[1:], frame[:height, :width].reshape(-1, 3)[1:])
+
+
 def test_grey_arrays_show_grey_and_normalization_is_off():
     window = new_window()
     grey = np.tile(np.arange(0, 250, 10, dtype=np.uint8), (6, 1))
