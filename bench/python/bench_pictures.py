@@ -8,7 +8,9 @@ not installed are left out.
 The array is shown two ways, each call a new frame (two arrays in turn, so every pixel changes):
 in a window that updates after every drawing call (auto-update "immediate": the call returns with
 the frame on the screen), and in a window with auto-update off followed by WindowUpdate. The copy
-copies the same frames.
+copies the same frames. (In the updating window a whole large frame goes into the back buffer and
+onto the screen in one pass shared by two threads, the caller and one helper; numpy's copy uses
+one thread.)
 
 The polygon is given to each library in the form that is fastest for it, made before the timing: to
 _pycorv as an (n, 2) float64 array and as a list of (x, y) tuples, to pycairo as the list of tuples
@@ -17,9 +19,9 @@ _pycorv as an (n, 2) float64 array and as a list of (x, y) tuples, to pycairo as
 Run after a build: /usr/bin/python3.11 bench/python/bench_pictures.py [build-dir]
 (default: $CORV_BUILD_DIR or build), headless; on a display (an X server of at least 1920 x 1080):
 CORV_DISPLAY=sdl xvfb-run -a -s "-screen 0 1920x1200x24" /usr/bin/python3.11 bench/python/bench_pictures.py
-Medians in microseconds per call, ratios as the median of each round's ratio, and the goals: the array on the screen at most 2x
-the copy and no slower than pygame; BitmapGetMemory under 2 us; the polygon at most 1.1x pycairo
-from the array and 1.3x from the list.
+Medians in microseconds per call, ratios as the median of each round's ratio, and the goals: the
+array on the screen at most 2x the copy and no slower than pygame; BitmapGetMemory under 2 us; the
+polygon at most 1.1x pycairo from the array and 1.3x from the list.
 """
 
 import math
