@@ -106,7 +106,12 @@ def run(code, display):
 
 
 def test_programs_using_pygame_beside_the_module_end_cleanly(x_display):
-    jobs = [(name, attempt) for name in PROGRAMS for attempt in range(RUNS)]
+    names = list(PROGRAMS)
+    if "CORV_SANITIZED" in os.environ:
+        # pygame reads a freed file name when it sets its window's icon: the address checker ends
+        # those programs (it does so without this module too).
+        names = [name for name in names if "its window" not in name]
+    jobs = [(name, attempt) for name in names for attempt in range(RUNS)]
     with ThreadPoolExecutor(max_workers=4) as pool:
         outcomes = list(pool.map(lambda job: run(PROGRAMS[job[0]], x_display), jobs))
     failed = {}

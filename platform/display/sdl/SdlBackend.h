@@ -9,6 +9,8 @@
 // that changed (Present) and signals the frame clock that DwmFlush waits on. It reads the window
 // tree under the user lock and each surface under its own lock, one lock at a time and briefly,
 // and never waits on a window's thread. Windows stay owned by their own threads.
+// The SDL it calls is a copy of its own, linked in (platform/CMakeLists.txt): another user of SDL
+// in the process (pygame, on its own thread) starts and quits its SDL without touching ours.
 //
 // Geometry. A framed window (a caption) gets the window manager's decorations; what the display
 // window holds is a strip of ours (the system-menu button, then the menu bar) over the client
