@@ -60,6 +60,11 @@ def test_quick_form_nopadding_moves_the_drawing_window_and_warns():
     # at places the selector within the toolkit's hidden main window: offset by that window's frame.
     ((None,), {"popup": True, "at": (200, 120)}, (200, 120, "frame")),
     ((Options("LocX=300,LocY=210"),), {}, (300, 210)),
+    # An option object's Popup word counts as the keyword does; a location given wins.
+    ((Options("Popup"),), {}, (1400, 50)),
+    ((Options("popup=1"),), {}, (1400, 50)),
+    ((Options("Popup,LocX=300,LocY=210"),), {}, (300, 210)),
+    ((Options("Popup=false"),), {}, (50, 50)),
 ])
 def test_color_selector_opens_where_its_options_say(args, keywords, place):
     selector, rect = new_top_level_window(lambda: _pycorv.ColorSelector(*args, **keywords))

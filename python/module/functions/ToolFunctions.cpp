@@ -78,14 +78,18 @@ struct SelectorPlace {
 };
 
 // Popup given (whatever its value) opens the selector at 1400, 50; LocX and LocY of the option
-// text, then the at keyword, place it. Read only when there is option text.
+// text, then the at keyword, place it. Read only when there is option text. An option object makes
+// no keyword node, so Popup is also read as a word of the option text.
 SelectorPlace ReadSelectorPlace(const KeywordArgs& keywords) {
     SelectorPlace place;
     if (keywords.optText.IsEmpty()) return place;
     kwTable table;
     kwTable::Fill(keywords.Chain(), table);
-    if (table.Has(kwId::Popup)) place = {1400, 50, true};
     const CCallOptions options(keywords.optText);
+    if (table.Has(kwId::Popup))
+        place = {1400, 50, true};
+    else if (options.Reader().GetBool("Popup", false))
+        place = {1400, 50, false};  // still no node
     options.Reader().GetInt("LocX", place.x);
     options.Reader().GetInt("LocY", place.y);
     if (const auto* at = table.Get<kwValue::IntPair>(kwId::At)) place.x = at->x, place.y = at->y;
