@@ -61,6 +61,14 @@ void ReadTextCopy(ControlRecord& record, std::string& text) {
         &read);
 }
 
+// The rectangle a label is placed beside: the box's place and cached size, widened by the arrow box
+// beside it, so that a label at the right starts after the arrows.
+kwValue::Rect LabelledRect(PackedPair at, SIZE size, const CArrowBox* arrows) {
+    kwValue::Rect box{PackedLow(at), PackedHigh(at), size.cx, size.cy};
+    if (arrows != nullptr && PackedHigh(arrows->GetSize()) != 0) box.width += PackedLow(arrows->GetSize());
+    return box;
+}
+
 }  // namespace
 
 CEditBox& EmptyEditBox() {
@@ -189,9 +197,8 @@ bool CEditBox::SetLabel(int32_t placement, int32_t offset, const char* text, con
     m_labelRect = ControlLabel{};
     CWindow* parent = m_binding.Parent();
     if (parent == nullptr) return true;
-    const PackedPair at = GetLocation(true);
-    const SIZE size = m_binding.Engine()->Controls().EditBoxGetCachedSize(Id());
-    const kwValue::Rect box{PackedLow(at), PackedHigh(at), size.cx, size.cy};
+    const kwValue::Rect box = LabelledRect(
+        GetLocation(true), m_binding.Engine()->Controls().EditBoxGetCachedSize(Id()), m_arrowBox.get());
     const ckwList<20> options = BuildLabelOptions();
     m_labelRect = parent->PlaceControlLabel(box, m_labelText.c_str(), m_labelPlacement, false, options);
     return true;
@@ -201,9 +208,8 @@ void CEditBox::DrawLabel() {
     CWindow* parent = m_binding.Parent();
     if (!m_labelValid || parent == nullptr || !Usable()) return;
     m_labelRect = ControlLabel{};
-    const PackedPair at = GetLocation(true);
-    const SIZE size = m_binding.Engine()->Controls().EditBoxGetCachedSize(Id());
-    const kwValue::Rect box{PackedLow(at), PackedHigh(at), size.cx, size.cy};
+    const kwValue::Rect box = LabelledRect(
+        GetLocation(true), m_binding.Engine()->Controls().EditBoxGetCachedSize(Id()), m_arrowBox.get());
     const ckwList<20> options = BuildLabelOptions();
     m_labelRect = parent->WriteControlLabel(box, m_labelText.c_str(), m_labelPlacement, true, options);
 }
@@ -340,12 +346,12 @@ bool CEditBox::DeleteControl() {
     return true;
 }
 
-bool CEditBox::AddArrowBox(CWindow* window) {
+bool CEditBox::AddArrowBox(CWindow* window, bool show) {
     if (!Usable()) return false;
     if (window == nullptr) window = m_binding.Parent();
     if (!m_arrowBox && window != nullptr) m_arrowBox = std::make_unique<CArrowBox>(window, this);
     if (!m_arrowBox) return false;
-    m_arrowBox->Show();
+    if (show) m_arrowBox->Show();
     return true;
 }
 

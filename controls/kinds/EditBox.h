@@ -90,9 +90,10 @@ public:
     bool BindValueBuffer(char* buffer);
     // Detaches the handler, hides the box and marks its record deleted; the handle stays.
     bool DeleteControl();
-    // Up and down arrows beside the box in `window` (null: the box's parent), made once and shown;
-    // false without an engine or when none could be made.
-    bool AddArrowBox(CWindow* window = nullptr);
+    // Up and down arrows beside the box in `window` (null: the box's parent), made once and, unless
+    // show is false, shown (Show shows them with the box); false when the box is not usable or none
+    // could be made.
+    bool AddArrowBox(CWindow* window = nullptr, bool show = true);
     CArrowBox* GetArrowBox() const { return m_arrowBox.get(); }
 
     bool IsAttached() const { return m_binding.Engine() != nullptr && !m_binding.Forgotten(); }

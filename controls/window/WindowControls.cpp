@@ -220,10 +220,13 @@ CEditBox* CWindow::NewInputBox(CEditBox* existing, int32_t x, int32_t y, int32_t
     // A new object the engine refused is still handed back, unattached; the caller frees it.
     made.release();
     if (text != nullptr && *text != 0) box->SetText(text);
+    // The arrows of a hidden box wait for the box's Show.
+    const bool hidden = TrueIn(table, kwId::Hidden);
+    if (TrueIn(table, kwId::ArrowBox)) box->AddArrowBox(this, !hidden);
     if (label != nullptr && *label != nullptr && **label != 0)
         box->SetLabel(LabelPlacement(table), CEditBox::kNoLabelOffset, *label, labelFont.GetText(),
                       labelColour.isValid() ? &labelColour : nullptr);
-    if (box->IsAttached() && !TrueIn(table, kwId::Hidden)) box->Show(true);
+    if (box->IsAttached() && !hidden) box->Show(true);
     box->SetFocus();
     return box;
 }

@@ -16,6 +16,7 @@
 #include "python/module/DebugOutput.h"
 #include "python/module/KeywordArgs.h"
 #include "python/module/MethodFamilies.h"
+#include "python/module/OptionTextSource.h"
 
 namespace Corv {
 
@@ -160,19 +161,23 @@ PyObject* WindowNewInputBox(PyObject*, PyObject* args, PyObject* kwargs) {
         int32_t height = NumberArgument(slots[4]).value_or(0);
         const char* defaultText = PyTextUtf8(slots[5]);
         ProcessedOptions options(slots, kwargs);
-        bool arrowBox = false;
+        bool arrowBox = false, arrowWord = false;
         if (options.processed) {
             Report(kDebugTrace, "opts = %s", options.keywords.optText.GetText());
             width = SizeKeyword(options.table, kwId::Width, kwId::WidthF).value_or(width);
             height = SizeKeyword(options.table, kwId::Height, kwId::HeightF).value_or(height);
             if (const auto* place = options.table.Get<kwValue::IntPair>(kwId::At)) at = {place->x, place->y};
             if (const bool* arrow = options.table.Get<bool>(kwId::ArrowBox)) arrowBox = *arrow;
+            // An option object makes no node: its ArrowBox word becomes one here.
+            else if (CCallOptions(options.keywords.optText).Reader().GetBool("ArrowBox", false))
+                arrowBox = arrowWord = true;
         }
         Report(kDebugInfo, "Width = %d", width);
         Report(kDebugInfo, "Height = %d", height);
         Report(kDebugInfo, "Loc   = %d,%d", at.x, at.y);
         ckwList<10> creation;
         if (arrowBox) creation.Add(kw::Style("ArrowBox"));
+        if (arrowWord) creation.Add(kw::ArrowBox(true));
         if (defaultText != nullptr && *defaultText != 0) creation.Add(kw::Default(defaultText));
         if (options.keywords.list.count > 0) creation.Add(options.keywords.Chain());
         const ckw& chain = creation.count > 0 ? creation.Head() : kwNone;

@@ -5,7 +5,7 @@ import warnings
 
 import pytest
 
-from pycorv_standin import PeekEvent
+from pycorv_standin import Options, PeekEvent
 from windows import attribute_warnings, new_window
 
 import _corvtest
@@ -226,6 +226,56 @@ def test_arrow_box(window, box):
     assert made > before
     assert _pycorv.InputBoxAddArrowBox(box) is True
     assert len(_corvtest.ListWindows()) == made  # made once
+
+
+def made_windows(call):
+    before = {w["hwnd"] for w in _corvtest.ListWindows()}
+    result = call()
+    _corvtest.WaitIdle()
+    return result, [w for w in _corvtest.ListWindows() if w["hwnd"] not in before]
+
+
+@pytest.mark.parametrize("options, keywords", [
+    ((), {"arrowbox": True}),
+    ((Options("arrowbox"),), {}),
+    ((), {"opts": "ArrowBox"}),
+])
+def test_a_box_made_with_the_arrow_box_flag_has_its_arrows(window, options, keywords):
+    box, made = made_windows(lambda: _pycorv.WindowNewInputBox(window, 20, 60, 100, 0, "5", *options, **keywords))
+    hwnd = _corvtest.ControlHandle(box)
+    arrows = [w for w in made if w["className"] == "ce_UserWin"]
+    assert len(arrows) == 1 and arrows[0]["visible"]
+    buttons = sorted((w for w in made if w["parent"] == arrows[0]["hwnd"]),
+                     key=lambda w: _corvtest.HandleRect(w["hwnd"])[1])
+    assert len(buttons) == 2
+    # Against the box's right edge.
+    box_x, box_y, box_width, box_height = _corvtest.HandleRect(hwnd)
+    arrow_x, arrow_y, _, arrow_height = _corvtest.HandleRect(arrows[0]["hwnd"])
+    assert arrow_x == box_x + box_width and box_y <= arrow_y and arrow_y + arrow_height <= box_y + box_height
+    # Each arrow steps the box through its wheel stepping: up takes the step down, down the step up.
+    assert _pycorv.InputBoxSetMouseWheel(box, 1, -1, 0, 10) == 1
+    up, down = (b["hwnd"] for b in buttons)
+    _corvtest.Click(up, 3, 3)
+    _corvtest.WaitIdle()
+    after_up = _pycorv.InputBoxGetInteger(box)
+    assert after_up < 5
+    _corvtest.Click(down, 3, 3)
+    _corvtest.WaitIdle()
+    assert _pycorv.InputBoxGetInteger(box) > after_up
+    # The wheel over the box steps it as before.
+    _pycorv.InputBoxSetText(box, "5")
+    _corvtest.MoveMouseTo(hwnd, 5, 5)
+    _corvtest.Wheel(120)
+    _corvtest.WaitIdle()
+    assert _pycorv.InputBoxGetInteger(box) == 4
+    # The flag made it: asking again makes no second one.
+    assert made_windows(lambda: _pycorv.InputBoxAddArrowBox(box)) == (True, [])
+
+
+def test_a_box_without_the_flag_or_with_it_false_has_no_arrows(window):
+    for keywords in ({}, {"arrowbox": False}):
+        box, made = made_windows(lambda: _pycorv.WindowNewInputBox(window, 20, 60, **keywords))
+        assert [w["className"] for w in made] == ["ce_MirEditBox"]
 
 
 def test_wrong_ids_and_closed_windows(window, box):

@@ -111,6 +111,40 @@ TEST_F(ArrowBoxes, ShowsWhiteArrowsOverTheWindowBehind) {
     EXPECT_TRUE(arrows->Redraw());
 }
 
+TEST_F(ArrowBoxes, TheWindowsInputBoxFlagAddsTheArrowsAtCreation) {
+    CEditBox* box = window->NewInputBox(100, 50, 80, 21, kw::ArrowBox(true));
+    CTestDriver::WaitIdle();
+    CArrowBox* arrows = box->GetArrowBox();
+    ASSERT_NE(arrows, nullptr);
+    ASSERT_FALSE(arrows->Failed());
+    EXPECT_EQ(arrows->GetLocation(), PackPair(180, 51));
+    EXPECT_TRUE(arrows->ChildWindow()->isVisible());
+    ASSERT_TRUE(box->SetMouseWheel(1, -1, 0, 10));
+    box->SetText("5");
+    ClickCentre(arrows->UpButton()->GetWindowHandle());
+    const int afterUp = std::atoi(box->GetText());
+    EXPECT_LT(afterUp, 5);
+    ClickCentre(arrows->DownButton()->GetWindowHandle());
+    EXPECT_GT(std::atoi(box->GetText()), afterUp);
+
+    // Hidden, the box keeps its arrows out of sight until it is shown.
+    CEditBox* hidden = window->NewInputBox(100, 150, 80, 21, kw::ArrowBox(true) + kw::Hidden(true));
+    ASSERT_NE(hidden->GetArrowBox(), nullptr);
+    EXPECT_FALSE(hidden->GetArrowBox()->ChildWindow()->isVisible());
+    ASSERT_TRUE(hidden->Show());
+    EXPECT_TRUE(hidden->GetArrowBox()->ChildWindow()->isVisible());
+
+    // A label at the right starts after the arrows, not under them.
+    CEditBox* labelled = window->NewInputBox(100, 200, 80, 21, kw::ArrowBox(true) + kw::Label("Red"));
+    ASSERT_NE(labelled->GetArrowBox(), nullptr);
+    CEditBox* plain = window->NewInputBox(100, 250, 80, 21, kw::Label("Red"));
+    EXPECT_EQ(labelled->GetLabelRect().x - plain->GetLabelRect().x, 12);  // the arrows' width
+
+    // Without the flag, or with it false, none.
+    EXPECT_EQ(window->NewInputBox(300, 200, 80, 21)->GetArrowBox(), nullptr);
+    EXPECT_EQ(window->NewInputBox(300, 250, 80, 21, kw::ArrowBox(false))->GetArrowBox(), nullptr);
+}
+
 TEST_F(ArrowBoxes, WithoutWindowOrBoxNothingIsMade) {
     CArrowBox noWindow(nullptr, nullptr);
     EXPECT_TRUE(noWindow.Failed());
