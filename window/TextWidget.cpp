@@ -62,6 +62,7 @@ CTextWidget::CTextWidget(CWindow* parent, int32_t x, int32_t y, int32_t width, i
                          const char* text, const ckw& options) {
     if (parent == nullptr) return;
     m_parentWindow = parent;
+    m_parentLink = WindowLink(parent);
     m_x = x;
     m_y = y;
     m_width = width;
@@ -198,7 +199,7 @@ void CTextWidget::ReadPlacement(const kwTable& table) {
 // ---- Placement and drawing --------------------------------------------------------------------
 
 bool CTextWidget::CalcPosition() {
-    if (!m_bound) return false;
+    if (!Live()) return false;
     if (m_hMode != kPlaceNone || m_vMode != kPlaceNone) {
         const PackedPair canvas = m_parentWindow->GetWindowSize(false);
         const int32_t w = PackedLow(canvas), h = PackedHigh(canvas);
@@ -257,7 +258,7 @@ void CTextWidget::Fade(const CBitmap* background) {
 }
 
 void CTextWidget::DrawText(const char* text) {
-    if (!m_bound) return;
+    if (!Live()) return;
     if (text != m_text.GetText()) m_text.Assign(text != nullptr ? text : "");
     Lock();
     DrawBackground();
@@ -282,12 +283,16 @@ void CTextWidget::DrawText(const char* text) {
 
 // ---- Operations -------------------------------------------------------------------------------
 
+bool CTextWidget::Live() const {
+    return m_bound && m_parentLink.IsOpen();
+}
+
 void CTextWidget::Write(const char* text) {
-    if (m_bound) DrawText(text);
+    if (Live()) DrawText(text);
 }
 
 void CTextWidget::Move(int32_t x, int32_t y) {
-    if (!m_bound) return;
+    if (!Live()) return;
     m_padX = m_padY = 0;
     m_x = x;
     m_y = y;
@@ -297,7 +302,7 @@ void CTextWidget::Move(int32_t x, int32_t y) {
 }
 
 bool CTextWidget::SetSize(PackedPair size) {
-    if (m_widgetWindow == nullptr || !CWindow::isValid()) return false;
+    if (m_widgetWindow == nullptr || !CWindow::isValid() || !Live()) return false;
     const int32_t width = PackedLow(size), height = PackedHigh(size);
     SetWindowSize(width, height, true);
     m_width = width;
@@ -308,15 +313,15 @@ bool CTextWidget::SetSize(PackedPair size) {
 }
 
 bool CTextWidget::Show(bool show) {
-    return m_bound && CWindow::Show(show);
+    return Live() && CWindow::Show(show);
 }
 
 bool CTextWidget::Hide(bool hide) {
-    return m_bound && CWindow::Hide(hide);
+    return Live() && CWindow::Hide(hide);
 }
 
 bool CTextWidget::UpdateBg(bool updateNow) {
-    if (!m_bound) return false;
+    if (!Live()) return false;
     CaptureBackground();
     DrawText(m_text.GetText());
     if (updateNow) SendNotifyHwnd(GetWindowHandle(), this, 0);
@@ -348,24 +353,24 @@ CWindow* CTextWidget::CWidget::GetWindow() {
 }
 
 bool CTextWidget::CWidget::SetLocation(int32_t x, int32_t y) {
-    if (m_owner == nullptr) return false;
+    if (m_owner == nullptr || !m_owner->Live()) return false;
     m_owner->Move(x, y);
     return true;
 }
 
 bool CTextWidget::CWidget::isValid() {
-    return m_owner != nullptr && m_owner->m_bound && m_owner->m_widgetWindow != nullptr &&
+    return m_owner != nullptr && m_owner->Live() && m_owner->m_widgetWindow != nullptr &&
            m_owner->m_widgetWindow->isValid();
 }
 
 bool CTextWidget::CWidget::Show(bool show) {
-    if (m_owner == nullptr) return false;
+    if (m_owner == nullptr || !m_owner->Live()) return false;
     m_owner->Show(show);
     return true;
 }
 
 bool CTextWidget::CWidget::Hide(bool hide) {
-    if (m_owner == nullptr) return false;
+    if (m_owner == nullptr || !m_owner->Live()) return false;
     m_owner->Hide(hide);
     return true;
 }

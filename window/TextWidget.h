@@ -22,6 +22,7 @@
 #include "engine/ui/Widget.h"
 #include "options/Keyword.h"
 #include "window/Window.h"
+#include "window/WindowLink.h"
 
 namespace Corv {
 
@@ -86,6 +87,9 @@ public:
     const char* GetStoredText() const { return m_text.GetText(); }
 
 private:
+    // Bound, and the parent window still open: a widget of a window closed by the toolkit draws,
+    // moves and shows nothing more.
+    bool Live() const;
     void Create(const char* text, const ckw& options);
     void ReadPlacement(const kwTable& table);
     void Fade(const CBitmap* background);
@@ -100,6 +104,7 @@ private:
     int32_t m_textJustV = 2;
     int32_t m_textOffsetY = 0;
     CWindow* m_parentWindow = nullptr;
+    WindowLink m_parentLink;  // the parent, asked whether it is still open
     CWindow* m_widgetWindow = nullptr;
     CWinEngineHost* m_host = nullptr;
     bool m_bound = false;

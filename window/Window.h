@@ -189,6 +189,10 @@ public:
 
     // ---- Accessors ----
     bool isValid() const;
+    // Bound to its engine window and not closed. A window closed by the toolkit keeps its controls
+    // and widgets in the engine; they ask this before they act, and answer as no control once it
+    // is false.
+    bool IsOpen() const { return Usable(); }
     int32_t GetWindowIndex() const;
     HWND GetWindowHandle() const;
     HDC GetHDC() const;

@@ -11,6 +11,7 @@ bool ControlBinding::Find(int32_t id, CWindow* parent, CEngineCore* engine, int3
     m_forgotten = false;
     m_id = id;
     m_parent = parent;
+    m_window = WindowLink(parent);
     m_record = nullptr;
     m_pin.Release();
     m_windowIndex = parent != nullptr ? parent->GetWindowIndex() : 0;
@@ -44,8 +45,7 @@ void ControlBinding::DestroyControl(void* owner) {
 
 bool ControlBinding::IsLive(bool deletedAllowed) const {
     CEngineCore* engine = Engine();
-    return !Forgotten() && engine != nullptr && m_record != nullptr &&
-           engine->IsControlValid(m_id - 1, m_record, deletedAllowed);
+    return Usable() && engine->IsControlValid(m_id - 1, m_record, deletedAllowed);
 }
 
 }  // namespace Corv

@@ -10,7 +10,9 @@
 // which deletes the handle, whoever made it: a handle passed to a window-side creator belongs to the
 // engine from then on just as one the creator made, so it must live on the heap. Holders that may
 // outlive a handle watch its live token. Only a handle marked keptByCaller stays: it forgets its
-// engine and record and answers "not usable" until its maker frees it.
+// engine and record and answers "not usable" until its maker frees it. A window closed by the
+// toolkit (CWindow::CloseWindow) keeps its controls; every handle of them answers "not usable"
+// from then on, the same one check (Usable) for every kind.
 //
 // Threads: the handle's operations run on the caller's thread; the delete callback on the GUI
 // thread. The engine pointer is atomic for that reason, and the record stays allocated (pinned)
@@ -23,6 +25,7 @@
 
 #include "engine/records/ControlIds.h"
 #include "engine/records/RecordList.h"
+#include "window/WindowLink.h"
 
 namespace Corv {
 
@@ -60,11 +63,16 @@ public:
     RecordId RecordIdOf() const { return RecordId(m_id - 1); }
     ControlNumber Number() const { return ControlNumber(m_id); }
     int32_t WindowIndex() const { return m_windowIndex; }
-    // Engine set and the engine still has the live record found at attachment (a deleted one too
+    // Usable, and the engine still has the live record found at attachment (a deleted one too
     // when deletedAllowed).
     bool IsLive(bool deletedAllowed = false) const;
     // Engine and record set.
     bool HasRecord() const { return !Forgotten() && Engine() != nullptr && m_record != nullptr; }
+    // The window the control lies in is still open (true without a parent window). A window
+    // closed by the toolkit keeps its controls' records; they answer as no control from then on.
+    bool WindowOpen() const { return m_window.IsOpen(); }
+    // The guard of every handle operation: engine and record set, and the window open.
+    bool Usable() const { return HasRecord() && WindowOpen(); }
     bool Attached() const { return !Forgotten() && Engine() != nullptr && m_id > 0; }
 
     // Set by a maker that frees the handle itself, even after its control went with its window
@@ -77,6 +85,7 @@ private:
     int32_t m_id = 0;
     int32_t m_windowIndex = 0;
     CWindow* m_parent = nullptr;
+    WindowLink m_window;  // the parent, asked whether it is still open
     std::atomic<CEngineCore*> m_engine{nullptr};
     std::atomic<bool> m_forgotten{false};
     ControlRecord* m_record = nullptr;

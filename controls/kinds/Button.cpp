@@ -61,9 +61,7 @@ void CButton::Attach(int32_t id, CWindow* parent, CEngineCore* engine) {
 }
 
 bool CButton::Usable() const {
-    if (!m_binding.HasRecord()) return false;
-    CWindow* parent = m_binding.Parent();
-    return parent == nullptr || parent->GetWindowData() != nullptr;
+    return m_binding.Usable();
 }
 
 bool CButton::LiveButton() const {
@@ -201,7 +199,7 @@ bool CButton::CWidget::SetLocation(int32_t x, int32_t y) {
 }
 
 bool CButton::CWidget::isValid() {
-    return m_owner != nullptr && m_owner->m_binding.HasRecord();
+    return m_owner != nullptr && m_owner->Usable();
 }
 
 bool CButton::CWidget::Show(bool show) {

@@ -5,8 +5,8 @@
 // A button handle is its button's primary handler (it keeps the base answers, so the engine does
 // its default handling); attachment, the validity guard, the delete callback and destruction follow
 // ControlBinding.h. Every operation runs on the caller's thread and answers false, 0, an empty text
-// or (0, 0) when the handle is not usable: not attached, or its parent window has lost its engine
-// window. The pressed, released and checked flags live in the record and are set by the GUI thread.
+// or (0, 0) when the handle is not usable: not attached, or its parent window is closed. The
+// pressed, released and checked flags live in the record and are set by the GUI thread.
 #pragma once
 
 #include <atomic>

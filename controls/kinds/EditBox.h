@@ -3,10 +3,10 @@
 // geometry, and a label drawn beside it in the parent window.
 //
 // The handle is its box's primary handler (it keeps the base answers: OnChar and OnMouseWheel 1,
-// ValidateText "no verdict", so the engine's own checks run); attachment, the guard (engine set),
-// the delete callback and destruction follow ControlBinding.h. Operations run on the caller's
-// thread; the box's text copies are refreshed on the box's own thread, and GetText hands out the
-// handle's own copy, valid until its next GetText.
+// ValidateText "no verdict", so the engine's own checks run); attachment, the guard (engine and
+// record set, the parent window still open), the delete callback and destruction follow
+// ControlBinding.h. Operations run on the caller's thread; the box's text copies are refreshed on
+// the box's own thread, and GetText hands out the handle's own copy, valid until its next GetText.
 #pragma once
 
 #include <atomic>
@@ -104,7 +104,7 @@ public:
     static void DeleteCallback(void* handle);
 
 private:
-    bool Usable() const { return m_binding.Engine() != nullptr && !m_binding.Forgotten(); }
+    bool Usable() const { return m_binding.Usable(); }
     RecordId Id() const { return m_binding.RecordIdOf(); }
     void DrawLabel();
     // The label's keywords: its font, its colour and its offset, each when set; none while no label

@@ -118,7 +118,7 @@ bool CListBox::AddString(const char* text) {
 }
 
 bool CListBox::AddItem(const char* items) {
-    if (m_binding.Engine() == nullptr || items == nullptr || *items == 0) return false;
+    if (!m_binding.Usable() || items == nullptr || *items == 0) return false;
     const std::vector<TextItem> lines = ItemsOf(items);
     if (IsValid()) SendLines(*m_binding.Record(), m_window, LB_ADDSTRING, lines);
     const int32_t marked = LastMarked(lines);
@@ -131,7 +131,7 @@ int32_t CListBox::GetSelection() {
 }
 
 bool CListBox::ItemSelected(bool peek) {
-    if (m_binding.Engine() == nullptr || m_binding.Record() == nullptr) return false;
+    if (!m_binding.Usable()) return false;
     ControlPart& c = m_binding.Record()->ctl;
     const bool chosen = c.selectedFlag != 0;
     if (!peek) c.selectedFlag = 0;
@@ -197,7 +197,7 @@ bool CComboBox::AddString(const char* text) {
 }
 
 bool CComboBox::AddItem(const char* items) {
-    if (m_binding.Engine() == nullptr || items == nullptr || *items == 0) return false;
+    if (!m_binding.Usable() || items == nullptr || *items == 0) return false;
     const std::vector<TextItem> lines = ItemsOf(items);
     if (lines.empty()) return false;
     if (IsValid()) {
@@ -225,12 +225,11 @@ bool CComboBox::SetSelection(int32_t index) {
 }
 
 int32_t CComboBox::GetSelection() {
-    return m_binding.Engine() != nullptr && m_binding.Record() != nullptr ? m_binding.Record()->ctl.selection
-                                                                          : 0;
+    return m_binding.Usable() ? m_binding.Record()->ctl.selection : 0;
 }
 
 std::optional<int32_t> CComboBox::ItemSelected(bool peek) {
-    if (m_binding.Engine() == nullptr || m_binding.Record() == nullptr) return std::nullopt;
+    if (!m_binding.Usable()) return std::nullopt;
     ControlPart& c = m_binding.Record()->ctl;
     if (!c.selectionChanged) return std::nullopt;
     if (!peek) c.selectionChanged = 0;
@@ -294,7 +293,7 @@ bool CComboBox::Redraw() {
 }
 
 bool CComboBox::Repaint(bool erase) {
-    return m_binding.Engine() != nullptr && m_window != nullptr && RepaintWindow(m_window, erase);
+    return m_binding.Usable() && m_window != nullptr && RepaintWindow(m_window, erase);
 }
 
 }  // namespace Corv

@@ -5,10 +5,10 @@
 // selection changes.
 //
 // Each handle is its control's primary handler and keeps the base answers; attachment, the guard
-// (engine set and the record found at attachment still live), the delete callback and destruction
-// follow ControlBinding.h. Operations run on the caller's thread and send the standard list-box and
-// combo-box messages to the control window; unusable handles answer false, 0, (0, 0) or an empty
-// optional and send nothing.
+// (engine set, the parent window open and the record found at attachment still live), the delete
+// callback and destruction follow ControlBinding.h. Operations run on the caller's thread and send
+// the standard list-box and combo-box messages to the control window; unusable handles answer
+// false, 0, (0, 0) or an empty optional and send nothing.
 #pragma once
 
 #include <atomic>

@@ -64,9 +64,7 @@ void CSlider::Attach(int32_t id, CWindow* parent, CEngineCore* engine) {
 }
 
 bool CSlider::Usable() const {
-    if (!m_binding.HasRecord()) return false;
-    CWindow* parent = m_binding.Parent();
-    return parent == nullptr || parent->GetWindowData() != nullptr;
+    return m_binding.Usable();
 }
 
 int32_t CSlider::GetPos() {

@@ -2,10 +2,9 @@
 // range, an optional value display beside the thumb, a hover text and a wrap-around mode).
 //
 // The handle is its slider's primary handler and keeps the base answers, so the engine does its
-// default handling; attachment, the delete callback and destruction follow ControlBinding.h. The
-// validity guard is the button's: engine and record set, and the parent window still open (a
-// slider whose window was closed answers as no slider, as its button neighbours do). Operations run on the
-// caller's thread and answer false, 0, 0.0, (0, 0) or an empty optional when the handle is not usable. The
+// default handling; attachment, the validity guard (engine and record set, the parent window still
+// open), the delete callback and destruction follow ControlBinding.h. Operations run on the caller's
+// thread and answer false, 0, 0.0, (0, 0) or an empty optional when the handle is not usable. The
 // moved and double-click flags are set by the GUI thread and read and cleared here.
 #pragma once
 

@@ -139,10 +139,10 @@ def test_wrong_ids_and_closed_windows(window):
         with pytest.raises(IndexError):
             function(wrong)
     assert _corvtest.DestroyWindow(window)
-    for call in (lambda: _pycorv.ColorSelector_GetRGBValue(selector), lambda: _pycorv.ColorWheel_GetRGBValue(wheel),
-                 lambda: _pycorv.ColorWheel_SetRGBValue(wheel, (1, 2, 3)),
-                 lambda: _pycorv.ColorSelector_OkPressed(selector), lambda: _pycorv.ColorWheel_Show(wheel, 1)):
-        try:
-            call()
-        except (IndexError, MemoryError):
-            pass
+    # The tools went with their window: a selector without window and a wheel never made, as their
+    # functions answer them (setting and showing answer True and change nothing).
+    assert _pycorv.ColorWheel_SetRGBValue(wheel, (1, 2, 3)) is True
+    assert _pycorv.ColorSelector_GetRGBValue(selector) == [0, 0, 0]
+    assert _pycorv.ColorWheel_GetRGBValue(wheel) == [-1, -1, -1]
+    assert _pycorv.ColorSelector_OkPressed(selector) is False
+    assert _pycorv.ColorWheel_Show(wheel, 1) is True

@@ -1,6 +1,8 @@
 """Controls created on windows from Python and used through injected input: buttons and check
 boxes, sliders, input boxes, list and combo boxes, text widgets, colour tools, button groups."""
 
+import threading
+
 import pytest
 
 import _corvtest
@@ -204,3 +206,106 @@ def test_controls_after_their_window_closed_let_go_and_nothing_new_is_made():
     # Argument errors still raise on a closed window.
     with pytest.raises(AttributeError, match="X and or Y values"):
         _pycorv.WindowNewButton(window, "b", "x", 10)
+
+
+def call(name, *args, **keywords):
+    return name, lambda control: getattr(_pycorv, name)(control, *args, **keywords)
+
+
+# Every control kind, its maker and its main functions with the answer each gives for a control of a
+# window the toolkit closed: the answer for a control that is not there (the Parts fix True for some
+# setters, which then change nothing). Setters come first, so the getters after them show that nothing
+# was set.
+CLOSED_ANSWERS = [
+    ("button", lambda w: _pycorv.WindowNewButton(w, "b", 10, 10), [
+        (call("ButtonSetText", "x"), False), (call("ButtonSetLocation", 1, 2), False),
+        (call("ButtonShow", True), False), (call("ButtonPressed"), False), (call("ButtonUnpressed"), False),
+        (call("ButtonChecked"), False)]),
+    ("slider", lambda w: _pycorv.WindowNewSlider(w, "s", 10, 10, 100), [
+        (call("SliderSetPos", 3), False), (call("SliderSetPosf", 3.0), 0.0), (call("SliderGetPos"), 0),
+        (call("SliderGetPosf"), 0.0), (call("SliderMoved"), False)]),
+    ("list box", lambda w: _pycorv.WindowNewListbox(w, 10, 10, "a\nb[1]"), [
+        (call("ListboxAddItem", "c"), True), (call("ListboxSetSelection", 1), False),
+        (call("ListboxSetLocation", 1, 2), False), (call("ListboxClearList"), False),
+        (call("ListboxGetNumItems"), 0), (call("ListboxGetSelection"), 0), (call("ListboxItemSelected"), False)]),
+    ("combo box", lambda w: _pycorv.WindowNewCombobox(w, 10, 10, "a\nb[1]"), [
+        (call("ComboboxAddItem", "c"), True), (call("ComboboxSetSelection", 1), False),
+        (call("ComboboxSetLocation", 1, 2), False), (call("ComboboxClearList"), False),
+        (call("ComboboxGetNumItems"), 0), (call("ComboboxGetSelection"), 0),
+        (call("ComboboxItemSelected", True), False)]),
+    ("input box", lambda w: _pycorv.WindowNewInputBox(w, 10, 10, 100, 0, "12"), [
+        (call("InputBoxSetText", "34"), True), (call("InputBoxClearText"), False),
+        (call("InputBoxSetRange", 1, 5), True), (call("InputBoxSetMin", 1), True), (call("InputBoxSetMax", 5), True),
+        (call("InputBoxSetMouseWheel", 1), 1), (call("InputBoxAddArrowBox"), False),
+        (call("InputBoxShow"), False), (call("InputBoxHide"), False), (call("InputBoxEnable"), False),
+        (call("InputBoxDisable"), False), (call("InputBoxGetText"), ""), (call("InputBoxGetInteger"), 0),
+        (call("InputBoxGetFloat"), 0.0), (call("InputBoxReturnPressed"), False),
+        (call("InputBoxMouseWheelMoved"), False), (call("InputBoxGetMouseWheelValue"), 0)]),
+    ("text widget", lambda w: _pycorv.WindowTextWidget(w, 10, 10, "hi", 50, 20), [
+        (call("TextWidgetWrite", "new"), True)]),
+    ("colour selector", lambda w: _pycorv.WindowColorSelector(w, None, at=(10, 10)), [
+        (call("ColorSelector_SetRGBValue", (1, 2, 3)), True), (call("ColorSelector_SetLocation", None, at=(5, 5)), True),
+        (call("ColorSelector_Show", 1), True), (call("ColorSelector_Hide", 1), True),
+        (call("ColorSelector_DisableClose", True), False), (call("ColorSelector_GetRGBValue"), [0, 0, 0]),
+        (call("ColorSelector_ValueChanged"), False), (call("ColorSelector_OkPressed"), False),
+        (call("ColorSelector_CancelPressed"), False), (call("ColorSelector_WindowClosed"), False)]),
+    ("colour wheel", lambda w: _pycorv.WindowColorWheel(w, None, at=(10, 10)), [
+        (call("ColorWheel_SetRGBValue", (1, 2, 3)), True), (call("ColorWheel_SetLocation", None, at=(5, 5)), True),
+        (call("ColorWheel_Show", 1), True), (call("ColorWheel_Hide", 1), True),
+        (call("ColorWheel_GetRGBValue"), [-1, -1, -1]), (call("ColorWheel_ValueChanged"), False)]),
+    ("button group", lambda w: _corvtest.RadioGroup(w, "choices", ["red", "green"]), [
+        (call("_ButtonGroupPressed"), False), (call("_ButtonGroupGetChecked"), 0),
+        (call("_ButtonGroupGetCheckedText"), "<empty button text>"),
+        (call("_ButtonGroupGetText", 1), "<invalid button value '1' received>")]),
+]
+
+
+def answers(control, calls):
+    return [(name, function(control)) for (name, function), _ in calls]
+
+
+def typed(values):
+    return [(name, type(value).__name__, value) for name, value in values]
+
+
+@pytest.mark.parametrize("from_thread", [False, True], ids=["caller", "second thread"])
+@pytest.mark.parametrize("kind, make, calls", CLOSED_ANSWERS, ids=[row[0] for row in CLOSED_ANSWERS])
+def test_every_control_of_a_closed_window_answers_as_no_control(kind, make, calls, from_thread):
+    window = new_window(kind, width=600, height=500)
+    control = make(window)
+    assert isinstance(control, int) and control > 0
+    open_answers = answers(control, calls)
+    assert _corvtest.DestroyWindow(window)
+    if from_thread:
+        got = []
+        worker = threading.Thread(target=lambda: got.append(answers(control, calls)))
+        worker.start()
+        worker.join(30)
+        closed = got[0]
+    else:
+        closed = answers(control, calls)
+    # Compared with their types: True is no 1, and 0 no False.
+    assert typed(closed) == typed([(name, answer) for (name, _), answer in calls])
+    # On the open window the same calls answered otherwise (a text widget's only function answers True
+    # either way: the next test shows that its writing no longer reaches it).
+    assert open_answers != closed or kind == "text widget"
+
+
+def test_a_closed_windows_controls_take_nothing_in():
+    window = new_window("closed", width=400, height=300)
+    _pycorv.WindowCls(window, "black")
+    listbox = _pycorv.WindowNewListbox(window, 10, 10, "a\nb", width=100, height=80)
+    widget = _pycorv.WindowTextWidget(window, 150, 10, "", 120, 30)
+    list_hwnd, widget_hwnd = _corvtest.ControlHandle(listbox), _corvtest.ControlHandle(widget)
+    def picture():
+        _corvtest.WaitIdle()
+        return [_corvtest.WindowPixel(widget_hwnd, x, y) for x in range(0, 120, 2) for y in range(0, 30, 2)]
+    blank = picture()
+    assert _pycorv.TextWidgetWrite(widget, "WWWWWWWW") is True
+    written = picture()
+    assert written != blank
+    assert _corvtest.DestroyWindow(window)
+    assert _pycorv.ListboxAddItem(listbox, "c\nd") is True
+    assert _pycorv.TextWidgetWrite(widget, "iiii") is True
+    assert _corvtest.ListItemRect(list_hwnd, 1) is not None and _corvtest.ListItemRect(list_hwnd, 2) is None
+    assert picture() == written

@@ -1,8 +1,6 @@
 """Input boxes used from Python and typed into as a user types: text and numbers, the Return and
 wheel flags with peek, integer and floating-point ranges and wheel stepping, visibility."""
 
-import warnings
-
 import pytest
 
 from pycorv_standin import Options, PeekEvent
@@ -283,14 +281,12 @@ def test_wrong_ids_and_closed_windows(window, box):
     for wrong in (window, listbox, 0, 2**70, "x", None):
         with pytest.raises(IndexError):
             _pycorv.InputBoxGetText(wrong)
+    _pycorv.InputBoxSetText(box, "12")
     assert _corvtest.DestroyWindow(window)
-    with warnings.catch_warnings():
-        warnings.simplefilter("ignore")
-        for call in (lambda: _pycorv.InputBoxGetText(box), lambda: _pycorv.InputBoxSetText(box, "x"),
-                     lambda: _pycorv.InputBoxSetRange(box, 1, 2), lambda: _pycorv.InputBoxSetMouseWheel(box, 1),
-                     lambda: _pycorv.InputBoxGetMouseWheelValue(box), lambda: _pycorv.InputBoxAddArrowBox(box),
-                     lambda: _pycorv.InputBoxShow(box)):
-            try:
-                assert call() in ("", 0, 1, False, True)
-            except (IndexError, MemoryError):
-                pass
+    # The box went with its window: it answers as no box (the setters whose result is fixed answer it
+    # and set nothing).
+    results = [_pycorv.InputBoxSetText(box, "x"), _pycorv.InputBoxGetText(box),
+               _pycorv.InputBoxSetRange(box, 1, 2), _pycorv.InputBoxSetMouseWheel(box, 1),
+               _pycorv.InputBoxGetMouseWheelValue(box), _pycorv.InputBoxAddArrowBox(box), _pycorv.InputBoxShow(box)]
+    assert [(type(r), r) for r in results] == [(bool, True), (str, ""), (bool, True), (int, 1), (int, 0),
+                                               (bool, False), (bool, False)]

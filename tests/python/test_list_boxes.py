@@ -137,12 +137,11 @@ def test_wrong_ids_and_closed_windows_never_crash(window):
     with pytest.raises(IndexError):
         _pycorv.ComboboxGetNumItems(listbox)
     assert _corvtest.DestroyWindow(window)
-    # The controls went with their window: they answer as no control, and raise nothing else.
-    for call in (lambda: _pycorv.ListboxGetNumItems(listbox), lambda: _pycorv.ListboxAddItem(listbox, "c"),
-                 lambda: _pycorv.ComboboxSetSelection(combo, 1), lambda: _pycorv.ComboboxGetSelection(combo),
-                 lambda: _pycorv.ListboxSetLocation(listbox, 1, 2), lambda: _pycorv.ComboboxItemSelected(combo)):
-        try:
-            assert type(call()) in (int, bool)
-        except (IndexError, MemoryError):
-            pass
+    # The controls went with their window: they answer as no control (adding answers True whatever
+    # happens, and adds nothing), and raise nothing else.
+    results = [_pycorv.ListboxAddItem(listbox, "c"), _pycorv.ListboxGetNumItems(listbox),
+               _pycorv.ComboboxSetSelection(combo, 1), _pycorv.ComboboxGetSelection(combo),
+               _pycorv.ListboxSetLocation(listbox, 1, 2), _pycorv.ComboboxItemSelected(combo, True)]
+    assert [(type(r), r) for r in results] == [(bool, True), (int, 0), (bool, False), (int, 0), (bool, False),
+                                               (bool, False)]
     assert _pycorv.ListboxGetNumItems(_pycorv.WindowNewListbox(new_window("after"), 1, 1, "a")) == 1

@@ -102,6 +102,7 @@ void ColorSelector::Build(CWindow* parent, int32_t x, int32_t y, const ckw& opti
     m_transparent = o.transparent;
     m_closeDisabled = o.noClose;
     m_parent = parent;
+    m_parentLink = WindowLink(parent);
     if (!MakeWindow(parent, x, y, o)) return;
     m_invalid = false;
 
@@ -177,7 +178,7 @@ void ColorSelector::Finish(const Options& o) {
 // ---- The program's calls ---------------------------------------------------------------------------
 
 bool ColorSelector::WindowUsable() const {
-    return isValid() && m_window->isValid();
+    return isValid() && m_window->isValid() && m_parentLink.IsOpen();
 }
 
 RgbColor ColorSelector::GetRGBValue() {
@@ -194,25 +195,25 @@ bool ColorSelector::SetRGBValue(const RgbColor& colour) {
 }
 
 bool ColorSelector::ValueChanged(bool peek) {
-    if (!isValid()) return false;
+    if (!WindowUsable()) return false;
     return peek ? m_valueChanged.load() : m_valueChanged.exchange(false);
 }
 
 bool ColorSelector::OkPressed(bool peek) {
-    return isValid() && m_ok != nullptr && m_ok->Pressed(peek);
+    return WindowUsable() && m_ok != nullptr && m_ok->Pressed(peek);
 }
 
 bool ColorSelector::CancelPressed(bool peek) {
-    return isValid() && m_cancel != nullptr && m_cancel->Pressed(peek);
+    return WindowUsable() && m_cancel != nullptr && m_cancel->Pressed(peek);
 }
 
 bool ColorSelector::WindowClosed(bool peek) {
-    if (!isValid()) return false;
+    if (!WindowUsable()) return false;
     return peek ? m_windowClosed.load() : m_windowClosed.exchange(false);
 }
 
 bool ColorSelector::DisableClose(bool disable) {
-    if (!isValid()) return false;
+    if (!WindowUsable()) return false;
     m_closeDisabled = disable;
     return true;
 }

@@ -4,10 +4,12 @@
 // peek flag) and reads or sets its colour. It lives as a child panel inside a window, or as a
 // popup of its own when it has no parent (or the toolkit's main window is its parent).
 //
-// The selector is the primary handler of its own window: OnEvent keeps the wheel, the boxes and
-// the swatch in step on the GUI thread, and every report goes to the parent window as the engine
-// notification with code 0. The program's SetRGBValue and SetLocation send the selector's own
-// window a notification (codes 1 and 2), so their drawing and moving happen on the GUI thread.
+// The selector is the primary handler of its own window: OnEvent keeps the wheel, the boxes and the
+// swatch in step on the GUI thread, and every report goes to the parent window as the engine
+// notification with code 0. Once the parent window is closed the selector answers as one whose
+// window is gone: no colour, no events, nothing moved or shown. The program's SetRGBValue and
+// SetLocation send the selector's own window a notification (codes 1 and 2), so their drawing and
+// moving happen on the GUI thread.
 //
 // Lifetime: registered for release with its window; the window's release deletes it (on the GUI
 // thread). Deleting it closes the window. The wheel belongs to the wheel's own child window.
@@ -21,6 +23,7 @@
 #include "engine/ui/Widget.h"
 #include "engine/windows/WindowHandler.h"
 #include "options/Keyword.h"
+#include "window/WindowLink.h"
 
 namespace Corv {
 
@@ -103,6 +106,7 @@ private:
     CWidget m_widget{this};
     CWindow* m_window = nullptr;
     CWindow* m_parent = nullptr;
+    WindowLink m_parentLink;  // the parent, asked whether it is still open
     CColorWheelWidget* m_wheel = nullptr;
     // The wheel is freed with its window; the token tells whether it still exists.
     std::shared_ptr<const std::atomic<bool>> m_wheelAlive;

@@ -39,6 +39,7 @@ CColorWheelWidget::~CColorWheelWidget() {
 void CColorWheelWidget::Create(CWindow* parent, int32_t x, int32_t y, const ckw& options) {
     if (parent == nullptr || !parent->isValid()) return;
     m_parentWindow = parent;
+    m_parentLink = WindowLink(parent);
     m_x = x, m_y = y;
     m_background = parent->GetBkColor();
     ReadOptions(options);
@@ -140,7 +141,7 @@ void CColorWheelWidget::CaptureBackground() {
 // ---- The program's calls ---------------------------------------------------------------------------
 
 RgbColor CColorWheelWidget::GetRGBValue() {
-    if (!m_created) return RgbColor{};
+    if (!Live()) return RgbColor{};
     std::lock_guard lock(m_lock);
     if (m_override.isValid()) return m_override;
     RgbColor colour;
@@ -150,7 +151,7 @@ RgbColor CColorWheelWidget::GetRGBValue() {
 
 bool CColorWheelWidget::SetRGBValue(RgbColor& colour) {
     colour = {std::clamp(colour.r, 0, 255), std::clamp(colour.g, 0, 255), std::clamp(colour.b, 0, 255)};
-    if (!m_created) return false;
+    if (!Live()) return false;
     {
         std::lock_guard lock(m_lock);
         SetColorLocked(colour);
@@ -167,12 +168,12 @@ void CColorWheelWidget::SetColorLocked(const RgbColor& colour) {
 }
 
 bool CColorWheelWidget::ValueChanged(bool peek) {
-    if (!m_created) return false;
+    if (!Live()) return false;
     return peek ? m_valueChanged.load() : m_valueChanged.exchange(false);
 }
 
 bool CColorWheelWidget::SetLocation(int32_t x, int32_t y) {
-    if (!m_created) return false;
+    if (!Live()) return false;
     {
         std::lock_guard lock(m_lock);
         m_x = x, m_y = y;
@@ -181,12 +182,24 @@ bool CColorWheelWidget::SetLocation(int32_t x, int32_t y) {
     return SetPos(x, y);
 }
 
+bool CColorWheelWidget::Show(bool show) {
+    return Live() && CWindow::Show(show);
+}
+
+bool CColorWheelWidget::Hide(bool hide) {
+    return Live() && CWindow::Hide(hide);
+}
+
+bool CColorWheelWidget::Live() const {
+    return m_created && m_parentLink.IsOpen();
+}
+
 PackedPair CColorWheelWidget::GetSize() const {
     return m_created ? PackPair(m_geometry.Width(), m_geometry.Height()) : PackPair(0, 0);
 }
 
 bool CColorWheelWidget::UpdateBg(bool redraw) {
-    if (!m_created) return false;
+    if (!Live()) return false;
     CaptureBackground();
     if (redraw) SendNotify(this, this, 0);
     return true;

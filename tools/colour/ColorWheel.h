@@ -26,6 +26,7 @@
 #include "options/Keyword.h"
 #include "tools/colour/ColorWheelGeometry.h"
 #include "window/Window.h"
+#include "window/WindowLink.h"
 
 namespace Corv {
 
@@ -39,7 +40,7 @@ public:
         explicit CWidget(CColorWheelWidget* owner) : m_owner(owner) {}
         Corv::CWindow* GetWindow() override { return m_owner; }
         bool SetLocation(int32_t x, int32_t y) override { return m_owner->SetLocation(x, y); }
-        bool isValid() override { return m_owner->IsCreated() && m_owner->isValid(); }
+        bool isValid() override { return m_owner->Live() && m_owner->isValid(); }
         bool Show(bool show) override { return m_owner->Show(show); }
         bool Hide(bool hide) override { return m_owner->Hide(hide); }
         int32_t GetID() override { return m_owner->GetControlID(); }
@@ -53,6 +54,8 @@ public:
     CColorWheelWidget(CWindow* parent, int32_t x, int32_t y, const ckw& options = kwNone);
     ~CColorWheelWidget() override;
 
+    // The program's calls answer as for a wheel that was not created once the parent window is
+    // closed.
     // The colour set by the program while it stands, else the colour of the last reported hue,
     // saturation and lightness; (-1, -1, -1) when the wheel was not created.
     RgbColor GetRGBValue();
@@ -60,6 +63,8 @@ public:
     bool SetRGBValue(RgbColor& colour);
     bool ValueChanged(bool peek = false);
     bool SetLocation(int32_t x, int32_t y);
+    bool Show(bool show = true);
+    bool Hide(bool hide = true);
     // (W, H), or (0, 0) when not created.
     PackedPair GetSize() const;
     // Captures the background again; with redraw the GUI thread composes.
@@ -87,6 +92,8 @@ public:
     virtual void OnValueChanged() {}
 
 private:
+    // Created, and the parent window still open.
+    bool Live() const;
     void Create(CWindow* parent, int32_t x, int32_t y, const ckw& options);
     void ReadOptions(const ckw& options);
     bool CreateChildWindow(int32_t x, int32_t y, const ckw& options);
@@ -111,6 +118,7 @@ private:
     CWidget m_widget{this};
     ColorWheelGeometry m_geometry;
     CWindow* m_parentWindow = nullptr;
+    WindowLink m_parentLink;  // the parent, asked whether it is still open
     std::atomic<bool> m_created{false};
     std::atomic<bool> m_valueChanged{false};
     std::atomic<bool> m_inRelease{false};

@@ -63,7 +63,7 @@ PyObject* InputBoxClearText(PyObject*, PyObject* args) {
 PyObject* InputBoxGetMouseWheelValue(PyObject*, PyObject* args) {
     return DispatchControlCall<Calls::InputBoxGetMouseWheelValue, CEditBox>(
         args, [](CEditBox& box, PyObject**) -> int32_t {
-            if (!box.IsAttached()) return 0;
+            if (!box.Binding().Usable()) return 0;
             return box.Binding().Engine()->Controls().EditBoxGetWheelValue(box.Binding().RecordIdOf());
         });
 }

@@ -135,6 +135,53 @@ TEST_F(Lifetime, ControlsDestroyedWithTheirWindowTakeTheirHandlesAlong) {
     EXPECT_EQ(kept.GetSize(), PackedPair{});
 }
 
+TEST_F(Lifetime, EveryHandleOfAWindowClosedByTheToolkitAnswersAsNoControl) {
+    CWindow* closing = Open(420, 300);
+    CButton* button = closing->NewButton(10, 10, "Button");
+    CSlider* slider = closing->NewSlider(10, 50, 150, kwNone);
+    CEditBox* box = closing->NewInputBox(nullptr, 10, 100, 100, 0, "12", kwNone);
+    CListBox* list = closing->NewListBox(nullptr, 200, 10, 100, 80, kwNone);
+    CComboBox* combo = closing->NewComboBox(nullptr, 200, 120, 100, kwNone);
+    ASSERT_TRUE(list->AddItem("a\nb"));
+    ASSERT_TRUE(combo->AddItem("a\nb"));
+    ASSERT_TRUE(slider->SetPos(40));
+    const HWND boxWindow = box->GetWindowHandle(), listWindow = list->GetWindowHandle(),
+               comboWindow = combo->GetWindowHandle();
+    ASSERT_TRUE(closing->CloseWindow());
+
+    // Each kind through the one guard: nothing set, read, moved or pressed.
+    EXPECT_FALSE(button->SetText("x"));
+    EXPECT_STREQ(button->GetText(), "");
+    EXPECT_FALSE(button->SetLocation(1, 2));
+    EXPECT_EQ(button->GetLocation(), PackedPair{});
+    EXPECT_FALSE(button->Pressed());
+    EXPECT_FALSE(button->GetWidget()->isValid());
+    EXPECT_FALSE(slider->SetPos(7));
+    EXPECT_EQ(slider->GetPos(), 0);
+    EXPECT_FALSE(box->SetText("34"));
+    EXPECT_STREQ(box->GetText(), "");
+    EXPECT_EQ(box->GetInteger(), 0);
+    EXPECT_FALSE(box->SetLocation(1, 2));
+    EXPECT_FALSE(box->AddArrowBox());
+    EXPECT_EQ(box->GetArrowBox(), nullptr);
+    EXPECT_FALSE(list->AddItem("c"));
+    EXPECT_EQ(list->GetNumItems(), 0);
+    EXPECT_FALSE(list->SetSelection(1));
+    EXPECT_FALSE(list->SetLocation(1, 2));
+    EXPECT_FALSE(combo->AddItem("c"));
+    EXPECT_FALSE(combo->SetSelection(1));
+    EXPECT_EQ(combo->GetNumItems(), 0);
+    EXPECT_EQ(combo->GetSelection(), 0);
+    EXPECT_FALSE(combo->ItemSelected(true).has_value());
+    for (HWND hwnd : {button->GetWindowHandle(), slider->GetWindowHandle(), box->GetWindowHandle(),
+                      list->GetWindowHandle(), combo->GetWindowHandle()})
+        EXPECT_EQ(hwnd, nullptr);
+    // The controls themselves are as the window left them.
+    EXPECT_EQ(WindowTextOf(boxWindow), "12");
+    EXPECT_EQ(SendMessageW(listWindow, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(SendMessageW(comboWindow, CB_GETCOUNT, 0, 0), 2);
+}
+
 // A button whose press slot takes its time on the GUI thread. Its flags live outside it: the base
 // destructor waits for the slot after the derived part is already gone.
 class SlowButton : public CButton {

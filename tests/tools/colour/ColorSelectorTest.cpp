@@ -199,6 +199,39 @@ TEST_F(ColorSelectorTest, MovedPanelTakesTheParentsPixelsAtTheNewPlace) {
     EXPECT_EQ(panel->GetWindow()->GetWindowPos(), PackPair(10, 170));
 }
 
+TEST_F(ColorSelectorTest, ThePanelAndAWheelOfAClosedWindowAnswerAsGone) {
+    auto* panel = new ColorSelector(parent, 10, 0);
+    auto* wheel = new CColorWheelWidget(parent, 300, 40);
+    CTestDriver::WaitIdle();
+    RgbColor green{0, 200, 0};
+    ASSERT_TRUE(panel->SetRGBValue(green));
+    ASSERT_TRUE(wheel->SetRGBValue(green));
+    CTestDriver::WaitIdle();
+    const double hue = wheel->HueAngle();
+    const PackedPair panelAt = panel->GetWindow()->GetWindowPos();
+    ASSERT_TRUE(parent->CloseWindow());
+
+    RgbColor blue{0, 0, 255};
+    EXPECT_FALSE(panel->SetRGBValue(blue));
+    EXPECT_EQ(panel->GetRGBValue(), (RgbColor{0, 0, 0}));
+    EXPECT_FALSE(panel->SetLocation(50, 50));
+    EXPECT_FALSE(panel->Show(true));
+    EXPECT_FALSE(panel->DisableClose(true));
+    EXPECT_FALSE(panel->ValueChanged(true));
+    EXPECT_FALSE(panel->GetWidget()->isValid());
+    EXPECT_FALSE(wheel->SetRGBValue(blue));
+    EXPECT_EQ(wheel->GetRGBValue(), (RgbColor{-1, -1, -1}));
+    EXPECT_FALSE(wheel->SetLocation(50, 50));
+    EXPECT_FALSE(wheel->Show(true));
+    EXPECT_FALSE(wheel->ValueChanged(true));
+    EXPECT_FALSE(wheel->GetWidget()->isValid());
+    CTestDriver::WaitIdle();
+    // Nothing reached them.
+    EXPECT_EQ(wheel->HueAngle(), hue);
+    EXPECT_EQ(panel->GetWindow()->GetWindowPos(), panelAt);
+    EXPECT_EQ(panel->GetWheel()->GetRGBValue(), green);  // its own wheel lies in its own open window
+}
+
 TEST_F(ColorSelectorTest, SnapshotOfThePopup) {
     ColorSelector* s = MakePopup();
     s->SetRGBValue(RgbColor{200, 120, 40});

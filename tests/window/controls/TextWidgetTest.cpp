@@ -256,5 +256,26 @@ TEST_F(TextWidgets, DraggedWidgetKeepsShowingTheParentAtItsNewPlace) {
     delete widget;
 }
 
+TEST_F(TextWidgets, AWidgetOfAClosedWindowDrawsMovesAndShowsNothing) {
+    window->Cls(RgbColor{255, 255, 255});
+    CTextWidget* widget = window->TextWidget(10, 10, 160, 30, "", kw::Font("Arial,16"));
+    ASSERT_TRUE(widget->IsBound());
+    widget->Write("Before");
+    const int darkBefore = Darkest(Pixels(widget));
+    ASSERT_LT(darkBefore, 128);  // the text shows
+    const PackedPair at = widget->GetWindowPos();
+    ASSERT_TRUE(window->CloseWindow());
+    widget->Write("");
+    widget->Move(50, 80);
+    EXPECT_FALSE(widget->Show(true));
+    EXPECT_FALSE(widget->UpdateBg(true));
+    EXPECT_FALSE(widget->SetSize(PackPair(40, 20)));
+    EXPECT_FALSE(widget->GetWidget()->isValid());
+    EXPECT_FALSE(widget->GetWidget()->SetLocation(60, 90));
+    EXPECT_STREQ(widget->GetStoredText(), "Before");
+    EXPECT_EQ(widget->GetWindowPos(), at);
+    EXPECT_EQ(Darkest(Pixels(widget)), darkBefore);
+}
+
 }  // namespace
 }  // namespace CorvTest

@@ -9,6 +9,7 @@
 #include "../WindowTestSupport.h"
 #include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
+#include "window/WindowLink.h"
 
 namespace CorvTest {
 namespace {
@@ -168,6 +169,21 @@ TEST_F(Lifecycle, ClosingHidesAndEndsTheWindowButKeepsTheObject) {
     EXPECT_FALSE(w->Write("after close"));
     EXPECT_TRUE(w->isValid());  // isValid looks at number, engine and data only
     EXPECT_TRUE(w->GetLiveToken()->load());
+}
+
+TEST_F(Lifecycle, AWindowLinkSeesTheWindowOpenUntilItIsClosedOrGone) {
+    EXPECT_TRUE(WindowLink().IsOpen());  // no window: nothing to be closed
+    CWindow* closed = Open();
+    const WindowLink toClosed(closed);
+    EXPECT_TRUE(toClosed.IsOpen());
+    ASSERT_TRUE(closed->CloseWindow());
+    EXPECT_FALSE(toClosed.IsOpen());
+    // A destroyed window is never read again (its object is freed).
+    CWindow* gone = Open();
+    const WindowLink toGone(gone);
+    DestroyEngineWindow(gone->GetWindowHandle());
+    EXPECT_FALSE(toGone.IsOpen());
+    EXPECT_FALSE(WindowLink(&EmptyWindow()).IsOpen());
 }
 
 TEST_F(Lifecycle, DestroyingTheParentDeletesTheChildObject) {
