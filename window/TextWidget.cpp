@@ -11,6 +11,7 @@
 #include "options/KeywordValues.h"
 #include "options/Placement.h"
 #include "platform/win32.h"
+#include "window/ClampedPosition.h"
 
 namespace Corv {
 
@@ -216,8 +217,8 @@ bool CTextWidget::CalcPosition() {
     // The pads go onto a computed place every time, onto a kept place once.
     const bool kept = m_hMode == kPlaceNone && m_vMode == kPlaceNone;
     if (!kept || !m_padsApplied) {
-        m_x += m_padX;
-        m_y += m_padY;
+        m_x = ClampedPosition(m_x, m_padX);
+        m_y = ClampedPosition(m_y, m_padY);
         m_padsApplied = true;
     }
     CaptureBackground();

@@ -14,6 +14,7 @@
 #include "options/KeywordValues.h"
 #include "options/Placement.h"
 #include "platform/win32.h"
+#include "window/ClampedPosition.h"
 #include "window/TextWidget.h"
 #include "window/Window.h"
 #include "window/WindowExtras.h"
@@ -53,10 +54,11 @@ void PlaceLabel(CTextWidget& label, HWND window, PackedPair position, bool above
     const int32_t outerWidth = frame.right - frame.left, outerHeight = frame.bottom - frame.top;
     const int32_t px = PackedLow(position), py = PackedHigh(position);
     const int32_t labelHeight = PackedHigh(label.GetSize());
-    const int32_t gap = std::max(labelHeight / 3, 7) + gapExtra;
+    const int64_t gap = int64_t{std::max(labelHeight / 3, 7)} + gapExtra;
     const int32_t width = std::max(std::min(outerWidth, kMaxLabelWidth), 1);
     label.SetSize(PackPair(width, labelHeight));
-    label.Move(px + (outerWidth - width) / 2, above ? py - gap - labelHeight : py + outerHeight + gap);
+    label.Move(ClampedPosition(px, (int64_t{outerWidth} - width) / 2),
+               above ? ClampedPosition(py, -gap - labelHeight) : ClampedPosition(py, outerHeight + gap));
 }
 
 }  // namespace
@@ -102,7 +104,8 @@ bool CWindow::SetTitleLabel(const char* text, const ckw& options) {
     if ((text == nullptr && label == nullptr) || parent == nullptr) return true;
     if (label == nullptr) {
         label =
-            parent->TextWidget(PackedLow(position), PackedHigh(position) + (frame.bottom - frame.top) + 10,
+            parent->TextWidget(PackedLow(position),
+                               ClampedPosition(PackedHigh(position), int64_t{frame.bottom} - frame.top + 10),
                                kMaxLabelWidth, 0, text, labelOptions);
         auto made = std::make_unique<CTitleLabelHolder>(label);
         holder = made.get();

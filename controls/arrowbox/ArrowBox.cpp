@@ -11,6 +11,7 @@
 #include "controls/styles/SkinRecords.h"
 #include "options/KeywordConstructors.h"
 #include "platform/win32.h"
+#include "window/ClampedPosition.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -109,8 +110,8 @@ void CArrowBox::PlaceFromTarget() {
     const int32_t h = m_target->GetTotalHeight();
     const int32_t w = m_target->GetTotalWidth();
     const PackedPair at = m_target->GetLocation(false);
-    m_x = PackedLow(at) + w;
-    m_y = h / 2 + PackedHigh(at) - m_arrowHeight;
+    m_x = ClampedPosition(PackedLow(at), w);
+    m_y = ClampedPosition(PackedHigh(at), int64_t{h / 2} - m_arrowHeight);
     m_parity = h & 1;
     m_width = m_arrowWidth;
     m_height = 2 * m_arrowHeight + m_parity;

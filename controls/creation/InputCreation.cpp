@@ -22,6 +22,8 @@ using namespace Support;
 
 namespace {
 
+constexpr int64_t kMaxExtraHeight = 32767;
+
 uint32_t FlagIf(bool on, uint32_t flag) {
     return on ? flag : 0;
 }
@@ -246,8 +248,10 @@ int32_t CreateEditBox(CEngineWindow& window, int32_t x, int32_t y, int32_t width
     if (const char* font = Value(o, "font")) request.ctl.font = window.GetFont(font, nullptr, 1);
     ReadEditColours(window, request, o);
     if (height < 0) {
+        // Taller than the font by the height's magnitude; at most kMaxExtraHeight, so the box's
+        // height (font, frame and this) stays within the int range.
         request.height = 0;
-        request.ctl.extraHeight = 1 - height;
+        request.ctl.extraHeight = static_cast<int32_t>(std::min(1 - int64_t{height}, kMaxExtraHeight));
     } else {
         request.ctl.extraHeight = -height;
     }

@@ -1,6 +1,7 @@
 """Bad input never crashes the module: every function of its method table, called with no arguments,
 too many, wrong types, None, huge ints and NaN, with the ids of nothing, of a live window and of a
-destroyed window, returns a value or raises an ordinary Python exception. The sweep reads the method table itself, so functions added later are covered too.
+destroyed window, and places at the ends of the int range, returns a value or raises an ordinary
+Python exception. The sweep reads the method table itself, so functions added later are covered too.
 A long run of failing calls keeps the process size flat."""
 
 import json
@@ -76,6 +77,23 @@ for name in functions:
         problems.append(f"{name}: SystemError {error}")
     except Exception:
         pass
+# Places near either end of the int range, as numbers and as the place keywords, with windows open
+# (so a parent's screen origin is not 0): a place combined with an origin, a pad or a neighbour's
+# size stays in range (the sanitized run reports any overflow).
+for name in functions:
+    if name in waits:
+        continue
+    function = getattr(_pycorv, name)
+    for v in (2**31 - 1, -2**31):
+        for args in ((live, v, v, v, v), (live, "t", v, v, 100), (Options("x"),), ()):
+            sys.stderr.write(f"{name}{args!r:.80} at {v}\\n")
+            sys.stderr.flush()
+            try:
+                function(*args, at=(v, v), padx=v, pady=v, arrowbox=True, label="x")
+            except SystemError as error:
+                problems.append(f"{name}: SystemError {error}")
+            except Exception:
+                pass
 print(json.dumps({"functions": functions, "problems": problems}))
 """
 

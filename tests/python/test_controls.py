@@ -7,6 +7,7 @@ import pytest
 
 import _corvtest
 import _pycorv
+from pycorv_standin import Options
 from windows import new_window
 
 VK_RETURN = 0x0D
@@ -309,3 +310,22 @@ def test_a_closed_windows_controls_take_nothing_in():
     assert _pycorv.TextWidgetWrite(widget, "iiii") is True
     assert _corvtest.ListItemRect(list_hwnd, 1) is not None and _corvtest.ListItemRect(list_hwnd, 2) is None
     assert picture() == written
+
+
+END = 2**31 - 1
+
+
+# The other places combined with offsets (pads, an arrow box beside its box) are swept under the
+# sanitizers by test_bad_input.py.
+@pytest.mark.parametrize("make", [
+    lambda w: _pycorv.ColorSelector(Options("x"), at=(END, END)),
+    lambda w: _pycorv.WindowColorSelector(w, None, at=(END, END), popup=True),
+], ids=["selector", "popup on a window"])
+def test_a_popup_selector_placed_at_the_end_of_the_int_range_stays_at_that_end(make):
+    # Other windows are open: the place is added to a parent's screen origin that is not 0.
+    window = new_window("origin", width=300, height=200)
+    before = {w["hwnd"] for w in _corvtest.ListWindows()}
+    assert make(window) > 0
+    _corvtest.WaitIdle()
+    made = [_corvtest.HandleRect(w["hwnd"]) for w in _corvtest.ListWindows() if w["hwnd"] not in before]
+    assert made and all(x > 0 and y > 0 for x, y, _, _ in made), made

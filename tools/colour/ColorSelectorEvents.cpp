@@ -7,6 +7,7 @@
 #include "platform/win32.h"
 #include "tools/colour/ColorSelector.h"
 #include "tools/colour/ColorWheel.h"
+#include "window/ClampedPosition.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -111,8 +112,8 @@ void ColorSelector::Move() {
     if (m_popup) {
         POINT origin{0, 0};
         ClientToScreen(m_parent->GetWindowHandle(), &origin);
-        x += origin.x;
-        y += origin.y;
+        x = ClampedPosition(x, origin.x);
+        y = ClampedPosition(y, origin.y);
     }
     m_window->SetPos(x, y);
     if (m_transparent) m_window->Update();

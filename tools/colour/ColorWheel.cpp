@@ -11,6 +11,7 @@
 #include "options/KeywordValues.h"
 #include "options/Placement.h"
 #include "toolkit/Corvane.h"
+#include "window/ClampedPosition.h"
 
 namespace Corv {
 
@@ -111,9 +112,9 @@ bool CColorWheelWidget::CreateChildWindow(int32_t x, int32_t y, const ckw& optio
 void CColorWheelWidget::Place(int32_t x, int32_t y) {
     const PackedPair canvas = m_parentWindow->GetWindowSize();
     const int32_t w = m_geometry.Width();
-    int32_t newX = x + m_padX, newY = y + m_padY;
+    int32_t newX = ClampedPosition(x, m_padX), newY = ClampedPosition(y, m_padY);
     if (m_placement == Placement::RightCenter || m_placement == Placement::TopRight)
-        newX = m_padX - w + PackedLow(canvas);
+        newX = ClampedPosition(m_padX, int64_t{PackedLow(canvas)} - w);
     if (m_placement == Placement::LeftCenter) newX = m_padX;
     if (m_placement == Placement::TopLeft || m_placement == Placement::TopRight) newY = m_padY;
     if (newX != x || newY != y) {

@@ -69,8 +69,8 @@ CDevControls::CDevControls(CWindow* parent, const char* title, const ckw& keywor
     kwTable::Fill(keywords, table);
     const int32_t width = KwInt(table, kwId::Width).value_or(0);
     const int32_t height = KwInt(table, kwId::Height).value_or(0);
-    const std::optional<int32_t> padX = KwInt(table, kwId::PadX);
-    const std::optional<int32_t> padY = KwInt(table, kwId::PadY);
+    const std::optional<int32_t> padX = KwPlace(table, kwId::PadX);
+    const std::optional<int32_t> padY = KwPlace(table, kwId::PadY);
     m_childMode = KwFlag(table, kwId::Keyword204);
     m_transparent = KwFlag(table, kwId::Transparent);
     const RgbColor background = KeywordBackground(table);

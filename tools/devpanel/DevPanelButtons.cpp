@@ -116,9 +116,9 @@ CButton* CDevControls::AddButton(const char* label, const ckw& keywords) {
     kwTable table;
     kwTable::Fill(keywords, table);
     const int32_t width = KwIntOrFloat(table, kwId::Width, kwId::WidthF).value_or(0);
-    const int32_t dy = KwInt(table, kwId::PadY).value_or(0);
-    if (auto x = KwInt(table, kwId::Keyword84)) m_layout.x = *x;
-    m_layout.x += KwInt(table, kwId::PadX).value_or(0);
+    const int32_t dy = KwPlace(table, kwId::PadY).value_or(0);
+    if (auto x = KwPlace(table, kwId::Keyword84)) m_layout.x = *x;
+    m_layout.x += KwPlace(table, kwId::PadX).value_or(0);
     if (text.empty()) text = "Button " + std::to_string(++m_counters.buttons);
 
     CButton* button = m_window->NewButton(m_layout.x, m_layout.nextY + dy, width, text.c_str(), keywords);
@@ -149,7 +149,7 @@ CButton* CDevControls::AddCheckboxOnGui(const char* label, const kwTable& table,
     const DevControlRecord* previous = Last();
     const bool previousIsCheckbox = previous != nullptr && previous->kind == DevControlKind::Checkbox;
     CheckboxPlacement placement;
-    placement.explicitX = KwInt(table, kwId::PadX);
+    placement.explicitX = KwPlace(table, kwId::PadX);
     const int32_t limit = FitWidth() - m_layout.padX;
     std::string text = label != nullptr ? label : "";
     ReadPlacementPrefix(text, previousIsCheckbox, placement);
@@ -221,7 +221,7 @@ ButtonGroup CDevControls::AddRadioButtonsOnGui(const char* labels, const kwTable
     const int32_t defaultValue = KwInt(table, kwId::Default).value_or(0);
     const int32_t columnsAsked = KwInt(table, kwId::Keyword157).value_or(0);
     const bool horizontal = KwFlag(table, kwId::Horz);
-    const int32_t pad = KwInt(table, kwId::PadY).value_or(0);
+    const int32_t pad = KwPlace(table, kwId::PadY).value_or(0);
     if (title.empty()) title = "Button Group " + std::to_string(++m_counters.groups);
 
     RadioItemVector items = SplitRadioItems(CleanListText(labels));

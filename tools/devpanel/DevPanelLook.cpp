@@ -179,7 +179,7 @@ bool CDevControls::SetBgBitmap(const CBitmap& bitmap, bool showBar, const ckw& k
     DrawTopBar();
     kwTable table;
     kwTable::Fill(keywords, table);
-    if (auto pad = KwInt(table, kwId::PadY)) m_layout.nextY += *pad;
+    if (auto pad = KwPlace(table, kwId::PadY)) m_layout.nextY += *pad;
     return true;
 }
 

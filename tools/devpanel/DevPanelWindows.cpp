@@ -162,7 +162,7 @@ CTextWidget* CDevControls::AddTextWidgetEx(const char* text, int32_t height, con
 
     kwTable table;
     kwTable::Fill(keywords, table);
-    const int32_t pad = KwInt(table, kwId::PadY).value_or(0);
+    const int32_t pad = KwPlace(table, kwId::PadY).value_or(0);
     const int32_t lines = 1 + static_cast<int32_t>(std::count(s.begin(), s.end(), '\n'));
     CTextString fontText;
     GetKwFontText(fontText, table, "Arial,12");
@@ -304,7 +304,7 @@ bool CDevControls::AddBitmapOnGui(const CBitmap& bitmap, const char* title, cons
     }
     const int32_t width = copy != nullptr ? copy->width : 0, height = copy != nullptr ? copy->height : 0;
     const int32_t savedX = m_layout.x;
-    const std::optional<int32_t> padX = KwInt(table, kwId::PadX), padY = KwInt(table, kwId::PadY);
+    const std::optional<int32_t> padX = KwPlace(table, kwId::PadX), padY = KwPlace(table, kwId::PadY);
     if (padY) m_layout.nextY = *padY + (BarOffset() ? m_iconHeight : 0);
     if (padX) m_layout.x = *padX;
     const int32_t bx = m_layout.x, by = m_layout.nextY;
