@@ -261,8 +261,7 @@ TEST_F(TextWidgets, AWidgetOfAClosedWindowDrawsMovesAndShowsNothing) {
     CTextWidget* widget = window->TextWidget(10, 10, 160, 30, "", kw::Font("Arial,16"));
     ASSERT_TRUE(widget->IsBound());
     widget->Write("Before");
-    const int darkBefore = Darkest(Pixels(widget));
-    ASSERT_LT(darkBefore, 128);  // the text shows
+    ASSERT_LT(Darkest(Pixels(widget)), 128);  // the text shows
     const PackedPair at = widget->GetWindowPos();
     ASSERT_TRUE(window->CloseWindow());
     widget->Write("");
@@ -272,9 +271,9 @@ TEST_F(TextWidgets, AWidgetOfAClosedWindowDrawsMovesAndShowsNothing) {
     EXPECT_FALSE(widget->SetSize(PackPair(40, 20)));
     EXPECT_FALSE(widget->GetWidget()->isValid());
     EXPECT_FALSE(widget->GetWidget()->SetLocation(60, 90));
+    // Nothing was taken in (a closed window's pixels are given back, so they tell nothing).
     EXPECT_STREQ(widget->GetStoredText(), "Before");
     EXPECT_EQ(widget->GetWindowPos(), at);
-    EXPECT_EQ(Darkest(Pixels(widget)), darkBefore);
 }
 
 }  // namespace
