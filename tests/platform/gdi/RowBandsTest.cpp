@@ -31,8 +31,10 @@ void ExpectEveryRowOnce(int top, int bottom, size_t rowBytes) {
 
 TEST(RowBands, SmallCopiesAreOneCallOnTheCaller) {
     const std::thread::id caller = std::this_thread::get_id();
-    for (auto [rows, rowBytes] :
+    for (const auto& rowsAndBytes :
          {std::pair{1, size_t{64} << 20}, std::pair{100, size_t{1000}}, std::pair{511, size_t{4096}}}) {
+        const int rows = rowsAndBytes.first;
+        const size_t rowBytes = rowsAndBytes.second;
         int calls = 0;
         ForRowBands(3, 3 + rows, rowBytes, [&](int from, int to) {
             ++calls;
