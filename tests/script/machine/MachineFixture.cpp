@@ -76,4 +76,24 @@ void ExpectRunsToItsResults(const ProgramCase& c) {
     EXPECT_EQ(run.Params(), c.params);
 }
 
+void CodeMachine::Binary(Opcode op, uint32_t a, uint32_t b, bool addressRegisters) {
+    uint32_t x = addressRegisters ? AddressRegister(1) : DataRegister(0);
+    uint32_t y = addressRegisters ? AddressRegister(2) : DataRegister(1);
+    Code({kOpMovr, x, a, kOpMovr, y, b, op, x, y, kOpMovRR, DataRegister(0), x});
+    StoreD0();
+}
+
+int CodeMachine::Run(uint64_t budget) {
+    CScriptMachine machine(program, stack, builtins);
+    int result = machine.Run(0, budget);
+    errorCode = machine.ErrorCode();
+    return result;
+}
+
+uint32_t CodeMachine::Global(int offset) {
+    uint32_t value;
+    std::memcpy(&value, program.globalScope->Storage().data() + offset, 4);
+    return value;
+}
+
 }  // namespace Corv

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MachineFixture.h"
 #include "script/code/Opcode.h"
 #include "script/diagnostics/ErrorFrame.h"
 #include "script/diagnostics/ScriptErrors.h"
@@ -14,45 +15,6 @@
 
 namespace Corv {
 namespace {
-
-class NoBuiltins : public IBuiltinExecutor {
-public:
-    uint32_t ExecBuiltin(BuiltinCall& call) override {
-        codes.push_back(call.code);
-        call.result = kBuiltinRangeError;
-        return 0;
-    }
-    std::vector<int> codes;
-};
-
-struct Machine {
-    CompileContext program;
-    std::vector<uint8_t> stack = std::vector<uint8_t>(ThreadSlot::kMainStackSize);
-    NoBuiltins builtins;
-
-    void Code(std::initializer_list<uint32_t> words) {
-        for (uint32_t word : words) program.code.Emit(word);
-    }
-    // x = a, y = b, op x, y, then the global cell 0 = x; x and y are d0, d1 or a1, a2.
-    void Binary(Opcode op, uint32_t a, uint32_t b, bool addressRegisters = false) {
-        uint32_t x = addressRegisters ? AddressRegister(1) : DataRegister(0);
-        uint32_t y = addressRegisters ? AddressRegister(2) : DataRegister(1);
-        Code({kOpMovr, x, a, kOpMovr, y, b, op, x, y, kOpMovRR, DataRegister(0), x});
-        StoreD0();
-    }
-    void StoreD0(uint32_t offset = 0) {
-        Code({kOpGMovr, AddressRegister(0), offset, kOpMovRir, AddressRegister(0), DataRegister(0)});
-    }
-    int Run(uint64_t budget = 100000) {
-        CScriptMachine machine(program, stack, builtins);
-        return machine.Run(0, budget);
-    }
-    uint32_t Global(int offset = 0) {
-        uint32_t value;
-        std::memcpy(&value, program.globalScope->Storage().data() + offset, 4);
-        return value;
-    }
-};
 
 struct BinaryCase {
     const char* name;
@@ -82,7 +44,7 @@ class Binaries : public testing::TestWithParam<BinaryCase> {};
 TEST_P(Binaries, StoreTheirResult) {
     const BinaryCase& c = GetParam();
     for (bool addressRegisters : {false, true}) {
-        Machine m;
+        CodeMachine m;
         m.Binary(c.op, c.a, c.b, addressRegisters);
         m.Code({kOpRet});
         EXPECT_EQ(m.Run(), kRunOk) << addressRegisters;
@@ -95,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Machine, Binaries, testing::ValuesIn(kBinaries),
 
 TEST(Machine, NotExecutedOpcodeHalts) {
     for (uint32_t op : {uint32_t{kOpXor}, uint32_t{kOpCmpLe}, uint32_t{9}, uint32_t{70}, uint32_t{0xFFFF}}) {
-        Machine m;
+        CodeMachine m;
         m.Code({kOpMovr, DataRegister(0), 1, op, DataRegister(0), DataRegister(0), kOpRet});
         ClearScriptMessage();
         EXPECT_EQ(m.Run(), kRunHalted) << op;
@@ -116,7 +78,7 @@ TEST(Machine, ControlLeavingTheCodeIsAnError) {
          {kOpCall, 8, kOpPopReg, kRegisterBP, kOpPopReg, kRegisterBP, kOpRet}},
     };
     for (const auto& c : cases) {
-        Machine m;
+        CodeMachine m;
         m.Code(c.code);
         int result = m.Run();
         EXPECT_TRUE(result == kRunError || result == kRunHalted) << c.name << " " << result;
@@ -125,7 +87,7 @@ TEST(Machine, ControlLeavingTheCodeIsAnError) {
 
 // A jump may land on any word, an operand word included: that word runs as an opcode.
 TEST(Machine, JumpOntoAnOperandWordRunsItAsAnInstruction) {
-    Machine m;
+    CodeMachine m;
     // movr d0, <ret>; jmp to the immediate of the movr, which is the word of `ret`.
     m.Code({kOpMovr, DataRegister(0), kOpRet, kOpJmp, 8});
     EXPECT_EQ(m.Run(), kRunOk);
@@ -137,7 +99,7 @@ TEST(Machine, JumpOntoAnOperandWordRunsItAsAnInstruction) {
 TEST(Machine, BudgetCountsBothInstructionsOfAPair) {
     const uint32_t d0 = DataRegister(0);
     const uint32_t d1 = DataRegister(1);
-    Machine jumps;
+    CodeMachine jumps;
     jumps.Code({kOpMovr, d0, 0, kOpMovr, d1, 5, kOpAdd, d0, d1,  // d0 = 5
                 kOpCmpBool, d0, kOpJz, 0});                      // d0 = 1, not taken
     int firstJump = jumps.program.code.Size() - 4;
@@ -152,7 +114,7 @@ TEST(Machine, BudgetCountsBothInstructionsOfAPair) {
     jumps.Code({kOpRet});
 
     // main: push 7, call F, d0 = RS; F returns its argument.
-    Machine call;
+    CodeMachine call;
     call.Code({kOpMovr, d0, 7, kOpPushr, d0, kOpCall, 0});
     int target = call.program.code.Size() - 4;
     call.Code({kOpAddSp, 4, kOpMovRRs, d0});
@@ -163,7 +125,7 @@ TEST(Machine, BudgetCountsBothInstructionsOfAPair) {
                d0, 0, kOpMovRsR, d0, kOpPopReg, kRegisterBP, kOpRet});
 
     struct {
-        Machine& machine;
+        CodeMachine& machine;
         uint64_t instructions;
         uint32_t result;
     } cases[] = {{jumps, 12, 0}, {call, 15, 7}};
@@ -181,7 +143,7 @@ TEST(Machine, BudgetCountsBothInstructionsOfAPair) {
 }
 
 TEST(Machine, UnknownBuiltinEndsTheRunWithRangeError) {
-    Machine m;
+    CodeMachine m;
     m.Code({kOpCall, static_cast<uint32_t>(-99999), kOpRet});
     EXPECT_EQ(m.Run(), kRunRangeError);
     EXPECT_STREQ(CustomMessage(), "Range Error on User Function");
@@ -189,7 +151,7 @@ TEST(Machine, UnknownBuiltinEndsTheRunWithRangeError) {
 }
 
 TEST(Machine, NarrowStoresWriteOnlyTheirBytes) {
-    Machine m;
+    CodeMachine m;
     m.Code({kOpMovr, DataRegister(0), 0xFFFFFFFF});
     m.StoreD0(0);
     m.StoreD0(4);
@@ -203,7 +165,7 @@ TEST(Machine, NarrowStoresWriteOnlyTheirBytes) {
 
 TEST(Machine, RegisterWindowsMoveWithCalls) {
     // main: d3 = 5; call f; d4 = RS; the globals 0 and 4 = d3, d4. f: d0 = 9 in its own window.
-    Machine m;
+    CodeMachine m;
     m.Code({kOpMovr, DataRegister(3), 5, kOpCall, 0});
     int target = m.program.code.Size() - 4;
     m.Code({kOpMovRRs, DataRegister(4), kOpMovRR, DataRegister(0), DataRegister(3)});

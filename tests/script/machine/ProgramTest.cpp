@@ -137,5 +137,22 @@ TEST(Program, DeepRecursionWorksWithinTheStack) {
     EXPECT_EQ(run.Int("a"), 200);
 }
 
+// The budget (and the time slice, which shares its countdown) counts every instruction of the
+// generated code, also where the machine runs several as one step. Fib(n) runs 31 instructions
+// when it recurses and 18 when it returns n at once; the main routine runs 8. Fib(10) makes 88
+// calls that recurse and 89 that do not.
+TEST(Program, BudgetCountsEveryInstructionOfARecursion) {
+    const char* fib =
+        "Var a : Integer;\nFunction Fib(n : Integer) : Integer;\n"
+        "Begin If n < 2 Then Fib = n; Else Fib = Fib(n - 1) + Fib(n - 2); End;\n"
+        "Begin a = Fib(10); End;";
+    const uint64_t instructions = 88 * 31 + 89 * 18 + 8;
+    ScriptRun exact = RunScript(fib, instructions);
+    EXPECT_EQ(exact.status, "Ok.");
+    EXPECT_EQ(exact.Int("a"), 55);
+    ScriptRun oneShort = RunScript(fib, instructions - 1);
+    EXPECT_EQ(oneShort.status, "Error: Instruction budget used up.");
+}
+
 }  // namespace
 }  // namespace Corv
