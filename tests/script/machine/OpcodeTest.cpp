@@ -142,6 +142,38 @@ TEST(Machine, BudgetCountsBothInstructionsOfAPair) {
     }
 }
 
+// The instructions after the first of a step of several keep their own handlers: a jump onto
+// one runs from there.
+TEST(Machine, JumpIntoAStepOfSeveralInstructionsRunsFromThere) {
+    const uint32_t d0 = DataRegister(0);
+    const uint32_t d1 = DataRegister(1);
+    CodeMachine m;
+    // BP = SP; push 40; then bp-4 - 2 as one step, entered at the constant's load.
+    m.Code({kOpMovRR, kRegisterBP, kRegisterSP, kOpMovr, d0, 40, kOpPushr, d0, kOpMovr, d0, 1000, kOpJmp, 0});
+    uint32_t jump = m.Here() - 4;
+    m.Code({kOpMovRbpi, d0, static_cast<uint32_t>(-4)});
+    m.Patch(jump, m.Here());
+    m.Code({kOpMovr, d1, 2, kOpSub, d0, d1});
+    m.StoreD0();
+    m.Code({kOpRet});
+    EXPECT_EQ(m.Run(), kRunOk);
+    EXPECT_EQ(m.Global(), 998u);
+}
+
+// A routine's exit sequence at the main routine's level ends the run like its `ret`.
+TEST(Machine, RoutineExitInTheMainRoutineEndsTheRun) {
+    const uint32_t d0 = DataRegister(0);
+    CodeMachine m;
+    m.Code({kOpMovRR, kRegisterBP, kRegisterSP, kOpMovr, d0, 5, kOpPushr, d0, kOpPushr, d0, kOpMovr, d0, 9});
+    m.StoreD0();
+    m.Code({kOpAddr, kRegisterSP, 4, kOpMovRbpi, d0, static_cast<uint32_t>(-4), kOpMovRsR, d0, kOpPopReg,
+            kRegisterBP, kOpRet, kOpMovr, d0, 1});
+    m.StoreD0();
+    m.Code({kOpRet});
+    EXPECT_EQ(m.Run(), kRunOk);
+    EXPECT_EQ(m.Global(), 9u);
+}
+
 TEST(Machine, UnknownBuiltinEndsTheRunWithRangeError) {
     CodeMachine m;
     m.Code({kOpCall, static_cast<uint32_t>(-99999), kOpRet});

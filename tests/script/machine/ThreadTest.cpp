@@ -62,6 +62,29 @@ TEST(Threads, RecursionInThreadsKeepsEachStackApart) {
     EXPECT_EQ(run.Int("z"), 377);
 }
 
+// The machine runs a call, a routine's entry and exit and a comparison with its jump each as one
+// step; a time slice that ends inside such a step runs its instructions one by one. Statements of
+// three instructions before the thread starts move every slice's end through every position of
+// the recursion's steps.
+TEST(Threads, RecursionGivesItsResultWhereverTheTimeSliceEnds) {
+    for (int shift = 0; shift < 100; ++shift) {
+        std::string padding;
+        for (int i = 0; i < shift; ++i) padding += "k = 1; ";
+        ScriptRun run = RunScript(
+            "Var x, y, k : Integer;\n"
+            "Function Fib(n : Integer) : Integer;\n"
+            "Begin If n < 2 Then Fib = n; Else Fib = Fib(n - 1) + Fib(n - 2); End;\n"
+            "Procedure Count(n : Integer);\nBegin If n > 0 Then Count(n - 1); End;\n"
+            "Thread First;\nBegin Count(5); x = Fib(9); End;\n"
+            "Begin " +
+            padding + "First; y = Fib(10); Count(7); Repeat Until ThreadsActive() < 1; End;");
+        ASSERT_TRUE(run.compiled) << run.message << " / " << CustomMessage();
+        EXPECT_EQ(run.status, "Ok.") << shift;
+        EXPECT_EQ(run.Int("x"), 34) << shift;
+        EXPECT_EQ(run.Int("y"), 55) << shift;
+    }
+}
+
 TEST(Threads, ThreadNumbersAndTheLimitWithoutBlocking) {
     ScriptRun run = RunScript(
         "Var started, active, number : Integer;\n"
