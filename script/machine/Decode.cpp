@@ -9,6 +9,7 @@ namespace {
 
 constexpr uint32_t kPastTheEnd = 0xFFFFFFFF;  // an operand word behind the code reads as this
 constexpr int kTail = 8;
+constexpr size_t kLongestFused = 5;
 
 enum class Bank { kData, kAddress, kSP, kBP };
 
@@ -81,41 +82,98 @@ uint32_t Specialise(uint32_t op, Bank x, Bank y) {
     }
 }
 
-// Instructions that run as one step with the instruction after them: the first's handler and
-// length in words, the second's handler and the pair's handler.
-struct PairRow {
-    uint32_t first;
-    uint32_t length;
-    uint32_t second;
-    uint32_t paired;
+// Instructions that run as one step: the handlers of the sequence's instructions as decoded
+// alone, and the sequence's handler. A longer sequence comes before the shorter ones it starts
+// with.
+struct FusedRow {
+    std::initializer_list<uint32_t> parts;
+    uint32_t fused;
 };
-constexpr PairRow kPairs[] = {
-    {kHandlerMovrD, 3, kHandlerAddDD, kHandlerAddImm},
-    {kHandlerMovrD, 3, kHandlerSubDD, kHandlerSubImm},
-    {kHandlerMovrD, 3, kHandlerMulDD, kHandlerMulImm},
-    {kHandlerMovrD, 3, kHandlerCmpEqDD, kHandlerCmpEqImm},
-    {kHandlerMovrD, 3, kHandlerCmpNeqDD, kHandlerCmpNeqImm},
-    {kHandlerMovrD, 3, kHandlerCmpLtDD, kHandlerCmpLtImm},
-    {kHandlerMovrD, 3, kHandlerCmpGtDD, kHandlerCmpGtImm},
-    {kHandlerCmpBoolD, 2, kOpJz, kHandlerCmpBoolJz},
-    {kHandlerPushrBP, 2, kHandlerMovRRBpSp, kHandlerEnter},
-    {kOpAddSp, 2, kHandlerMovRRsD, kHandlerAddSpMovRRs},
-    {kHandlerMovRsRD, 2, kHandlerPopRegBP, kHandlerLeave},
+const FusedRow kFused[] = {
+    {{kHandlerMovrD, kHandlerAddDD}, kHandlerAddImm},
+    {{kHandlerMovrD, kHandlerSubDD}, kHandlerSubImm},
+    {{kHandlerMovrD, kHandlerMulDD}, kHandlerMulImm},
+    {{kHandlerMovrD, kHandlerCmpEqDD}, kHandlerCmpEqImm},
+    {{kHandlerMovrD, kHandlerCmpNeqDD}, kHandlerCmpNeqImm},
+    {{kHandlerMovrD, kHandlerCmpLtDD}, kHandlerCmpLtImm},
+    {{kHandlerMovrD, kHandlerCmpGtDD}, kHandlerCmpGtImm},
+    {{kHandlerMovRbpiD, kHandlerMovrD, kHandlerCmpEqDD, kHandlerCmpBoolD, kOpJz}, kHandlerFrameCmpEqJz},
+    {{kHandlerMovRbpiD, kHandlerMovrD, kHandlerCmpNeqDD, kHandlerCmpBoolD, kOpJz}, kHandlerFrameCmpNeqJz},
+    {{kHandlerMovRbpiD, kHandlerMovrD, kHandlerCmpLtDD, kHandlerCmpBoolD, kOpJz}, kHandlerFrameCmpLtJz},
+    {{kHandlerMovRbpiD, kHandlerMovrD, kHandlerCmpGtDD, kHandlerCmpBoolD, kOpJz}, kHandlerFrameCmpGtJz},
+    {{kHandlerMovRbpiD, kHandlerMovrD, kHandlerAddDD}, kHandlerFrameAddImm},
+    {{kHandlerMovRbpiD, kHandlerMovrD, kHandlerSubDD}, kHandlerFrameSubImm},
+    {{kHandlerMovRbpiD, kHandlerMovrD, kHandlerMulDD}, kHandlerFrameMulImm},
+    {{kHandlerMovRbpiD, kHandlerMovrD, kHandlerCmpEqDD}, kHandlerFrameCmpEqImm},
+    {{kHandlerMovRbpiD, kHandlerMovrD, kHandlerCmpNeqDD}, kHandlerFrameCmpNeqImm},
+    {{kHandlerMovRbpiD, kHandlerMovrD, kHandlerCmpLtDD}, kHandlerFrameCmpLtImm},
+    {{kHandlerMovRbpiD, kHandlerMovrD, kHandlerCmpGtDD}, kHandlerFrameCmpGtImm},
+    {{kHandlerCmpBoolD, kOpJz}, kHandlerCmpBoolJz},
+    {{kHandlerLeaBpA, kHandlerMovRbpiD, kHandlerMovRirAD}, kHandlerFrameCopy},
+    {{kHandlerPushrBP, kHandlerMovRRBpSp, kHandlerAddrBP, kHandlerSubrSP}, kHandlerEnterLocals},
+    {{kHandlerPushrBP, kHandlerMovRRBpSp, kHandlerAddrBP}, kHandlerEnterArguments},
+    {{kHandlerPushrBP, kHandlerMovRRBpSp}, kHandlerEnter},
+    {{kHandlerPushrD, kOpCall}, kHandlerPushCall},
+    {{kOpAddSp, kHandlerMovRRsD}, kHandlerAddSpMovRRs},
+    {{kHandlerAddrSP, kHandlerMovRbpiD, kHandlerMovRsRD, kHandlerPopRegBP, kOpRet}, kHandlerReturn},
+    {{kHandlerAddrSP, kHandlerMovRbpiD}, kHandlerDropLoad},
+    {{kHandlerMovRsRD, kHandlerPopRegBP, kOpRet}, kHandlerLeaveRet},
+    {{kHandlerMovRsRD, kHandlerPopRegBP}, kHandlerLeave},
+    {{kHandlerPopRegBP, kOpRet}, kHandlerPopRet},
 };
 
-// Joins the entry at `i` with the instruction after it when the pair has a handler. The entry
+// The entry a jump or a call (of a script routine) with the target operand `x` lands on, or null
+// when the target lies outside the code or inside a word.
+const DecodedInstruction* Target(const std::vector<DecodedInstruction>& decoded, uint32_t op, uint32_t x,
+                                 size_t count) {
+    bool jumps = op == kOpJmp || op == kOpJz || op == kOpJnz || op == kOpCall;
+    if (!jumps || x % 4 != 0 || x / 4 >= count) return nullptr;
+    return &decoded[x / 4];
+}
+
+// The word length of the instruction at word i (an opcode the machine executes).
+size_t Length(const std::vector<uint32_t>& words, size_t i) {
+    return 1 + static_cast<size_t>(OpcodeRow(words[i])->operandCount);
+}
+
+// Conditions of a row beyond its handlers, on the entries of its instructions.
+bool Fits(const FusedRow& row, const DecodedInstruction* parts[]) {
+    // A constant load joins only the operation that reads the register it loads.
+    if (*row.parts.begin() == kHandlerMovrD) return parts[1]->y == parts[0]->x;
+    // A frame cell's load joins them when the operation works on the register it loads and the
+    // constant goes to another one; a truth test after them tests the operation's register.
+    if (*row.parts.begin() == kHandlerMovRbpiD) {
+        bool joins = parts[2]->x == parts[0]->x && parts[2]->y == parts[1]->x && parts[1]->x != parts[0]->x;
+        return joins && (row.parts.size() == 3 || parts[3]->x == parts[2]->x);
+    }
+    // A frame cell's copy stores through the address it took, the value it loaded.
+    if (row.fused == kHandlerFrameCopy) return parts[2]->x == parts[0]->x && parts[2]->y == parts[1]->x;
+    // The call of a script routine whose target lies in the code.
+    if (row.fused == kHandlerPushCall) return parts[1]->target != nullptr;
+    return true;
+}
+
+// Gives the entry at word i the handler of the first row whose sequence starts there. The entry
 // keeps its own operands in x and y (its handler runs it alone when needed); z takes the second
-// instruction's first operand.
-void Pair(std::vector<DecodedInstruction>& decoded, size_t i) {
-    DecodedInstruction& first = decoded[i];
-    for (const PairRow& row : kPairs) {
-        if (first.handler != row.first) continue;
-        const DecodedInstruction& next = decoded[i + row.length];
-        if (next.handler != row.second) continue;
-        // A constant load pairs only with the operation that reads the register it loads.
-        if (row.first == kHandlerMovrD && next.y != first.x) continue;
-        first.handler = row.paired;
-        first.z = next.x;
+// instruction's first operand, and target the last one's target. The entries after it are not
+// changed: a jump into the sequence runs from there.
+void Fuse(std::vector<DecodedInstruction>& decoded, const std::vector<uint32_t>& words, size_t i) {
+    const size_t count = words.size();
+    for (const FusedRow& row : kFused) {
+        const DecodedInstruction* parts[kLongestFused] = {};
+        size_t at = i;
+        size_t matched = 0;
+        for (uint32_t handler : row.parts) {
+            if (at >= count || decoded[at].handler != handler) break;
+            parts[matched++] = &decoded[at];
+            at += Length(words, at);
+        }
+        if (matched < row.parts.size()) continue;
+        if (!Fits(row, parts)) continue;
+        decoded[i].handler = row.fused;
+        decoded[i].z = parts[1]->x;
+        // A sequence ending in a jump or a call jumps to that instruction's target.
+        decoded[i].target = parts[matched - 1]->target;
         return;
     }
 }
@@ -132,6 +190,7 @@ std::vector<DecodedInstruction> DecodeCode(const std::vector<uint32_t>& words) {
         if (row == nullptr || !row->executed) continue;
         DecodedInstruction& entry = decoded[i];
         entry = {op, word(i + 1), word(i + 2), word(i + 3)};
+        entry.target = Target(decoded, op, entry.x, count);
         entry.handler = Specialise(op, BankOf(entry.x), BankOf(entry.y));
         if (entry.handler == op) continue;
         // The operands the specialised handler reads as registers become bank indices.
@@ -139,9 +198,18 @@ std::vector<DecodedInstruction> DecodeCode(const std::vector<uint32_t>& words) {
         if (row->operandCount > 0 && kinds[0] == OperandKind::kRegister) entry.x = Index(entry.x);
         if (row->operandCount > 1 && kinds[1] == OperandKind::kRegister) entry.y = Index(entry.y);
     }
-    // Every entry is decoded alone first: a pair reads what follows it as decoded. Both pairs'
-    // first instructions are at most three words long, and the tail holds no pairs.
-    for (size_t i = 0; i < count; ++i) Pair(decoded, i);
+    // Every entry is decoded alone first: a sequence reads what follows it as decoded alone (Fuse
+    // changes only entries before the ones it reads). The tail holds no sequences.
+    for (size_t i = 0; i < count; ++i) Fuse(decoded, words, i);
+    // A call of a routine whose entry runs as one step runs with it: only now are all the entries
+    // at call targets known.
+    for (size_t i = 0; i < count; ++i) {
+        DecodedInstruction& entry = decoded[i];
+        if (entry.handler != kHandlerPushCall) continue;
+        uint32_t callee = entry.target->handler;
+        if (callee == kHandlerEnterLocals) entry.handler = kHandlerCallEnterLocals;
+        if (callee == kHandlerEnterArguments) entry.handler = kHandlerCallEnterArguments;
+    }
     return decoded;
 }
 

@@ -33,6 +33,8 @@ struct ThreadSlot {
         flag = 0;
     }
 
+    // The register windows' starts in their banks, and the last data and address registers named
+    // (bank indices, -1: none); a call's windows start after the last registers.
     int dataBase = 0;
     int addressBase = 0;
     int lastData = -1;
@@ -51,11 +53,17 @@ struct ThreadSlot {
     uint32_t flag = 0;
     std::vector<uint32_t> data;
     std::vector<uint32_t> address;
-    // Per call depth: the caller's window bases and its last registers at the call.
-    std::array<int, kMaxDepth> savedData{};
-    std::array<int, kMaxDepth> savedAddress{};
-    std::array<int, kMaxDepth> savedLastData{};
-    std::array<int, kMaxDepth> savedLastAddress{};
+    // Per call depth: the caller's register windows, and where a call's windows would have
+    // started in its banks (after its last registers), at the call. While the slot runs, the
+    // instruction loop keeps its windows and last registers itself and writes them back above
+    // whenever it hands the slot over.
+    struct CallRecord {
+        uint32_t* data;
+        uint32_t* address;
+        uint32_t* nextData;
+        uint32_t* nextAddress;
+    };
+    std::array<CallRecord, kMaxDepth> calls{};
     std::unique_ptr<uint8_t[]> stackBlock;  // a thread's own stack (slot 0 uses the engine's)
 };
 

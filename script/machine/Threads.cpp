@@ -107,7 +107,6 @@ void CScriptMachine::Loop::Switch() {
     }
     current = next;
     slot = machine.slots[current].get();
-    Windows();
 }
 
 }  // namespace Corv

@@ -24,10 +24,6 @@ private:
         if (at == nullptr) Fault("Address outside the machine's memory.");
         return at;
     }
-    void Windows() {
-        D = slot->data.data() + slot->dataBase;
-        A = slot->address.data() + slot->addressBase;
-    }
     void Jump(uint32_t target);
     [[noreturn]] void Fault(const char* text);
 
@@ -48,8 +44,6 @@ private:
     uint32_t codeBytes;
     ThreadSlot* slot = nullptr;
     int current = 0;
-    uint32_t* D = nullptr;
-    uint32_t* A = nullptr;
     int running = 0;        // script threads running (main not counted)
     int ended = 0;          // threads ended since the last switch
     int counter = 0;        // instructions of the current time slice
