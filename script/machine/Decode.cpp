@@ -202,10 +202,11 @@ std::vector<DecodedInstruction> DecodeCode(const std::vector<uint32_t>& words) {
     // changes only entries before the ones it reads). The tail holds no sequences.
     for (size_t i = 0; i < count; ++i) Fuse(decoded, words, i);
     // A call of a routine whose entry runs as one step runs with it: only now are all the entries
-    // at call targets known.
+    // at call targets known. A call after a push keeps its return position in z.
     for (size_t i = 0; i < count; ++i) {
         DecodedInstruction& entry = decoded[i];
         if (entry.handler != kHandlerPushCall) continue;
+        entry.z = static_cast<uint32_t>(i + 4) * 4;
         uint32_t callee = entry.target->handler;
         if (callee == kHandlerEnterLocals) entry.handler = kHandlerCallEnterLocals;
         if (callee == kHandlerEnterArguments) entry.handler = kHandlerCallEnterArguments;

@@ -309,11 +309,15 @@ int CScriptMachine::Loop::Run(int entry) {
     })
     // The byte offset of an entry's instruction: a return position.
 #define POSITION(entry) (static_cast<uint32_t>((entry)-decoded) * 4)
+    // The entry of a code position known to lie in the code on a word.
+#define ENTRY_AT(position)                                                                  \
+    reinterpret_cast<const DecodedInstruction*>(reinterpret_cast<const uint8_t*>(decoded) + \
+                                                size_t{(position)} * (sizeof(DecodedInstruction) / 4))
 #define JUMP(target)                                                           \
     do {                                                                       \
         uint32_t to_ = (target);                                               \
         if (to_ >= codeBytes || to_ % 4 != 0) Fault("Jump outside the code."); \
-        ins = decoded + to_ / 4;                                               \
+        ins = ENTRY_AT(to_);                                                   \
     } while (0)
     // A jump to its instruction's constant target, whose check was made when the code was decoded.
 #define JUMP_TO_TARGET()                                             \
@@ -372,11 +376,11 @@ int CScriptMachine::Loop::Run(int entry) {
 #define LEAVE_WINDOWS(level)                                         \
     do {                                                             \
         const ThreadSlot::CallRecord& record_ = s->calls[(level)-1]; \
-        s->depth = (level)-1;                                        \
         d = record_.data;                                            \
         a = record_.address;                                         \
         nextData = record_.nextData;                                 \
         nextAddress = record_.nextAddress;                           \
+        s->depth = (level)-1;                                        \
     } while (0)
 #define GLOBAL(offset) \
     ((offset) <= MachineMemory::kOffsetMask ? MachineMemory::Address(MachineMemory::kGlobals, (offset)) : 0)
@@ -835,7 +839,7 @@ H_EnterLocals : {
     STEP(11);
 }
 H_PushCall : {
-    // pushr dX (x); call T, T a script routine: the argument and the return position with one
+    // pushr dX (x); call T, T a script routine: the argument and the return position (z) with one
     // check of the stack's room. T lies in the code (see DecodeCode): target is its entry.
     const int depth = s->depth;
     uint32_t* const dataWindow = d + ins->x + 1;  // after dX, which the push names
@@ -843,7 +847,7 @@ H_PushCall : {
     s->SP -= 8;
     uint8_t* top = STACK_AT(s->SP);
     StoreCell(top + 4, d[ins->x]);
-    StoreCell(top, POSITION(ins + 4));
+    StoreCell(top, ins->z);
     nextData = dataWindow;
     lastKind = 1;
     ENTER_WINDOWS(depth);
@@ -865,7 +869,7 @@ H_PushCall : {
         const uint32_t saved = s->SP - 12;                                                       \
         uint8_t* top = STACK_AT(saved);                                                          \
         StoreCell(top + 8, d[ins->x]);                                                           \
-        StoreCell(top + 4, POSITION(ins + 4));                                                   \
+        StoreCell(top + 4, ins->z);                                                              \
         StoreCell(top, s->BP);                                                                   \
         s->BP = saved + entry[5].y;                                                              \
         s->SP = saved - (localBytes);                                                            \
@@ -924,7 +928,7 @@ H_LeaveRet : {
     s->SP += 8;
     lastKind = 0;
     LEAVE_WINDOWS(depth);
-    ins = decoded + target / 4;
+    ins = ENTRY_AT(target);
     tick -= 2;
     if (sliceOver) tick = Settle(tick);
     NEXT();
@@ -950,7 +954,7 @@ H_Return : {
     s->SP = dropped + 8;
     lastKind = 0;
     LEAVE_WINDOWS(depth);
-    ins = decoded + target / 4;
+    ins = ENTRY_AT(target);
     tick -= 4;
     if (sliceOver) tick = Settle(tick);
     NEXT();
@@ -967,7 +971,7 @@ H_PopRet : {
     s->SP += 8;
     lastKind = 0;
     LEAVE_WINDOWS(depth);
-    ins = decoded + target / 4;
+    ins = ENTRY_AT(target);
     --tick;
     if (sliceOver) tick = Settle(tick);
     NEXT();
@@ -989,6 +993,7 @@ H_Halt:
 #undef PUSH
 #undef POP
 #undef POSITION
+#undef ENTRY_AT
 #undef JUMP
 #undef JUMP_TO_TARGET
 #undef SAVE

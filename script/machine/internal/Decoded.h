@@ -111,7 +111,9 @@ struct DecodedInstruction {
     uint32_t handler;
     uint32_t x;  // the operand words (register indices for the specialised handlers)
     uint32_t y;
-    uint32_t z;  // for several instructions: the second one's first operand
+    // For several instructions: the second one's first operand (for an argument's push and a call:
+    // the call's return position).
+    uint32_t z;
     // For a jump, a conditional jump or a call of a script routine (alone or ending a sequence):
     // the entry of its target when the target lies in the code on a word, else null. The target's
     // check is made here once; a handler that meets null ends the run as the check would.
