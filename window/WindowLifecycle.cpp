@@ -79,6 +79,7 @@ CWindow::CWindow() = default;
 
 CWindow::~CWindow() {
     Retire();
+    ReleaseExtras();
     m_data = nullptr;
     m_clsBitmap.Free();
     // The CWindowHandler destructor detaches this object from any record that still names it.
@@ -110,7 +111,10 @@ void CWindow::Retire() {
             m_engine->Windows().DestroyControl(id, this);
         }
     }
-    ReleaseExtras();
+    // The label goes out of sight with the window; the extras themselves stay until the object goes
+    // (the destructor): run as the record callback on the GUI thread, this may find a holder's call
+    // under way on the caller's thread that still reads and writes them.
+    if (m_extras && m_extras->label) m_extras->label->ShowLabel(false);
 }
 
 // What the extras own that needs more than freeing memory: the label is hidden first, a quick-form

@@ -38,6 +38,11 @@ void ControlBinding::Forget() {
     alive->store(false);
 }
 
+void ControlBinding::StopDeleteCallback(void* owner) {
+    CEngineCore* engine = Engine();
+    if (engine != nullptr && m_id > 0) engine->Windows().StopDestroyCallback(m_id - 1, owner);
+}
+
 void ControlBinding::DestroyControl(void* owner) {
     CEngineCore* engine = Engine();
     if (engine != nullptr && m_id > 0) engine->Windows().DestroyControl(m_id - 1, owner);

@@ -16,7 +16,8 @@
 //
 // Threads: the handle's operations run on the caller's thread; the delete callback on the GUI
 // thread. The engine pointer is atomic for that reason, and the record stays allocated (pinned)
-// while the handle keeps it.
+// while the handle keeps it. A handle freed by its maker while its window is destroyed stops the
+// callback first (StopDeleteCallback), so the callback never runs on a freed handle.
 #pragma once
 
 #include <atomic>
@@ -53,6 +54,10 @@ public:
     // engine, whose by-id operations fail for the control that went.
     void Forget();
     bool Forgotten() const { return m_forgotten.load(); }
+    // The destructor's first step, before any member goes: the delete callback is not called for
+    // `owner` from now on, and a call of it under way on the GUI thread (the window destroyed at the
+    // same time) has returned.
+    void StopDeleteCallback(void* owner);
     // The destructor's step: the engine removes the control when this handle owns it.
     void DestroyControl(void* owner);
 

@@ -30,6 +30,7 @@ CButton& EmptyButton() {
 CButton::CButton() : m_widget(new CWidget(this)) {}
 
 CButton::~CButton() {
+    m_binding.StopDeleteCallback(this);  // the window may be going on the GUI thread meanwhile
     delete m_widget;
     m_widget = nullptr;
     CEngineCore* engine = m_binding.Engine();

@@ -80,6 +80,7 @@ CEditBox& EmptyEditBox() {
 CEditBox::CEditBox() = default;
 
 CEditBox::~CEditBox() {
+    m_binding.StopDeleteCallback(this);  // the window may be going on the GUI thread meanwhile
     if (m_binding.Attached()) {
         m_binding.Engine()->Controls().EditBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
         m_binding.DestroyControl(this);

@@ -87,6 +87,7 @@ CComboBox& EmptyComboBox() {
 // ---- List box --------------------------------------------------------------------------------
 
 CListBox::~CListBox() {
+    m_binding.StopDeleteCallback(this);  // the window may be going on the GUI thread meanwhile
     if (m_binding.Attached()) {
         m_binding.Engine()->Controls().ListBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
         m_binding.DestroyControl(this);
@@ -163,6 +164,7 @@ bool CListBox::Repaint(bool erase) {
 // ---- Combo box -------------------------------------------------------------------------------
 
 CComboBox::~CComboBox() {
+    m_binding.StopDeleteCallback(this);  // the window may be going on the GUI thread meanwhile
     if (m_binding.Attached()) {
         m_binding.Engine()->Controls().ComboBoxAttachHandler(m_binding.Id() - 1, nullptr, nullptr);
         m_binding.DestroyControl(this);

@@ -35,6 +35,7 @@ CSlider& EmptySlider() {
 CSlider::CSlider() : m_widget(new CWidget(this)) {}
 
 CSlider::~CSlider() {
+    m_binding.StopDeleteCallback(this);  // the window may be going on the GUI thread meanwhile
     delete m_widget;
     m_widget = nullptr;
     if (m_binding.Attached()) {

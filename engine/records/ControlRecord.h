@@ -222,7 +222,8 @@ struct ControlRecord {
     int32_t x, y, width, height;
     int32_t creationFailed;
     CEngineCore* engine;
-    // Called with its data (the owner of the record) when the record's window is destroyed.
+    // Called with its data (the owner of the record) when the record's window is destroyed. An owner
+    // that stopped it (CEngineWindows::StopDestroyCallback) keeps the data without a function.
     DataCallback<void> destroyCallback;
     uint8_t deleted;
     WindowCreationPart win;

@@ -96,11 +96,56 @@ bool CEngineWindows::DeleteControl(ControlRecord* record) {
 }
 
 void CEngineWindows::ReleaseRecord(ControlRecord& record) {
-    const DataCallback<void> destroyed = record.destroyCallback;
+    CEngineWindows* engine = record.engine != nullptr ? &record.engine->Windows() : nullptr;
+    // The owner of the callback's data (a control handle) may be freed on its own thread at the same
+    // time: taken under the lock, the callback is either stopped by that owner first or called while
+    // the owner waits (StopDestroyCallback).
+    const DataCallback<void> destroyed =
+        engine != nullptr ? engine->TakeDestroyCallback(record) : record.destroyCallback;
     if (const ControlKind* kind = FindControlKind(record.type); kind != nullptr && kind->release != nullptr)
         kind->release(record);
-    if (record.engine != nullptr) record.engine->Windows().RemoveRecord(&record);
+    if (engine != nullptr) engine->RemoveRecord(&record);
     destroyed();
+    if (engine != nullptr) engine->EndDestroyCallback(destroyed.data);
+}
+
+DataCallback<void> CEngineWindows::TakeDestroyCallback(ControlRecord& record) {
+    std::lock_guard<std::mutex> lock(m_records.Mutex());
+    const DataCallback<void> taken = record.destroyCallback;
+    record.destroyCallback.Clear();
+    if (taken.data != nullptr) m_runningCallbacks.push_back({taken.data, GetCurrentThreadId()});
+    return taken;
+}
+
+void CEngineWindows::EndDestroyCallback(const void* data) {
+    if (data == nullptr) return;
+    std::lock_guard<std::mutex> lock(m_records.Mutex());
+    const DWORD self = GetCurrentThreadId();
+    for (auto it = m_runningCallbacks.begin(); it != m_runningCallbacks.end(); ++it)
+        if (it->data == data && it->thread == self) {
+            m_runningCallbacks.erase(it);
+            return;
+        }
+}
+
+void CEngineWindows::StopDestroyCallback(int32_t id, const void* data) {
+    if (data == nullptr) return;
+    CRecordPin record = FindRecordInUse(id);
+    const DWORD self = GetCurrentThreadId();
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> lock(m_records.Mutex());
+            // Only the function goes: the data still names the control's owner.
+            if (record && record->destroyCallback.data == data) record->destroyCallback.function = nullptr;
+            bool running = false;
+            for (const RunningCallback& r : m_runningCallbacks)
+                running = running || (r.data == data && r.thread != self);
+            if (!running) return;
+        }
+        // The GUI thread is inside the owner's callback, which only lets go of the control: a
+        // short wait, rare enough to poll.
+        Sleep(1);
+    }
 }
 
 int CEngineWindows::RemoveRecord(ControlRecord* record) {

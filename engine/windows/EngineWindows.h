@@ -11,11 +11,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "engine/host/AutoUpdateList.h"
 #include "engine/host/CloseTallies.h"
 #include "engine/host/EngineCore.h"
 #include "engine/host/EventWait.h"
+#include "engine/records/DataCallback.h"
 
 namespace Corv {
 
@@ -56,6 +58,11 @@ public:
     // WM_DESTROY of a control: its kind releases its blocks, the record leaves its engine's list
     // and then the record's delete callback is called with its user data (windows/EngineRecords.cpp).
     static void ReleaseRecord(ControlRecord& record);
+    // For an owner about to be freed on this thread (a control handle's destructor): the delete
+    // callback with that data, registered on the in-use record with the 0-based id, is never called
+    // from now on (the owner still owns the control: DestroyControl with it removes the control),
+    // and a call of it the engine has begun on another thread has returned.
+    void StopDestroyCallback(int32_t id, const void* data);
 
     // ---- Handlers (windows/WindowHandler.cpp, windows/EngineRecords.cpp) ----
     // A handler goes into a slot of the live record with the 0-based id (any type); a null handler
@@ -260,6 +267,18 @@ private:
     // Frees a record the record list unlinked, with the engine window of a window record, once no
     // pin holds it (windows/EngineRecords.cpp).
     static void FreeRecord(ControlRecord* record);
+    // ReleaseRecord's steps around the call of a control's delete callback: the callback is taken
+    // off the record under the record lock (an owner that stopped it first is not called) and its
+    // data counts as being called back on this thread until the call has returned.
+    DataCallback<void> TakeDestroyCallback(ControlRecord& record);
+    void EndDestroyCallback(const void* data);
+
+    // A delete callback under way: its data and the thread calling it (under the record lock).
+    struct RunningCallback {
+        const void* data;
+        DWORD thread;
+    };
+    std::vector<RunningCallback> m_runningCallbacks;
 
     // The pause of the engine: the paused caller's thread and the value it is woken with.
     struct PauseState {

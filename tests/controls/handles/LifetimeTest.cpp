@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "controls/ControlsTestSupport.h"
 #include "controls/creation/ControlCreation.h"
@@ -180,6 +182,69 @@ TEST_F(Lifetime, EveryHandleOfAWindowClosedByTheToolkitAnswersAsNoControl) {
     EXPECT_EQ(WindowTextOf(boxWindow), "12");
     EXPECT_EQ(SendMessageW(listWindow, LB_GETCOUNT, 0, 0), 2);
     EXPECT_EQ(SendMessageW(comboWindow, CB_GETCOUNT, 0, 0), 2);
+}
+
+// A handle its maker keeps, freed through its own type.
+using KeptHandle = std::unique_ptr<void, void (*)(void*)>;
+
+template <class Handle>
+KeptHandle MakeKept(Handle*& made) {
+    made = new Handle;
+    made->Binding().keptByCaller = true;
+    return KeptHandle(made, [](void* handle) { delete static_cast<Handle*>(handle); });
+}
+
+// Handles their makers keep, freed by their makers while another thread has their window destroyed
+// (the GUI thread then calls each handle's delete callback): a callback is either never made or
+// over before its handle goes (the sanitizer builds check; a plain build may crash).
+TEST_F(Lifetime, KeptHandlesFreedWhileTheirWindowIsDestroyed) {
+    for (int round = 0; round < 200; ++round) {
+        CWindow* doomed = NewWindow(Host(), 80, 80, 200, 300, "doomed");
+        ASSERT_TRUE(doomed->isValid());
+        // One kind a round, so the GUI thread destroys the controls in the order they are freed.
+        std::vector<KeptHandle> handles;
+        for (int i = 0; i < 8; ++i) {
+            const int32_t y = 10 + 30 * i;
+            CButton* button = nullptr;
+            CEditBox* box = nullptr;
+            CSlider* slider = nullptr;
+            CListBox* list = nullptr;
+            CComboBox* combo = nullptr;
+            switch (round % 5) {
+                case 0:
+                    handles.push_back(MakeKept(button));
+                    ASSERT_EQ(doomed->NewButton(button, kCreatePushButton, 10, y, 0, 0, L"Kept"), button);
+                    break;
+                case 1:
+                    handles.push_back(MakeKept(box));
+                    ASSERT_EQ(doomed->NewInputBox(box, 10, y, 60, 0, "1", kwNone), box);
+                    break;
+                case 2:
+                    handles.push_back(MakeKept(slider));
+                    ASSERT_EQ(doomed->NewSlider(slider, 10, y, 80, L"s"), slider);
+                    break;
+                case 3:
+                    handles.push_back(MakeKept(list));
+                    ASSERT_EQ(doomed->NewListBox(list, 10, y, 60, 20, kwNone), list);
+                    break;
+                default:
+                    handles.push_back(MakeKept(combo));
+                    ASSERT_EQ(doomed->NewComboBox(combo, 10, y, 60, kwNone), combo);
+                    break;
+            }
+        }
+        // The handles go as soon as the window's destruction has begun (as a waiting call's do once
+        // it wakes), while the GUI thread goes on to destroy their controls.
+        std::atomic<bool> going{false};
+        doomed->RegisterCleanup(&going,
+                                [](void* flag) { static_cast<std::atomic<bool>*>(flag)->store(true); });
+        HWND hwnd = doomed->GetWindowHandle();
+        std::thread destroyer([hwnd] { DestroyEngineWindow(hwnd); });
+        while (!going.load()) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(5 * (round / 5 % 20)));
+        handles.clear();
+        destroyer.join();
+    }
 }
 
 // A button whose press slot takes its time on the GUI thread. Its flags live outside it: the base

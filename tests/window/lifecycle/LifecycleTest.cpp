@@ -2,6 +2,7 @@
 // list, closing and destruction (also by the engine), and the window lock.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -195,6 +196,27 @@ TEST_F(Lifecycle, DestroyingTheParentDeletesTheChildObject) {
     DestroyEngineWindow(parent->GetWindowHandle());
     EXPECT_FALSE(childAlive->load());
     EXPECT_FALSE(parentAlive->load());
+}
+
+// The waiting calls hold their window (CHold) on the caller's thread while the GUI thread may
+// destroy it: the object stays whole, with all it keeps, until the hold ends, and a call under way
+// finishes on it (the sanitizer builds check the calls against the destruction).
+TEST_F(Lifecycle, AHeldWindowStaysWholeWhileTheGuiThreadDestroysIt) {
+    for (int round = 0; round < 40; ++round) {
+        CWindow* w = NewWindow(Host(), 80, 80, 200, 120, "held");
+        ASSERT_TRUE(w->isValid());
+        const auto alive = w->GetLiveToken();
+        std::atomic<bool> holding{false};
+        std::thread caller([&] {
+            CWindow::CHold hold(*w);
+            holding = true;
+            while (alive->load()) w->Write("x");
+        });
+        while (!holding.load()) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(50 * (round % 8)));
+        DestroyEngineWindow(w->GetWindowHandle());
+        caller.join();
+    }
 }
 
 TEST_F(Lifecycle, ARetargetedObjectLetsGoOfItsFormerWindow) {
