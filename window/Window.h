@@ -870,9 +870,8 @@ private:
                                          const char* title, const kwTable& table);
     CWindow* BindNew(CWindow* target, int32_t number, CEngineCore* engine, CCorvane* toolkit,
                      CWinEngineHost* host);
-    // The close target: this window, or the parent of a window that belongs to a quick form; null
-    // when such a window has no parent.
-    CWindow* CloseTarget();
+    // The data of the close target: this window's, or its parent's for a window that belongs to a
+    // quick form; null when the target is not (or no longer) an open window.
     CEngineWindow* CloseTargetData();
     void UpdateMouseRegion();
 
@@ -965,6 +964,9 @@ private:
     CCorvane* m_toolkit = nullptr;
     CEngineCore* m_engine = nullptr;
     CWindow* m_parent = nullptr;
+    // The parent's record, kept allocated with its window data: the parent goes first when both
+    // are destroyed, its object freed on the GUI thread while a caller may still hold this one.
+    CRecordPin m_parentPin;
     std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
     // The record's reference (1) and one per CHold; the object is freed when it reaches 0.
     std::atomic<int32_t> m_holders{1};

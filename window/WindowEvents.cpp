@@ -46,14 +46,17 @@ bool StartVsync(CWindow* window) {
 
 // ---- The close target -----------------------------------------------------------------------------
 
-CWindow* CWindow::CloseTarget() {
-    if (m_extras && m_extras->kind == WindowExtras::kInQuickForm) return m_parent;
-    return this;
-}
-
 CEngineWindow* CWindow::CloseTargetData() {
-    CWindow* target = CloseTarget();
-    return target != nullptr && target->Usable() ? target->m_data : nullptr;
+    if (!m_extras || m_extras->kind != WindowExtras::kInQuickForm) return Usable() ? m_data : nullptr;
+    // The form's window is reached through its pinned record, never through its object: destroyed
+    // with this window, it goes first and its object is freed at once on the GUI thread, while a
+    // caller holding this window may still ask. Its data stays allocated with the pin, and once the
+    // record has left the engine (closed or destroyed) it is no target.
+    const ControlRecord* parent = m_parentPin.get();
+    if (m_parent == nullptr || parent == nullptr || !parent->IsWindow() || m_engine == nullptr)
+        return nullptr;
+    if (m_engine->FindControl(parent->id).get() != parent) return nullptr;
+    return parent->win.engineWindow;
 }
 
 void CWindow::UpdateMouseRegion() {

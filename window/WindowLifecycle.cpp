@@ -158,8 +158,10 @@ bool CWindow::Attach(int32_t number, CEngineCore* engine, CCorvane* toolkit, CWi
     if (m_data != nullptr) {
         m_valid = true;
         m_hwnd = engine->GetControlHwnd(number - 1);
-        if (CRecordPin parent = engine->FindControlByHwnd(m_record->parentHandle, false))
+        if (CRecordPin parent = engine->FindControlByHwnd(m_record->parentHandle, false)) {
             m_parent = static_cast<CWindow*>(parent->ownerWrapper);
+            m_parentPin = std::move(parent);
+        }
         m_extras = std::make_unique<WindowExtras>();
         m_extras->clsColors = RgbColor2::FromText("DefaultBgColor*1.1,DefaultBgColor*.7");
         ExtendSystemMenu();
@@ -185,6 +187,7 @@ void CWindow::ClearBinding() {
     m_recordPin.Release();
     m_hwnd = nullptr;
     m_parent = nullptr;
+    m_parentPin.Release();
 }
 
 // Steps 3 and 4 of binding: the live record of the number, kept pinned, and its window data.

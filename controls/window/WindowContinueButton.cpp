@@ -176,7 +176,7 @@ POINT CWindow::PlaceContinueButton(SIZE button, int32_t x, int32_t y, int32_t ve
 
 int32_t CWindow::ExitButton(const char* text) {
     if (!Usable()) return 0;
-    if (CWindow* target = CloseTarget(); target != nullptr) target->ClearCloseRequest();
+    ClearCloseRequest();
     ContinueButton(kAtCursor, kAtCursor, text != nullptr && *text != 0 ? text : kExitText,
                    kw::JustBottomCenter(true));
     return 0;

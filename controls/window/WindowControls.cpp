@@ -302,7 +302,7 @@ bool CWindow::SetDefaultButton(CButton& button) {
     if (!Usable()) return false;
     CEngineWindow* target = m_data;
     if (m_extras && m_extras->kind == WindowExtras::kInQuickForm) {
-        target = m_parent != nullptr ? m_parent->GetWindowData() : nullptr;
+        target = CloseTargetData();
         if (target == nullptr) return true;
     }
     CEngineWindow::SetDefaultButton(target, button.GetRecord());

@@ -106,14 +106,16 @@ void CEngineWindows::ReleaseRecord(ControlRecord& record) {
         kind->release(record);
     if (engine != nullptr) engine->RemoveRecord(&record);
     destroyed();
-    if (engine != nullptr) engine->EndDestroyCallback(destroyed.data);
+    if (engine != nullptr && destroyed.function != nullptr) engine->EndDestroyCallback(destroyed.data);
 }
 
 DataCallback<void> CEngineWindows::TakeDestroyCallback(ControlRecord& record) {
     std::lock_guard<std::mutex> lock(m_records.Mutex());
     const DataCallback<void> taken = record.destroyCallback;
     record.destroyCallback.Clear();
-    if (taken.data != nullptr) m_runningCallbacks.push_back({taken.data, GetCurrentThreadId()});
+    // A callback its owner stopped is not called: nobody needs to wait for it.
+    if (taken.function != nullptr && taken.data != nullptr)
+        m_runningCallbacks.push_back({taken.data, GetCurrentThreadId()});
     return taken;
 }
 

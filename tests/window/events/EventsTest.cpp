@@ -249,6 +249,33 @@ TEST_F(Events, QuickFormWindowsAskTheirParent) {
     EXPECT_FALSE(orphan->WindowClosing());
 }
 
+// A quick-form window held by a caller's call (as a console input holds it) keeps asking its
+// parent while the GUI thread destroys the parent, which goes first (freed at once) and takes the
+// held window along: the questions never reach the freed parent (the sanitizer builds check).
+TEST_F(Events, AHeldQuickFormWindowAsksItsParentWhileBothAreDestroyed) {
+    for (int round = 0; round < 60; ++round) {
+        CWindow* parent = Open();
+        CWindow* member = parent->ChildWindow(10, 10, 60, 40);
+        ASSERT_TRUE(member->isValid());
+        member->GetExtras()->kind = WindowExtras::kInQuickForm;
+        const auto alive = member->GetLiveToken();
+        std::atomic<bool> holding{false};
+        std::thread caller([&] {
+            CWindow::CHold hold(*member);
+            holding = true;
+            while (alive->load()) {
+                member->WindowClosing();
+                member->CloseButtonPressed(true);
+                member->ClearCloseRequest();
+            }
+        });
+        while (!holding.load()) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(20 * (round % 10)));
+        DestroyEngineWindow(parent->GetWindowHandle());
+        caller.join();
+    }
+}
+
 TEST_F(Events, NotificationsReachTheTargetsHandler) {
     CWindow* sender = Open();
     CWindow* target = Open();
