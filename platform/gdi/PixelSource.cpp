@@ -1,6 +1,7 @@
 #include "platform/gdi/PixelSource.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -34,24 +35,55 @@ bool CopiedArea(const CCanvas& dst, int dx, int dy, int w, int h, const CPixelSo
     return true;
 }
 
-// Same-size copy through the clip; rows are copied in an order that is safe when source and
-// destination overlap on one target.
+// One row of a same-size copy: `count` source pixels from `in` as target pixels at `out`.
+void CopyRow(const CPixelSource& src, const uint8_t* in, uint32_t* out, int count) {
+    if (src.bytesPerPixel == 4)
+        std::memmove(out, in, size_t(count) * 4);
+    else if (src.redFirst)
+        WidenRow24RedFirst(in, out, count);
+    else
+        WidenRow24(in, out, count);
+}
+
+// Whether the source rows of the copy of `r` (from (sx, sy) on) and the target rows it writes lie
+// in memory apart: only then may its rows be copied in any order, or by two threads at once.
+bool ApartInMemory(const CCanvas& dst, const RECT& r, const CPixelSource& src, int srcX, int srcY) {
+    const auto span = [](const uint8_t* first, const uint8_t* last, size_t rowBytes) {
+        const auto a = reinterpret_cast<uintptr_t>(first), b = reinterpret_cast<uintptr_t>(last);
+        return std::pair{std::min(a, b), std::max(a, b) + rowBytes};
+    };
+    const int rows = r.bottom - r.top, count = r.right - r.left;
+    const auto [srcFrom, srcTo] = span(src.RowStart(srcY) + ptrdiff_t{srcX} * src.bytesPerPixel,
+                                       src.RowStart(srcY + rows - 1) + ptrdiff_t{srcX} * src.bytesPerPixel,
+                                       size_t(count) * src.bytesPerPixel);
+    const auto [dstFrom, dstTo] =
+        span(reinterpret_cast<const uint8_t*>(dst.Row(r.top) + r.left),
+             reinterpret_cast<const uint8_t*>(dst.Row(r.bottom - 1) + r.left), size_t(count) * 4);
+    return srcTo <= dstFrom || dstTo <= srcFrom;
+}
+
+// Same-size copy through the clip. A large copy between separate memory (a picture going into a
+// back buffer, a back buffer onto its window) is shared with the helper thread (RowBands.h);
+// otherwise rows are copied in an order that is safe when source and destination overlap on one
+// target.
 void CopyPixels(CCanvas& dst, int dx, int dy, int w, int h, const CPixelSource& src, int sx, int sy) {
     RECT area;
     if (!CopiedArea(dst, dx, dy, w, h, src, sx, sy, &area)) return;
     bool upwards = dy > sy;  // moving down on one target: copy the bottom rows first
     dst.ForEachClipped(area, [&](const RECT& r) {
-        int count = r.right - r.left;
-        for (int i = 0; i < r.bottom - r.top; ++i) {
-            int y = upwards ? r.bottom - 1 - i : r.top + i;
-            uint32_t* out = dst.Row(y) + r.left;
-            int srcY = y - dy + sy, srcX = r.left - dx + sx;
-            if (src.bytesPerPixel == 4) {
-                std::memmove(out, src.RowStart(srcY) + ptrdiff_t{srcX} * 4, size_t(count) * 4);
-            } else if (src.redFirst) {
-                WidenRow24RedFirst(src.RowStart(srcY) + ptrdiff_t{srcX} * 3, out, count);
-            } else {
-                WidenRow24(src.RowStart(srcY) + ptrdiff_t{srcX} * 3, out, count);
+        const int count = r.right - r.left, srcX = r.left - dx + sx;
+        const auto rowIn = [&](int y) {
+            return src.RowStart(y - dy + sy) + ptrdiff_t{srcX} * src.bytesPerPixel;
+        };
+        if (size_t(r.bottom - r.top) * size_t(count) * 4 >= kSharedRowsBytes &&
+            ApartInMemory(dst, r, src, srcX, r.top - dy + sy)) {
+            ForRowBands(r.top, r.bottom, size_t(count) * 4, [&](int from, int to) {
+                for (int y = from; y < to; ++y) CopyRow(src, rowIn(y), dst.Row(y) + r.left, count);
+            });
+        } else {
+            for (int i = 0; i < r.bottom - r.top; ++i) {
+                const int y = upwards ? r.bottom - 1 - i : r.top + i;
+                CopyRow(src, rowIn(y), dst.Row(y) + r.left, count);
             }
         }
         dst.MarkDrawn();
