@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 
@@ -15,21 +16,41 @@ constexpr size_t kBandBytes = size_t{256} << 10;
 
 // One copy. Lives on the caller's stack: the helper touches it only between taking it and
 // setting helperLeft, and the caller waits for that before it returns.
+//
+// The caller takes bands from the top, the helper from the bottom, until they meet. A program's
+// frame loop moves the same rows several times (a picture into the back buffer, then the back
+// buffer onto the window, frame after frame): taken from the two ends, each row goes through the
+// same core every time and is still in that core's caches the next time, whereas bands handed out
+// in turn send about half the rows across cores between two passes, which made sharing slower
+// than copying alone.
 struct CJob {
     void (*band)(void*, int, int) = nullptr;
     void* context = nullptr;
     int top = 0;
     int bottom = 0;
     int bandRows = 1;
-    int bands = 0;
-    std::atomic<int> next{0};  // the next band to take
+    // The bands not yet taken: [first, end) as first << 32 | end.
+    std::atomic<uint64_t> open{0};
     std::atomic<bool> helperLeft{false};
 };
 
-// Takes bands until none is left.
-void RunBands(CJob& job) {
-    for (int i = job.next.fetch_add(1, std::memory_order_relaxed); i < job.bands;
-         i = job.next.fetch_add(1, std::memory_order_relaxed)) {
+// Takes the next band from the top (or from the bottom); false when none is left.
+bool TakeBand(CJob& job, bool fromTop, int* band) {
+    uint64_t open = job.open.load(std::memory_order_relaxed);
+    for (;;) {
+        const uint32_t first = static_cast<uint32_t>(open >> 32), end = static_cast<uint32_t>(open);
+        if (first >= end) return false;
+        const uint64_t rest = fromTop ? uint64_t{first + 1} << 32 | end : uint64_t{first} << 32 | (end - 1);
+        if (job.open.compare_exchange_weak(open, rest, std::memory_order_relaxed)) {
+            *band = static_cast<int>(fromTop ? first : end - 1);
+            return true;
+        }
+    }
+}
+
+// Takes bands from one end until none is left.
+void RunBands(CJob& job, bool fromTop) {
+    for (int i = 0; TakeBand(job, fromTop, &i);) {
         const int from = job.top + i * job.bandRows;
         job.band(job.context, from, std::min(from + job.bandRows, job.bottom));
     }
@@ -91,7 +112,7 @@ private:
                 job = m_offered;
                 m_offered = nullptr;
             }
-            RunBands(*job);
+            RunBands(*job, false);
             m_busy.store(false);
             job->helperLeft.store(true, std::memory_order_release);  // the last touch of the job
         }
@@ -121,10 +142,11 @@ void ForRowBands(int top, int bottom, size_t rowBytes, void (*band)(void* contex
     job.top = top;
     job.bottom = bottom;
     job.bandRows = static_cast<int>(std::clamp<size_t>(kBandBytes / rowBytes, 1, size_t(rows)));
-    job.bands = (rows + job.bandRows - 1) / job.bandRows;
+    job.open.store(static_cast<uint64_t>((rows + job.bandRows - 1) / job.bandRows),
+                   std::memory_order_relaxed);
     CHelper& helper = CHelper::Instance();
     const bool offered = helper.Offer(&job);
-    RunBands(job);
+    RunBands(job, true);
     if (offered && helper.Withdraw(&job)) {
         // The helper is finishing its last band (microseconds), unless the system stopped it.
         for (int i = 0; !job.helperLeft.load(std::memory_order_acquire); ++i) {

@@ -1,7 +1,7 @@
 // Sharing the rows of a large copy with the helper thread: small copies stay one call on the
 // caller; large ones cover every row exactly once whoever takes the bands, the helper takes bands
-// while the caller works, two callers may copy at once (one of them then alone), and what the
-// bands wrote is there when the call returns.
+// while the caller works, from the other end of the rows, two callers may copy at once (one of them
+// then alone), and what the bands wrote is there when the call returns.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -77,6 +77,26 @@ TEST(RowBands, TheHelperTakesBandsWhileTheCallerWorks) {
     });
     EXPECT_GT(helperBands.load(), 0);
     for (int mark : marks) ASSERT_EQ(mark, 1);
+}
+
+TEST(RowBands, TheCallerTakesRowsFromTheTopAndTheHelperFromTheBottom) {
+    // Each thread's rows are one run: the caller's from the top, the helper's up from the bottom.
+    // Two passes over the same rows (a picture into a back buffer, then onto the window) then move
+    // each row on the same core.
+    const std::thread::id caller = std::this_thread::get_id();
+    int shared = 0;  // copies both threads took part in
+    for (int round = 0; round < 200 && shared < 5; ++round) {
+        std::vector<std::thread::id> mover(1080);
+        ForRowBands(0, 1080, 1920 * 8, [&](int from, int to) {
+            for (int y = from; y < to; ++y) mover[static_cast<size_t>(y)] = std::this_thread::get_id();
+            std::this_thread::sleep_for(std::chrono::microseconds(50));  // both threads take several bands
+        });
+        size_t split = 0;
+        while (split < mover.size() && mover[split] == caller) ++split;
+        for (size_t y = split; y < mover.size(); ++y) ASSERT_EQ(mover[y], mover[split]) << "row " << y;
+        shared += split > 0 && split < mover.size();
+    }
+    EXPECT_EQ(shared, 5) << "the helper took part";
 }
 
 TEST(RowBands, TwoCallersAtOnceEachGetEveryRowOnce) {
