@@ -151,7 +151,7 @@ def main():
     shown = Timings(picture_cases(frames), 20)
     copy = "numpy arr.copy()"
     goals = [("on the screen (updating window) / copy (goal at most 2x)", f"{shown.ratio(SHOWN, copy):.2f}x"),
-             ("on the screen (auto-update off, WindowUpdate) / copy", f"{shown.ratio(UPDATED, copy):.2f}x")]
+             ("on the screen (auto-update off, WindowUpdate) / copy (goal at most 2x)", f"{shown.ratio(UPDATED, copy):.2f}x")]
     if "pygame surfarray.blit_array" in shown:
         goals.append(("on the screen (updating window) / pygame blit_array (goal at most 1x)",
                       f"{shown.ratio(SHOWN, 'pygame surfarray.blit_array'):.2f}x"))
