@@ -32,9 +32,9 @@ bool ControlBinding::Find(int32_t id, CWindow* parent, CEngineCore* engine, int3
 }
 
 void ControlBinding::Forget() {
+    // The record pointer and its pin stay until the handle goes: a caller thread that checked the
+    // handle just before may be reading the record now, and its memory must outlive that read.
     m_forgotten = true;
-    m_record = nullptr;
-    m_pin.Release();
     alive->store(false);
 }
 

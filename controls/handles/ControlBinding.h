@@ -15,8 +15,10 @@
 // from then on, the same one check (Usable) for every kind.
 //
 // Threads: the handle's operations run on the caller's thread; the delete callback on the GUI
-// thread. The engine pointer is atomic for that reason, and the record stays allocated (pinned)
-// while the handle keeps it. A handle freed by its maker while its window is destroyed stops the
+// thread. The engine pointer is atomic for that reason. The record pointer is set at attachment
+// and the record stays allocated (pinned) until the handle goes or attaches again, also after its
+// control went: an operation that checked the handle and then reads its record never meets freed
+// memory, whenever the GUI thread destroys the control in between. A handle freed by its maker while its window is destroyed stops the
 // callback first (StopDeleteCallback), so the callback never runs on a freed handle.
 #pragma once
 
@@ -48,10 +50,11 @@ public:
     // record.
     bool Find(int32_t id, CWindow* parent, CEngineCore* engine, int32_t type, void* owner,
               void (*deleteCallback)(void* owner));
-    // The delete callback's step for a handle it does not free: the record is forgotten and the
-    // handle no longer counts as attached. The engine pointer stays (the engine outlives every
+    // The delete callback's step for a handle it does not free: the handle no longer counts as
+    // attached nor usable. The engine pointer and the pinned record stay (the engine outlives every
     // handle): a caller on another thread that checked the handle just before still reaches the
-    // engine, whose by-id operations fail for the control that went.
+    // engine, whose by-id operations fail for the control that went, and reads the record's memory,
+    // which is freed once the handle goes.
     void Forget();
     bool Forgotten() const { return m_forgotten.load(); }
     // The destructor's first step, before any member goes: the delete callback is not called for

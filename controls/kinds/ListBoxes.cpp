@@ -99,7 +99,7 @@ CListBox::~CListBox() {
 }
 
 void CListBox::DeleteCallback(void* handle) {
-    if (CListBox* kept = FreeOrForget<CListBox>(handle)) kept->m_window = nullptr;
+    FreeOrForget<CListBox>(handle);  // the window handle stays: the caller thread reads it
 }
 
 void CListBox::Attach(int32_t id, CWindow* parent, CEngineCore* engine) {
@@ -176,7 +176,7 @@ CComboBox::~CComboBox() {
 }
 
 void CComboBox::DeleteCallback(void* handle) {
-    if (CComboBox* kept = FreeOrForget<CComboBox>(handle)) kept->m_window = nullptr;
+    FreeOrForget<CComboBox>(handle);  // the window handle stays: the caller thread reads it
 }
 
 void CComboBox::Attach(int32_t id, CWindow* parent, CEngineCore* engine) {

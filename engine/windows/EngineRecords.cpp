@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Bitmap.h"
+#include "engine/records/ButtonDrawPart.h"
 #include "engine/records/ControlKind.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
@@ -38,9 +39,12 @@ ControlRecord* CEngineWindows::AddControlRecord(const ControlRecord& request, CE
 
 // The record list calls this when the last pin of a removed record goes, on whichever thread let go
 // of it: the record is allocated by AddControlRecord and owned by the list until then, and a window
-// record owns its engine window.
+// record owns its engine window. A button's pictures were freed at its window's destruction, but a
+// look rendered on a caller's thread may still have reached the record afterwards (its holder's pin
+// kept it): it goes here.
 void CEngineWindows::FreeRecord(ControlRecord* record) {
     CEngineWindow* own = record->type == kControlWindow ? record->win.engineWindow : nullptr;
+    if (record->type == kControlButton) ReleaseButtonPart(record->button);
     record->FreeTexts();
     delete own;
     delete record;

@@ -247,6 +247,59 @@ TEST_F(Lifetime, KeptHandlesFreedWhileTheirWindowIsDestroyed) {
     }
 }
 
+// Handles their makers keep, read on their own thread while the GUI thread destroys their window
+// (as a waiting call redraws its input box): every read either sees the control or answers "not
+// usable", never a record that went meanwhile (the sanitizer builds check; a plain build may
+// crash).
+TEST_F(Lifetime, KeptHandlesReadWhileTheirWindowIsDestroyed) {
+    for (int round = 0; round < 60; ++round) {
+        CWindow* doomed = NewWindow(Host(), 80, 80, 300, 200, "doomed");
+        ASSERT_TRUE(doomed->isValid());
+        CButton* button = nullptr;
+        CEditBox* box = nullptr;
+        CSlider* slider = nullptr;
+        CListBox* list = nullptr;
+        CComboBox* combo = nullptr;
+        std::vector<KeptHandle> handles;
+        handles.push_back(MakeKept(button));
+        handles.push_back(MakeKept(box));
+        handles.push_back(MakeKept(slider));
+        handles.push_back(MakeKept(list));
+        handles.push_back(MakeKept(combo));
+        ASSERT_EQ(doomed->NewButton(button, kCreatePushButton, 10, 10, 0, 0, L"Kept"), button);
+        ASSERT_EQ(doomed->NewInputBox(box, 10, 50, 60, 0, "1", kwNone), box);
+        ASSERT_EQ(doomed->NewSlider(slider, 10, 90, 80, L"s"), slider);
+        ASSERT_EQ(doomed->NewListBox(list, 150, 10, 60, 40, kwNone), list);
+        ASSERT_EQ(doomed->NewComboBox(combo, 150, 90, 60, kwNone), combo);
+        std::atomic<bool> started{false};
+        std::thread reader([&] {
+            for (;;) {
+                const bool attached = button->Binding().Attached() || box->Binding().Attached() ||
+                                      slider->Binding().Attached() || list->Binding().Attached() ||
+                                      combo->Binding().Attached();
+                button->GetWindowHandle();
+                button->Checked();
+                button->GetWidget()->GetID();
+                box->GetWindowHandle();
+                box->Redraw();
+                slider->GetWindowHandle();
+                slider->GetPosf();
+                list->GetWindowHandle();
+                list->GetSelection();
+                combo->GetWindowHandle();
+                combo->GetSelection();
+                started = true;
+                if (!attached) break;
+            }
+        });
+        while (!started.load()) std::this_thread::yield();
+        DestroyEngineWindow(doomed->GetWindowHandle());
+        reader.join();
+        EXPECT_EQ(box->GetWindowHandle(), nullptr);
+        EXPECT_EQ(list->GetWindowHandle(), nullptr);
+    }
+}
+
 // A button whose press slot takes its time on the GUI thread. Its flags live outside it: the base
 // destructor waits for the slot after the derived part is already gone.
 class SlowButton : public CButton {

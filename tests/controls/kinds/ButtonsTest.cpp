@@ -2,11 +2,15 @@
 // test driver, read through their handles.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 
 #include "controls/ControlsTestSupport.h"
+#include "controls/creation/ControlCreation.h"
 #include "controls/kinds/Button.h"
 #include "controls/kinds/EditBox.h"
+#include "engine/controls/EngineControls.h"
+#include "engine/host/EngineServices.h"
 #include "options/KeywordConstructors.h"
 #include "window/GroupFacet.h"
 
@@ -181,6 +185,62 @@ TEST_F(Buttons, AValidationGroupHoldsThePressWhileABoxRefusesItsValue) {
     ClickCentre(submit->GetWindowHandle());
     EXPECT_TRUE(submit->Pressed());
     EXPECT_EQ(CTestDriver::MessageBoxes().size(), 1u);
+}
+
+// While armed, the next styled look rendered is followed at once by the destruction of a window on
+// the GUI thread: the look then reaches a button whose window went after the look was rendered.
+class DestroyAfterNextRender {
+public:
+    explicit DestroyAfterNextRender(HWND doomed) {
+        s_render = GetEngineServices().renderButtonStyle;
+        s_doomed = doomed;
+        GetEngineServices().renderButtonStyle = Render;
+    }
+    ~DestroyAfterNextRender() {
+        GetEngineServices().renderButtonStyle = s_render;
+        s_doomed = nullptr;
+    }
+    static bool Fired() { return s_doomed.load() == nullptr; }
+
+private:
+    static bool Render(const StyledButtonRequest& request, StyledButtonLook& look) {
+        const bool made = s_render(request, look);
+        if (HWND doomed = s_doomed.exchange(nullptr)) DestroyEngineWindow(doomed);
+        return made;
+    }
+    static inline bool (*s_render)(const StyledButtonRequest&, StyledButtonLook&) = nullptr;
+    static inline std::atomic<HWND> s_doomed{nullptr};
+};
+
+// A styled button re-rendered while its window is destroyed: the caller's button handle (kept by
+// its maker, as a waiting call keeps its continue button) answers "not usable" afterwards, and the
+// look that arrives after the window went is freed with the button's record, taken by the handle
+// or by id alike (the sanitizer build checks for the freed record being read and for the leak).
+TEST_F(Buttons, ALookRenderedWhileTheWindowIsDestroyedGoesWithTheButton) {
+    {
+        CWindow* doomed = Open(300, 200);
+        CButton kept;
+        kept.Binding().keptByCaller = true;
+        ASSERT_EQ(doomed->NewButton(&kept, kCreatePushButton, 20, 20, 0, 0, L"Kept"), &kept);
+        ASSERT_TRUE(kept.IsAttached());
+        DestroyAfterNextRender arm(doomed->GetWindowHandle());
+        kept.SetText("Caption after the window went");
+        ASSERT_TRUE(DestroyAfterNextRender::Fired());
+        EXPECT_FALSE(kept.IsAttached());
+        EXPECT_EQ(kept.GetWindowHandle(), nullptr);
+        EXPECT_FALSE(kept.SetText("again"));
+    }
+    {
+        CWindow* doomed = Open(300, 200);
+        CButton* made = doomed->NewButton(20, 20, "By id");
+        ASSERT_TRUE(made->IsAttached());
+        const RecordId id = made->Binding().RecordIdOf();
+        CEngineCore* engine = doomed->GetEngine();
+        DestroyAfterNextRender arm(doomed->GetWindowHandle());
+        EXPECT_TRUE(engine->Controls().ButtonRebuild(id));
+        ASSERT_TRUE(DestroyAfterNextRender::Fired());
+        EXPECT_FALSE(engine->Controls().ButtonRebuild(id));
+    }
 }
 
 TEST_F(Buttons, TheEmptyButtonAndButtonsOfUnusableWindowsDoNothing) {
