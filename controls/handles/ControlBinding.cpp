@@ -1,4 +1,6 @@
 #include "controls/handles/ControlBinding.h"
+#include <mutex>
+
 
 #include "engine/windows/EngineWindows.h"
 #include "window/Window.h"
@@ -51,6 +53,14 @@ void ControlBinding::DestroyControl(void* owner) {
 bool ControlBinding::IsLive(bool deletedAllowed) const {
     CEngineCore* engine = Engine();
     return Usable() && engine->IsControlValid(m_id - 1, m_record, deletedAllowed);
+}
+
+int32_t ControlBinding::UserId() const {
+    CEngineCore* engine = Engine();
+    if (engine == nullptr || m_record == nullptr) return 0;
+    std::lock_guard<std::mutex> lock(engine->RecordLock());
+    if (!m_record->inUse) return 0;
+    return m_record->hasUserId ? m_record->userId : -1;
 }
 
 }  // namespace Corv

@@ -82,6 +82,9 @@ public:
     // The guard of every handle operation: engine and record set, and the window open.
     bool Usable() const { return HasRecord() && WindowOpen(); }
     bool Attached() const { return !Forgotten() && Engine() != nullptr && m_id > 0; }
+    // The control's user id (-1 without one), read under the record lock: the GUI thread clears
+    // it when the control's window goes. 0 once the record is no longer in use.
+    int32_t UserId() const;
 
     // Set by a maker that frees the handle itself, even after its control went with its window
     // (set before attaching); every other attached handle is freed by the engine's delete callback.

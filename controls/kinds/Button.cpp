@@ -218,8 +218,7 @@ bool CButton::CWidget::Hide(bool hide) {
 int32_t CButton::CWidget::GetID() {
     if (m_owner == nullptr) return -1;
     if (!m_owner->LiveButton()) return 0;
-    const ControlRecord* record = m_owner->m_binding.Record();
-    return record->hasUserId ? record->userId : -1;
+    return m_owner->m_binding.UserId();
 }
 
 const char* CButton::CWidget::GetName() {

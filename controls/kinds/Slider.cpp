@@ -193,8 +193,7 @@ bool CSlider::CWidget::Hide(bool hide) {
 int32_t CSlider::CWidget::GetID() {
     if (m_owner == nullptr) return -1;
     if (!m_owner->Usable()) return 0;
-    const ControlRecord* record = m_owner->m_binding.Record();
-    return record->hasUserId ? record->userId : -1;
+    return m_owner->m_binding.UserId();
 }
 
 const char* CSlider::CWidget::GetName() {

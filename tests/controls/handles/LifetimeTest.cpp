@@ -255,6 +255,8 @@ TEST_F(Lifetime, KeptHandlesReadWhileTheirWindowIsDestroyed) {
     for (int round = 0; round < 60; ++round) {
         CWindow* doomed = NewWindow(Host(), 80, 80, 300, 200, "doomed");
         ASSERT_TRUE(doomed->isValid());
+        // The window object stays while the handles name it, as a waiting call holds its window.
+        CWindow::CHold keep(*doomed);
         CButton* button = nullptr;
         CEditBox* box = nullptr;
         CSlider* slider = nullptr;
