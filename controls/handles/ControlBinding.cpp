@@ -1,6 +1,6 @@
 #include "controls/handles/ControlBinding.h"
-#include <mutex>
 
+#include <mutex>
 
 #include "engine/windows/EngineWindows.h"
 #include "window/Window.h"

@@ -9,6 +9,7 @@
 #include "core/Bitmap.h"
 #include "engine/records/ButtonDrawPart.h"
 #include "engine/records/ControlKind.h"
+#include "engine/records/EditBoxPart.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
@@ -39,12 +40,13 @@ ControlRecord* CEngineWindows::AddControlRecord(const ControlRecord& request, CE
 
 // The record list calls this when the last pin of a removed record goes, on whichever thread let go
 // of it: the record is allocated by AddControlRecord and owned by the list until then, and a window
-// record owns its engine window. A button's pictures were freed at its window's destruction, but a
-// look rendered on a caller's thread may still have reached the record afterwards (its holder's pin
-// kept it): it goes here.
+// record owns its engine window. A button's pictures and an edit box's text copies were freed at
+// the control's destruction, but a caller's operation that still held the record (pinned) may have
+// put new ones there afterwards (a look rendered on its thread, a text read for it): they go here.
 void CEngineWindows::FreeRecord(ControlRecord* record) {
     CEngineWindow* own = record->type == kControlWindow ? record->win.engineWindow : nullptr;
     if (record->type == kControlButton) ReleaseButtonPart(record->button);
+    if (record->type == kControlEditBox) ReleaseEditBoxPart(record->edit);
     record->FreeTexts();
     delete own;
     delete record;

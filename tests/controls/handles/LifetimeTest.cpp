@@ -15,6 +15,7 @@
 #include "controls/kinds/EditBox.h"
 #include "controls/kinds/ListBoxes.h"
 #include "controls/kinds/Slider.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
 
 namespace CorvTest {
@@ -300,6 +301,39 @@ TEST_F(Lifetime, KeptHandlesReadWhileTheirWindowIsDestroyed) {
         EXPECT_EQ(box->GetWindowHandle(), nullptr);
         EXPECT_EQ(list->GetWindowHandle(), nullptr);
     }
+}
+
+// A kept input box read while its window's destruction is already waiting on the GUI thread: the
+// read, queued behind the destruction, runs on the released record, and what it reads is freed
+// with the record once the handle goes (the sanitizer build checks for the leak).
+TEST_F(Lifetime, AKeptBoxReadJustAfterItsWindowWentLeavesNothingBehind) {
+    CWindow* doomed = NewWindow(Host(), 80, 80, 300, 200, "doomed");
+    ASSERT_TRUE(doomed->isValid());
+    CWindow::CHold keep(*doomed);
+    CEditBox box;
+    box.Binding().keptByCaller = true;
+    ASSERT_EQ(doomed->NewInputBox(&box, 10, 10, 100, 0, "some text", kwNone), &box);
+    // The GUI thread is held busy, the window's destruction is sent, then the read.
+    static std::atomic<bool> busy;
+    busy = false;
+    CEngineCore* engine = doomed->GetEngine();
+    std::thread holder([engine] {
+        engine->Windows().RunFunctionOnGuiThread(
+            [](void*) {
+                busy = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            },
+            nullptr);
+    });
+    while (!busy.load()) std::this_thread::yield();
+    const HWND hwnd = doomed->GetWindowHandle();
+    std::thread destroyer([hwnd] { DestroyEngineWindow(hwnd); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    box.GetText();
+    destroyer.join();
+    holder.join();
+    EXPECT_FALSE(box.IsAttached());
+    EXPECT_STREQ(box.GetText(), "");
 }
 
 // A button whose press slot takes its time on the GUI thread. Its flags live outside it: the base
