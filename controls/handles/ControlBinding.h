@@ -18,8 +18,9 @@
 // thread. The engine pointer is atomic for that reason. The record pointer is set at attachment
 // and the record stays allocated (pinned) until the handle goes or attaches again, also after its
 // control went: an operation that checked the handle and then reads its record never meets freed
-// memory, whenever the GUI thread destroys the control in between. A handle freed by its maker while its window is destroyed stops the
-// callback first (StopDeleteCallback), so the callback never runs on a freed handle.
+// memory, whenever the GUI thread destroys the control in between. A handle freed by its maker
+// while its window is destroyed stops the callback first (StopDeleteCallback), so the callback
+// never runs on a freed handle.
 #pragma once
 
 #include <atomic>
