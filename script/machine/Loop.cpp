@@ -434,21 +434,25 @@ int CScriptMachine::Loop::Run(int entry) {
         STEP(6);                          \
     }
     // The same operation on a frame cell loaded first: `movrbpi dX, bp+r; movr dY, imm; op dX,
-    // dY` (x: dX, y: r; the constant's entry follows), the cell on the stack.
-#define FRAME_WITH_CONSTANT(framed, expression)                 \
-    H_##framed : {                                              \
-        const uint32_t cell_ = s->BP + ins->y - stackLow;       \
-        if (tick < 3 || cell_ >= stackCellEnd) goto H_MovRbpiD; \
-        const DecodedInstruction& constant_ = ins[3];           \
-        d[constant_.x] = constant_.y;                           \
-        uint32_t X = LoadCell(stackHost + cell_);               \
-        const uint32_t Y = constant_.y;                         \
-        expression;                                             \
-        d[ins->x] = X;                                          \
-        nextData = d + ins->x + 1;                              \
-        lastKind = 1;                                           \
-        tick -= 2;                                              \
-        STEP(9);                                                \
+    // dY` (x: dX, y: r; the constant's entry follows), the cell on the stack. FRAME_OP runs the
+    // three in a step `instructions` long (they and the ones after them) and leaves the result
+    // in X.
+#define FRAME_OP(instructions, expression)                               \
+    const uint32_t cell_ = s->BP + ins->y - stackLow;                    \
+    if (tick < (instructions) || cell_ >= stackCellEnd) goto H_MovRbpiD; \
+    const DecodedInstruction& constant_ = ins[3];                        \
+    d[constant_.x] = constant_.y;                                        \
+    uint32_t X = LoadCell(stackHost + cell_);                            \
+    const uint32_t Y = constant_.y;                                      \
+    expression;                                                          \
+    d[ins->x] = X;                                                       \
+    nextData = d + ins->x + 1;                                           \
+    lastKind = 1;                                                        \
+    tick -= (instructions)-1
+#define FRAME_WITH_CONSTANT(framed, expression) \
+    H_##framed : {                              \
+        FRAME_OP(3, expression);                \
+        STEP(9);                                \
     }
 #define BINARY_AND_CONSTANT(op, special, paired, framed, expression) \
     BINARY(op, special, expression)                                  \
@@ -456,24 +460,14 @@ int CScriptMachine::Loop::Run(int entry) {
     FRAME_WITH_CONSTANT(framed, expression)
     // A comparison of a frame cell with a constant, then `cmpbool dX; jz` on its truth (the
     // comparison's result is already 0 or 1: cmpbool leaves it and the flag as they are).
-#define FRAME_COMPARE_JUMP(jumping, expression)                 \
-    H_##jumping : {                                             \
-        const uint32_t cell_ = s->BP + ins->y - stackLow;       \
-        if (tick < 5 || cell_ >= stackCellEnd) goto H_MovRbpiD; \
-        const DecodedInstruction& constant_ = ins[3];           \
-        d[constant_.x] = constant_.y;                           \
-        uint32_t X = LoadCell(stackHost + cell_);               \
-        const uint32_t Y = constant_.y;                         \
-        expression;                                             \
-        d[ins->x] = X;                                          \
-        nextData = d + ins->x + 1;                              \
-        lastKind = 1;                                           \
-        tick -= 4;                                              \
-        if (X == 0)                                             \
-            JUMP_TO_TARGET();                                   \
-        else                                                    \
-            ins += 13;                                          \
-        NEXT();                                                 \
+#define FRAME_COMPARE_JUMP(jumping, expression) \
+    H_##jumping : {                             \
+        FRAME_OP(5, expression);                \
+        if (X == 0)                             \
+            JUMP_TO_TARGET();                   \
+        else                                    \
+            ins += 13;                          \
+        NEXT();                                 \
     }
 #define COMPARISON(op, special, paired, framed, jumping, expression)                  \
     BINARY_AND_CONSTANT(op, special, paired, framed, s->flag = X = Truth(expression)) \
@@ -1006,6 +1000,7 @@ H_Halt:
 #undef STEP
 #undef BINARY
 #undef WITH_CONSTANT
+#undef FRAME_OP
 #undef FRAME_WITH_CONSTANT
 #undef BINARY_AND_CONSTANT
 #undef FRAME_COMPARE_JUMP
