@@ -909,24 +909,28 @@ H_Leave:
     lastKind = 0;
     --tick;
     STEP(4);
-H_LeaveRet : {
-    // movrsr dX (x); popreg BP; ret into a calling routine: the caller's BP and the return
-    // position popped with one check, and the return position checked before anything changes.
-    const int depth = s->depth;
-    if (tick < 3 || depth == 0 || s->stackHigh - s->SP < 8) goto H_MovRsRD;
-    const uint8_t* top = STACK_AT(s->SP);
-    const uint32_t target = LoadCell(top + 4);
-    if (target >= codeBytes || target % 4 != 0) goto H_MovRsRD;
-    s->RS = d[ins->x];
-    s->BP = LoadCell(top);
-    s->SP += 8;
-    lastKind = 0;
-    LEAVE_WINDOWS(depth);
-    ins = ENTRY_AT(target);
-    tick -= 2;
-    if (sliceOver) tick = Settle(tick);
-    NEXT();
-}
+// popreg BP; ret into a calling routine, after `first` (`instructions` long with it): the caller's
+// BP and the return position popped with one check, and the return position checked before
+// anything changes; a check that fails runs `fallback` (the first instruction alone).
+#define POP_RETURN(handler, instructions, fallback, first)                                  \
+    H_##handler : {                                                                         \
+        const int depth = s->depth;                                                         \
+        if (tick < (instructions) || depth == 0 || s->stackHigh - s->SP < 8) goto fallback; \
+        const uint8_t* top = STACK_AT(s->SP);                                               \
+        const uint32_t target = LoadCell(top + 4);                                          \
+        if (target >= codeBytes || target % 4 != 0) goto fallback;                          \
+        first;                                                                              \
+        s->BP = LoadCell(top);                                                              \
+        s->SP += 8;                                                                         \
+        lastKind = 0;                                                                       \
+        LEAVE_WINDOWS(depth);                                                               \
+        ins = ENTRY_AT(target);                                                             \
+        tick -= (instructions)-1;                                                           \
+        if (sliceOver) tick = Settle(tick);                                                 \
+        NEXT();                                                                             \
+    }
+    // movrsr dX (x); popreg BP; ret
+    POP_RETURN(LeaveRet, 3, H_MovRsRD, s->RS = d[ins->x])
 H_Return : {
     // addr SP, m (y); movrbpi dX, bp+r; movrsr dY; popreg BP; ret into a calling routine: the
     // locals dropped, the result read from a frame cell on the stack, and the caller's BP and the
@@ -953,23 +957,8 @@ H_Return : {
     if (sliceOver) tick = Settle(tick);
     NEXT();
 }
-H_PopRet : {
-    // popreg BP; ret into a calling routine: the caller's BP and the return position popped with
-    // one check, and the return position checked before anything changes.
-    const int depth = s->depth;
-    if (tick < 2 || depth == 0 || s->stackHigh - s->SP < 8) goto H_PopRegBP;
-    const uint8_t* top = STACK_AT(s->SP);
-    const uint32_t target = LoadCell(top + 4);
-    if (target >= codeBytes || target % 4 != 0) goto H_PopRegBP;
-    s->BP = LoadCell(top);
-    s->SP += 8;
-    lastKind = 0;
-    LEAVE_WINDOWS(depth);
-    ins = ENTRY_AT(target);
-    --tick;
-    if (sliceOver) tick = Settle(tick);
-    NEXT();
-}
+    // popreg BP; ret
+    POP_RETURN(PopRet, 2, H_PopRegBP, )
 
 H_Halt:
     // Every opcode the machine does not execute, and every word above 69.
@@ -1006,6 +995,7 @@ H_Halt:
 #undef FRAME_COMPARE_JUMP
 #undef COMPARISON
 #undef CALL_ENTER
+#undef POP_RETURN
 }
 
 }  // namespace Corv
