@@ -1,10 +1,14 @@
-"""How much a run of failing calls grows the process: for the tests that make sure failures
-release everything they took."""
+"""The process's resident size, and how much a run of failing calls grows it: for the tests that make
+sure failures release everything they took, and for the memory tests run in interpreters of their own."""
 
 
 def rss_kb():
     with open("/proc/self/statm") as statm:
         return int(statm.read().split()[1]) * 4
+
+
+def rss_mb():
+    return rss_kb() / 1024
 
 
 def growth_kb(calls, *, warm=20000, count=100000, after_each=lambda: None):

@@ -10,10 +10,7 @@ def test_before_after_views_opened_and_closed_give_their_memory_back():
     # stops as soon as the bound is passed, so a fault costs little memory here.
     result = run_python("""
         import numpy as np, _pycorv, _corvtest
-        def rss_mb():
-            for line in open('/proc/self/status'):
-                if line.startswith('VmRSS'):
-                    return int(line.split()[1]) / 1024
+        from process_size import rss_mb
         picture = np.zeros((100, 80, 3), np.uint8)
         picture[:50] = (255, 0, 0)
         _corvtest.WaitIdle()

@@ -19,10 +19,7 @@ def test_small_windows_created_and_closed_cost_little_memory():
     # A closed window gives its pixels back.
     result = run_python("""
         import _pycorv, _corvtest
-        def rss_mb():
-            for line in open('/proc/self/status'):
-                if line.startswith('VmRSS'):
-                    return int(line.split()[1]) / 1024
+        from process_size import rss_mb
         _corvtest.WaitIdle()
         _pycorv.NewWindow('warm-up', width=100, height=80)
         before = rss_mb()
