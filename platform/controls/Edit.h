@@ -15,9 +15,10 @@
 // Ctrl: by word, to the ends of the text), Up, Down, Page Up, Page Down in multi-line boxes; Shift
 // with any of them extends the selection; Ctrl+A selects all (on the key, so also in a box whose
 // subclass filters the characters); Ctrl+C / Ctrl+Insert copy, Ctrl+X / Shift+Delete cut, Ctrl+V /
-// Shift+Insert paste through the layer's own in-process clipboard. ES_READONLY refuses every change. Mouse: a press places the caret (Shift+press
-// extends), dragging selects, a double click selects a word; a multi-line box that can scroll
-// takes the wheel, otherwise the wheel goes to the parent.
+// Shift+Insert paste through the layer's own in-process clipboard. ES_READONLY refuses every
+// change. Mouse: a press places the caret (Shift+press extends), dragging selects, a double click
+// selects a word; a multi-line box that can scroll takes the wheel, otherwise the wheel goes to the
+// parent.
 //
 // Notifications: EN_CHANGE after each change by the user, after EM_REPLACESEL and after WM_SETTEXT
 // of a single-line box. Colours: WM_CTLCOLOREDIT, or WM_CTLCOLORSTATIC when the box is disabled or
