@@ -189,10 +189,10 @@ public:
 
     // ---- Accessors ----
     bool isValid() const;
-    // Bound to its engine window and not closed. A window closed by the toolkit keeps its controls
-    // and widgets in the engine; they ask this before they act, and answer as no control once it
-    // is false.
-    bool IsOpen() const { return Usable(); }
+    // Set while the object is bound to its engine window and not closed (the validity guard's flag).
+    // Shared, so that what may outlive the object reads it without reading the object (WindowLink:
+    // a window closed by the toolkit keeps its controls and widgets, which answer as no control).
+    std::shared_ptr<const std::atomic<bool>> GetOpenToken() const { return m_valid; }
     int32_t GetWindowIndex() const;
     HWND GetWindowHandle() const;
     HDC GetHDC() const;
@@ -848,7 +848,7 @@ public:
 
 protected:
     // The validity guard of every operation.
-    bool Usable() const { return m_engine != nullptr && m_data != nullptr && m_valid.load(); }
+    bool Usable() const { return m_engine != nullptr && m_data != nullptr && m_valid->load(); }
 
 private:
     using LiveToken = std::shared_ptr<const std::atomic<bool>>;
@@ -958,7 +958,7 @@ private:
     CRecordPin m_recordPin;  // keeps the record and its window data allocated while bound
     int32_t m_windowNumber = 0;
     std::atomic<int32_t> m_busy{0};
-    std::atomic<bool> m_valid{false};
+    const std::shared_ptr<std::atomic<bool>> m_valid = std::make_shared<std::atomic<bool>>(false);
     CEngineWindow* m_data = nullptr;
     CWinEngineHost* m_host = nullptr;
     CCorvane* m_toolkit = nullptr;

@@ -94,7 +94,7 @@ void CWindow::Retire() {
     if (WindowServices& services = GetWindowServices();
         services.removeWindow != nullptr && m_windowNumber > 0)
         services.removeWindow(this);
-    m_valid = false;
+    m_valid->store(false);
     if (CVsync::VsyncWindow() == this) CVsync::Stop();
     if (m_hwnd != nullptr) UnregisterNamedHandler(LiveObjectRegistry::Instance(), m_hwnd, this);
     // m_data stays: the record pin keeps the window data allocated until the object goes, and a
@@ -156,7 +156,7 @@ bool CWindow::Attach(int32_t number, CEngineCore* engine, CCorvane* toolkit, CWi
         return false;
     }
     if (m_data != nullptr) {
-        m_valid = true;
+        m_valid->store(true);
         m_hwnd = engine->GetControlHwnd(number - 1);
         if (CRecordPin parent = engine->FindControlByHwnd(m_record->parentHandle, false)) {
             m_parent = static_cast<CWindow*>(parent->ownerWrapper);
@@ -169,7 +169,7 @@ bool CWindow::Attach(int32_t number, CEngineCore* engine, CCorvane* toolkit, CWi
         CEngineWindow::SetPenSize(m_data, 1);
     }
     RegisterAsOwnHandler();
-    return m_valid.load();
+    return m_valid->load();
 }
 
 // A rebound object lets go of the window it was bound to: it is no longer that window's handler,
@@ -181,7 +181,7 @@ void CWindow::ClearBinding() {
         if (m_record->destroyCallback.data == this)
             m_engine->Windows().SetControlCallback(m_record, nullptr, nullptr);
     }
-    m_valid = false;
+    m_valid->store(false);
     m_data = nullptr;
     m_record = nullptr;
     m_recordPin.Release();
@@ -269,7 +269,7 @@ bool CWindow::CloseWindow() {
     if (!Usable()) return false;
     // Only one caller closes: a second (also from another thread) finds the flag cleared.
     bool expected = true;
-    if (!m_valid.compare_exchange_strong(expected, false)) return false;
+    if (!m_valid->compare_exchange_strong(expected, false)) return false;
     CEngineWindow::ShowWindowZ(m_data, false);
     if (m_extras && m_extras->label) m_extras->label->ShowLabel(false);
     const int32_t id = m_windowNumber - 1;

@@ -4,12 +4,6 @@
 
 namespace Corv {
 
-WindowLink::WindowLink(CWindow* window)
-    : m_window(window), m_alive(window != nullptr ? window->GetLiveToken() : nullptr) {}
-
-bool WindowLink::IsOpen() const {
-    if (m_window == nullptr) return true;
-    return m_alive != nullptr && m_alive->load() && m_window->IsOpen();
-}
+WindowLink::WindowLink(const CWindow* window) : m_open(window != nullptr ? window->GetOpenToken() : nullptr) {}
 
 }  // namespace Corv

@@ -303,6 +303,32 @@ TEST_F(Lifetime, KeptHandlesReadWhileTheirWindowIsDestroyed) {
     }
 }
 
+// Kept handles asked on their own thread while the GUI thread destroys their window, which nobody
+// holds (a program's own thread polling a button): the window object is freed at once, and the
+// handles' question whether their window is still open must not read it (the sanitizer builds
+// check).
+TEST_F(Lifetime, KeptHandlesAskWhetherTheirUnheldWindowIsOpenWhileItIsDestroyed) {
+    for (int round = 0; round < 40; ++round) {
+        CWindow* doomed = NewWindow(Host(), 80, 80, 300, 200, "doomed");
+        ASSERT_TRUE(doomed->isValid());
+        CButton button;
+        button.Binding().keptByCaller = true;
+        ASSERT_EQ(doomed->NewButton(&button, kCreatePushButton, 10, 10, 0, 0, L"Kept"), &button);
+        std::atomic<bool> started{false};
+        std::thread reader([&] {
+            while (button.Binding().Attached()) {
+                button.Binding().WindowOpen();
+                started = true;
+            }
+        });
+        while (!started.load()) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::microseconds(20 * (round % 10)));
+        DestroyEngineWindow(doomed->GetWindowHandle());
+        reader.join();
+        EXPECT_FALSE(button.Binding().WindowOpen());
+    }
+}
+
 // A kept input box read while its window's destruction is already waiting on the GUI thread: the
 // read, queued behind the destruction, runs on the released record, and what it reads is freed
 // with the record once the handle goes (the sanitizer build checks for the leak).
