@@ -30,6 +30,17 @@ protected:
         CTestDriver::WaitIdle();
         return box;
     }
+    // Clicked as a user would (holding a button repeats the step, so a click steps at least once):
+    // from 5, the up arrow takes the box's number down and the down arrow up again.
+    void ExpectClicksStepTheBox(CEditBox* box) {
+        CArrowBox* arrows = box->GetArrowBox();
+        box->SetText("5");
+        ClickCentre(arrows->UpButton()->GetWindowHandle());
+        const int afterUp = std::atoi(box->GetText());
+        EXPECT_LT(afterUp, 5);
+        ClickCentre(arrows->DownButton()->GetWindowHandle());
+        EXPECT_GT(std::atoi(box->GetText()), afterUp);
+    }
 };
 
 TEST_F(ArrowBoxes, SitsAgainstTheBoxCentredOnItsMiddleLine) {
@@ -76,14 +87,7 @@ TEST_F(ArrowBoxes, EachPressStepsTheBoxOneNotch) {
     EXPECT_STREQ(box->GetText(), "6");
     ASSERT_TRUE(box->Enable());
 
-    // Clicked as a user would (holding a button repeats the step, so a click steps at least once).
-    CArrowBox* arrows = box->GetArrowBox();
-    box->SetText("5");
-    ClickCentre(arrows->UpButton()->GetWindowHandle());
-    const int afterUp = std::atoi(box->GetText());
-    EXPECT_LT(afterUp, 5);
-    ClickCentre(arrows->DownButton()->GetWindowHandle());
-    EXPECT_GT(std::atoi(box->GetText()), afterUp);
+    ExpectClicksStepTheBox(box);
 
     // A second arrow box finds the styles registered and works on its own box.
     CEditBox* other = BoxWithArrows(100, 150, 60, 24);
@@ -120,12 +124,7 @@ TEST_F(ArrowBoxes, TheWindowsInputBoxFlagAddsTheArrowsAtCreation) {
     EXPECT_EQ(arrows->GetLocation(), PackPair(180, 51));
     EXPECT_TRUE(arrows->ChildWindow()->isVisible());
     ASSERT_TRUE(box->SetMouseWheel(1, -1, 0, 10));
-    box->SetText("5");
-    ClickCentre(arrows->UpButton()->GetWindowHandle());
-    const int afterUp = std::atoi(box->GetText());
-    EXPECT_LT(afterUp, 5);
-    ClickCentre(arrows->DownButton()->GetWindowHandle());
-    EXPECT_GT(std::atoi(box->GetText()), afterUp);
+    ExpectClicksStepTheBox(box);
 
     // Hidden, the box keeps its arrows out of sight until it is shown.
     CEditBox* hidden = window->NewInputBox(100, 150, 80, 21, kw::ArrowBox(true) + kw::Hidden(true));
