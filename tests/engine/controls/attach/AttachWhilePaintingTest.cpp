@@ -105,37 +105,32 @@ struct SlotCase {
     std::function<void(void* probe)> destroy;
 };
 
-template <typename Base>
-SlotCase ControlSlot(const char* name, int32_t number,
-                     bool (CEngineControls::*attach)(int32_t, Base*, void*)) {
+// A slot of the engine's `Part` (its controls or its windows) that takes handlers of `Base`,
+// probed with `Probe`.
+template <typename Base, typename Probe, typename Part>
+SlotCase Slot(const char* name, int32_t number, Part& (CEngineCore::*part)(),
+              bool (Part::*attach)(int32_t, Base*, void*)) {
     SlotCase c{};
     c.name = name;
     c.number = number;
-    c.make = [](ProbeCounts& counts) -> void* {
-        return static_cast<Base*>(new CProbe<Base>(counts, Engine()));
-    };
+    c.make = [](ProbeCounts& counts) -> void* { return static_cast<Base*>(new Probe(counts, Engine())); };
     c.inUse = [](void* probe) { return static_cast<Base*>(probe)->info.inUse.load(); };
-    c.attach = [attach](int32_t id, void* probe, void* data) {
-        return (Engine()->Controls().*attach)(id, static_cast<Base*>(probe), data);
+    c.attach = [part, attach](int32_t id, void* probe, void* data) {
+        return ((Engine()->*part)().*attach)(id, static_cast<Base*>(probe), data);
     };
     c.destroy = [](void* probe) { delete static_cast<Base*>(probe); };
     return c;
 }
 
+template <typename Base>
+SlotCase ControlSlot(const char* name, int32_t number,
+                     bool (CEngineControls::*attach)(int32_t, Base*, void*)) {
+    return Slot<Base, CProbe<Base>>(name, number, &CEngineCore::Controls, attach);
+}
+
 SlotCase WindowSlot(const char* name, int32_t number,
                     bool (CEngineWindows::*attach)(int32_t, CWindowHandler*, void*)) {
-    SlotCase c{};
-    c.name = name;
-    c.number = number;
-    c.make = [](ProbeCounts& counts) -> void* {
-        return static_cast<CWindowHandler*>(new CWindowProbe(counts, Engine()));
-    };
-    c.inUse = [](void* probe) { return static_cast<CWindowHandler*>(probe)->info.inUse.load(); };
-    c.attach = [attach](int32_t id, void* probe, void* data) {
-        return (Engine()->Windows().*attach)(id, static_cast<CWindowHandler*>(probe), data);
-    };
-    c.destroy = [](void* probe) { delete static_cast<CWindowHandler*>(probe); };
-    return c;
+    return Slot<CWindowHandler, CWindowProbe>(name, number, &CEngineCore::Windows, attach);
 }
 
 }  // namespace
