@@ -33,7 +33,6 @@ inline int32_t TruncateToInt(double value) {
     return static_cast<int32_t>(value);
 }
 
-// The int form of a keyword, else its floating-point form truncated.
 // A place or pad (PadX, PadY, the left place), kept within the range of the panel's layout, so
 // that adding it to a place of the layout stays within the int range.
 inline constexpr int32_t kPanelPlaceLimit = 32767;
@@ -42,6 +41,7 @@ inline std::optional<int32_t> KwPlace(const kwTable& table, kwId id) {
     return std::nullopt;
 }
 
+// The int form of a keyword, else its floating-point form truncated.
 inline std::optional<int32_t> KwIntOrFloat(const kwTable& table, kwId intId, kwId floatId) {
     if (auto value = KwInt(table, intId)) return value;
     if (const float* value = table.Get<float>(floatId)) return TruncateToInt(*value);
