@@ -12,6 +12,7 @@
 #include "options/KeywordValues.h"
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
+#include "tools/imageview/ViewWindows.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -188,7 +189,7 @@ void CQuickZoomer::CloseZoomerWindow() {
     if (!WindowOpen()) return;
     m_window->SetWindowHandler2(nullptr, nullptr);
     m_windowClosed = true;
-    m_window->CloseWindow();
+    CloseViewWindow(m_window);  // made for this view alone: nothing of it stays
 }
 
 bool CQuickZoomer::PollMouse(bool force) {
