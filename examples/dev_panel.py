@@ -1,7 +1,7 @@
 """Dev panel: a small panel of controls beside a drawing. Move the slider to change the size of the
 circle, tick the box to fill it and pick its colour from the list; close the window to end.
 
-The slider is bound to a list: after each GetEvent its first item holds the slider's position.
+The slider is bound to a list: GetEvent keeps its first item at the slider's position.
 
 Headless (CORV_DISPLAY=headless, or no display) it draws once and leaves a PNG snapshot of each
 window in demo-output/ (or in $CORV_SNAPSHOT_DIR).
@@ -9,6 +9,7 @@ window in demo-output/ (or in $CORV_SNAPSHOT_DIR).
 """
 
 import os
+import warnings
 
 
 def headless():
@@ -27,7 +28,9 @@ COLOURS = ["orange", "cyan", "magenta"]
 
 window = corv.NewWindow("Dev panel drawing", width=400, height=400)
 radius = [0]  # the slider writes its position here
-corv.DevSlider("Radius", range=(10, 180), default=120, posvalue=radius)
+with warnings.catch_warnings():  # posvalue= works, and warns that it is an unknown keyword
+    warnings.simplefilter("ignore", AttributeError)
+    corv.DevSlider("Radius", range=(10, 180), default=120, posvalue=radius)
 filled = corv.DevCheckbox("Filled", default=1)
 colour = corv.DevCombobox("\n".join(COLOURS), title="Colour", default=0)
 

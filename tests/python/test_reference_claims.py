@@ -1,0 +1,297 @@
+"""The claims of docs/python.md that a program can check, each called as the reference shows and
+compared with what the reference says it gives: one row per claim."""
+
+import warnings
+
+import numpy as np
+import pytest
+
+import _corvtest
+import _pycorv as corv
+from windows import attribute_warnings, new_window
+
+
+def drawn_at(window, x, y):
+    corv.WindowUpdate(window)
+    return _corvtest.Pixel(window, x, y)
+
+
+def black_window(**keywords):
+    window = new_window("reference", **keywords)
+    corv.WindowCls(window, "black")
+    return window
+
+
+# ---- Colours ----
+
+def bare_and_web_names():
+    names = ["Green", "DarkGreen", "LightGreen", "DarkBlue", "LightBlue", "SkyBlue", "DarkCyan", "LightCyan",
+             "LightYellow", "Purple", "MediumPurple", "LightGray", "DarkGray", "Orange", "DarkOrange"]
+    return [name for name in names if corv.GetColor(name) == corv.GetColor("ZalColor:" + name)]
+
+
+def opacity_and_factor():
+    window = black_window()
+    corv.WindowDrawRectangle(window, 0, 0, 40, 40, "255,128,0(128)", False)
+    corv.WindowDrawRectangle(window, 40, 0, 40, 40, "{255,128,0}(128)", False)
+    return drawn_at(window, 20, 20), drawn_at(window, 60, 20), corv.GetColor("{255,128,0}*0.5")
+
+
+# ---- Text markup ----
+
+def colour_after_closing_tag():
+    """The colours of the last letters of "{red}AAAA{blue}BBBB{}CCCC": the colour before the latest tag."""
+    window = black_window(width=400, height=80)
+    corv.WindowWriteXY(window, 10, 10, "{red}AAAA{blue}BBBB{}CCCC", font="Arial,30")
+    corv.WindowUpdate(window)
+    width, height, data = _corvtest.Pixels(window)
+    strong = {}
+    for y in range(height):
+        for x in range(width):
+            r, g, b = data[(y * width + x) * 3:(y * width + x) * 3 + 3]
+            if max(r, g, b) > 200:
+                strong[x] = "red" if r > 200 else "blue" if b > 200 else "other"
+    last = max(strong)
+    return {strong[x] for x in range(last - 30, last + 1) if x in strong}
+
+
+# ---- Lines ----
+
+def line2_ends_at_offset():
+    window = black_window()
+    corv.WindowDrawLine2(window, 10, 10, 50, 0, "red")
+    return drawn_at(window, 55, 10), drawn_at(window, 65, 10)
+
+
+# ---- Pictures ----
+
+def picture_accepted(array):
+    window = new_window("picture")
+    try:
+        return corv.WindowDisplayBitmap(window, array)
+    except AttributeError:
+        return "refused"
+
+
+PICTURE = np.zeros((20, 30, 3), np.uint8)
+
+
+# ---- Keywords that warn or are not read ----
+
+def posvalue_warns_and_binds():
+    bound = [0]
+    result, texts = attribute_warnings(lambda: corv.DevSlider("Radius", range=(10, 140), default=90,
+                                                               posvalue=bound))
+    return texts, bound
+
+
+def quick_form_titles():
+    def title(*args, **keywords):
+        return _corvtest.WindowState(corv.QuickForm(*args, **keywords)[0])["title"]
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", AttributeError)
+        return title('Title="My title"'), title(title="T2"), title(label="L3")
+
+
+def top_level_rects():
+    return {w["title"]: _corvtest.HandleRect(w["hwnd"]) for w in _corvtest.ListWindows()
+            if w["visible"] and w["depth"] == 0}
+
+
+def before_after_ignores_place_size_and_zoombox():
+    picture = np.zeros((40, 60, 3), np.uint8)
+    plain = corv.ImgBeforeAfter(picture, picture, title="Plain")
+    plain_rect = top_level_rects()["Plain (100%)"]
+    corv.ImgBeforeAfterCloseWindow(plain)
+    placed = corv.ImgBeforeAfter(picture, picture, at=(300, 200), size=(500, 400), zoombox=False, title="Placed")
+    rects = top_level_rects()
+    corv.ImgBeforeAfterCloseWindow(placed)
+    return rects["Placed (100%)"] == plain_rect, "Zoom Box" in rects
+
+
+# ---- Controls ----
+
+def combo_selections():
+    box = corv.WindowNewCombobox(new_window("combo"), 10, 80, "a\nb\nc")
+    read = []
+    for index in (5, -5, -1):
+        corv.ComboboxSetSelection(box, index)
+        read.append(corv.ComboboxGetSelection(box))
+    return read
+
+
+def closed_dev_panel():
+    """The toolkit's panel, closed by its Close button: hidden, still working, still closed."""
+    first = corv.DevButton("A")
+    corv.DevWindowClosed(True)  # gives the panel its Close button
+    panel = _corvtest.ControlHandle(first)
+    panel = [w for w in _corvtest.ListWindows() if w["hwnd"] == panel][0]["parent"]
+    _corvtest.WaitIdle()
+    (close,) = [w["hwnd"] for w in _corvtest.ListWindows() if w["parent"] == panel and w["title"].strip() == "Close"]
+    _corvtest.Click(close, 5, 5)
+    _corvtest.WaitIdle()
+    visible = [w["visible"] for w in _corvtest.ListWindows() if w["hwnd"] == panel][0]
+    added = corv.DevButton("B")
+    return (corv.DevWindowClosed(False), visible, added > 0, corv.ButtonSetText(first, "AA"),
+            _corvtest.ControlText(first), corv.DevWindowClosed(False))
+
+
+def right_clicked_while_held():
+    window = new_window("mouse")
+    _corvtest.MoveMouseTo(_corvtest.WindowHandle(window), 50, 50)
+    _corvtest.MouseDown(1)
+    _corvtest.WaitIdle()
+    held = corv.WindowMouseRClicked(window)
+    _corvtest.MouseUp(1)
+    _corvtest.WaitIdle()
+    return held, corv.WindowMouseRClicked(window)
+
+
+def wheel_flags():
+    """(text, ReturnPressed, MouseWheelMoved) after each notch toward the user, up to the bound 6."""
+    box = corv.WindowNewInputBox(new_window("wheel"), 20, 20, 100, 0, "5")
+    corv.InputBoxSetMouseWheel(box, 1, -1, 0, 6)
+    _corvtest.MoveMouseTo(_corvtest.ControlHandle(box), 5, 5)
+    seen = []
+    for _ in range(2):
+        _corvtest.Wheel(-120)
+        _corvtest.WaitIdle()
+        seen.append((corv.InputBoxGetText(box), corv.InputBoxReturnPressed(box), corv.InputBoxMouseWheelMoved(box)))
+    return seen
+
+
+def slider_hidden():
+    window = new_window("sliders")
+    by_word = corv.WindowNewSlider(window, "S", 10, 20, 100, opts="Hidden")
+    by_keyword = corv.WindowNewSlider(window, "S", 10, 80, 100, hidden=True)
+    visible = {w["hwnd"]: w["visible"] for w in _corvtest.ListWindows()}
+    return visible[_corvtest.ControlHandle(by_word)], visible[_corvtest.ControlHandle(by_keyword)]
+
+
+def float_slider_steps():
+    """The values a 50-pixel float slider takes at every position the program can give it."""
+    slider = corv.WindowNewSlider(new_window("float slider"), "F", 10, 20, 50, asfloat=True)
+    values = set()
+    for position in range(70):
+        corv.SliderSetPos(slider, position)
+        _corvtest.WaitIdle()
+        values.add(corv.SliderGetPosf(slider))
+    return len(values), min(values), max(values)
+
+
+def wantreturn_box():
+    box = corv.WindowNewInputBox(new_window("wantreturn"), 10, 10, 200, 60, "", multiline=True, wantreturn=True)
+    _corvtest.Click(_corvtest.ControlHandle(box), 5, 5)
+    _corvtest.TypeText("ab")
+    _corvtest.PressKey(0x0D)
+    _corvtest.WaitIdle()
+    return corv.InputBoxReturnPressed(box), corv.InputBoxGetText(box)
+
+
+# ---- Dialogs ----
+
+def entry_dialog_captions():
+    _corvtest.ResetDialogs()
+    corv.GetFloat("f?", title="Mine", default=2.5)
+    corv.GetInteger("i?", title="Mine", default=3)
+    captions = [d["caption"] for d in _corvtest.Dialogs()]
+    _corvtest.ResetDialogs()
+    return captions
+
+
+def get_float_reads_range():
+    _corvtest.ResetDialogs()
+    _corvtest.ScriptDialogAnswers(["9", "3"])
+    value = corv.GetFloat("f?", range=(1, 5))
+    _corvtest.ResetDialogs()
+    return value
+
+
+# ---- Numbers from numpy ----
+
+def numpy_ints_taken():
+    n = np.int64
+    window = black_window()
+    corv.WindowDrawCircle(window, n(50), n(50), n(20), "red", False)
+    box = corv.WindowNewCombobox(window, 150, 10, "a\nb\nc")
+    corv.ComboboxSetSelection(box, n(2))
+    corv.DrawSetDrawOpacity(window, n(100))
+    opacity = corv.DrawGetDrawOpacity(window)
+    corv.DrawSetDrawOpacity(window, 255)
+    return drawn_at(window, 50, 50), corv.ComboboxGetSelection(box), opacity
+
+
+def numpy_ints_refused():
+    window = new_window("numbers")
+    slider = corv.WindowNewSlider(window, "S", 10, 20, 100)
+    box = corv.WindowNewInputBox(window, 10, 100, 100, 0, "5")
+    results = [corv.SliderSetPos(slider, np.int64(5)), corv.InputBoxSetMouseWheel(box, np.int64(1))]
+    for call in (lambda: corv.InputBoxSetRange(box, np.int64(1), np.int64(9)),
+                 lambda: corv.InputBoxSetMin(box, np.int64(1)),
+                 lambda: corv.WindowDrawLineFast(window, np.int64(0), 0, 9, 9, "red", 1)):
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore", AttributeError)
+            try:
+                results.append(call())
+            except AttributeError:
+                results.append("raises")
+    return results
+
+
+def line_segments_wide_and_nan():
+    window = black_window()
+    points = np.array([[10, 10, 0], [100, 10, 0]], float)
+    corv.WindowDrawLineSegments(window, points, None, 0, 2, "blue")
+    with_nan = np.array([[10, 30], [100, 30], [np.nan, 50]], float)
+    corv.WindowDrawLineSegments(window, with_nan, None, 0, 2, "red")
+    return drawn_at(window, 50, 10), drawn_at(window, 50, 30)
+
+
+CLAIMS = [
+    ("a bare name is the toolkit's colour", lambda: corv.GetColor("purple"), [255, 0, 255]),
+    ("ZalColor: gives the web colour", lambda: corv.GetColor("ZalColor:Purple"), [128, 0, 128]),
+    ("the listed bare names all differ from the web", bare_and_web_names, []),
+    ("only a braced triple takes opacity and factor", opacity_and_factor, ((255, 128, 0), (128, 64, 0), [127, 64, 0])),
+    ("{} goes back to the colour before the latest tag", colour_after_closing_tag, {"red"}),
+    ("WindowDrawLine2 takes offsets", line2_ends_at_offset, ((255, 0, 0), (0, 0, 0))),
+    ("a 4-channel array is refused", lambda: picture_accepted(np.zeros((20, 30, 4), np.uint8)), "refused"),
+    ("a reversed view is refused", lambda: picture_accepted(PICTURE[..., ::-1]), "refused"),
+    ("a uint8 view that skips rows is refused", lambda: picture_accepted(PICTURE[::2]), "refused"),
+    ("a transposed array is refused", lambda: picture_accepted(PICTURE.transpose(1, 0, 2)), "refused"),
+    ("a Fortran array is refused", lambda: picture_accepted(np.asfortranarray(PICTURE)), "refused"),
+    ("np.ascontiguousarray makes a view usable",
+     lambda: picture_accepted(np.ascontiguousarray(PICTURE[..., ::-1])), True),
+    ("int64 colour arrays are taken", lambda: picture_accepted(np.zeros((20, 30, 3), np.int64)), True),
+    ("uint32 colour arrays are taken", lambda: picture_accepted(np.zeros((20, 30, 3), np.uint32)), True),
+    ("int8 grey is taken", lambda: picture_accepted(np.zeros((20, 30), np.int8)), True),
+    ("int64 grey is taken", lambda: picture_accepted(np.zeros((20, 30), np.int64)), True),
+    ("uint16 is refused", lambda: picture_accepted(np.zeros((20, 30, 3), np.uint16)), "refused"),
+    ("posvalue= warns and still binds", posvalue_warns_and_binds,
+     (['DevSlider(): Do not recognize keyword "posvalue"'], [90.0])),
+    ("QuickForm reads option words, label=, not title=", quick_form_titles,
+     ("My title", "Pycorv Quickform Window", "L3")),
+    ("a before/after view ignores at, size and zoombox", before_after_ignores_place_size_and_zoombox, (True, True)),
+    ("ComboboxSetSelection past the end, below -1, -1", combo_selections, [3, 0, -1]),
+    ("a dev panel closed by the user is hidden and keeps working", closed_dev_panel,
+     (True, False, True, True, "AA", True)),
+    ("WindowMouseRClicked is true while held, cleared by the release", right_clicked_while_held, (True, False)),
+    ("a wheel step in range sets ReturnPressed, one held at a bound WheelMoved", wheel_flags,
+     [("6", True, False), ("6", False, True)]),
+    ("the option word Hidden does not hide a slider; hidden=True does", slider_hidden, (True, False)),
+    ("a float slider has width steps", float_slider_steps, (50, 0.0, 1.0)),
+    ("wantreturn: Return sets ReturnPressed", wantreturn_box, (True, "ab")),
+    ("GetFloat does not read title=, GetInteger does", entry_dialog_captions, ["Get Float Dialog", "Mine"]),
+    ("GetFloat reads range=", get_float_reads_range, 3.0),
+    ("a headless GetInteger returns a default outside its range",
+     lambda: corv.GetInteger("n?", default=500, range=(1, 5)), 500),
+    ("numpy ints are taken by shapes, combo selection and opacity", numpy_ints_taken, ((255, 0, 0), 2, 100)),
+    ("numpy ints are refused by SliderSetPos, the input box numbers and Fast drawing", numpy_ints_refused,
+     [False, 0, "raises", False, "raises"]),
+    ("line segments take wider arrays; NaN is no bad coordinate", line_segments_wide_and_nan,
+     ((0, 0, 255), (255, 0, 0))),
+]
+
+
+@pytest.mark.parametrize("claim, call, expected", CLAIMS, ids=[row[0] for row in CLAIMS])
+def test_the_reference_says_what_the_module_does(claim, call, expected):
+    assert call() == expected
