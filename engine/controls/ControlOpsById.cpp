@@ -164,7 +164,8 @@ bool CEngineControls::ButtonSetHoverTracking(RecordId id, int32_t hoverTime) {
     CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlButton);
     if (!record || record->handle == nullptr) return false;
     record->button.autoRepeat = 1;
-    record->button.repeatDelay = std::max(hoverTime, 1);
+    // 0 (or less) asks for the platform's default hover time before the first repeat.
+    record->button.repeatDelay = std::max(hoverTime, 0);
     return true;
 }
 
