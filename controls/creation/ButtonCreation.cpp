@@ -150,7 +150,7 @@ void ReadGroupWords(CEngineWindow& window, ControlRecord& r, const char* options
 }
 
 // The style name the button takes: "Windows" and the panels are looks of their own; any other name
-// is resolved to a registered style. Empty when the button draws itself.
+// is resolved to a registered style for the button's kind. Empty when the button draws itself.
 void ResolveButtonStyle(CEngineWindow& window, ControlRecord& r, const char* options,
                         const char* captionStyle) {
     ButtonDrawPart& b = r.button;
@@ -168,9 +168,13 @@ void ResolveButtonStyle(CEngineWindow& window, ControlRecord& r, const char* opt
             b.themed = 0;
             return;
         }
-    const bool checkable = b.requestedKind == kCreateCheckBox || b.requestedKind == kCreateRadioButton;
+    // The style groups map each kind on its own: 0 push button, 1 check box, 2 radio button. No
+    // built-in group maps radio buttons, so they keep the round look of an unstyled one.
+    const int32_t key = b.requestedKind == kCreateCheckBox      ? 1
+                        : b.requestedKind == kCreateRadioButton ? 2
+                                                                : 0;
     CTextString resolved;
-    if (!ResolveStyleName(window, resolved, name, "default", checkable ? 1 : 0, true)) return;
+    if (!ResolveStyleName(window, resolved, name, "default", key, true)) return;
     CopyName(b.styleName, resolved.GetText());
     const char* item = std::strchr(resolved.GetText(), ':');
     CopyName(b.styleItem, item != nullptr ? item + 1 : "");

@@ -221,6 +221,12 @@ void CEditBox::DrawPendingLabel() {
     m_labelPending = false;
 }
 
+bool CEditBox::RedrawLabel() {
+    if (!m_labelValid || m_labelPending || m_binding.Parent() == nullptr || !Usable()) return false;
+    DrawLabel();
+    return true;
+}
+
 // ---- Showing, geometry, colours --------------------------------------------------------------
 
 bool CEditBox::Show(bool show) {

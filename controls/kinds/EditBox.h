@@ -66,6 +66,9 @@ public:
     // the next Show or UpdateBg. False without a placement or text.
     bool SetLabel(int32_t placement, int32_t offset, const char* text, const char* font = nullptr,
                   const RgbColor* colour = nullptr);
+    // Writes the label again where it is, for a window whose pixels under it were cleared; false
+    // without a label, or while the label waits for the box's first show (it is drawn then).
+    bool RedrawLabel();
     bool Show(bool show = true);
     bool Hide(bool hide = true);
     bool UpdateBg(bool unused = false);

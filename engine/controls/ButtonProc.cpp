@@ -143,7 +143,8 @@ int ButtonPress(ControlContext& context, ControlRecord& record) {
     if (answer == kHandlerSkip) return 1;
     ButtonDrawPart& b = record.button;
     if (!b.hoverTracking && !IsCheckable(record) && b.autoRepeat)
-        StartHoverTracking(record, TME_HOVER | TME_LEAVE, static_cast<DWORD>(b.repeatDelay));
+        StartHoverTracking(record, TME_HOVER | TME_LEAVE,
+                           b.repeatDelay > 0 ? static_cast<DWORD>(b.repeatDelay) : HOVER_DEFAULT);
     b.pressWParam = context.wParam;
     b.pressLParam = context.lParam;
     b.pressMessage = context.message;

@@ -227,7 +227,7 @@ HWND CEngineControls::BuildSlider(ControlRecord& request) {
     c.position = static_cast<int32_t>(SendMessageW(hwnd, TBM_GETPOS, 0, 0));
     if (!c.asFloat) c.intValue = c.position;
 
-    if (!t.vertical) FitSliderHeight(record, false);
+    FitSliderHeight(record, false);
     record->UpdateRect();
     CaptureControlBackground(*record);
     if (!record->keepHidden) {

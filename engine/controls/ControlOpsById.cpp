@@ -10,6 +10,7 @@
 #include "engine/controls/ButtonMove.h"
 #include "engine/controls/ControlRecordOps.h"
 #include "engine/controls/EngineControls.h"
+#include "engine/controls/SliderProc.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/win32.h"
 
@@ -163,7 +164,8 @@ bool CEngineControls::ButtonSetHoverTracking(RecordId id, int32_t hoverTime) {
     CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlButton);
     if (!record || record->handle == nullptr) return false;
     record->button.autoRepeat = 1;
-    record->button.repeatDelay = std::max(hoverTime, 1);
+    // 0 (or less) asks for the platform's default hover time before the first repeat.
+    record->button.repeatDelay = std::max(hoverTime, 0);
     return true;
 }
 
@@ -259,31 +261,53 @@ int32_t CEngineControls::SliderGetPos(HWND slider) {
     return slider != nullptr ? static_cast<int32_t>(SendMessageW(slider, TBM_GETPOS, 0, 0)) : 0;
 }
 
+namespace {
+
+// The height of a line of the slider's texts in its font (measured on its parent's DC).
+int SliderTextLineHeight(HWND slider, HFONT font) {
+    if (font == nullptr) return 0;
+    SIZE extent{};
+    CWindowDc dc(GetParent(slider));
+    CDcSelection selected(dc.Get(), font);
+    GetTextExtentPoint32A(dc.Get(), "ghpAZq", 6, &extent);
+    return extent.cy;
+}
+
+// A vertical slider keeps its channel over the height it was made with and grows by a band below
+// the channel's end for its label and value, a line each: the trackbar leaves that band free.
+void FitVerticalSliderBand(HWND slider, const SliderPart& s) {
+    RECT client{};
+    GetClientRect(slider, &client);
+    const int area = client.bottom - static_cast<int>(SendMessageW(slider, TBM_GETENDMARGIN, 0, 0));
+    const int lines = (s.showLabel && s.label[0] != 0 ? 1 : 0) + (s.showValue ? 1 : 0);
+    const int band = lines > 0 ? lines * SliderTextLineHeight(slider, s.font) + kVerticalSliderBandPad : 0;
+    SendMessageW(slider, TBM_SETENDMARGIN, static_cast<WPARAM>(band), 0);
+    SetWindowPos(slider, nullptr, 0, 0, client.right, std::max(area, 0) + band,
+                 SWP_NOMOVE | SWP_NOREDRAW | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}  // namespace
+
 bool CEngineControls::FitSliderHeight(ControlRecord* record, bool invalidate) {
     if (record == nullptr || record->handle == nullptr) return false;
     HWND slider = record->handle;
     const SliderPart& s = record->slider;
-    const bool textShown = (s.showLabel && s.label[0] != 0) || s.showValue;
-    RECT box{}, thumb{};
-    GetWindowRect(slider, &box);
-    SendMessageW(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
-    int height = thumb.bottom;
-    if (textShown && s.font != nullptr) {
-        HWND parent = GetParent(slider);
-        SIZE extent{};
-        {
-            CWindowDc dc(parent);
-            CDcSelection font(dc.Get(), s.font);
-            GetTextExtentPoint32A(dc.Get(), "ghpAZq", 6, &extent);
-        }
-        height += extent.cy + 1;
+    if (record->ctl.vertical) {
+        FitVerticalSliderBand(slider, s);
+    } else {
+        const bool textShown = (s.showLabel && s.label[0] != 0) || s.showValue;
+        RECT box{}, thumb{};
+        GetWindowRect(slider, &box);
+        SendMessageW(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+        int height = thumb.bottom;
+        if (textShown) height += SliderTextLineHeight(slider, s.font) + 1;
+        // This trackbar keeps its ticks inside the margin below the thumb, where the other trackbar
+        // needed the strip the thumb offset (-5 small, -8 otherwise) takes off; a 2-pixel margin
+        // stays so the thumb and the text line are never cut.
+        height += 2;
+        SetWindowPos(slider, nullptr, 0, 0, box.right - box.left, height,
+                     SWP_NOMOVE | SWP_NOREDRAW | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    // This trackbar keeps its ticks inside the margin below the thumb, where the other trackbar
-    // needed the strip the thumb offset (-5 small, -8 otherwise) takes off; a 2-pixel margin stays
-    // so the thumb and the text line are never cut.
-    height += 2;
-    SetWindowPos(slider, nullptr, 0, 0, box.right - box.left, height,
-                 SWP_NOMOVE | SWP_NOREDRAW | SWP_NOZORDER | SWP_NOACTIVATE);
     record->UpdateRect();
     if (invalidate) {
         const LRESULT length = SendMessageW(slider, TBM_GETTHUMBLENGTH, 0, 0);

@@ -105,30 +105,68 @@ std::string ValueText(ControlRecord& record, int position) {
         });
 }
 
-// The slider's label and value under its channel.
-void DrawOwnTexts(ControlRecord& record, HWND hwnd, HDC dc) {
+// The shown value of the slider's current position.
+std::string ShownValue(ControlRecord& record, HWND hwnd) {
+    const int position = static_cast<int>(SendMessageW(hwnd, TBM_GETPOS, 0, 0));
+    return ValueText(record, position);
+}
+
+// A horizontal slider's label and value on one line under its thumb: the label at the channel's
+// left, the value right-aligned at its right.
+void DrawTextsUnderThumb(ControlRecord& record, HWND hwnd, HDC dc, const RECT& client) {
     SliderPart& s = record.slider;
-    RECT client{}, thumb{}, channel{};
-    GetClientRect(hwnd, &client);
+    RECT thumb{}, channel{};
     SendMessageW(hwnd, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
     SendMessageW(hwnd, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
     s.thumbRect = thumb;
     int y = s.textOffset + thumb.bottom - (s.smallStyle ? 2 : 0);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, s.labelColor);
-    HGDIOBJ oldFont = s.font != nullptr ? SelectObject(dc, s.font) : nullptr;
     RECT strip{1, y, client.right - 1, client.bottom - 1};
     PaintArea(record, dc, strip);
     if (s.showLabel) TextOutW(dc, channel.left, y, s.label, static_cast<int>(wcsnlen(s.label, 99)));
     if (s.showValue) {
-        int position = static_cast<int>(SendMessageW(hwnd, TBM_GETPOS, 0, 0));
-        std::string text = ValueText(record, position);
+        std::string text = ShownValue(record, hwnd);
         SIZE extent{};
         GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
         SetTextColor(dc, s.valueColor);
         TextOutA(dc, std::max<int>(channel.right - 1 - extent.cx, 0), y, text.c_str(),
                  static_cast<int>(text.size()));
     }
+}
+
+// A vertical slider is as narrow as its thumb: its label and then its value go on lines of their
+// own in the band below the channel's end, each cut to the slider's width.
+void DrawTextsInBand(ControlRecord& record, HWND hwnd, HDC dc, const RECT& client) {
+    SliderPart& s = record.slider;
+    SendMessageW(hwnd, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&s.thumbRect));
+    const int band = static_cast<int>(SendMessageW(hwnd, TBM_GETENDMARGIN, 0, 0));
+    RECT area{0, client.bottom - band, client.right, client.bottom};
+    if (band <= 0) return;
+    PaintArea(record, dc, area);
+    SIZE line{};
+    GetTextExtentPoint32A(dc, "ghpAZq", 6, &line);
+    int y = area.top + kVerticalSliderBandPad;
+    if (s.showLabel && s.label[0] != 0) {
+        ExtTextOutW(dc, 1, y, ETO_CLIPPED, &area, s.label, static_cast<UINT>(wcsnlen(s.label, 99)), nullptr);
+        y += line.cy;
+    }
+    if (s.showValue) {
+        const std::wstring text = Platform::Utf8ToWide(ShownValue(record, hwnd));
+        SetTextColor(dc, s.valueColor);
+        ExtTextOutW(dc, 1, y, ETO_CLIPPED, &area, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+    }
+}
+
+void DrawOwnTexts(ControlRecord& record, HWND hwnd, HDC dc) {
+    SliderPart& s = record.slider;
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, s.labelColor);
+    HGDIOBJ oldFont = s.font != nullptr ? SelectObject(dc, s.font) : nullptr;
+    if (record.ctl.vertical)
+        DrawTextsInBand(record, hwnd, dc, client);
+    else
+        DrawTextsUnderThumb(record, hwnd, dc, client);
     if (oldFont != nullptr) SelectObject(dc, oldFont);
 }
 
@@ -154,7 +192,11 @@ int SliderCustomDraw(ControlContext& context, ControlRecord& record, NMHDR* head
                 RECT area{0, 0, client.right, s.thumbRect.bottom};
                 if (draw->dwItemSpec == TBCD_TICS)
                     area = {0, s.thumbRect.bottom, client.right, client.bottom};
-                PaintArea(record, draw->hdc, area);
+                // A vertical slider's thumb runs down its channel: the whole slider is painted
+                // once, before the ticks, so the channel's paint does not wipe those above it.
+                if (record.ctl.vertical)
+                    area = draw->dwItemSpec == TBCD_TICS ? client : RECT{};
+                if (area.bottom > area.top) PaintArea(record, draw->hdc, area);
             }
             context.result = s.ownTexts ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
             return 0;

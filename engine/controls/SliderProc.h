@@ -40,6 +40,10 @@ public:
     HandlerInfo info;
 };
 
+// A vertical slider's label and value go on lines of their own in a band below its channel's end
+// (the trackbar's end margin): the band is the lines and this much more, above the first line.
+constexpr int kVerticalSliderBandPad = 3;
+
 // The slider kind ("ce_MirTrackbar", a superclass of "msctls_trackbar32").
 const ControlKind& SliderKind();
 LRESULT TrackbarSubclassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -37,6 +37,7 @@ struct CTrackbarState : CControlState {
     int page = 20;
     int ticFrequency = 1;
     int thumbLength = 0;  // 0 until first laid out
+    int endMargin = 0;    // along, at the far end: left to the parent (TBM_SETENDMARGIN)
     bool dragging = false;
     int grab = 0;    // pointer offset from the thumb centre while dragging
     int paging = 0;  // -1 paging toward the minimum, +1 toward the maximum
@@ -80,7 +81,7 @@ Geometry Layout(HWND hwnd, CTrackbarState& s) {
     GetClientRect(hwnd, &client);
     Geometry g{};
     g.vertical = (style & TBS_VERT) != 0;
-    g.length = g.vertical ? client.bottom : client.right;
+    g.length = std::max(0, static_cast<int>(g.vertical ? client.bottom : client.right) - s.endMargin);
     g.thickness = g.vertical ? client.right : client.bottom;
     if (s.thumbLength <= 0) s.thumbLength = DefaultThumbLength(g.thickness);
     g.thumbLength = s.thumbLength;
@@ -461,6 +462,12 @@ LRESULT HandleTrackbar(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case TBM_GETTHUMBLENGTH:
             return Layout(hwnd, *s).thumbLength;
+        case TBM_SETENDMARGIN:
+            s->endMargin = static_cast<int>(std::min<WPARAM>(wParam, 32767));
+            InvalidateRect(hwnd, nullptr, FALSE);
+            return 0;
+        case TBM_GETENDMARGIN:
+            return s->endMargin;
         case TBM_CLEARSEL:
             redraw(wParam);
             return 0;

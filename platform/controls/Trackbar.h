@@ -56,6 +56,11 @@
 #define TBM_GETCHANNELRECT (WM_USER + 26)
 #define TBM_SETTHUMBLENGTH (WM_USER + 27)
 #define TBM_GETTHUMBLENGTH (WM_USER + 28)
+// This layer's own pair, past the standard messages: a band of wParam pixels at the far end
+// (bottom, or right) that the channel, the thumb and the ticks leave to the parent's custom
+// drawing; TBM_GETENDMARGIN answers it (0 by default).
+#define TBM_SETENDMARGIN (WM_USER + 96)
+#define TBM_GETENDMARGIN (WM_USER + 97)
 
 #define TB_LINEUP 0
 #define TB_LINEDOWN 1

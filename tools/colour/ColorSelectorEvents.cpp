@@ -94,8 +94,8 @@ void ColorSelector::RedrawAll() {
 }
 
 // Message 2: a transparent panel takes the parent's pixels at the new place as its background,
-// then the window moves there (a popup's position is turned from the parent's client area into
-// screen coordinates).
+// draws itself on it again (the clear took the input boxes' labels with it), then the window moves
+// there (a popup's position is turned from the parent's client area into screen coordinates).
 void ColorSelector::Move() {
     int32_t x = m_pendingX, y = m_pendingY;
     if (m_transparent) {
@@ -106,6 +106,8 @@ void ColorSelector::Move() {
             m_window->SetClsBitmap(under, true);
             m_window->Cls();
             if (m_wheel != nullptr && m_wheelAlive->load()) m_wheel->UpdateBg(true);
+            for (CEditBox* box : m_boxes)
+                if (box != nullptr) box->RedrawLabel();
             Refresh();
         }
     }

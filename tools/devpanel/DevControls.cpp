@@ -189,13 +189,17 @@ int32_t CDevControls::LayoutY(int64_t y) {
 
 void CDevControls::UpdateLayout() {
     if (!HasWindow() || m_records.empty()) return;
+    // The rows the window grows into hold no background yet, and they can start above the new
+    // control (the gap the last one left): the background is painted from the higher of the two.
+    int32_t paintFrom = m_records.back().y;
     if (TopLevel()) {
+        paintFrom = std::min(paintFrom, PackedHigh(m_window->GetWindowSize()));
         // The window grows by a row with each control: its pixels grow ahead of it in doubling
         // steps, so fifty controls cost a few copies of them rather than one each.
         if (CEngineWindow* data = m_window->GetWindowData()) data->ReservePixelRows(m_layout.nextY);
         m_window->SetWindowSize(m_layout.columnWidth, m_layout.nextY, true);
     }
-    PaintBackground(m_records.back().y, false);
+    PaintBackground(paintFrom, false);
     InvalidateRect(m_window->GetWindowHandle(), nullptr, TopLevel() ? TRUE : FALSE);
     if (m_showOnFirstAdd && m_firstShowPending) {
         m_firstShowPending = false;

@@ -106,7 +106,7 @@ void CTurtleShell::Forward(int32_t distance) {
     float c = 0, s = 0;
     HeadingCosSin(m_heading, &c, &s);
     const float d = static_cast<float>(distance);
-    LineTo(TruncatedInt(m_x + d * c), TruncatedInt(m_y + d * s));
+    LineTo(TargetInt(m_x + d * c), TargetInt(m_y + d * s));
 }
 
 bool CTurtleShell::Filling() const {

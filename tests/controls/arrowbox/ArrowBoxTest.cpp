@@ -30,16 +30,15 @@ protected:
         CTestDriver::WaitIdle();
         return box;
     }
-    // Clicked as a user would (holding a button repeats the step, so a click steps at least once):
-    // from 5, the up arrow takes the box's number down and the down arrow up again.
+    // Clicked as a user would, each arrow steps the box once: from 5, the up arrow takes the box's
+    // number down one step and the down arrow back up.
     void ExpectClicksStepTheBox(CEditBox* box) {
         CArrowBox* arrows = box->GetArrowBox();
         box->SetText("5");
         ClickCentre(arrows->UpButton()->GetWindowHandle());
-        const int afterUp = std::atoi(box->GetText());
-        EXPECT_LT(afterUp, 5);
+        EXPECT_STREQ(box->GetText(), "4");
         ClickCentre(arrows->DownButton()->GetWindowHandle());
-        EXPECT_GT(std::atoi(box->GetText()), afterUp);
+        EXPECT_STREQ(box->GetText(), "5");
     }
 };
 
@@ -97,6 +96,36 @@ TEST_F(ArrowBoxes, EachPressStepsTheBoxOneNotch) {
     ClickCentre(other->GetArrowBox()->DownButton()->GetWindowHandle());
     EXPECT_GT(std::atoi(other->GetText()), 3);
     EXPECT_EQ(box->GetText(), first);
+}
+
+// Held down, an arrow steps once at the press and again only once the pointer has rested for the
+// platform's hover time; then it repeats quickly until released.
+TEST_F(ArrowBoxes, AHeldArrowRepeatsOnlyAfterTheHoverTime) {
+    CEditBox* box = BoxWithArrows(100, 50, 80, 21);
+    ASSERT_TRUE(box->SetMouseWheel(1, -1, -1000, 1000));
+    box->SetText("500");
+    const HWND down = box->GetArrowBox()->DownButton()->GetWindowHandle();
+    const POINT c = CentreOf(down);
+    CTestDriver::MoveMouseTo(down, c.x, c.y);
+    CTestDriver::WaitIdle();
+    const int32_t pressed = Platform::ClockMs();
+    CTestDriver::MouseDown();
+    CTestDriver::WaitIdle();
+    EXPECT_STREQ(box->GetText(), "501");
+    int32_t repeatedAfter = -1;
+    while (Platform::ClockMs() - pressed < 3000 && repeatedAfter < 0) {
+        if (std::atoi(box->GetText()) > 501) repeatedAfter = Platform::ClockMs() - pressed;
+        Sleep(2);
+    }
+    Sleep(200);
+    CTestDriver::MouseUp();
+    CTestDriver::WaitIdle();
+    EXPECT_GE(repeatedAfter, 380) << "the second step came too soon";
+    EXPECT_GT(std::atoi(box->GetText()), 503);  // then every 25 ms while held
+    const std::string released = box->GetText();
+    Sleep(100);
+    CTestDriver::WaitIdle();
+    EXPECT_EQ(box->GetText(), released);  // nothing after the release
 }
 
 TEST_F(ArrowBoxes, ShowsWhiteArrowsOverTheWindowBehind) {

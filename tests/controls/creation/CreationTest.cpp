@@ -87,6 +87,34 @@ TEST_F(Creation, StyleNamesResolveToRegisteredLooks) {
     EXPECT_STREQ(out.GetText(), "MyGroup");
 }
 
+// The style groups map each kind of button on its own. The built-in ones skin push buttons and
+// check boxes but no radio button, which keeps the round look of an unstyled one; a group that
+// maps radio buttons skins them.
+TEST_F(Creation, EachKindOfButtonTakesItsOwnStyleFromTheGroups) {
+    ASSERT_TRUE(Engine().Styles().AddStyle("RadiosSkinned", false));
+    ASSERT_TRUE(Engine().Styles().SetValue("RadiosSkinned", 2, "CorvDefaultCheckboxMed"));
+    const struct {
+        int32_t kind;
+        const char* options;
+        const char* style;  // empty: unstyled
+    } cases[] = {
+        {0, "", "CorvDefaultButtonSmall"},
+        {1, "", "CorvDefaultCheckboxMed"},
+        {2, "", ""},
+        {2, "Style=DefaultComponent", ""},
+        {2, "Style=Medium", ""},
+        {0, "radiobutton", ""},
+        {2, "Style=RadiosSkinned", "CorvDefaultCheckboxMed"},
+    };
+    for (const auto& c : cases) {
+        const int32_t id = Button(c.options, L"Caption", c.kind);
+        ASSERT_NE(id, 0) << c.kind << " " << c.options;
+        CRecordPin r = Record(id);
+        EXPECT_STREQ(r->button.styleName, c.style) << c.kind << " " << c.options;
+        EXPECT_EQ(r->button.bitmapStyled != 0, c.style[0] != 0) << c.kind << " " << c.options;
+    }
+}
+
 // The strongest ink of a styled check box's caption: the pixel of the right part of the control
 // (where the caption lies, past the box) that differs most from the white window behind it.
 COLORREF CaptionInk(HWND control) {

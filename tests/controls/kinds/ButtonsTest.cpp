@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "controls/ControlsTestSupport.h"
+#include "controls/LooksTestSupport.h"
 #include "controls/creation/ControlCreation.h"
 #include "controls/kinds/Button.h"
 #include "controls/kinds/EditBox.h"
@@ -70,6 +73,41 @@ TEST_F(Buttons, AStyledCheckBoxShowsItsCaptionInANewTextColour) {
     ASSERT_TRUE(box->Checked());
     CTestDriver::MoveMouse(2, 2);  // off the box: the checked picture, not the hover one
     EXPECT_GT(redPixels(), 10);
+}
+
+// In every style group a radio button wears the round mark, checked or not, and stays apart from
+// the group's check box (CORV_SNAPSHOT_DIR: the picture of them all).
+TEST_F(Buttons, RadioButtonsAreRoundInEveryStyleGroup) {
+    const char* const groups[] = {"Default", "DefaultComponent", "DefaultLight", "DefaultSmall", "Small",
+                                  "DefaultMedium", "DefaultMed", "Medium", "Windows"};
+    CWindow* sheet = Open(440, 40 + 34 * 9);
+    std::vector<CButton*> radios;
+    int32_t y = 10;
+    for (const char* group : groups) {
+        const std::string name(group);
+        ASSERT_NE(sheet->NewCheckbox(20, y, 0, ("Check " + name).c_str(), kw::Style(group)), nullptr);
+        const std::wstring caption = L"Radio " + std::wstring(name.begin(), name.end());
+        radios.push_back(sheet->NewButton(nullptr, 2, 230, y, 0, 0, caption.c_str(), kw::Style(group)));
+        ASSERT_NE(radios.back(), nullptr) << group;
+        y += 34;
+    }
+    CTestDriver::WaitIdle();
+    const Platform::CPixelImage image = Shown(sheet);
+    if (const char* dir = std::getenv("CORV_SNAPSHOT_DIR"))
+        CTestDriver::SaveWindowPng(sheet->GetWindowHandle(), std::string(dir) + "/style-groups-buttons.png");
+    for (size_t i = 0; i < radios.size(); ++i) {
+        RECT r{};
+        GetWindowRect(radios[i]->GetWindowHandle(), &r);
+        MapWindowPoints(nullptr, sheet->GetWindowHandle(), reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_TRUE(RoundMark(image, r, 0xFFFFFF)) << groups[i];
+    }
+    ClickCentre(radios[0]->GetWindowHandle());
+    ASSERT_TRUE(radios[0]->Checked());
+    RECT r{};
+    GetWindowRect(radios[0]->GetWindowHandle(), &r);
+    MapWindowPoints(nullptr, sheet->GetWindowHandle(), reinterpret_cast<POINT*>(&r), 2);
+    CTestDriver::MoveMouse(2, 2);
+    EXPECT_TRUE(RoundMark(Shown(sheet), r, 0xFFFFFF)) << "checked";
 }
 
 TEST_F(Buttons, CheckBoxesToggleAndRadioGroupsKeepOneChecked) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/ControlsTestSupport.h"
+#include "controls/LooksTestSupport.h"
 #include "controls/kinds/Slider.h"
 #include "options/KeywordConstructors.h"
 
@@ -181,6 +182,32 @@ TEST_F(Sliders, OrientationFollowsTheKeywordValues) {
         EXPECT_EQ(box.bottom - box.top > box.right - box.left, c.vertical);
         delete slider;
     }
+}
+
+// A vertical slider is as narrow as its thumb: its label and value go on two lines below the
+// channel's end, the window growing for them, and the channel and its ticks stay whole.
+TEST_F(Sliders, AVerticalSlidersTextsSitBelowItsWholeChannel) {
+    window->Cls(RgbColor{30, 90, 200});
+    CSlider* bare = window->NewSlider(20, 20, 150, kw::Vert(true) + kw::Default(70));
+    CSlider* texts = window->NewSlider(80, 20, 150, "Vert", kw::Vert(true) + kw::Default(70));
+    ASSERT_NE(bare, nullptr);
+    ASSERT_NE(texts, nullptr);
+    const HWND hwnd = texts->GetWindowHandle();
+    RECT plain{}, shown{}, channel{}, bareChannel{};
+    GetClientRect(bare->GetWindowHandle(), &plain);
+    GetClientRect(hwnd, &shown);
+    SendMessageW(hwnd, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+    SendMessageW(bare->GetWindowHandle(), TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&bareChannel));
+    EXPECT_EQ(plain.bottom, 150);
+    EXPECT_GT(shown.bottom, 150 + 20);  // two lines more
+    // The channel keeps the length it was made with.
+    EXPECT_EQ(channel.top, bareChannel.top);
+    EXPECT_EQ(channel.bottom, bareChannel.bottom);
+    window->Update(0);
+    CTestDriver::WaitIdle();
+    CPixelImage image;
+    ASSERT_TRUE(CTestDriver::ReadWindow(hwnd, &image));
+    ExpectCleanVerticalSlider(image, POINT{0, 0}, hwnd, 0x1E5AC8);
 }
 
 // A position set right after creation stays: nothing the creation left queued on the GUI thread

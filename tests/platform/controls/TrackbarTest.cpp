@@ -138,6 +138,25 @@ TEST_F(Trackbars, VerticalTrackbarsReportWithWmVScroll) {
     EXPECT_TRUE(ScrollCodes(WM_HSCROLL).empty());
 }
 
+// An end margin keeps the channel, the thumb's travel and clicks out of the band at the far end.
+TEST_F(Trackbars, AnEndMarginIsLeftToTheParent) {
+    for (const DWORD style : {DWORD(TBS_VERT | TBS_AUTOTICKS), DWORD(0)}) {
+        const bool vertical = style & TBS_VERT;
+        HWND t = vertical ? Trackbar(style, 30, 200) : Trackbar(style, 200, 30);
+        const RECT whole = Rect(t, TBM_GETCHANNELRECT);
+        EXPECT_EQ(SendMessageW(t, TBM_GETENDMARGIN, 0, 0), 0);
+        SendMessageW(t, TBM_SETENDMARGIN, 40, 0);
+        EXPECT_EQ(SendMessageW(t, TBM_GETENDMARGIN, 0, 0), 40);
+        const RECT channel = Rect(t, TBM_GETCHANNELRECT);
+        EXPECT_EQ(vertical ? channel.bottom : channel.right, (vertical ? whole.bottom : whole.right) - 40);
+        EXPECT_EQ(vertical ? channel.top : channel.left, vertical ? whole.top : whole.left);
+        SendMessageW(t, TBM_SETPOS, TRUE, 100);
+        const RECT thumb = Rect(t, TBM_GETTHUMBRECT);
+        EXPECT_LE(vertical ? thumb.bottom : thumb.right, 200 - 40);
+        DestroyWindow(t);
+    }
+}
+
 TEST_F(Trackbars, MessagesClampAndSendNothing) {
     HWND t = Trackbar(TBS_FIXEDLENGTH);
     struct Case {

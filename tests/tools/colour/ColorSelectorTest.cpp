@@ -199,6 +199,40 @@ TEST_F(ColorSelectorTest, MovedPanelTakesTheParentsPixelsAtTheNewPlace) {
     EXPECT_EQ(panel->GetWindow()->GetWindowPos(), PackPair(10, 170));
 }
 
+// Placed with At, a panel is made elsewhere and moved: it looks as one made at that place, its
+// boxes' labels included.
+TEST_F(ColorSelectorTest, APanelPlacedWithAtLooksAsOneMadeThere) {
+    auto picture = [](ColorSelector* panel) {
+        CTestDriver::WaitIdle();
+        Platform::CPixelImage image;
+        EXPECT_TRUE(CTestDriver::ReadWindow(panel->GetWindow()->GetWindowHandle(), &image));
+        return image;
+    };
+    auto* made = new ColorSelector(parent, 20, 20);
+    const Platform::CPixelImage there = picture(made);
+    // Each label is written on the panel: ink to the right of its box.
+    for (int channel = 0; channel < 3; ++channel) {
+        const ControlLabel& label = made->GetInputBox(channel)->GetLabelRect();
+        int ink = 0;
+        for (int y = label.y; y < label.y + label.height; ++y)
+            for (int x = label.x; x < label.x + 30; ++x)
+                ink += !(Pixel(made->GetWindow()->GetWindowHandle(), x, y) == kParentBackground);
+        EXPECT_GT(ink, 10) << channel;
+    }
+    made->GetWindow()->CloseWindow();
+    CTestDriver::WaitIdle();
+
+    auto* placed = new ColorSelector(parent, 0, 0, kw::At(20, 20));
+    ASSERT_EQ(placed->GetWindow()->GetWindowPos(), PackPair(20, 20));
+    const Platform::CPixelImage moved = picture(placed);
+    ASSERT_EQ(moved.width, there.width);
+    ASSERT_EQ(moved.height, there.height);
+    int differing = 0;
+    for (int y = 0; y < there.height; ++y)
+        for (int x = 0; x < there.width; ++x) differing += moved.At(x, y) != there.At(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(ColorSelectorTest, ThePanelAndAWheelOfAClosedWindowAnswerAsGone) {
     auto* panel = new ColorSelector(parent, 10, 0);
     auto* wheel = new CColorWheelWidget(parent, 300, 40);

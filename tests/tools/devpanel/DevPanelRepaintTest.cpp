@@ -55,6 +55,24 @@ TEST_F(DevPanelTest, TheRowsOfANewControlAreTheFreshBackgroundAgain) {
     }
 }
 
+// An input box after a button starts below the rows the panel grows into: those rows are the
+// gradient as a full repaint of the background draws it, not a band of its bottom colour.
+TEST_F(DevPanelTest, RowsThePanelGrowsIntoAboveANewControlShowTheGradient) {
+    CDevControls* panel = Panel("Grow");
+    CWindow* w = panel->GetWindow();
+    panel->SetBgGradient(RgbColor{0, 0, 128}, RgbColor{0, 0, 0}, true);
+    panel->AddButton("One");
+    const int32_t oldBottom = ClientHeight(w);
+    panel->AddInputBox("Value");
+    const int32_t boxY = panel->Records().back().y;
+    ASSERT_GT(boxY, oldBottom);  // the case at hand: a gap between the old bottom and the box
+    const CBitmap grown = Rows(w, oldBottom, boxY);
+    // Colour 2 is black; the gradient there is still mostly navy.
+    EXPECT_GT(GetBValue(Pixel(w, 100, (oldBottom + boxY) / 2)), 90);
+    panel->SetBgGradient(RgbColor{0, 0, 128}, RgbColor{0, 0, 0}, true);
+    EXPECT_TRUE(SamePixels(grown, Rows(w, oldBottom, boxY)));
+}
+
 TEST_F(DevPanelTest, EachAddEndsWithTheScreenShowingTheCanvas) {
     CDevControls* panel = Panel("Screen");
     CWindow* w = panel->GetWindow();

@@ -78,6 +78,31 @@ TEST(TurtleArithmetic, ForwardTruncatesEachCoordinateTowardZero) {
     }
 }
 
+// A target a rounding error short of a whole pixel lands on it; any other is truncated toward zero.
+TEST(TurtleArithmetic, TargetsSnapToAWholePixelOnlyWithinARoundingError) {
+    const struct {
+        double value;
+        int32_t expected;
+    } cases[] = {{99.99999, 100}, {99.9991, 100}, {99.998, 99},  {100.0009, 100}, {-99.99999, -100},
+                 {-99.998, -99},  {-0.0004, 0},   {0.9995, 1},   {2.5, 2},        {-2.5, -2},
+                 {std::numeric_limits<double>::quiet_NaN(), 0},  {1e12, INT32_MAX}, {-1e12, INT32_MIN}};
+    for (const auto& c : cases) EXPECT_EQ(TargetInt(c.value), c.expected) << c.value;
+}
+
+// Four sides and four right turns come back to the start, so the outline closes.
+TEST(TurtleArithmetic, ASquareOfRightTurnsEndsWhereItStarted) {
+    for (const bool right : {true, false})
+        for (const int32_t side : {100, 37, 250}) {
+            BareTurtle t;
+            for (int i = 0; i < 4; ++i) {
+                t.turtle.Forward(side);
+                right ? t.turtle.Right(90) : t.turtle.Left(90);
+            }
+            EXPECT_EQ(t.turtle.GetPos().x, 0) << side << (right ? " right" : " left");
+            EXPECT_EQ(t.turtle.GetPos().y, 0) << side << (right ? " right" : " left");
+        }
+}
+
 // Whole-degree headings take their cosine and sine from a table: a step lands where the float
 // arithmetic of its heading puts it, at every whole degree and between them.
 TEST(TurtleArithmetic, ForwardLandsWhereTheHeadingsFloatArithmeticPutsIt) {
@@ -90,8 +115,8 @@ TEST(TurtleArithmetic, ForwardLandsWhereTheHeadingsFloatArithmeticPutsIt) {
         t.turtle.Forward(100000);
         volatile float degrees = heading;
         const float h = degrees * kTurtlePi / 180.0f;
-        EXPECT_EQ(t.turtle.GetPos().x, static_cast<float>(TruncatedInt(100000.0f * std::cos(h)))) << heading;
-        EXPECT_EQ(t.turtle.GetPos().y, static_cast<float>(TruncatedInt(100000.0f * std::sin(h)))) << heading;
+        EXPECT_EQ(t.turtle.GetPos().x, static_cast<float>(TargetInt(100000.0f * std::cos(h)))) << heading;
+        EXPECT_EQ(t.turtle.GetPos().y, static_cast<float>(TargetInt(100000.0f * std::sin(h)))) << heading;
     }
 }
 
