@@ -60,6 +60,14 @@ ButtonPlacement PlacementModes(int32_t placement) {
     }
 }
 
+// Whether a user's close has taken the window out of sight: hidden, with its close request pending
+// or its close button pressed (a window kept open on close records only the press). Nobody can
+// press a button in it any more, so a wait for one would never end.
+bool ClosedOutOfSight(CEngineWindow* target) {
+    if (target == nullptr || IsWindowVisible(target->Handle())) return false;
+    return CEngineWindow::IsClosing(target) || CEngineWindow::CloseButtonPressed(target, true);
+}
+
 }  // namespace
 
 bool CWindow::ContinueButton(int32_t x, int32_t y, const char* text, const ckw& options) {
@@ -67,7 +75,7 @@ bool CWindow::ContinueButton(int32_t x, int32_t y, const char* text, const ckw& 
     CHold hold(*this);  // the window may be destroyed while the caller waits
     const std::shared_ptr<const std::atomic<bool>> alive = GetLiveToken();
     m_engine->Windows().UpdateAllWindowsForced();
-    if (WindowClosing()) return false;
+    if (WindowClosing() || ClosedOutOfSight(CloseTargetData())) return false;
     kwTable table;
     kwTable::Fill(options, table);
     ConsoleInputState& state = ConsoleInputData();
@@ -130,10 +138,12 @@ bool CWindow::ContinueButton(int32_t x, int32_t y, const char* text, const ckw& 
     Update();
     button->SetFocus();
 
-    // Until pressed (the press consumed) or the window (or its form's window) closes.
+    // Until pressed (the press consumed) or the window (or its form's window) closes or is hidden by
+    // its close button.
     {
         CWakeOnDestroy wake(*this);
-        while (!wake.Destroyed() && !WindowClosing() && buttonAlive->load() && !button->Pressed(false))
+        while (!wake.Destroyed() && !WindowClosing() && !ClosedOutOfSight(CloseTargetData()) &&
+               buttonAlive->load() && !button->Pressed(false))
             if (!WaitInputEvent(alive) || wake.Destroyed()) break;
         if (wake.Destroyed()) return true;
     }
@@ -176,6 +186,9 @@ POINT CWindow::PlaceContinueButton(SIZE button, int32_t x, int32_t y, int32_t ve
 
 int32_t CWindow::ExitButton(const char* text) {
     if (!Usable()) return 0;
+    // The close request is cleared so that a window still on screen after a close shows the button
+    // and waits for it; one the close took out of sight ends the call at once, as a destroyed one.
+    if (ClosedOutOfSight(CloseTargetData())) return 0;
     ClearCloseRequest();
     ContinueButton(kAtCursor, kAtCursor, text != nullptr && *text != 0 ? text : kExitText,
                    kw::JustBottomCenter(true));

@@ -1,8 +1,11 @@
 #include "python/module/KeywordArgs.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <optional>
+#include <string>
 
 #include "python/module/CallFrame.h"
 #include "python/module/internal/KeywordConverter.h"
@@ -25,9 +28,17 @@ std::string NormaliseKey(const char* key) {
 void AppendQuoted(CTextString& out, const char* word, const char* text) {
     out += word;
     out += "=\"";
+    // The value is quoted whole, then appended in pieces the string accepts (each append recounts
+    // the text once, so a character at a time would cost the square of the length).
+    std::string quoted;
+    quoted.reserve(std::strlen(text) + 16);
     for (const char* p = text; *p != 0; ++p) {
-        if (*p == '"') out.AppendChar('"');
-        out.AppendChar(*p);
+        if (*p == '"') quoted += '"';
+        quoted += *p;
+    }
+    for (size_t at = 0; at < quoted.size(); at += CTextString::kMaxAppend) {
+        const size_t piece = std::min(quoted.size() - at, static_cast<size_t>(CTextString::kMaxAppend));
+        out.AppendN(quoted.data() + at, static_cast<int>(piece));
     }
     out += "\"";
 }

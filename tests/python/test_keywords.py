@@ -2,6 +2,7 @@
 unknown keywords and values of the wrong kind are warned about (category AttributeError) and the
 call goes on."""
 
+import time
 import warnings
 
 import numpy as np
@@ -177,6 +178,27 @@ def test_at_most_50_nodes_and_20_texts_per_call(corvtest):
     assert len(nodes) == 20
     assert [name for name, _ in nodes][:3] == ["Title", "Label", "Style"]
     assert text.count('"center"') == len(texts) - 1  # opts is written bare
+
+
+def best_time(call, rounds=5):
+    times = []
+    for _ in range(rounds):
+        start = time.perf_counter()
+        call()
+        times.append(time.perf_counter() - start)
+    return min(times)
+
+
+def test_a_long_keyword_text_costs_about_what_the_same_positional_text_does(corvtest):
+    # 1 MB with quotes in it: the keyword's value is quoted (quotes doubled) into the option text;
+    # the option object carries the same text already quoted. A value written a character at a
+    # time costs the square of its length, hundreds of times the positional text here.
+    value = 'say "hi" ' * 111_112
+    quoted = value.replace('"', '""')
+    assert corvtest.Keywords(title=value)[0] == f',title="{quoted}",'
+    keyword = best_time(lambda: corvtest.Keywords(title=value))
+    positional = best_time(lambda: corvtest.Keywords(Options(f'title="{quoted}"')))
+    assert keyword < 4 * positional, (keyword, positional)
 
 
 def test_unknown_keyword_is_reported_at_the_warning_level(corvtest, capfd, debug_level):

@@ -335,6 +335,17 @@ def test_exit_button_waits_for_its_press():
     assert run_blocked(lambda: _pycorv.WindowExitButton(window, "Done"), press) == 0
 
 
+def test_exit_button_on_a_window_the_user_closed_returns_at_once():
+    window = new_window("closed by the user")
+    assert _corvtest.PressClose(window)
+    results = []
+    thread = threading.Thread(target=lambda: results.append(_pycorv.WindowExitButton(window, "Done")),
+                              daemon=True)
+    thread.start()
+    thread.join(10)
+    assert results == [0]
+
+
 @pytest.mark.parametrize("function", [_pycorv.WinConsoleGetNumber, _pycorv.WinConsoleGetFloat,
                                       _pycorv.WindowExitButton])
 def test_blocking_calls_refuse_bad_ids_and_return_at_once_on_a_closed_window(function):

@@ -57,9 +57,16 @@ int32_t NextId(int32_t id) {
     return static_cast<int32_t>(static_cast<uint32_t>(id) + 1u);
 }
 
+std::optional<std::vector<MenuTextItem>> ParseLevel(std::string_view text, size_t begin, size_t end,
+                                                    const std::vector<size_t>& match, int32_t& counter,
+                                                    std::vector<std::string>& errors, int depth);
+
+// One level: the items from `at` to the end of `text`, a view of the whole text cut at the level's
+// end. The brackets are paired once for the whole text (a submenu's brackets pair the same in it as
+// in its text alone), so every level reads only its own items and nothing is counted twice.
 struct LevelReader {
     std::string_view text;
-    std::vector<size_t> match;
+    const std::vector<size_t>& match;
     int32_t& counter;
     std::vector<std::string>& errors;
     int depth;
@@ -86,17 +93,17 @@ struct LevelReader {
     // The bracketed submenu at `at`; without a matching "]" the text goes on after the "[".
     void ReadSubmenu(MenuTextItem& item) {
         const size_t close = match[at];
-        if (close == kNone) {
+        if (close == kNone || close >= text.size()) {
             ++at;
             return;
         }
-        const std::string_view inner = text.substr(at + 1, close - at - 1);
+        const size_t open = at;
         at = FindAny(text, close + 1, "[,");
         if (depth + 1 >= kMaxMenuDepth) {
             errors.emplace_back(kMenuErrorTooDeep);
             return;
         }
-        if (auto items = ParseMenuText(inner, counter, errors, depth + 1)) {
+        if (auto items = ParseLevel(text, open + 1, close, match, counter, errors, depth + 1)) {
             item.hasSubmenu = true;
             item.submenu = std::move(*items);
         }
@@ -128,6 +135,21 @@ struct LevelReader {
     }
 };
 
+std::optional<std::vector<MenuTextItem>> ParseLevel(std::string_view text, size_t begin, size_t end,
+                                                    const std::vector<size_t>& match, int32_t& counter,
+                                                    std::vector<std::string>& errors, int depth) {
+    while (begin < end && IsBlank(text[begin])) ++begin;
+    while (end > begin && IsBlank(text[end - 1])) --end;
+    if (begin == end) return std::nullopt;
+    LevelReader reader{text.substr(0, end), match, counter, errors, depth, begin};
+    std::vector<MenuTextItem> items;
+    bool failed = false;
+    while (reader.at < end && reader.ReadItem(items, &failed)) {
+    }
+    if (failed || items.empty()) return std::nullopt;
+    return items;
+}
+
 }  // namespace
 
 std::string_view TrimMenuText(std::string_view text) {
@@ -138,15 +160,7 @@ std::string_view TrimMenuText(std::string_view text) {
 
 std::optional<std::vector<MenuTextItem>> ParseMenuText(std::string_view text, int32_t& counter,
                                                        std::vector<std::string>& errors, int depth) {
-    text = TrimMenuText(text);
-    if (text.empty()) return std::nullopt;
-    LevelReader reader{text, MatchBrackets(text), counter, errors, depth};
-    std::vector<MenuTextItem> items;
-    bool failed = false;
-    while (reader.at < text.size() && reader.ReadItem(items, &failed)) {
-    }
-    if (failed || items.empty()) return std::nullopt;
-    return items;
+    return ParseLevel(text, 0, text.size(), MatchBrackets(text), counter, errors, depth);
 }
 
 }  // namespace Corv

@@ -8,9 +8,8 @@
 #include "python/module/BitmapSource.h"
 #include "python/module/Convert.h"
 #include "python/module/DebugOutput.h"
-#include "python/module/InterpreterLock.h"
+#include "python/module/FilePath.h"
 #include "python/module/OptionText.h"
-#include "toolkit/Corvane.h"
 
 namespace Corv::DevArgs {
 
@@ -65,12 +64,11 @@ void Warn(int32_t level, const char* text, WarnLine line) {
 
 const char* ReadBitmapArgument(PyObject* value, CBitmap& out) {
     out.Free();
-    if (const char* path = PyTextUtf8(value)) {
-        if (*path != 0)
-            out = Unlocked([path] {
-                int error = 0;
-                return CCorvane::ReadImageFile(path, &error);
-            });
+    if (const OptionalText path = GetPyPath(value); path.present) {
+        if (!path.text.IsEmpty()) {
+            int error = 0;
+            out = ReadImageFileUnlocked(path.text.GetText(), &error);
+        }
     } else if (const char* failure = CopySource(value, out)) {
         return failure;
     }

@@ -16,10 +16,10 @@
 #include "python/methods/WindowCall.h"
 #include "python/module/BitmapSource.h"
 #include "python/module/Convert.h"
+#include "python/module/FilePath.h"
 #include "python/module/KeywordArgs.h"
 #include "python/module/MethodFamilies.h"
 #include "python/module/OptionTextSource.h"
-#include "toolkit/Corvane.h"
 
 namespace Corv {
 
@@ -201,12 +201,12 @@ PyObject* WindowSetClsBitmap(PyObject*, PyObject* args) {
         CConversionBitmap owned;
         const CBitmap* bitmap = nullptr;
         if (s[1] != nullptr && PyUnicode_Check(s[1])) {
-            const OptionalText path = GetPyText(s[1]);
+            const OptionalText path = GetPyPath(s[1]);
             if (path.text.IsEmpty()) {
                 ClsWarning("Bitmap path was an empty string.");
             } else {
                 int error = 0;
-                owned.Get() = CCorvane::ReadImageFile(path.text.GetText(), &error);
+                owned.Get() = ReadImageFileUnlocked(path.text.GetText(), &error);
                 if (Usable(owned.Get()))
                     bitmap = &owned.Get();
                 else

@@ -6,6 +6,7 @@
 #include "python/module/BitmapSource.h"
 #include "python/module/Convert.h"
 #include "python/module/DebugOutput.h"
+#include "python/module/FilePath.h"
 #include "python/module/KeywordArgs.h"
 #include "python/module/MethodFamilies.h"
 #include "python/module/ObjectRegistry.h"
@@ -54,11 +55,11 @@ bool ConvertSource(const BitmapSource& source, bool normalized, CBitmap& out) {
 
 // The image file at path, flipped when reversed.
 CBitmap ReadPath(PyObject* value, bool reversed) {
-    const OptionalText path = GetPyText(value);
+    const OptionalText path = GetPyPath(value);
     CBitmap bitmap;
     if (!path.text.IsEmpty()) {
         int error = 0;
-        bitmap = CCorvane::ReadImageFile(path.text.GetText(), &error);
+        bitmap = ReadImageFileUnlocked(path.text.GetText(), &error);
     }
     if (!Usable(bitmap)) {
         char text[1200];

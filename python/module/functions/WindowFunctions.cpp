@@ -12,6 +12,8 @@
 #include "python/module/Convert.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/DispatchCall.h"
+#include "python/module/FilePath.h"
+#include "python/module/InterpreterLock.h"
 #include "python/module/KeywordArgs.h"
 #include "python/module/MethodFamilies.h"
 #include "python/module/ModuleState.h"
@@ -117,7 +119,7 @@ PyObject* NewWindowEntry(PyObject*, PyObject* args, PyObject* kwargs) {
 }
 
 PyObject* ReadImageFileBody(PyObject** slots, PyObject* kwargs) {
-    const OptionalText path = GetPyText(slots[0]);
+    const OptionalText path = GetPyPath(slots[0]);
     KeywordArgs keywords;
     ProcessKeywords(slots, keywords, kwargs);
     const CCallOptions options(keywords.optText);
@@ -127,7 +129,7 @@ PyObject* ReadImageFileBody(PyObject** slots, PyObject* kwargs) {
         return PyLong_FromLong(0);
     }
     int error = 0;
-    CBitmap bitmap = CCorvane::ReadImageFile(path.text.GetText(), &error);
+    CBitmap bitmap = ReadImageFileUnlocked(path.text.GetText(), &error);
     if (bitmap.GetData() == nullptr || bitmap.isInvalid()) {
         if (!noError) FailCall(PyExc_AttributeError, kDebugError, kBitmapNotFoundText);
         Report(kDebugInfo, "%s", kBitmapNotFoundText);
@@ -185,9 +187,10 @@ PyObject* FromHSL(PyObject*, PyObject* args) {
 PyObject* SetDefaultsFile(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"SetDefaultsFile", "(file string)", 1};
     return DispatchCall(kSpec, args, [](PyObject** slots) -> PyObject* {
-        const OptionalText path = GetPyText(slots[0]);
+        const OptionalText path = GetPyPath(slots[0]);
         if (path.text.IsEmpty()) return PyLong_FromLong(0);
-        CCorvane::SetDefaultsFile(path.text.GetText());
+        // Reads the file (and the image files it names) with the lock released, as ReadImageFile.
+        Unlocked([&] { CCorvane::SetDefaultsFile(path.text.GetText()); });
         return PyLong_FromLong(1);
     });
 }

@@ -245,4 +245,59 @@ TEST_F(ConsoleInputLineTest, ExitButtonShowsItsTextAndReturnsZeroWhenPressedOrCl
     EXPECT_EQ(EmptyWindow().ConsoleGetInteger("x"), 0);
 }
 
+// The user's close, before the exit button's wait or during it. A close that takes the window out
+// of sight (hidden with its close request, or hidden while kept open) leaves nobody to press the
+// button: the call returns 0 at once. A close that leaves the window on screen is put aside and
+// the button waits for its press, as always.
+TEST_F(ConsoleInputLineTest, ExitButtonOnAWindowTheUserClosed) {
+    struct Case {
+        const char* name;
+        bool keptOpen;   // kept open on close (and hidden by it, as a counted secondary window)
+        bool autoHide;   // a close hides the window
+        bool closeFirst;  // closed before the call, else while it waits
+        bool waits;      // the button stays up until pressed
+    };
+    const Case cases[] = {
+        {"closed before the call", false, true, true, false},
+        {"closed while waiting", false, true, false, false},
+        {"hidden before the call", true, true, true, false},
+        {"hidden while waiting", true, true, false, false},
+        {"closed but left on screen", false, false, true, true},
+    };
+    const wchar_t* text = L"  Program Finished. Press Button to Continue  ";
+    for (const Case& c : cases) {
+        window = Open(400, 200);
+        window->Show(true);
+        window->SetAutoHide(c.autoHide);
+        if (c.keptOpen) {
+            window->KeepOpenOnClose(true);
+            window->GetWindowData()->CloseState().SetCountsAsSecondary(true);
+        }
+        if (c.closeFirst) {
+            ASSERT_TRUE(CTestDriver::ClickFrameButton(window->GetWindowHandle(), HTCLOSE)) << c.name;
+            CTestDriver::WaitIdle();
+            EXPECT_EQ(IsWindowVisible(window->GetWindowHandle()) != 0, !c.autoHide) << c.name;
+        }
+        auto run = std::async(std::launch::async, [&] { return window->ExitButton(); });
+        if (!c.closeFirst) {
+            ASSERT_NE(WaitForButton(text), nullptr) << c.name;
+            ASSERT_TRUE(CTestDriver::ClickFrameButton(window->GetWindowHandle(), HTCLOSE)) << c.name;
+        }
+        if (c.waits) {
+            HWND button = WaitForButton(text);
+            ASSERT_NE(button, nullptr) << c.name;
+            EXPECT_EQ(run.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout) << c.name;
+            CTestDriver::Click(button, 5, 5);
+        }
+        const bool ended = run.wait_for(kWait) == std::future_status::ready;
+        EXPECT_TRUE(ended) << c.name;
+        if (!ended) {
+            DestroyEngineWindow(window->GetWindowHandle());  // ends the wait, so the test can go on
+            run.wait();
+            continue;
+        }
+        EXPECT_EQ(run.get(), 0) << c.name;
+    }
+}
+
 }  // namespace

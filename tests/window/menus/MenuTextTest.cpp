@@ -1,6 +1,8 @@
 // Reading menu texts into item trees: ids, submenus, errors, and hostile texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <string>
 #include <vector>
@@ -127,6 +129,41 @@ TEST(MenuText, HostileTextsGiveTheirResultWithoutCrashing) {
     for (const MenuTextItem* item = &items->front(); item->hasSubmenu; item = &item->submenu.front()) ++depth;
     EXPECT_EQ(depth, Corv::kMaxMenuDepth);
     EXPECT_EQ(errors, std::vector<std::string>{Corv::kMenuErrorTooDeep});
+}
+
+// A text nested to the depth limit reads its items once: its cost is about that of the same items
+// at the top level. (Reading each submenu's text over again at every level around it cost some 30
+// times as much here, with a table of the whole text held at every level.)
+TEST(MenuText, NestedTextCostsAboutWhatTheSameItemsFlatDo) {
+    const std::string items(1 << 20, 'x');
+    const int levels = Corv::kMaxMenuDepth - 1;
+    std::string nested;
+    for (int i = 0; i < levels; ++i) nested += "a[";
+    nested += items + std::string(levels, ']');
+    auto bestTime = [](const std::string& text) {
+        double best = 1e9;
+        for (int round = 0; round < 5; ++round) {
+            int32_t counter = Corv::kFirstMenuId;
+            std::vector<std::string> errors;
+            const auto start = std::chrono::steady_clock::now();
+            const auto parsed = ParseMenuText(text, counter, errors);
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            EXPECT_TRUE(parsed && errors.empty());
+            best = std::min(best, took.count());
+        }
+        return best;
+    };
+    int32_t counter = Corv::kFirstMenuId;
+    std::vector<std::string> errors;
+    const auto tree = ParseMenuText(nested, counter, errors);
+    ASSERT_TRUE(tree);
+    int depth = 1;
+    const MenuTextItem* item = &tree->front();
+    for (; item->hasSubmenu; item = &item->submenu.front()) ++depth;
+    EXPECT_EQ(depth, levels + 1);
+    EXPECT_EQ(item->text, items);
+    const double flat = bestTime(items);
+    EXPECT_LT(bestTime(nested), 4 * flat) << "flat " << flat << " s";
 }
 
 }  // namespace
