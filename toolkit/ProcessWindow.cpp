@@ -57,10 +57,18 @@ bool CProcessWindow::ProcessButton::Hit(int x, int y) const {
 CProcessWindow::CProcessWindow() = default;
 
 CProcessWindow::~CProcessWindow() {
-    if (m_thread == nullptr) return;
-    if (HWND hwnd = m_window.load()) SendMessageW(hwnd, kMsgClose, 0, 0);
-    WaitForSingleObject(m_thread, INFINITE);
-    CloseHandle(m_thread);
+    if (m_thread != nullptr) {
+        if (HWND hwnd = m_window.load()) SendMessageW(hwnd, kMsgClose, 0, 0);
+        WaitForSingleObject(m_thread, INFINITE);
+        CloseHandle(m_thread);
+    }
+    // Closed only once the window thread has ended: it may set the event until then.
+    if (m_readyEvent != nullptr) CloseHandle(m_readyEvent);
+}
+
+void CProcessWindow::SetReady() {
+    m_ready = true;
+    if (m_readyEvent != nullptr) SetEvent(m_readyEvent);
 }
 
 RECT CProcessWindow::TextRegion() const {
@@ -82,19 +90,25 @@ bool CProcessWindow::Start(HINSTANCE instance, int mode) {
     }
     m_lineNumberBrush = CreateSolidBrush(m_look.lineNumberBackground.ToColorRef());
     m_instance = instance;
+    m_readyEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     m_thread = CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr);
     if (m_thread == nullptr) {
         m_failed = true;
         return false;
     }
-    // The window thread sets ready even when it could not create its window. Messages sent to this
-    // thread are handled meanwhile: the caller may be the GUI thread (system-menu item 48).
+    // The window thread sets ready (and its event) even when it could not create its window.
+    // Messages sent to this thread are handled meanwhile, between short waits for the event: the
+    // caller may be the GUI thread (system-menu item 48). Waiting rather than yielding leaves the
+    // processor to the window thread, which the caller waits for.
     int32_t start = Platform::ClockMs();
     while (!m_ready.load()) {
         MSG msg;
         PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
         if (Platform::ClockMs() - start > kStartTimeoutMs) break;
-        Sleep(0);
+        if (m_readyEvent != nullptr)
+            WaitForSingleObject(m_readyEvent, 1);
+        else
+            Sleep(1);
     }
     bool exists = m_window.load() != nullptr;
     m_started = exists;
@@ -159,11 +173,13 @@ DWORD WINAPI CProcessWindow::ThreadProc(void* self) {
 
 void CProcessWindow::ThreadMain() {
     RegisterClasses(m_instance, WindowProcedure, HelpWindowProcedure);
-    HWND hwnd = CreateWindowExW(0, kClassName, L"", WS_POPUP | WS_CLIPCHILDREN, CW_USEDEFAULT, CW_USEDEFAULT,
-                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, m_instance, this);
+    // Made where and as large as its layout places it (OnCreate lays it out again, to the same place).
+    SIZE size = LayoutSize();
+    HWND hwnd = CreateWindowExW(0, kClassName, L"", WS_POPUP | WS_CLIPCHILDREN, DesktopWidth() - size.cx, 0,
+                                size.cx, size.cy, nullptr, nullptr, m_instance, this);
     if (hwnd == nullptr) {
         m_window = nullptr;
-        m_ready = true;
+        SetReady();
         return;
     }
     MSG msg;
@@ -194,7 +210,7 @@ LRESULT CProcessWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
             OnCreate();
             return 0;
         case kMsgReady:
-            m_ready = true;
+            SetReady();
             return 0;
         case kMsgRepaintText:
             m_repaintPending = false;  // writes from now on ask for another repaint
@@ -316,12 +332,16 @@ int CProcessWindow::DesktopWidth() const {
     return GetSystemMetrics(SM_CXSCREEN);
 }
 
+SIZE CProcessWindow::LayoutSize() const {
+    if (m_expanded.load()) return m_look.expanded;
+    return m_hoverCaptured || m_terminating ? m_look.collapsed : m_look.titleBar;
+}
+
 void CProcessWindow::Layout(bool move) {
     HWND hwnd = m_window.load();
     bool expanded = m_expanded.load();
-    SIZE size = expanded ? m_look.expanded : m_look.collapsed;
+    SIZE size = LayoutSize();
     if (expanded) m_shownBefore = true;
-    if (!expanded && !m_hoverCaptured && !m_terminating) size = m_look.titleBar;
     UpdateScrollBar();
     SetScrollBarShown(expanded && m_ring.Count() > m_linesPerPage.load());
     UINT flags = SWP_NOACTIVATE | (move ? 0 : SWP_NOMOVE);

@@ -124,6 +124,8 @@ private:
 
     // ---- Start and the window thread (ProcessWindow.cpp) ----
     void ReadLook();
+    // Window thread: the window exists (or could not be made); Start's wait ends.
+    void SetReady();
     bool ReadHelpBitmap();
     static DWORD WINAPI ThreadProc(void* self);
     void ThreadMain();
@@ -136,6 +138,8 @@ private:
     void OnShow(bool show, bool expand);
     void SetVisible(bool show);
     void Layout(bool move);
+    // The window's size in its present state: expanded, the row of buttons, or the title bar.
+    SIZE LayoutSize() const;
     int DesktopWidth() const;
     void RequestTextRepaint();
     // Appends the text to the line ring (markup, line ends and the line budget: CProcessLineRing), on
@@ -190,6 +194,7 @@ private:
     bool m_startVisible = true;
     HINSTANCE m_instance = nullptr;
     HANDLE m_thread = nullptr;
+    HANDLE m_readyEvent = nullptr;  // set with m_ready
 
     // Window thread only.
     bool m_hotCornerLatch = false;

@@ -10,6 +10,12 @@
 namespace Corv::Platform {
 namespace {
 
+#if CORV_HAVE_SDL2
+constexpr bool kBuiltWithSdl = true;
+#else
+constexpr bool kBuiltWithSdl = false;
+#endif
+
 void Say(const std::string& line) {
     fflush(stdout);
     fprintf(stderr, "display: %s\n", line.c_str());
@@ -26,21 +32,17 @@ CDisplayBackend* Choose() {
     bool named = getenv("DISPLAY") && *getenv("DISPLAY");
     if (choice == "sdl" || (choice.empty() && named)) {
         std::string why;
-        if (auto sdl = MakeSdlBackend(&why)) return sdl.release();
-        // Asked for by name, its absence is worth a line; unset, headless is the quiet fallback.
-        if (choice == "sdl") Say(why + "; windows stay in memory (headless)");
+        bool loaded = false;
+        if (auto sdl = MakeSdlBackend(&why, &loaded)) return sdl.release();
+        // Asked for by name, its absence is worth a line; unset, a display that does not answer
+        // leaves the program quietly headless, but a display library that would not load is a
+        // broken build or install, worth a line either way.
+        if (choice == "sdl" || (!loaded && kBuiltWithSdl)) Say(why + "; windows stay in memory (headless)");
     }
     return MakeHeadlessBackend().release();
 }
 
 }  // namespace
-
-#if !CORV_HAVE_SDL2
-std::unique_ptr<CDisplayBackend> MakeSdlBackend(std::string* why) {
-    *why = "this build has no SDL2 display backend";
-    return nullptr;
-}
-#endif
 
 CDisplayBackend& DisplayBackend() {
     // Leaked on purpose: message boxes may be shown from exit handlers.

@@ -8,9 +8,8 @@
 
 namespace Corv::Platform {
 
-CWindowSurface::CWindowSurface(int width, int height) {
-    Allocate(std::max(width, 0), std::max(height, 0));
-}
+CWindowSurface::CWindowSurface(int width, int height)
+    : m_width(std::clamp(width, 0, kMaxSide)), m_height(std::clamp(height, 0, kMaxSide)) {}
 
 CWindowSurface::~CWindowSurface() {
     if (m_surface) cairo_surface_destroy(m_surface);
@@ -52,7 +51,11 @@ void CWindowSurface::ReleasePixels() {
 void CWindowSurface::Restore(int width, int height) {
     if (!m_released) return;
     m_released = false;
-    Allocate(std::max(width, 0), std::max(height, 0));
+    cairo_surface_destroy(m_surface);
+    m_surface = nullptr;
+    m_pixels = CPixelBuffer();
+    m_width = std::clamp(width, 0, kMaxSide);
+    m_height = std::clamp(height, 0, kMaxSide);
     MarkDirty();
 }
 
@@ -65,6 +68,14 @@ void CWindowSurface::Resize(int width, int height, uint32_t fill) {
     width = std::clamp(width, 0, kMaxSide);
     height = std::clamp(height, 0, kMaxSide);
     if (m_released || (width == m_width && height == m_height)) return;
+    if (!m_surface && fill == kWhite) {
+        // Its pixels, once made, are white whatever the size.
+        m_width = width;
+        m_height = height;
+        MarkDirty();
+        return;
+    }
+    MakePixels();
     cairo_surface_flush(m_surface);
     const int oldHeight = std::max(m_height, 1);
     if (width == m_width && m_width > 0 && ResizeRows(height))

@@ -2,6 +2,9 @@
 // memory this object owns). Internal to the platform layer: GDI draws into it through window DCs,
 // the compositor reads it for display, snapshots and screen reads.
 //
+// The pixels are made when they are first needed: a window that is never shown, drawn into or read
+// costs no memory for them. Until then the surface reads as white at its size, as new pixels are.
+//
 // Threads: any thread may draw into a window (the GUI thread while painting, the caller's thread
 // when it flushes a back buffer), so every access to the pixels or to the Cairo surface happens
 // under Lock(). Resize replaces the Cairo surface: never keep Surface() or Bits() past the lock.
@@ -31,18 +34,37 @@ public:
 
     std::mutex& Lock() { return m_lock; }
 
-    // Under Lock():
-    cairo_surface_t* Surface() const { return m_surface; }
-    uint8_t* Bits() { return m_pixels.Data(); }
-    int Width() const { return m_width; }
-    int Height() const { return m_height; }
-    int Stride() const { return m_stride; }
+    // Under Lock(). Each of these makes the pixels (white) when there are none yet, so the five
+    // always agree: a surface whose memory could not be had reads 0 x 0 from all of them.
+    cairo_surface_t* Surface() {
+        MakePixels();
+        return m_surface;
+    }
+    uint8_t* Bits() {
+        MakePixels();
+        return m_pixels.Data();
+    }
+    int Width() {
+        MakePixels();
+        return m_width;
+    }
+    int Height() {
+        MakePixels();
+        return m_height;
+    }
+    int Stride() {
+        MakePixels();
+        return m_stride;
+    }
+    // Whether the pixels were made (under Lock()).
+    bool HasPixels() const { return m_surface != nullptr; }
     // New size; the overlapping top-left part is kept, new pixels are filled with `fill` (0x00RRGGBB).
-    // A surface whose pixels were given back stays without them (see ReleasePixels).
-    void Resize(int width, int height, uint32_t fill = 0xFFFFFF);
+    // A surface whose pixels were given back stays without them (see ReleasePixels). Surfaces
+    // without pixels yet only take the new size when the fill is white.
+    void Resize(int width, int height, uint32_t fill = kWhite);
     // The pixels of a window that closed go back to the system: one pixel is kept, the size reads
-    // 0 x 0 (drawing into it draws nothing) and resizing keeps it so, until Restore gives it pixels
-    // for a size again, white as a new surface's.
+    // 0 x 0 (drawing into it draws nothing) and resizing keeps it so, until Restore gives it a size
+    // again, white as a new surface's (its pixels made when first needed).
     void ReleasePixels();
     bool Released() const { return m_released; }
     void Restore(int width, int height);
@@ -57,6 +79,11 @@ public:
     bool TakeDirty(RECT* area = nullptr);
 
 private:
+    static constexpr uint32_t kWhite = 0xFFFFFF;
+
+    void MakePixels() {
+        if (!m_surface) Allocate(m_width, m_height);
+    }
     void Allocate(int width, int height);
     // Resize's steps: same-width rows grown or cut in place (false when memory ran out), new rows
     // filled, or a new buffer with the kept part copied and the rest filled.
@@ -70,7 +97,7 @@ private:
 
     std::mutex m_lock;
     CPixelBuffer m_pixels;  // huge pages for large windows (PixelMemory.h)
-    cairo_surface_t* m_surface = nullptr;
+    cairo_surface_t* m_surface = nullptr;  // null until the pixels are made
     int m_width = 0;
     int m_height = 0;
     int m_stride = 0;

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/base/Text.h"
+#include "platform/gdi/FontStart.h"
 
 namespace Corv::Platform {
 namespace {
@@ -200,3 +201,8 @@ std::vector<std::string> InstalledFamilies() {
 }
 
 }  // namespace Corv::Platform
+
+void PrepareFonts() {
+    std::lock_guard guard(Corv::Platform::FontconfigLock());
+    Corv::Platform::EnsureFontconfig();
+}

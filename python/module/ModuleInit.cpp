@@ -10,10 +10,13 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "core/TextHelpers.h"
 #include "engine/host/EngineGlobals.h"
 #include "options/OptionReader.h"
+#include "platform/gdi/FontStart.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/InterpreterLock.h"
 #include "python/module/MethodFamilies.h"
@@ -80,7 +83,30 @@ void ShowInInfoWindow(const char* text) {
     CCorvane::InfoWindow(text != nullptr ? text : "");
 }
 
+// The font system starts on a helper thread while the module starts: the toolkit's windows measure
+// text as they are made, and would otherwise wait for its start in turn. Joined when module start
+// ends, whichever way it ends (by then the windows have long waited for it).
+class CFontStart {
+public:
+    CFontStart() {
+        try {
+            m_thread = std::thread(PrepareFonts);
+        } catch (const std::system_error&) {
+            // No thread to be had: the fonts start when first used, as they would anyway.
+        }
+    }
+    ~CFontStart() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    CFontStart(const CFontStart&) = delete;
+    CFontStart& operator=(const CFontStart&) = delete;
+
+private:
+    std::thread m_thread;
+};
+
 PyObject* StartModule() {
+    CFontStart fonts;
     SetProcessFlags();
     static bool hooksInstalled = false;
     if (!hooksInstalled) {

@@ -2,7 +2,8 @@
 CORV_DISPLAY=sdl) end as any program does: exit status 0, nothing aborted. pygame shuts its SDL
 down when it quits (explicitly or at interpreter exit, initialised or not) while the display
 thread still shows the module's windows. Each program runs several times: what went wrong showed
-in some runs only. Skipped without Xvfb or pygame (scripts/setup installs both)."""
+in some runs only. The module installed elsewhere with its display library opens the display
+from there. Skipped without Xvfb or pygame (scripts/setup installs both)."""
 
 import importlib.util
 import os
@@ -134,3 +135,22 @@ def test_program_without_pygame_ends_cleanly_on_the_display(x_display):
     with ThreadPoolExecutor(max_workers=4) as pool:
         outcomes = [outcome for outcome in pool.map(lambda _: run(code, x_display), range(8)) if outcome]
     assert not outcomes, f"{len(outcomes)} of 8 runs: {outcomes[0]}"
+
+
+def test_the_module_installed_elsewhere_opens_the_display_with_the_library_beside_it(x_display, tmp_path):
+    # As an install lays them out: the module and the display backend's library, nothing else.
+    for name in os.listdir(MODULE_DIR):
+        if name.startswith("_pycorv.") or name == "libcorv_display_sdl.so":
+            shutil.copy(os.path.join(MODULE_DIR, name), tmp_path / name)
+    code = """
+        import _pycorv
+        window = _pycorv.NewWindow('installed', width=300, height=200)
+        _pycorv.WindowUpdate(window)
+        print(*sorted({l.split()[-1] for l in open('/proc/self/maps') if 'libcorv_display_sdl' in l}))
+    """
+    environment = dict(os.environ, DISPLAY=x_display, CORV_DISPLAY="sdl", PYTHONPATH=str(tmp_path))
+    done = subprocess.run([sys.executable, "-c", textwrap.dedent(code)], env=environment,
+                          stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)
+    assert done.returncode == 0, done.stderr
+    assert "display:" not in done.stderr  # it opened the display
+    assert done.stdout.split() == [str(tmp_path / "libcorv_display_sdl.so")]

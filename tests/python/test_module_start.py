@@ -125,6 +125,52 @@ def test_a_numpy_value_raises_import_error_where_numpy_cannot_load():
     assert "No module named 'numpy.core'" in result.stderr  # the underlying failure, printed first
 
 
+# Libraries that only the display backend needs (its SDL2 and what SDL2 loads: sound, X input and
+# extensions, the direct-rendering and Wayland stacks); X11 itself and its render and shared-memory
+# extensions come with cairo, as they do for pycairo.
+DISPLAY_ONLY_LIBRARIES = ("libcorv_display_sdl", "libSDL2", "libpulse", "libasound", "libsndfile", "libXi.",
+                          "libXcursor", "libXrandr", "libXss", "libXfixes", "libdrm", "libgbm", "libwayland",
+                          "libxkbcommon", "libdecor", "libdbus", "libsystemd")
+
+
+def loaded_libraries(code, env):
+    """The file names of the shared objects mapped once `code` ran (its last line of output)."""
+    result = run_python(code + "\nprint(sorted({l.split('/')[-1].strip() for l in open('/proc/self/maps') if '.so' in l}))",
+                        env=env)
+    assert result.returncode == 0, result.stderr
+    return result, eval(result.stdout.splitlines()[-1])
+
+
+def test_a_headless_start_loads_none_of_the_libraries_a_display_needs():
+    _, libraries = loaded_libraries("import _pycorv\nw = _pycorv.NewWindow('plain', width=60, height=40)",
+                                    {"CORV_DISPLAY": "headless"})
+    assert [name for name in libraries if name.startswith(DISPLAY_ONLY_LIBRARIES)] == []
+
+
+@pytest.mark.parametrize("library, why", [
+    (None, "the display library is missing (no {dir}/libcorv_display_sdl.so)"),
+    (b"not a shared object", "the display library does not load ({dir}/libcorv_display_sdl.so: "),
+])
+@pytest.mark.parametrize("env", [{"CORV_DISPLAY": "sdl"}, {"CORV_DISPLAY": "", "DISPLAY": ":4321"}])
+def test_a_module_whose_display_library_is_missing_or_broken_says_so_and_goes_on_headless(tmp_path, library, why,
+                                                                                          env):
+    # The module alone in a folder of its own, as an install that left the library out would be.
+    module = [name for name in os.listdir(MODULE_DIR) if name.startswith("_pycorv.")][0]
+    with open(os.path.join(MODULE_DIR, module), "rb") as source, open(tmp_path / module, "wb") as copy:
+        copy.write(source.read())
+    if library is not None:
+        (tmp_path / "libcorv_display_sdl.so").write_bytes(library)
+    result = subprocess.run(
+        [sys.executable, "-c", "import _pycorv\nw = _pycorv.NewWindow('plain', width=60, height=40)\nprint('ok')"],
+        env=dict(os.environ, PYTHONPATH=str(tmp_path), **env), capture_output=True, text=True, timeout=60)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.split() == ["ok"]
+    lines = [line for line in result.stderr.splitlines() if line.startswith("display:")]
+    assert len(lines) == 1, result.stderr
+    assert lines[0].startswith("display: " + why.format(dir=tmp_path)), lines[0]
+    assert lines[0].endswith("; windows stay in memory (headless)")
+
+
 def test_module_object_and_its_method_table(pycorv):
     assert pycorv.__doc__ == "Python pycorv main DLL module"
     doc = "Returns true of the button is pressed (returns false afterwards until pressed again)"

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <thread>
+#include <type_traits>
 
 #include "platform/display/Desktop.h"
 #include "platform/display/internal/Backends.h"
@@ -223,14 +224,14 @@ void CSdlBackend::OnLost() {
     m_changed.notify_all();
 }
 
-std::unique_ptr<CDisplayBackend> MakeSdlBackend(std::string* why) {
-    auto backend = std::make_unique<CSdlBackend>();
-    if (!backend->Start(why)) {
-        // The display thread may still be opening (or failed): it is left to itself.
-        (void)backend.release();
-        return nullptr;
-    }
-    return backend;
-}
-
 }  // namespace Corv::Platform
+
+// The shared object's entry, looked up by the platform when it loads the object (SdlLibrary.cpp):
+// the backend with its display thread running, or null with the reason.
+extern "C" __attribute__((visibility("default"))) Corv::Platform::CDisplayBackend* CorvMakeSdlBackend(
+    std::string* why) {
+    static_assert(std::is_same_v<decltype(&CorvMakeSdlBackend), Corv::Platform::SdlBackendEntry>);
+    auto* backend = new Corv::Platform::CSdlBackend;
+    // A backend that did not start is left to itself: its display thread may still be opening.
+    return backend->Start(why) ? backend : nullptr;
+}

@@ -1,6 +1,6 @@
-// Resizing a window's pixel surface: the overlapping top-left part keeps its pixels, every other
-// pixel takes the fill colour (never stale pixels of an earlier, larger size), and the Cairo surface
-// follows the new size.
+// A window's pixel surface: its pixels are made when first needed, white at the size it has by then;
+// resizing keeps the overlapping top-left part, every other pixel takes the fill colour (never stale
+// pixels of an earlier, larger size), and the Cairo surface follows the new size.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -86,6 +86,56 @@ TEST(WindowSurface, GrowingStepByStepAfterAShrinkShowsNoStalePixels) {
     surface.Resize(50, 5, kFill);
     surface.Resize(50, 60, kFill);
     ExpectKeptAndFilled(surface, 50, 5);
+}
+
+constexpr uint32_t kWhite = 0xFFFFFF;
+
+// Every pixel is `colour`; the Cairo surface matches the size.
+void ExpectAll(CWindowSurface& s, uint32_t colour) {
+    int wrong = 0;
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x)
+            if (Pixel(s, x, y) != colour) ++wrong;
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(cairo_image_surface_get_width(s.Surface()), std::max(s.Width(), 1));
+    EXPECT_EQ(cairo_image_surface_get_height(s.Surface()), std::max(s.Height(), 1));
+}
+
+// Made at one size and resized (a window laid out before anyone looks at it), a surface holds no
+// pixels until they are read or drawn; they are then white at the latest size. A fill of another
+// colour must show, so it makes the pixels first; a released surface restored for a size waits again.
+TEST(WindowSurface, PixelsAreMadeWhenFirstNeededWhiteAtTheLatestSize) {
+    {
+        CWindowSurface surface(800, 600);
+        std::lock_guard guard(surface.Lock());
+        surface.Resize(440, 24);
+        surface.Resize(300, 50);
+        EXPECT_FALSE(surface.HasPixels());
+        EXPECT_EQ(surface.Width(), 300);
+        EXPECT_TRUE(surface.HasPixels());
+        EXPECT_EQ(surface.Height(), 50);
+        ExpectAll(surface, kWhite);
+    }
+    {
+        CWindowSurface surface(20, 10);
+        std::lock_guard guard(surface.Lock());
+        surface.Resize(30, 10, kFill);
+        EXPECT_TRUE(surface.HasPixels());
+        for (int y : {0, 9}) {
+            EXPECT_EQ(Pixel(surface, 19, y), kWhite);
+            EXPECT_EQ(Pixel(surface, 20, y), kFill);
+        }
+    }
+    {
+        CWindowSurface surface(20, 10);
+        std::lock_guard guard(surface.Lock());
+        surface.ReleasePixels();
+        EXPECT_EQ(surface.Width(), 0);
+        surface.Restore(64, 32);
+        EXPECT_FALSE(surface.HasPixels());
+        ExpectAll(surface, kWhite);
+        EXPECT_EQ(surface.Width(), 64);
+    }
 }
 
 }  // namespace
