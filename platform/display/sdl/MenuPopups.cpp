@@ -116,7 +116,7 @@ bool CMenuPopups::OpenLevel(HMENU handle, POINT at) {
                                         SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
     if (!level.window) return false;
     level.id = SDL_GetWindowID(level.window);
-    SDL_ShowWindow(level.window);
+    XDisplay::ShowWithoutFocus(level.window);
     m_levels.push_back(std::move(level));
     return true;
 }

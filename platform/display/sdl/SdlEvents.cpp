@@ -305,7 +305,15 @@ void CSdlBackend::FollowKeyboardFocus() {
     HWND hwnd = nullptr;
     if (focus) {
         CShownWindow* shown = ShownById(SDL_GetWindowID(focus));
-        if (!shown) return;
+        if (!shown || shown->kind == ShowKind::Helper || shown->kind == ShowKind::Layered) {
+            // A menu or a helper window (a drop-down list, a hover window) got the keyboard: it goes
+            // back to the foreground window, which stays active.
+            auto foreground = m_shown.find(m_appliedForeground);
+            if (foreground != m_shown.end() && foreground->second.kind != ShowKind::Helper &&
+                foreground->second.kind != ShowKind::Layered && !foreground->second.minimized)
+                SDL_SetWindowInputFocus(foreground->second.window);
+            return;
+        }
         hwnd = shown->hwnd;
     }
     m_appliedForeground = hwnd;  // already where the display has it

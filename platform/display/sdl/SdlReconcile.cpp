@@ -182,7 +182,11 @@ void CSdlBackend::Create(const CWantedWindow& wanted) {
         SDL_SetWindowOpacity(window, wanted.opacity / 255.0f);
         shown.from = ComposeFrom::Whole;
     }
-    SDL_ShowWindow(window);
+    // A window shown without activation never takes the keyboard, also not for a moment.
+    if (wanted.takesKeyboard)
+        SDL_ShowWindow(window);
+    else
+        XDisplay::ShowWithoutFocus(window);
     if (wanted.minimized) SDL_MinimizeWindow(window);
     shown.minimized = wanted.minimized;
     m_byId[shown.id] = shown.hwnd;

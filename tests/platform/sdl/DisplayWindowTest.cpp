@@ -231,6 +231,29 @@ TEST_F(SdlDisplay, ALayeredWindowIsUndecoratedAndBlendedOverWhatIsBelow) {
     EXPECT_EQ(size.cx, 60) << "its window rectangle, no decorations";
 }
 
+// A window shown without activation (a drop-down list, a hover window) never takes the keyboard,
+// also not for a moment: the foreground window stays active with its focus, and keys typed once
+// the helper is gone again still reach it.
+TEST_F(SdlDisplay, AHelperWindowShownAndHiddenLeavesTheForegroundWindowActive) {
+    HWND main = Scene(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 300, 200);
+    ASSERT_TRUE(ShowAndFlush(main));
+    HWND helper = Scene(WS_POPUP, 220, 300, 150, 100, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE);
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == main; }));
+    ClearLog();
+    for (int i = 0; i < 3; ++i) {
+        SetWindowPos(helper, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        ASSERT_TRUE(ShowAndFlush(helper));
+        ShowWindow(helper, SW_HIDE);
+        CTestDriver::FlushDisplay();
+    }
+    ASSERT_TRUE(Server().TypeText("k"));
+    EXPECT_TRUE(PumpUntil([&] { return !Logs(main, WM_CHAR).empty(); })) << "the key went elsewhere";
+    EXPECT_EQ(GetForegroundWindow(), main);
+    EXPECT_EQ(GetFocus(), main);
+    EXPECT_TRUE(Logs(main, WM_KILLFOCUS).empty());
+    for (auto& e : Logs(main, WM_ACTIVATE)) EXPECT_NE(LOWORD(e.wParam), WA_INACTIVE);
+}
+
 TEST_F(SdlDisplay, TheMenuBarAndTheSystemMenuOpenOnTheDisplay) {
     HMENU file = CreateMenu();
     AppendMenuW(file, MF_STRING, 101, L"&Open");
