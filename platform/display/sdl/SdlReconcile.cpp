@@ -140,6 +140,32 @@ void CSdlBackend::Reconcile() {
             SDL_SetWindowInputFocus(it->second.window);
         }
     }
+    FollowMenus();
+}
+
+// The open menus shown below their bar item (or the system-menu button) of the owner's strip.
+void CSdlBackend::FollowMenus() {
+    CMenuTrack open = OpenMenus();
+    if (open.version == m_menuVersion && m_menusPlaced) return;
+    bool anchored = false;
+    POINT anchor{};
+    auto it = m_shown.find(open.owner);
+    if (open.owner && it != m_shown.end() && it->second.strip > 0 && !it->second.minimized) {
+        const CShownWindow& shown = it->second;
+        if (open.system) {
+            anchored = shown.button;
+            anchor = ScreenPoint(shown, 0, shown.strip);
+        }
+        for (const CMenuStripItem& item : shown.stripItems) {
+            if (open.system || item.index != open.barItem) continue;
+            anchored = true;
+            anchor = ScreenPoint(shown, item.left, shown.strip);
+        }
+    }
+    m_popups.Follow(open, anchored, anchor);
+    m_menuVersion = open.version;
+    // An owner whose strip is not drawn yet is looked at again next time.
+    m_menusPlaced = anchored || !open.owner;
 }
 
 void CSdlBackend::Create(const CWantedWindow& wanted) {
@@ -253,7 +279,6 @@ void CSdlBackend::Update(CShownWindow& shown, const CWantedWindow& wanted) {
 void CSdlBackend::Destroy(HWND hwnd) {
     auto it = m_shown.find(hwnd);
     if (it == m_shown.end()) return;
-    m_popups.WindowGone(hwnd);
     if (m_keyboardFocus == it->second.window) m_keyboardFocus = nullptr;
     m_byId.erase(it->second.id);
     SDL_DestroyWindow(it->second.window);
