@@ -9,6 +9,7 @@
 #include "platform/input/internal/Keyboard.h"
 #include "platform/input/internal/Tracking.h"
 #include "platform/shared/InputState.h"
+#include "platform/shared/MenuTracking.h"
 #include "platform/shared/ThreadQueue.h"
 #include "platform/shared/UserState.h"
 
@@ -97,6 +98,11 @@ bool ButtonInputPending() {
 }
 
 void InjectMouseButton(MouseButton button, bool down) {
+    // A press while a menu is open closes it and goes no further (as outside the menus on a display).
+    if (down && AnyMenuOpen()) {
+        CloseMenus();
+        return;
+    }
     CInFlight inFlight;
     SetAsyncKeyState(ButtonKey(button), down);
     POINT pt;
@@ -123,7 +129,8 @@ void InjectKey(UINT vk, bool down, wchar_t character) {
     DWORD scan = ScanCodeOf(vk);
     KBDLLHOOKSTRUCT event{vk, scan, (down ? 0u : LLKHF_UP) | (alt ? LLKHF_ALTDOWN : 0u),
                           static_cast<DWORD>(ClockMs()), 0};
-    bool system = (alt && !KeyDown(VK_CONTROL)) || vk == VK_F10;
+    // Keys typed with Alt (not AltGr's Ctrl+Alt), F10, and the release of Alt itself are system keys.
+    bool system = ((alt || vk == VK_MENU) && !KeyDown(VK_CONTROL)) || vk == VK_F10;
     UINT message = system ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     if (RunKeyboardHooks(message, event)) return;
 
@@ -156,6 +163,7 @@ void InjectActivation(HWND hwnd) {
         ActivateWindow(hwnd, true);
         return;
     }
+    MenuForegroundChanged(nullptr);
     std::shared_ptr<CWindowObject> old;
     {
         std::lock_guard guard(UserLock());

@@ -2,6 +2,7 @@
 #include <cwctype>
 
 #include "platform/shared/MenuObject.h"
+#include "platform/shared/MenuTracking.h"
 #include "platform/shared/UserState.h"
 #include "platform/testing/TestDriver.h"
 
@@ -88,6 +89,7 @@ bool WithMenu(HWND hwnd, bool system, F use) {
 }
 
 bool Choose(HWND hwnd, bool system, UINT id) {
+    CloseMenus();  // a choice made elsewhere ends what the keys opened
     if (system)
         PostMessageW(hwnd, WM_SYSCOMMAND, id, 0);
     else

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 #if CORV_HAVE_XTEST
 #include <X11/XKBlib.h>
@@ -240,13 +241,21 @@ bool CXServer::Click(int x, int y, int button) {
     return MovePointer(x, y) && Button(button, true) && Button(button, false);
 }
 
-bool CXServer::PressKey(const std::string& keysym) {
+bool CXServer::PressKey(const std::string& keysyms) {
     if (!m_display) return false;
-    KeySym sym = XStringToKeysym(keysym.c_str());
-    KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(X(m_display), sym);
-    if (!code) return false;
-    XTestFakeKeyEvent(X(m_display), code, True, CurrentTime);
-    XTestFakeKeyEvent(X(m_display), code, False, CurrentTime);
+    std::vector<KeyCode> codes;
+    for (size_t start = 0; start <= keysyms.size();) {
+        size_t end = keysyms.find('+', start + 1);  // "plus" names the key '+' itself
+        if (end == std::string::npos) end = keysyms.size();
+        KeySym sym = XStringToKeysym(keysyms.substr(start, end - start).c_str());
+        KeyCode code = sym == NoSymbol ? 0 : XKeysymToKeycode(X(m_display), sym);
+        if (!code) return false;
+        codes.push_back(code);
+        start = end + 1;
+    }
+    for (KeyCode code : codes) XTestFakeKeyEvent(X(m_display), code, True, CurrentTime);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it)
+        XTestFakeKeyEvent(X(m_display), *it, False, CurrentTime);
     XSync(X(m_display), False);
     return true;
 }

@@ -47,8 +47,9 @@ public:
     // 1 left, 2 middle, 3 right.
     bool Button(int button, bool down);
     bool Click(int x, int y, int button = 1);
-    // One key by its X key symbol name ("Return", "Escape", "a", "Tab"...), pressed and released.
-    bool PressKey(const std::string& keysym);
+    // One key by its X key symbol name ("Return", "Escape", "a", "Tab"...), pressed and released;
+    // or keys held together, joined by "+" ("Alt_L+F4"): pressed in order, released in reverse.
+    bool PressKey(const std::string& keysyms);
     // Each character of an ASCII text as the key presses that type it (Shift where needed).
     bool TypeText(const std::string& text);
     // What a window manager sends when its close button is pressed (WM_DELETE_WINDOW).

@@ -5,6 +5,7 @@
 #include "platform/base/LastError.h"
 #include "platform/gdi/Shapes.h"
 #include "platform/input/Input.h"
+#include "platform/shared/MenuTracking.h"
 #include "platform/shared/ThreadQueue.h"
 #include "platform/shared/UserState.h"
 #include "platform/user/internal/FrameActions.h"
@@ -77,6 +78,9 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM point) {
         case SC_CLOSE:
             SendMessageW(hwnd, WM_CLOSE, 0, 0);
             break;
+        case SC_KEYMENU:
+            EnterMenusFromKeyboard(hwnd, static_cast<wchar_t>(point));
+            break;
         case SC_MINIMIZE:
             ShowWindow(hwnd, SW_MINIMIZE);
             break;
@@ -85,6 +89,37 @@ LRESULT SystemCommand(HWND hwnd, WPARAM command, LPARAM point) {
             break;
         case SC_RESTORE:
             ShowWindow(hwnd, SW_RESTORE);
+            break;
+        default:
+            break;
+    }
+    return 0;
+}
+
+// The top-level window a key typed into `w` (or one of its children) acts on.
+HWND RootWindowOf(CWindowObject& w) {
+    std::lock_guard guard(UserLock());
+    return RootOf(w)->hwnd;
+}
+
+constexpr LPARAM kAltDown = 1 << 29;  // the context code of a key message
+constexpr WPARAM kF4 = VK_F1 + 3;
+
+// Alt+F4 closes the window as its close box does; a release of Alt or F10 pressed alone, and
+// Alt+letter, open its menu bar from the keyboard (SC_KEYMENU: the letter, or 0).
+LRESULT SystemKey(CWindowObject& w, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SYSKEYDOWN:
+            if (wParam == kF4 && (lParam & kAltDown))
+                PostMessageW(RootWindowOf(w), WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        case WM_SYSKEYUP:
+            if ((wParam == VK_MENU || wParam == VK_F10) && TakeKeyTap(static_cast<UINT>(wParam)))
+                SendMessageW(RootWindowOf(w), WM_SYSCOMMAND, SC_KEYMENU, 0);
+            break;
+        case WM_SYSCHAR:
+            if ((lParam & kAltDown) && wParam > L' ')
+                SendMessageW(RootWindowOf(w), WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
             break;
         default:
             break;
@@ -108,6 +143,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SYSCOMMAND:
             return SystemCommand(hwnd, wParam, lParam);
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR:
+            return SystemKey(*w, message, wParam, lParam);
         case WM_SETTEXT:
             SetText(*w, reinterpret_cast<const wchar_t*>(lParam));
             return TRUE;

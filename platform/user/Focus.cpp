@@ -1,5 +1,6 @@
 // Keyboard focus (per thread), activation and the foreground window, mouse capture, enabling.
 #include "platform/base/LastError.h"
+#include "platform/shared/MenuTracking.h"
 #include "platform/shared/ThreadQueue.h"
 #include "platform/shared/UserState.h"
 
@@ -50,6 +51,7 @@ void ActivateWindow(HWND hwnd, bool bringToTop) {
     }
     if (bringToTop) SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (old == hwnd) return;
+    MenuForegroundChanged(hwnd);
     if (old && IsWindow(old)) SendMessageW(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hwnd));
     SendMessageW(hwnd, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
 }

@@ -9,6 +9,7 @@
 #include "platform/base/Text.h"
 #include "platform/display/WindowSurface.h"
 #include "platform/shared/MenuObject.h"
+#include "platform/shared/MenuTracking.h"
 #include "platform/shared/UserState.h"
 
 namespace Corv::Platform {
@@ -181,6 +182,7 @@ void RefreshSystemMenuLocked(CWindowObject& w) {
 }
 
 void DestroyWindowMenus(CWindowObject& w) {
+    MenuOwnerGone(w.hwnd);
     std::vector<std::shared_ptr<CMenuObject>> doomed;
     {
         std::lock_guard guard(UserLock());

@@ -7,6 +7,7 @@
 #include "platform/display/WindowSurface.h"
 #include "platform/input/Input.h"
 #include "platform/shared/InputState.h"
+#include "platform/shared/MenuTracking.h"
 #include "platform/shared/ThreadQueue.h"
 #include "platform/shared/UserState.h"
 
@@ -118,16 +119,23 @@ bool TakeRawInput(CThreadQueue& queue, CQueuedMessage* entry, size_t* at) {
 
 // The first posted or input message the filter takes. Raw mouse input met on the way is routed
 // first, in order, against the windows as they are by then.
+// Keys taken while a menu of this thread's window is open drive the menu instead.
 bool TakePosted(CThreadQueue& queue, const Filter& f, bool remove, MSG* out) {
     CQueuedMessage entry{};
     size_t at = 0;
     for (;;) {
         Scan scan = ScanRing(queue, f, remove, &entry, &at);
         if (scan == Scan::Nothing) return false;
-        if (scan == Scan::Found) break;
-        RouteAt(queue, entry, at);
+        if (scan == Scan::Raw) {
+            RouteAt(queue, entry, at);
+            continue;
+        }
+        if (!remove) break;
+        ApplyInputEffect(entry);
+        if (entry.keyVk && MenusTakeKey(entry.msg)) continue;
+        if (entry.keyVk) NoteInputForMenus(entry.msg);
+        break;
     }
-    if (remove) ApplyInputEffect(entry);
     *out = entry.msg;
     return true;
 }

@@ -13,10 +13,13 @@
 namespace Corv::Platform {
 namespace {
 
-// User lock. The items of a menu as the display draws them.
-std::vector<CMenuPopupItem> ItemsOf(const CMenuObject& menu) {
+// The items of a menu as the display draws them.
+std::vector<CMenuPopupItem> ItemsOf(HMENU handle) {
     std::vector<CMenuPopupItem> out;
-    for (const CMenuItem& item : menu.items) {
+    auto menu = FindMenuObject(handle);
+    if (!menu) return out;
+    std::lock_guard guard(UserLock());
+    for (const CMenuItem& item : menu->items) {
         CMenuPopupItem shown;
         shown.separator = item.IsSeparator();
         shown.enabled = item.IsEnabled();
@@ -30,10 +33,6 @@ std::vector<CMenuPopupItem> ItemsOf(const CMenuObject& menu) {
         out.push_back(std::move(shown));
     }
     return out;
-}
-
-bool Usable(const CMenuPopupItem& item) {
-    return !item.separator && item.enabled;
 }
 
 }  // namespace
@@ -55,57 +54,42 @@ POINT CMenuPopups::ScreenPoint(uint32_t windowId, int x, int y) const {
     return POINT{x, y};
 }
 
-void CMenuPopups::OpenSystemMenu(HWND hwnd, POINT at) {
-    CloseAll();
-    auto w = FindWindowObject(hwnd);
-    if (!w) return;
-    HMENU menu = nullptr;
-    {
-        std::lock_guard guard(UserLock());
-        if (!IsEnabledLocked(*w)) return;
-        auto system = SystemMenuLocked(*w);
-        if (!system) return;
-        RefreshSystemMenuLocked(*w);
-        menu = system->Handle();
+void CMenuPopups::Follow(const CMenuTrack& open, bool anchored, POINT anchor) {
+    if (!open.owner || !anchored || open.owner != m_owner || anchor.x != m_anchor.x || anchor.y != m_anchor.y)
+        CloseFrom(0);
+    m_owner = anchored ? open.owner : nullptr;
+    m_anchor = anchor;
+    if (!m_owner) return;
+    for (size_t i = 0; i < open.levels.size(); ++i) {
+        const CMenuTrackLevel& wanted = open.levels[i];
+        if (i < m_levels.size() && m_levels[i].menu == wanted.menu) {
+            if (m_levels[i].highlight != wanted.highlight) {
+                m_levels[i].highlight = wanted.highlight;
+                m_levels[i].redraw = true;
+            }
+            continue;
+        }
+        CloseFrom(i);
+        POINT at = anchor;
+        if (i > 0) {
+            // Beside the item of the level above that opened it.
+            const CLevel& above = m_levels[i - 1];
+            size_t item = static_cast<size_t>(std::max(0, above.highlight));
+            at = POINT{above.origin.x + above.image.width - 2,
+                       above.origin.y + (item < above.tops.size() ? above.tops[item] : 0)};
+        }
+        if (!OpenLevel(wanted.menu, at, wanted.highlight)) return;
     }
-    m_owner = hwnd;
-    m_system = true;
-    OpenLevel(menu, at);
+    CloseFrom(open.levels.size());
 }
 
-void CMenuPopups::OpenBarItem(HWND hwnd, int index, POINT at) {
-    CloseAll();
-    auto w = FindWindowObject(hwnd);
-    if (!w) return;
-    CMenuPopupItem item;
-    {
-        std::lock_guard guard(UserLock());
-        if (!IsEnabledLocked(*w)) return;
-        auto bar = FindMenuObject(w->menu);
-        if (!bar || index < 0 || static_cast<size_t>(index) >= bar->items.size()) return;
-        std::vector<CMenuPopupItem> items = ItemsOf(*bar);
-        item = items[static_cast<size_t>(index)];
-    }
-    if (!Usable(item)) return;
-    m_owner = hwnd;
-    m_system = false;
-    if (!item.popup) {
-        Choose(item);
-        return;
-    }
-    OpenLevel(item.submenu, at);
-}
-
-bool CMenuPopups::OpenLevel(HMENU handle, POINT at) {
-    auto menu = FindMenuObject(handle);
-    if (!menu) return false;
+bool CMenuPopups::OpenLevel(HMENU menu, POINT at, int highlight) {
     CLevel level;
-    {
-        std::lock_guard guard(UserLock());
-        level.items = ItemsOf(*menu);
-    }
+    level.menu = menu;
+    level.items = ItemsOf(menu);
     if (level.items.empty()) return false;
-    ComposeMenuPopup(level.items, -1, &level.image, &level.tops);
+    level.highlight = highlight;
+    ComposeMenuPopup(level.items, highlight, &level.image, &level.tops);
     // Kept on the screen: moved left or up where it would run off.
     SIZE screen = ScreenSize();
     at.x = std::max<LONG>(0, std::min<LONG>(at.x, screen.cx - level.image.width));
@@ -116,7 +100,7 @@ bool CMenuPopups::OpenLevel(HMENU handle, POINT at) {
                                         SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_ALWAYS_ON_TOP);
     if (!level.window) return false;
     level.id = SDL_GetWindowID(level.window);
-    SDL_ShowWindow(level.window);
+    XDisplay::ShowWithoutFocus(level.window);
     m_levels.push_back(std::move(level));
     return true;
 }
@@ -148,92 +132,23 @@ bool CMenuPopups::Hit(POINT screen, size_t* level, int* item) const {
     return false;
 }
 
-void CMenuPopups::Light(size_t level, int item) {
-    CLevel& l = m_levels[level];
-    if (l.highlight != item) {
-        l.highlight = item;
-        l.redraw = true;
-    }
-    if (item < 0) return;
-    const CMenuPopupItem& chosen = l.items[static_cast<size_t>(item)];
-    if (level + 1 < m_levels.size()) CloseFrom(level + 1);
-    if (chosen.popup && Usable(chosen)) {
-        POINT at{l.origin.x + l.image.width - 2, l.origin.y + l.tops[static_cast<size_t>(item)]};
-        OpenLevel(chosen.submenu, at);
-    }
-}
-
 void CMenuPopups::Pointer(POINT screen) {
     size_t level;
     int item;
-    if (Hit(screen, &level, &item) && item >= 0 && m_levels[level].highlight != item) Light(level, item);
+    if (Hit(screen, &level, &item) && item >= 0 && m_levels[level].highlight != item)
+        LightMenuItem(level, item);
 }
 
 void CMenuPopups::Press(POINT screen) {
     size_t level;
     int item;
-    if (!Hit(screen, &level, &item)) CloseAll();
+    if (!Hit(screen, &level, &item)) CloseMenus();
 }
 
 void CMenuPopups::Release(POINT screen) {
     size_t level;
     int item;
-    if (!Hit(screen, &level, &item) || item < 0) return;
-    CMenuPopupItem chosen = m_levels[level].items[static_cast<size_t>(item)];
-    if (chosen.popup) {
-        Light(level, item);
-        return;
-    }
-    if (Usable(chosen)) Choose(chosen);
-}
-
-void CMenuPopups::Key(int32_t sym) {
-    if (m_levels.empty()) return;
-    size_t level = m_levels.size() - 1;
-    CLevel& l = m_levels[level];
-    int count = static_cast<int>(l.items.size());
-    switch (sym) {
-        case SDLK_ESCAPE:
-            CloseFrom(level);
-            if (m_levels.empty()) m_owner = nullptr;
-            break;
-        case SDLK_UP:
-        case SDLK_DOWN: {
-            int step = sym == SDLK_DOWN ? 1 : -1;
-            int at = l.highlight;
-            for (int tries = 0; tries < count; ++tries) {
-                at = (at + step + count) % count;
-                if (Usable(l.items[static_cast<size_t>(at)])) break;
-            }
-            l.highlight = at;
-            l.redraw = true;
-            break;
-        }
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            if (l.highlight >= 0) {
-                CMenuPopupItem chosen = l.items[static_cast<size_t>(l.highlight)];
-                if (chosen.popup)
-                    Light(level, l.highlight);
-                else if (Usable(chosen))
-                    Choose(chosen);
-            }
-            break;
-        default:
-            break;
-    }
-}
-
-void CMenuPopups::Choose(const CMenuPopupItem& item) {
-    HWND owner = m_owner;
-    bool system = m_system;
-    CloseAll();
-    if (!IsWindow(owner)) return;
-    // Posted, never sent: the display thread does not wait on a window's thread.
-    if (system)
-        PostMessageW(owner, WM_SYSCOMMAND, item.id, 0);
-    else
-        PostMessageW(owner, WM_COMMAND, MAKEWPARAM(static_cast<UINT>(item.id), 0), 0);
+    if (Hit(screen, &level, &item) && item >= 0) ChooseMenuItemAt(level, item);
 }
 
 void CMenuPopups::Exposed(uint32_t windowId) {
@@ -242,10 +157,6 @@ void CMenuPopups::Exposed(uint32_t windowId) {
         level.fresh = true;
         level.redraw = true;
     }
-}
-
-void CMenuPopups::WindowGone(HWND hwnd) {
-    if (hwnd == m_owner) CloseAll();
 }
 
 void CMenuPopups::Raise() {

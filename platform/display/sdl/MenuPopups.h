@@ -1,8 +1,9 @@
-// The menus a person opens on the display: the drop-downs of a window's menu bar and its system
-// menu (from the strip's button). Each open level is an unmanaged display window of its own,
-// drawn and driven on the display thread; while any is open, the pointer and the keys are the
-// menus'. Choosing an item posts WM_COMMAND (menu bar) or WM_SYSCOMMAND (system menu) to the
-// window, as the test driver's menu choices do. Display thread only. Internal to the SDL backend.
+// The open menus on the display: the drop-downs of a window's menu bar and its system menu, as
+// the menu state of the window manager has them (MenuTracking.h), each open level an unmanaged
+// display window of its own that never takes the keyboard. While any is shown the pointer is the
+// menus': its moves light items, a release over an item chooses it and a press outside closes
+// them, all through that menu state; the keys reach it through the owner's thread. Display thread
+// only. Internal to the SDL backend.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 #include "platform/base/Types.h"
 #include "platform/display/Compositor.h"
+#include "platform/shared/MenuTracking.h"
 
 struct SDL_Window;
 
@@ -28,23 +30,21 @@ public:
     // The screen position of a point of one of the menus' windows.
     POINT ScreenPoint(uint32_t windowId, int x, int y) const;
 
-    // Opens the system menu of `hwnd`, or the drop-down of its menu bar item `index` (a command
-    // item is chosen at once), with its top-left corner at `at` (screen).
-    void OpenSystemMenu(HWND hwnd, POINT at);
-    void OpenBarItem(HWND hwnd, int index, POINT at);
+    // Shows what is open: the first level with its top-left corner at `anchor` (screen), each
+    // deeper one beside the item that opened it. Nothing is shown when `anchored` is false (the
+    // owner is not on the display).
+    void Follow(const CMenuTrack& open, bool anchored, POINT anchor);
+    // Closes every menu window (the menu state stays as it is).
     void CloseAll();
 
     // The pointer at a screen point: the item under it lights up (a popup item opens its menu).
     void Pointer(POINT screen);
-    // A press: outside every menu it closes them. A release over an enabled command chooses it.
+    // A press outside every menu closes them. A release over an enabled command chooses it.
     void Press(POINT screen);
     void Release(POINT screen);
-    // Escape closes the deepest menu; Up and Down move the light; Return chooses (SDL key codes).
-    void Key(int32_t sym);
 
     // One of the menus' windows lost its contents on the display: it is drawn again.
     void Exposed(uint32_t windowId);
-    void WindowGone(HWND hwnd);
     // Back on top after the other windows were restacked.
     void Raise();
     // Draws what changed.
@@ -52,6 +52,7 @@ public:
 
 private:
     struct CLevel {
+        HMENU menu = nullptr;
         SDL_Window* window = nullptr;
         uint32_t id = 0;
         std::vector<CMenuPopupItem> items;
@@ -63,15 +64,13 @@ private:
         bool fresh = true;
     };
 
-    bool OpenLevel(HMENU menu, POINT at);
+    bool OpenLevel(HMENU menu, POINT at, int highlight);
     void CloseFrom(size_t level);
     // The level and item under a screen point; false outside every menu.
     bool Hit(POINT screen, size_t* level, int* item) const;
-    void Light(size_t level, int item);
-    void Choose(const CMenuPopupItem& item);
 
     HWND m_owner = nullptr;
-    bool m_system = false;
+    POINT m_anchor{};
     std::vector<CLevel> m_levels;
 };
 

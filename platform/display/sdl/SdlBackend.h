@@ -74,6 +74,7 @@ private:
     void HandleButton(const SDL_MouseButtonEvent& event);
     void HandleRawButton(const SDL_SysWMmsg& message);
     void FollowKeyboardFocus();
+    void FollowMenus();
     void Reconcile();
     void Create(const CWantedWindow& wanted);
     void Update(CShownWindow& shown, const CWantedWindow& wanted);
@@ -116,6 +117,9 @@ private:
     int64_t m_periodUs = CFrameClock::kDefaultPeriodUs;
     SIZE m_screen{};
     CMenuPopups m_popups;
+    POINT m_pointer{-1, -1};  // where the display last reported the pointer (screen)
+    uint64_t m_menuVersion = 0;
+    bool m_menusPlaced = true;
 };
 
 // Microseconds of the steady clock.

@@ -7,6 +7,7 @@
 #include "platform/display/sdl/XDisplay.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputInjection.h"
+#include "platform/shared/MenuTracking.h"
 #include "platform/shared/UserState.h"
 
 namespace Corv::Platform {
@@ -90,8 +91,12 @@ void CSdlBackend::Handle(const SDL_Event& event) {
         case SDL_MOUSEMOTION: {
             POINT pt;
             if (!ScreenPoint(event.motion.windowID, event.motion.x, event.motion.y, &pt)) break;
+            // A window appearing under the resting pointer reports it too: only a move lights an item.
+            bool moved = pt.x != m_pointer.x || pt.y != m_pointer.y;
+            m_pointer = pt;
             if (m_popups.Open()) {
-                m_popups.Pointer(pt);
+                if (moved) m_popups.Pointer(pt);
+                FollowMenus();
                 break;
             }
             m_input.Queue([pt] { InjectMouseMove(pt); });
@@ -153,6 +158,7 @@ void CSdlBackend::HandleButton(const SDL_MouseButtonEvent& event) {
             m_popups.Press(screen);
         else
             m_popups.Release(screen);
+        FollowMenus();
         return;
     }
     CShownWindow* shown = ShownById(event.windowID);
@@ -160,18 +166,17 @@ void CSdlBackend::HandleButton(const SDL_MouseButtonEvent& event) {
     if (down && event.y < shown->strip && button == MouseButton::Left) {
         bool system = shown->button && event.x < kMenuStripHeight;
         int item = -1;
-        LONG left = 0;
         for (const CMenuStripItem& strip : shown->stripItems) {
-            if (event.x >= strip.left && event.x < strip.right) {
-                item = strip.index;
-                left = strip.left;
-            }
+            if (event.x >= strip.left && event.x < strip.right) item = strip.index;
         }
-        POINT below = ScreenPoint(*shown, system ? 0 : left, shown->strip);
-        if (system)
-            m_popups.OpenSystemMenu(shown->hwnd, below);
-        else if (item >= 0)
-            m_popups.OpenBarItem(shown->hwnd, item, below);
+        HWND hwnd = shown->hwnd;
+        bool opened = system ? OpenSystemMenuOf(hwnd) : item >= 0 && OpenMenuBarItem(hwnd, item);
+        if (!opened) return;
+        // A window whose menu is opened is the one the keys go to (they drive the menu).
+        m_input.Queue([hwnd] {
+            if (GetForegroundWindow() != hwnd) InjectActivation(hwnd);
+        });
+        FollowMenus();
         return;
     }
     if (event.y < shown->strip) return;  // the strip's other presses and releases are its own
@@ -211,11 +216,9 @@ void CSdlBackend::HandleRawButton(const SDL_SysWMmsg& message) {
 }
 
 void CSdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
+    // Keys go to the focus window's thread also while a menu is open: that thread hands them to
+    // the menu as it takes them, in the order they were typed.
     bool down = event.type == SDL_KEYDOWN;
-    if (m_popups.Open()) {
-        if (down) m_popups.Key(event.keysym.sym);
-        return;
-    }
     UINT vk = VirtualKeyOf(event.keysym);
     if (!vk) return;
     // The text of a press comes as the next event: it travels with the key, so its WM_CHAR follows
@@ -233,7 +236,7 @@ void CSdlBackend::HandleKey(const SDL_KeyboardEvent& event) {
 }
 
 void CSdlBackend::HandleText(const char* text) {
-    if (m_popups.Open()) return;
+    if (AnyMenuOpen()) return;
     for (wchar_t c : Utf8ToWide(text)) {
         m_input.Queue([c] {
             InjectKey(VK_PACKET, true, c);
@@ -305,7 +308,15 @@ void CSdlBackend::FollowKeyboardFocus() {
     HWND hwnd = nullptr;
     if (focus) {
         CShownWindow* shown = ShownById(SDL_GetWindowID(focus));
-        if (!shown) return;
+        if (!shown || shown->kind == ShowKind::Helper || shown->kind == ShowKind::Layered) {
+            // A menu or a helper window (a drop-down list, a hover window) got the keyboard: it goes
+            // back to the foreground window, which stays active.
+            auto foreground = m_shown.find(m_appliedForeground);
+            if (foreground != m_shown.end() && foreground->second.kind != ShowKind::Helper &&
+                foreground->second.kind != ShowKind::Layered && !foreground->second.minimized)
+                SDL_SetWindowInputFocus(foreground->second.window);
+            return;
+        }
         hwnd = shown->hwnd;
     }
     m_appliedForeground = hwnd;  // already where the display has it

@@ -140,6 +140,32 @@ void CSdlBackend::Reconcile() {
             SDL_SetWindowInputFocus(it->second.window);
         }
     }
+    FollowMenus();
+}
+
+// The open menus shown below their bar item (or the system-menu button) of the owner's strip.
+void CSdlBackend::FollowMenus() {
+    CMenuTrack open = OpenMenus();
+    if (open.version == m_menuVersion && m_menusPlaced) return;
+    bool anchored = false;
+    POINT anchor{};
+    auto it = m_shown.find(open.owner);
+    if (open.owner && it != m_shown.end() && it->second.strip > 0 && !it->second.minimized) {
+        const CShownWindow& shown = it->second;
+        if (open.system) {
+            anchored = shown.button;
+            anchor = ScreenPoint(shown, 0, shown.strip);
+        }
+        for (const CMenuStripItem& item : shown.stripItems) {
+            if (open.system || item.index != open.barItem) continue;
+            anchored = true;
+            anchor = ScreenPoint(shown, item.left, shown.strip);
+        }
+    }
+    m_popups.Follow(open, anchored, anchor);
+    m_menuVersion = open.version;
+    // An owner whose strip is not drawn yet is looked at again next time.
+    m_menusPlaced = anchored || !open.owner;
 }
 
 void CSdlBackend::Create(const CWantedWindow& wanted) {
@@ -182,7 +208,11 @@ void CSdlBackend::Create(const CWantedWindow& wanted) {
         SDL_SetWindowOpacity(window, wanted.opacity / 255.0f);
         shown.from = ComposeFrom::Whole;
     }
-    SDL_ShowWindow(window);
+    // A window shown without activation never takes the keyboard, also not for a moment.
+    if (wanted.takesKeyboard)
+        SDL_ShowWindow(window);
+    else
+        XDisplay::ShowWithoutFocus(window);
     if (wanted.minimized) SDL_MinimizeWindow(window);
     shown.minimized = wanted.minimized;
     m_byId[shown.id] = shown.hwnd;
@@ -249,7 +279,6 @@ void CSdlBackend::Update(CShownWindow& shown, const CWantedWindow& wanted) {
 void CSdlBackend::Destroy(HWND hwnd) {
     auto it = m_shown.find(hwnd);
     if (it == m_shown.end()) return;
-    m_popups.WindowGone(hwnd);
     if (m_keyboardFocus == it->second.window) m_keyboardFocus = nullptr;
     m_byId.erase(it->second.id);
     SDL_DestroyWindow(it->second.window);

@@ -4,6 +4,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <pthread.h>
 #include <unistd.h>
 
@@ -69,6 +70,27 @@ bool ButtonOf(const SDL_SysWMmsg& message, RawButton* button) {
 uint64_t WindowOf(SDL_Window* window) {
     SDL_SysWMinfo info;
     return Info(window, &info) ? static_cast<uint64_t>(info.info.x11.window) : 0;
+}
+
+void ShowWithoutFocus(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!Info(window, &info)) {
+        SDL_ShowWindow(window);
+        return;
+    }
+    Display* display = info.info.x11.display;
+    Window xwindow = info.info.x11.window;
+    XWMHints* hints = XGetWMHints(display, xwindow);
+    if (!hints) hints = XAllocWMHints();
+    if (hints) {
+        hints->flags |= InputHint;
+        hints->input = False;
+        XSetWMHints(display, xwindow, hints);
+        XFree(hints);
+    }
+    // SDL learns of the mapping from the server's MapNotify, as for a window it mapped itself.
+    XMapRaised(display, xwindow);
+    XFlush(display);
 }
 
 void Raise(SDL_Window* window) {

@@ -21,6 +21,11 @@ bool ButtonOf(const SDL_SysWMmsg& message, RawButton* button);
 
 // The X window showing an SDL window; 0 when it is not an X11 window.
 uint64_t WindowOf(SDL_Window* window);
+// Maps the window on top of its siblings without giving it the keyboard: it refuses the input
+// focus (a window manager gives it none), and nothing sets the focus on it (SDL_ShowWindow does
+// when no window manager runs). For the windows shown without activation: menus, drop-down lists,
+// hover windows.
+void ShowWithoutFocus(SDL_Window* window);
 // Asks for the window on top of its siblings (a window manager, when there is one, decides).
 void Raise(SDL_Window* window);
 // Waits until the X server has handled every request made so far.

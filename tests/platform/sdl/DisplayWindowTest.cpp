@@ -231,6 +231,69 @@ TEST_F(SdlDisplay, ALayeredWindowIsUndecoratedAndBlendedOverWhatIsBelow) {
     EXPECT_EQ(size.cx, 60) << "its window rectangle, no decorations";
 }
 
+// A window shown without activation (a drop-down list, a hover window) never takes the keyboard,
+// also not for a moment: the foreground window stays active with its focus, and keys typed once
+// the helper is gone again still reach it.
+TEST_F(SdlDisplay, AHelperWindowShownAndHiddenLeavesTheForegroundWindowActive) {
+    HWND main = Scene(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 300, 200);
+    ASSERT_TRUE(ShowAndFlush(main));
+    HWND helper = Scene(WS_POPUP, 220, 300, 150, 100, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE);
+    ASSERT_TRUE(PumpUntil([&] { return GetFocus() == main; }));
+    ClearLog();
+    for (int i = 0; i < 3; ++i) {
+        SetWindowPos(helper, HWND_TOPMOST, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW | SWP_NOACTIVATE);
+        ASSERT_TRUE(ShowAndFlush(helper));
+        ShowWindow(helper, SW_HIDE);
+        CTestDriver::FlushDisplay();
+    }
+    ASSERT_TRUE(Server().TypeText("k"));
+    EXPECT_TRUE(PumpUntil([&] { return !Logs(main, WM_CHAR).empty(); })) << "the key went elsewhere";
+    EXPECT_EQ(GetForegroundWindow(), main);
+    EXPECT_EQ(GetFocus(), main);
+    EXPECT_TRUE(Logs(main, WM_KILLFOCUS).empty());
+    for (auto& e : Logs(main, WM_ACTIVATE)) EXPECT_NE(LOWORD(e.wParam), WA_INACTIVE);
+}
+
+// Alt, F10 and F4 typed at the X server arrive as system keys with their scan codes and the
+// context code of Alt, and Alt+F4 asks the window to close.
+TEST_F(SdlDisplay, AltF10AndF4FromTheXServerAreSystemKeys) {
+    HWND hwnd = Scene(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 200, 150, 300, 200);
+    ASSERT_TRUE(ShowAndFlush(hwnd));
+    ASSERT_TRUE(Server().PressKey("F10"));
+    ASSERT_TRUE(Server().PressKey("Alt_L+F4"));
+    ASSERT_TRUE(
+        PumpUntil([&] { return Logs(hwnd, WM_SYSKEYUP).size() >= 3 && !Logs(hwnd, WM_CLOSE).empty(); }));
+    struct {
+        UINT message;
+        WPARAM vk;
+        DWORD scan;
+        bool alt, up;
+    } const expected[] = {
+        {WM_SYSKEYDOWN, VK_F10, 68, false, false}, {WM_SYSKEYUP, VK_F10, 68, false, true},
+        {WM_SYSKEYDOWN, VK_MENU, 56, true, false}, {WM_SYSKEYDOWN, VK_F1 + 3, 62, true, false},
+        {WM_SYSKEYUP, VK_F1 + 3, 62, true, true},  {WM_SYSKEYUP, VK_MENU, 56, false, true},
+    };
+    std::vector<Logged> keys;
+    {
+        std::lock_guard guard(LogLock());
+        for (auto& e : LogEntries()) {
+            if (e.hwnd == hwnd && e.message >= WM_KEYDOWN && e.message <= WM_SYSKEYUP && e.message != WM_CHAR)
+                keys.push_back(e);
+        }
+    }
+    ASSERT_EQ(keys.size(), std::size(expected));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto lParam = static_cast<DWORD>(keys[i].lParam);
+        EXPECT_EQ(keys[i].message, expected[i].message);
+        EXPECT_EQ(keys[i].wParam, expected[i].vk);
+        EXPECT_EQ((lParam >> 16) & 0xFF, expected[i].scan);
+        EXPECT_EQ((lParam >> 29) & 1, expected[i].alt ? 1u : 0u);
+        EXPECT_EQ(lParam >> 30, expected[i].up ? 3u : 0u);
+    }
+}
+
 TEST_F(SdlDisplay, TheMenuBarAndTheSystemMenuOpenOnTheDisplay) {
     HMENU file = CreateMenu();
     AppendMenuW(file, MF_STRING, 101, L"&Open");

@@ -103,6 +103,38 @@ TEST_F(WindowMenus, AChoiceThroughTheDriverReachesTheWindow) {
     window->SetWindowHandler2(nullptr, nullptr);
 }
 
+// The keyboard reaches the bar as a click does: F10 then Return chooses the first menu's first
+// item, Alt+letter opens the menu of that mnemonic; Alt+F4 closes the window as its close box does.
+TEST_F(WindowMenus, TheKeyboardChoosesFromTheBarAndAltF4Closes) {
+    CWindow* window = OpenWithMenu("File[Open,Save],Help");
+    SetForegroundWindow(window->GetWindowHandle());
+    CTestDriver::WaitIdle();
+    CTestDriver::PressKey(VK_F10);
+    CTestDriver::PressKey(VK_RETURN);
+    CTestDriver::WaitIdle();
+    EXPECT_EQ(window->MenuItemSelected(), 5001);
+    CTestDriver::KeyDown(VK_MENU);
+    CTestDriver::PressKey('F');
+    CTestDriver::KeyUp(VK_MENU);
+    CTestDriver::PressKey(VK_DOWN);
+    CTestDriver::PressKey(VK_RETURN);
+    CTestDriver::WaitIdle();
+    EXPECT_TRUE(window->MenuItemSelected("file:save"));
+    CTestDriver::KeyDown(VK_MENU);
+    CTestDriver::PressKey('H');
+    CTestDriver::KeyUp(VK_MENU);
+    CTestDriver::WaitIdle();
+    EXPECT_EQ(window->MenuItemSelected(), 5003);  // "Help", a command on the bar
+
+    EXPECT_FALSE(window->WindowClosing());
+    CTestDriver::KeyDown(VK_MENU);
+    CTestDriver::PressKey(VK_F1 + 3);  // F4
+    CTestDriver::KeyUp(VK_MENU);
+    CTestDriver::WaitIdle();
+    EXPECT_TRUE(window->WindowClosing());
+    EXPECT_TRUE(window->CloseButtonPressed());
+}
+
 TEST_F(WindowMenus, ItemsAreEnabledAndCheckedAtAnyDepth) {
     CWindow* window = OpenWithMenu("File[Open,Recent[One,Two]],Help");
     HWND hwnd = window->GetWindowHandle();
