@@ -45,3 +45,21 @@ def test_a_windows_float_prompt_takes_its_options(window, dialogs, options, answ
     assert _pycorv.WindowGetFloat(*args, **options) == value
     record = dialogs.Dialogs()[-1]
     assert record["entry"] == entry and buttons(record) == shown_buttons
+
+
+@pytest.mark.parametrize("options, line, cue, width", [
+    (Options('titlecell="Pick one"'), "Title Cell = -Pick one- -- 80 ", "Pick one", 200),
+    (Options('cbTitleCell="First",TitleCell="Second"'), "Title Cell = -First- -- 70 ", "First", 200),
+    (Options("Width=300"), "Title Cell = -- -- 0 ", "", 300),
+    (None, None, "", 200),
+], ids=["title cell", "cbTitleCell first", "width", "no options"])
+def test_a_combo_box_reads_its_title_cell_and_width_from_an_option_object(window, capfd, options, line, cue,
+                                                                          width):
+    capfd.readouterr()
+    args = (window, 10, 80, "a,b,c") + ((options,) if options is not None else ())
+    combo = _pycorv.WindowNewCombobox(*args)
+    assert combo > 0
+    printed = [text for text in capfd.readouterr().out.splitlines() if text.startswith("Title Cell")]
+    assert printed == ([line] if line else [])
+    assert _corvtest.ComboboxCue(combo) == cue
+    assert _corvtest.HandleRect(_corvtest.ControlHandle(combo))[2] == width
