@@ -454,11 +454,15 @@ void CDialogLayout::ClearItems() {
 void CDialogLayout::Free() {
     ClearItems();
     if (CWindow* window = Window()) {
-        window->Show(false);
+        // A window closed by its user (or the program's end) has been through the engine's close:
+        // hidden, its pixels handed back. Reused, it would show the next dialog without the texts
+        // drawn into it before it was shown; it goes instead.
+        const bool closed = m_closed || window->WindowClosing() || window->CloseButtonPressed(true);
         std::shared_ptr<const std::atomic<bool>> parentAlive =
             m_parent != nullptr ? m_parent->GetLiveToken() : std::shared_ptr<const std::atomic<bool>>();
-        if (!PoolWindow({window, m_windowAlive, m_parent, std::move(parentAlive), m_settings.createWidth,
-                         m_settings.createHeight}))
+        if (!closed) window->Show(false);
+        if (closed || !PoolWindow({window, m_windowAlive, m_parent, std::move(parentAlive),
+                                   m_settings.createWidth, m_settings.createHeight}))
             window->CloseWindow();
     }
     m_window = nullptr;

@@ -180,7 +180,8 @@ public:
     // Paints the dialog (icons composed with `engine`'s styles) and shows it when asked.
     bool Draw(CEngineCore* engine, bool show);
     // Runs until a button or Enter in an edit box is pressed, or the dialog window or its parent
-    // closes; the dialog's answer source (CDialogResponder) may press for a user.
+    // closes, or the program ends (CDialogRuns: then closed as by its close button); the dialog's
+    // answer source (CDialogResponder) may press for a user.
     bool RunModal();
     // Records a dialog shown without a modal run (CDialogResponder::NoteShown).
     void NoteShown();
@@ -209,6 +210,8 @@ public:
     const DialogItem& Item(int32_t index) const { return m_items[static_cast<size_t>(index)]; }
     int32_t ResultId() const { return m_resultId; }
     bool Closed() const { return m_closed; }
+    // The last run was ended by the program's end (CDialogRuns), not by its user.
+    bool EndedByExit() const { return m_endedByExit; }
     bool IconShown() const { return m_iconShown; }
     int32_t ButtonRowWidth() const { return m_buttonRowWidth; }
     SIZE PresetResult(int32_t k) const { return m_presetResult[k & 3]; }
@@ -244,6 +247,7 @@ private:
     // What the keys of the dialog's controls do: Escape presses Cancel (or Ok when it is the only
     // button), Tab moves the focus to the next control. GUI thread.
     void OnEscape();
+    void EndForExit();
     void OnTab(HWND from, bool backwards);
     void FocusFirst();
 
@@ -258,6 +262,7 @@ private:
     CWindow* m_parent = nullptr;
     CEngineCore* m_dialogEngine = nullptr;
     bool m_closed = false;
+    bool m_endedByExit = false;
     uint64_t m_recordId = 0;  // the dialog's record in CDialogResponder; 0 before its first run
     // The handlers outlive the controls that call them: the items (declared after) go first.
     std::unique_ptr<CButtonKeys> m_buttonKeys;

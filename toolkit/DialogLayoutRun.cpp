@@ -6,6 +6,7 @@
 #include "platform/win32.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/DialogResponder.h"
+#include "toolkit/DialogRuns.h"
 #include "toolkit/internal/DialogDc.h"
 #include "window/Window.h"
 
@@ -184,6 +185,8 @@ bool CDialogLayout::RunModal() {
         if (item.kind == kDialogEditBox) hasEdit = true;
     }
     std::optional<CDialogAnswer> answer = CDialogResponder::BeginRun(Describe(), DefaultAnswer(), m_recordId);
+    m_endedByExit = false;
+    const CDialogRuns::CRun run(window->GetWindowHandle());
 
     for (;;) {
         bool dialogClose = false, parentClose = false;
@@ -196,8 +199,12 @@ bool CDialogLayout::RunModal() {
         if (answered) {
             Apply(*answer);
             answer.reset();
-        } else {
+        } else if (!CDialogRuns::Ending()) {
             WaitForEvent();
+        }
+        if (CDialogRuns::Ending()) {
+            EndForExit();
+            break;
         }
         bool ended = false;
         for (DialogItem& item : m_items) {
@@ -217,7 +224,8 @@ bool CDialogLayout::RunModal() {
         if (answered) answer = CDialogResponder::AnswerAgain(m_recordId);
     }
 
-    m_closed = window == nullptr || window->WindowClosing();
+    window = Window();
+    m_closed = m_endedByExit || window == nullptr || window->WindowClosing();
     if (m_settings.disableParent && m_parent != nullptr) m_parent->Enable(true);
     std::string entry;
     for (DialogItem& item : m_items)
@@ -227,6 +235,16 @@ bool CDialogLayout::RunModal() {
         }
     CDialogResponder::EndRun(m_recordId, m_resultId, m_closed, entry);
     return true;
+}
+
+// The program ends: the dialog is closed as by its close button, and a button pressed meanwhile
+// does not count, so it gives its close value.
+void CDialogLayout::EndForExit() {
+    m_endedByExit = true;
+    m_resultId = kDialogNoButton;
+    for (DialogItem& item : m_items)
+        if (item.kind == kDialogButton && item.button) item.button->Pressed(false);
+    Apply(CDialogAnswer::Close());
 }
 
 void CDialogLayout::NoteShown() {

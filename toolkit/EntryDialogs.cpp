@@ -1,6 +1,7 @@
 // CDialogHelper: the entry dialogs for a floating-point number, an integer and a text. Each shows
 // the message, one edit box "EditBox1", a hint line, Ok and (unless cancelling is forbidden)
-// Cancel. The number dialogs insist on an entry when they may not be cancelled.
+// Cancel. The number dialogs insist on an entry when they may not be cancelled. A dialog that the
+// program's end closed (CDialogRuns) gives what Cancel gives.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -148,7 +149,7 @@ double CDialogHelper::GetFloat(const char* message, bool* cancelled, const ckw& 
 
     bool ownerClosing = false;
     const std::string entry = RunEntry(layout, EntryRequest{!options.noCancel, true}, &ownerClosing);
-    const bool wasCancelled = layout.ButtonPressed(kDialogCancel) || ownerClosing;
+    const bool wasCancelled = layout.ButtonPressed(kDialogCancel) || ownerClosing || layout.EndedByExit();
     layout.Free();
     if (cancelled != nullptr) *cancelled = wasCancelled;
     if (!entry.empty() && !wasCancelled) return std::atof(entry.c_str());
@@ -187,7 +188,7 @@ int32_t CDialogHelper::GetInteger(const char* message, bool* cancelled, const ck
 
     bool ownerClosing = false;
     const std::string entry = RunEntry(layout, EntryRequest{!read.noCancel, true}, &ownerClosing);
-    const bool wasCancelled = layout.ButtonPressed(kDialogCancel) || ownerClosing;
+    const bool wasCancelled = layout.ButtonPressed(kDialogCancel) || ownerClosing || layout.EndedByExit();
     layout.Free();
     if (cancelled != nullptr) *cancelled = wasCancelled;
     if (!entry.empty() && !wasCancelled) return static_cast<int32_t>(std::atol(entry.c_str()));
@@ -221,7 +222,7 @@ CTextString CDialogHelper::GetString(const char* message, bool* cancelled, const
 
     bool ownerClosing = false;
     const std::string entry = RunEntry(layout, EntryRequest{!noCancel, false}, &ownerClosing);
-    const bool wasCancelled = layout.ButtonPressed(kDialogCancel);
+    const bool wasCancelled = layout.ButtonPressed(kDialogCancel) || layout.EndedByExit();
     layout.Free();
     if (cancelled != nullptr) *cancelled = wasCancelled;
     if (!entry.empty() && !wasCancelled) result = entry.c_str();

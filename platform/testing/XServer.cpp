@@ -146,6 +146,25 @@ bool CXServer::Start(int width, int height, std::string* why) {
     return true;
 }
 
+bool CXServer::Attach(const std::string& display, std::string* why) {
+    Stop();
+#if !CORV_HAVE_XTEST
+    *why = "this build has no X11/XTEST libraries (libx11-dev, libxtst-dev)";
+    return false;
+#endif
+    if (display.empty()) {
+        *why = "no display named (DISPLAY is not set)";
+        return false;
+    }
+    m_name = display;
+    if (!Connect()) {
+        *why = "cannot connect to the X server on " + m_name + " or it has no XTEST";
+        Disconnect();
+        return false;
+    }
+    return true;
+}
+
 void CXServer::Stop() {
     Disconnect();
     if (m_pid <= 0) return;

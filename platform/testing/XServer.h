@@ -27,9 +27,13 @@ public:
     // Starts Xvfb with one screen of width x height x 24 on a display number it picks, and
     // connects. False, with the reason, when it does not start within a few seconds.
     bool Start(int width, int height, std::string* why);
-    // Closes the connection and ends the server (SIGTERM, then SIGKILL), waiting for it.
+    // Connects to a server that is already running (":N", as DISPLAY names it) without owning it:
+    // Stop and Kill then only close the connection. False, with the reason, when it cannot.
+    bool Attach(const std::string& display, std::string* why);
+    // Closes the connection and ends the server (SIGTERM, then SIGKILL), waiting for it; an attached
+    // server is left running.
     void Stop();
-    // Closes the connection, then kills the server at once, as a crash would.
+    // Closes the connection, then kills the server at once, as a crash would (not an attached one).
     void Kill();
     // ":N", for DISPLAY.
     const std::string& Name() const { return m_name; }

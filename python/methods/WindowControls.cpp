@@ -101,12 +101,21 @@ PyObject* WindowNewCombobox(PyObject*, PyObject* args) {
         const Position at = RequiredPosition(slots[1], slots[2]);
         ProcessedOptions options(slots, nullptr);
         int32_t width = 200;
-        const char* titleCell = "";
+        CTextString titleCell;
         if (options.processed) {
-            width = SizeKeyword(options.table, kwId::Width, kwId::WidthF).value_or(200);
+            // The call takes no keywords: its options come as option objects, whose text makes no
+            // nodes. What the chain lacks is read from that text.
+            const CCallOptions text(options.keywords.optText);
+            std::optional<int32_t> chainWidth = SizeKeyword(options.table, kwId::Width, kwId::WidthF);
+            bool found = false;
+            const int32_t textWidth = text.Reader().GetIntEx("Width", found);
+            width = chainWidth ? *chainWidth : found ? textWidth : 200;
             if (const char* const* cell = options.table.Get<const char*>(kwId::TitleCell); cell && *cell)
                 titleCell = *cell;
-            std::printf("Title Cell = -%s- -- %d \n", titleCell, static_cast<unsigned char>(titleCell[0]));
+            if (titleCell.IsEmpty()) titleCell = text.Reader().GetString("cbTitleCell");
+            if (titleCell.IsEmpty()) titleCell = text.Reader().GetString("TitleCell");
+            std::printf("Title Cell = -%s- -- %d \n", titleCell.GetText(),
+                        static_cast<unsigned char>(titleCell.GetText()[0]));
             std::fflush(stdout);
         }
         Report(kDebugInfo, "Name  = %s", items);
@@ -114,7 +123,7 @@ PyObject* WindowNewCombobox(PyObject*, PyObject* args) {
         Report(kDebugInfo, "Loc   = %d,%d", at.x, at.y);
         if (!TakesControls(window)) return 0;
         CComboBox* box = window.NewComboBox(at.x, at.y, width, items, options.keywords.Chain());
-        if (box != nullptr && *titleCell != 0) box->SetTitleCell(titleCell);
+        if (box != nullptr && !titleCell.IsEmpty()) box->SetTitleCell(titleCell.GetText());
         return RegisterControl(ObjectKind::ComboBox, box);
     });
 }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "toolkit/Corvane.h"
+#include "toolkit/DialogRuns.h"
 
 namespace Corv {
 
@@ -80,11 +81,16 @@ void WaitForTrampolines() {
     }
 }
 
-// Registered with atexit: runs before the interpreter is torn down.
+// Registered with atexit: runs before the interpreter is torn down. A callback waiting in a
+// dialog would never return without a user: every dialog running ends as if its close button were
+// pressed, and so does any the callbacks open before they return. Dialogs shown after that (another
+// exit function's) wait for their user again.
 PyObject* CloseGateAtExit(PyObject*, PyObject*) {
     gateClosed.store(true);
     CCorvane::RemoveEventCallback();
-    WaitForTrampolines();
+    Py_BEGIN_ALLOW_THREADS CDialogRuns::EndAll(true);
+    Py_END_ALLOW_THREADS WaitForTrampolines();
+    CDialogRuns::EndAll(false);
     Py_RETURN_NONE;
 }
 

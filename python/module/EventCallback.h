@@ -9,8 +9,9 @@
 //
 // Interpreter exit: installing the trampoline the first time registers a Python atexit function.
 // It runs while the interpreter is still whole, closes the gate (events from then on never reach
-// Python) and waits, with the lock released, until no trampoline is in flight. A callback that is
-// still running after a grace period is interrupted with SystemExit.
+// Python), ends every toolkit dialog still running as its close button would (a callback waiting
+// in one then returns), and waits, with the lock released, until no trampoline is in flight. A
+// callback that is still running after a grace period is interrupted with SystemExit.
 //
 // A callback's exception is reported as unraisable (printed with its traceback) and cleared; the
 // program goes on.

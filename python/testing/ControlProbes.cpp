@@ -15,6 +15,7 @@
 #include "options/KeywordConstructors.h"
 #include "platform/base/Text.h"
 #include "platform/testing/TestDriver.h"
+#include "platform/win32.h"
 #include "python/methods/SliderRecord.h"
 #include "python/module/ModuleState.h"
 #include "python/module/ObjectRegistry.h"
@@ -147,6 +148,18 @@ PyObject* ControlText(PyObject*, PyObject* id) {
     return PyUnicode_DecodeUTF8(text, static_cast<Py_ssize_t>(std::strlen(text)), "replace");
 }
 
+// ComboboxCue(id): the text a combo box id shows while nothing is selected ("" for none), or None.
+PyObject* ComboboxCue(PyObject*, PyObject* id) {
+    auto* combo = Find<CComboBox>(id, ObjectKind::ComboBox);
+    if (combo == nullptr) Py_RETURN_NONE;
+    wchar_t cue[256] = {};
+    LRESULT shown = 0;
+    Py_BEGIN_ALLOW_THREADS shown =
+        SendMessageW(combo->GetWindowHandle(), CB_GETCUEBANNER, reinterpret_cast<WPARAM>(cue), 256);
+    Py_END_ALLOW_THREADS if (shown == CB_ERR) Py_RETURN_NONE;
+    return PyUnicode_FromWideChar(cue, -1);
+}
+
 // Checkbox(window id, text, x, y): a check box on the window, registered as a Button; its id.
 PyObject* Checkbox(PyObject*, PyObject* args) {
     PyObject* windowId = nullptr;
@@ -225,6 +238,7 @@ PyMethodDef methods[] = {
     {"UnbindSliderList", UnbindSliderList, METH_O, "UnbindSliderList(id): the binding and its count gone"},
     {"RadioGroup", RadioGroup, METH_VARARGS, "RadioGroup(window, name, labels): a registered group id"},
     {"ControlText", ControlText, METH_O, "ControlText(id): a button's caption or an input box's text"},
+    {"ComboboxCue", ComboboxCue, METH_O, "ComboboxCue(id): what a combo box shows while nothing is picked"},
     {"Checkbox", Checkbox, METH_VARARGS, "Checkbox(window, text, x, y): a registered check box id"},
     {"DragClient", DragClient, METH_VARARGS, "DragClient(hwnd, x, y, dx, dy): press, move, release"},
     {"MoveMouseTo", MoveMouseTo, METH_VARARGS, "MoveMouseTo(hwnd, x, y): the mouse to a client point"},

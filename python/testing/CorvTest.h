@@ -13,5 +13,6 @@ PyMethodDef* ControlProbeMethods();
 PyMethodDef* DialogProbeMethods();
 PyMethodDef* PictureProbeMethods();
 PyMethodDef* PickProbeMethods();
+PyMethodDef* XServerProbeMethods();
 
 }  // namespace Corv::Testing

@@ -32,7 +32,7 @@ extern "C" __attribute__((visibility("default"))) PyObject* PyInit__corvtest() {
         for (PyMethodDef* table : {Corv::Testing::DriverMethods(), Corv::Testing::ProbeMethods(),
                                    Corv::Testing::WindowProbeMethods(), Corv::Testing::ControlProbeMethods(),
                                    Corv::Testing::DialogProbeMethods(), Corv::Testing::PictureProbeMethods(),
-                                   Corv::Testing::PickProbeMethods()})
+                                   Corv::Testing::PickProbeMethods(), Corv::Testing::XServerProbeMethods()})
             for (PyMethodDef* row = table; row->ml_name != nullptr; ++row) methods.push_back(*row);
         methods.push_back({nullptr, nullptr, 0, nullptr});
     }

@@ -84,16 +84,18 @@ PyObject* WindowExitButton(PyObject*, PyObject* args) {
 
 PyObject* WinConsoleGetNumber(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"ConsoleGetNumber", "(id,text)", 2};
-    return AskNumber(kSpec, args, kwargs, [](CWindow& window, const char* text, const ckw& options) {
-        return window.ConsoleGetInteger(text, options);
-    });
+    return AskNumber(kSpec, args, kwargs, PromptPlace::Console,
+                     [](CWindow& window, const char* text, const ckw& options) {
+                         return window.ConsoleGetInteger(text, options);
+                     });
 }
 
 PyObject* WinConsoleGetFloat(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"ConsoleGetFloat", "(id,text)", 2};
-    return AskNumber(kSpec, args, kwargs, [](CWindow& window, const char* text, const ckw& options) {
-        return window.ConsoleGetFloat(text, options);
-    });
+    return AskNumber(kSpec, args, kwargs, PromptPlace::Console,
+                     [](CWindow& window, const char* text, const ckw& options) {
+                         return window.ConsoleGetFloat(text, options);
+                     });
 }
 
 }  // namespace

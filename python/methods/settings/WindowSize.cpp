@@ -66,16 +66,18 @@ PyObject* WindowGetWindowPointer(PyObject*, PyObject* args) {
 
 PyObject* WindowGetInteger(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"GetInteger", "(id,msg,options)", 0};
-    return AskNumber(kSpec, args, kwargs, [](CWindow&, const char* text, const ckw& options) {
-        return CCorvane::GetInteger(text != nullptr ? text : "", options);
-    });
+    return AskNumber(kSpec, args, kwargs, PromptPlace::Dialog,
+                     [](CWindow&, const char* text, const ckw& options) {
+                         return CCorvane::GetInteger(text != nullptr ? text : "", options);
+                     });
 }
 
 PyObject* WindowGetFloat(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"GetFloat", "(id,msg,options)", 0};
-    return AskNumber(kSpec, args, kwargs, [](CWindow&, const char* text, const ckw& options) {
-        return CCorvane::GetFloat(text != nullptr ? text : "", options);
-    });
+    return AskNumber(kSpec, args, kwargs, PromptPlace::Dialog,
+                     [](CWindow&, const char* text, const ckw& options) {
+                         return CCorvane::GetFloat(text != nullptr ? text : "", options);
+                     });
 }
 
 }  // namespace

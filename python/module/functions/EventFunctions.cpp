@@ -60,8 +60,10 @@ void RefreshBoundSlider(stSliderClass_t& record) {
     record.pending = false;
 }
 
+// Every bound list brought up to date. The event flag is neither read nor cleared: the wait that
+// follows (or just ended) owns it, so a pending event still ends that wait at once.
 void RefreshBoundSliders() {
-    if (BoundSliderCount.load() <= 0 || !CCorvane::EventPending(false)) return;
+    if (BoundSliderCount.load() <= 0) return;
     std::printf("Looking for exec event -- num controls = %d\n", RegistryIdCounter());
     std::fflush(stdout);
     ForEachRegisteredObject(static_cast<int>(ObjectKind::Slider),
@@ -84,14 +86,17 @@ PyObject* RunUndispatched(Body&& body) {
     return PyBool_FromLong(answer ? 1 : 0);
 }
 
-// Called from the event callback (on the GUI thread, inside an event), the toolkit's event wait
-// answers false at once, so a wait loop there ends; the slider refresh is skipped there too, as it
-// would take the pending event.
+// The bound lists are refreshed before the wait (a slider the user moved while the program was
+// busy) and again once an event ended it (the move that woke it), so a loop around GetEvent always
+// sees the slider's position. Called from the event callback (on the GUI thread, inside an event),
+// the toolkit's event wait answers false at once, so a wait loop there ends; no refresh there.
 PyObject* GetEvent(PyObject*, PyObject*) {
     return RunUndispatched([] {
         if (CEngineCore::OnGuiThread()) return false;
         RefreshBoundSliders();
-        return Unlocked([] { return CCorvane::GetEvent(true); });
+        const bool event = Unlocked([] { return CCorvane::GetEvent(true); });
+        if (event) RefreshBoundSliders();
+        return event;
     });
 }
 

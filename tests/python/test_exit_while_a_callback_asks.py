@@ -1,0 +1,80 @@
+"""A program whose event callback waits in a dialog when the script ends: the exit ends every
+dialog still up as if its close button were pressed, each callback gets its dialog's cancel value
+and returns, and the process ends at once instead of waiting out its time limit. The callback is
+entered again while its first dialog comes up (each event of any window enters it), so the
+dialogs are nested. Headless with the dialogs held up for a user, and on a display where they
+are real windows and the clicks come through the X server."""
+
+import time
+
+
+from conftest import run_python
+from xdisplay import x_display  # noqa: F401  (the fixture)
+
+PROGRAM = """
+    import os, time
+    import _pycorv, _corvtest
+
+    ASKS = [
+        ("YesNoWindow", lambda: _pycorv.YesNoWindow("Proceed?")),
+        ("OkCancelWindow", lambda: _pycorv.OkCancelWindow("Go on?")),
+        ("YesNoCancelWindow", lambda: _pycorv.YesNoCancelWindow("Save the file?", title="Q3")),
+        ("GetFloat", lambda: (_pycorv.GetFloat("Rate?", default=2.5), _pycorv.Canceled())),
+        ("GetInteger", lambda: (_pycorv.GetInteger("Rows?", default=9), _pycorv.Canceled())),
+        ("GetString", lambda: (_pycorv.GetString("Name?"), _pycorv.Canceled())),
+    ]
+    on_display = os.environ["CORV_DISPLAY"] == "sdl"
+    _corvtest.SetDialogHold(True)  # headless: up until a user answers (on a display they are)
+    window = _pycorv.NewWindow("main", width=200, height=120)
+    hwnd = _corvtest.WindowHandle(window)
+    asked = []
+
+    def on_event():
+        if len(asked) < len(ASKS):
+            name, ask = ASKS[len(asked)]
+            asked.append(name)
+            print(name, "gave", ask(), flush=True)
+
+    def click():
+        if on_display:
+            _corvtest.XFlush()
+            _corvtest.XClick(*_corvtest.XClientPoint(hwnd, 5, 5))
+        else:
+            _corvtest.Click(hwnd, 5, 5)
+
+    _pycorv.SetEventCallback(on_event)
+    deadline = time.monotonic() + 10
+    while len(asked) < len(ASKS) and time.monotonic() < deadline:
+        click()
+        time.sleep(0.1)
+    print("asked", len(asked), "waiting", _corvtest.WaitForDialog(5000) is not None, flush=True)
+    print("script ends at", time.time(), flush=True)
+"""
+
+CANCEL_VALUES = ["YesNoWindow gave False", "OkCancelWindow gave False", "YesNoCancelWindow gave 0",
+                 "GetFloat gave (2.5, True)", "GetInteger gave (9, True)", "GetString gave ('', True)"]
+
+
+def check_ended_promptly(stdout, returncode, ended_at, report):
+    lines = stdout.splitlines()
+    assert "asked 6 waiting True" in lines, report
+    script_end = float(next(line for line in lines if line.startswith("script ends at")).split()[-1])
+    assert ended_at - script_end < 4, report  # the time limit is 10 s
+    assert returncode == 0, report
+    assert sorted(line for line in lines if " gave " in line) == sorted(CANCEL_VALUES), report
+    # The innermost dialog ends first, then each callback below it returns in turn.
+    gave = [line.split()[0] for line in lines if " gave " in line]
+    assert gave == [name.split()[0] for name in reversed(CANCEL_VALUES)], report
+
+
+def test_the_exit_ends_held_dialogs_of_nested_callbacks_headless():
+    done = run_python(PROGRAM, env={"CORV_DISPLAY": "headless"}, timeout=60)
+    ended_at = time.time()
+    check_ended_promptly(done.stdout, done.returncode, ended_at,
+                         f"exit status {done.returncode}\n{done.stdout}\n{done.stderr}")
+
+
+def test_the_exit_ends_dialogs_of_nested_callbacks_on_a_display(x_display):
+    done = x_display.run(PROGRAM, timeout=60)
+    ended_at = time.time()
+    check_ended_promptly(done.stdout, done.returncode, ended_at, done.report())
