@@ -55,11 +55,13 @@ inline bool IsChildRole(const char* role) {
 }
 
 // Starts Xvfb before the first test and ends it after the last. A child process uses whatever
-// display its parent gave it.
+// display its parent gave it. Several test files of one executable may each register it: the
+// first starts the server, the others find it running (two servers would leave the display
+// backend and the test's input on different screens).
 class CXvfbEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        if (IsChild()) return;
+        if (IsChild() || !Server().Name().empty()) return;
         std::string why;
         if (!CXServer::Available(&why)) GTEST_SKIP() << "display tests skipped: " << why;
         ASSERT_TRUE(Server().Start(kScreenWidth, kScreenHeight, &why)) << why;

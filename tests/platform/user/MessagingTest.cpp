@@ -259,9 +259,20 @@ protected:
             returned = true;
         });
     }
+    // Waits until the GUI thread's answer has made `count` suspensions of the caller: on a loaded
+    // machine a fixed sleep can end before the caller's message has even been handled.
+    bool AwaitSuspensions(int count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (suspensions.load() < count) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
     CGuiThread gui;
     HWND target = nullptr;
     std::thread caller;
+    std::atomic<int> suspensions{0};
     std::atomic<HANDLE> callerHandle{nullptr};
     std::atomic<bool> done{false};
     std::atomic<bool> sawDone{false};
@@ -272,9 +283,11 @@ TEST_F(Suspension, ASuspendedSenderDoesNotReturnUntilResumed) {
     Answers() = [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
         if (message != kAsk) return std::nullopt;
         EXPECT_EQ(SuspendThread(reinterpret_cast<HANDLE>(lParam)), 0u);
+        ++suspensions;
         return 0;
     };
     StartCaller();
+    ASSERT_TRUE(AwaitSuspensions(1));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_FALSE(returned.load());
     done = true;
@@ -308,10 +321,11 @@ TEST_F(Suspension, CountsNest) {
         HANDLE h = reinterpret_cast<HANDLE>(lParam);
         SuspendThread(h);
         SuspendThread(h);
+        suspensions += 2;
         return 0;
     };
     StartCaller();
-    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    ASSERT_TRUE(AwaitSuspensions(2));
     EXPECT_EQ(ResumeThread(callerHandle.load()), 2u);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_FALSE(returned.load());
