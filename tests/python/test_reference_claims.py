@@ -8,6 +8,7 @@ import pytest
 
 import _corvtest
 import _pycorv as corv
+from conftest import run_python
 from windows import attribute_warnings, new_window
 
 
@@ -121,19 +122,26 @@ def combo_selections():
 
 
 def closed_dev_panel():
-    """The toolkit's panel, closed by its Close button: hidden, still working, still closed."""
-    first = corv.DevButton("A")
-    corv.DevWindowClosed(True)  # gives the panel its Close button
-    panel = _corvtest.ControlHandle(first)
-    panel = [w for w in _corvtest.ListWindows() if w["hwnd"] == panel][0]["parent"]
-    _corvtest.WaitIdle()
-    (close,) = [w["hwnd"] for w in _corvtest.ListWindows() if w["parent"] == panel and w["title"].strip() == "Close"]
-    _corvtest.Click(close, 5, 5)
-    _corvtest.WaitIdle()
-    visible = [w["visible"] for w in _corvtest.ListWindows() if w["hwnd"] == panel][0]
-    added = corv.DevButton("B")
-    return (corv.DevWindowClosed(False), visible, added > 0, corv.ButtonSetText(first, "AA"),
-            _corvtest.ControlText(first), corv.DevWindowClosed(False))
+    """The toolkit's panel, closed by its Close button: hidden, still working, still closed. In a
+    program of its own: the panel is one per process, and other tests use it."""
+    result = run_python("""
+        import _pycorv as corv, _corvtest
+        first = corv.DevButton("A")
+        corv.DevWindowClosed(True)  # gives the panel its Close button
+        handle = _corvtest.ControlHandle(first)
+        panel = [w for w in _corvtest.ListWindows() if w["hwnd"] == handle][0]["parent"]
+        _corvtest.WaitIdle()
+        (close,) = [w["hwnd"] for w in _corvtest.ListWindows()
+                    if w["parent"] == panel and w["title"].strip() == "Close"]
+        _corvtest.Click(close, 5, 5)
+        _corvtest.WaitIdle()
+        visible = [w["visible"] for w in _corvtest.ListWindows() if w["hwnd"] == panel][0]
+        added = corv.DevButton("B")
+        print((corv.DevWindowClosed(False), visible, added > 0, corv.ButtonSetText(first, "AA"),
+               _corvtest.ControlText(first), corv.DevWindowClosed(False)))
+    """)
+    assert result.returncode == 0, result.stderr
+    return result.stdout.strip().splitlines()[-1]
 
 
 def right_clicked_while_held():
@@ -273,7 +281,7 @@ CLAIMS = [
     ("a before/after view ignores at, size and zoombox", before_after_ignores_place_size_and_zoombox, (True, True)),
     ("ComboboxSetSelection past the end, below -1, -1", combo_selections, [3, 0, -1]),
     ("a dev panel closed by the user is hidden and keeps working", closed_dev_panel,
-     (True, False, True, True, "AA", True)),
+     "(True, False, True, True, 'AA', True)"),
     ("WindowMouseRClicked is true while held, cleared by the release", right_clicked_while_held, (True, False)),
     ("a wheel step in range sets ReturnPressed, one held at a bound WheelMoved", wheel_flags,
      [("6", True, False), ("6", False, True)]),
