@@ -215,6 +215,31 @@ def get_float_reads_range():
     return value
 
 
+def exit_button_on_a_closed_window():
+    window = new_window("closed")
+    _corvtest.PressClose(window)
+    _corvtest.WaitIdle()
+    result = corv.WindowExitButton(window, "Done")
+    return result, type(result)
+
+
+class Opt:
+    def __init__(self, text):
+        self._opt__text = text
+
+
+def combo_title_cell():
+    box = corv.WindowNewCombobox(new_window("combo"), 10, 80, "a\nb", Opt('titlecell="Pick one",Width=120'))
+    return _corvtest.ComboboxCue(box), _corvtest.HandleRect(_corvtest.ControlHandle(box))[2]
+
+
+def nul_path():
+    try:
+        corv.ReadImageFile("ok.png\x00.bmp")
+    except ValueError as error:
+        return str(error)
+
+
 # ---- Numbers from numpy ----
 
 def numpy_ints_taken():
@@ -292,6 +317,9 @@ CLAIMS = [
     ("GetFloat reads range=", get_float_reads_range, 3.0),
     ("a headless GetInteger returns a default outside its range",
      lambda: corv.GetInteger("n?", default=500, range=(1, 5)), 500),
+    ("WindowExitButton on a closed window: 0 at once", exit_button_on_a_closed_window, (0, int)),
+    ("an option object gives a combo box its title cell and width", combo_title_cell, ("Pick one", 120)),
+    ("a path with a NUL raises ValueError", nul_path, "embedded null byte"),
     ("numpy ints are taken by shapes, combo selection and opacity", numpy_ints_taken, ((255, 0, 0), 2, 100)),
     ("numpy ints are refused by SliderSetPos, the input box numbers and Fast drawing", numpy_ints_refused,
      [False, 0, "raises", False, "raises"]),
