@@ -9,7 +9,7 @@ import pytest
 import _corvtest
 import _pycorv as corv
 from conftest import run_python
-from windows import attribute_warnings, new_window
+from windows import new_window
 
 
 def drawn_at(window, x, y):
@@ -79,35 +79,39 @@ PICTURE = np.zeros((20, 30, 3), np.uint8)
 
 # ---- Keywords that warn or are not read ----
 
-def posvalue_warns_and_binds():
-    bound = [0]
-    result, texts = attribute_warnings(lambda: corv.DevSlider("Radius", range=(10, 140), default=90,
-                                                               posvalue=bound))
-    return texts, bound
+def in_own_program(code):
+    """The last line a program of its own printed: for calls that leave top-level windows (forms,
+    views and their zoom boxes, the toolkit's panel) which would cover the windows of later tests."""
+    result = run_python("import warnings, numpy as np, _pycorv as corv, _corvtest\n" + code)
+    assert result.returncode == 0, result.stderr
+    return result.stdout.strip().splitlines()[-1]
 
 
-def quick_form_titles():
-    def title(*args, **keywords):
-        return _corvtest.WindowState(corv.QuickForm(*args, **keywords)[0])["title"]
-    with warnings.catch_warnings():
-        warnings.simplefilter("ignore", AttributeError)
-        return title('Title="My title"'), title(title="T2"), title(label="L3")
+QUICK_FORM_TITLES = """
+warnings.simplefilter("ignore", AttributeError)
+def title(*args, **keywords):
+    return _corvtest.WindowState(corv.QuickForm(*args, **keywords)[0])["title"]
+print((title('Title="My title"'), title(title="T2"), title(label="L3")))
+"""
 
+POSVALUE = """
+from windows import attribute_warnings
+bound = [0]
+result, texts = attribute_warnings(lambda: corv.DevSlider("Radius", range=(10, 140), default=90, posvalue=bound))
+print((texts, bound))
+"""
 
-def top_level_rects():
+BEFORE_AFTER_PLACES = """
+def rects():
     return {w["title"]: _corvtest.HandleRect(w["hwnd"]) for w in _corvtest.ListWindows()
             if w["visible"] and w["depth"] == 0}
-
-
-def before_after_ignores_place_size_and_zoombox():
-    picture = np.zeros((40, 60, 3), np.uint8)
-    plain = corv.ImgBeforeAfter(picture, picture, title="Plain")
-    plain_rect = top_level_rects()["Plain (100%)"]
-    corv.ImgBeforeAfterCloseWindow(plain)
-    placed = corv.ImgBeforeAfter(picture, picture, at=(300, 200), size=(500, 400), zoombox=False, title="Placed")
-    rects = top_level_rects()
-    corv.ImgBeforeAfterCloseWindow(placed)
-    return rects["Placed (100%)"] == plain_rect, "Zoom Box" in rects
+picture = np.zeros((40, 60, 3), np.uint8)
+plain = corv.ImgBeforeAfter(picture, picture, title="Plain")
+plain_rect = rects()["Plain (100%)"]
+corv.ImgBeforeAfterCloseWindow(plain)
+placed = corv.ImgBeforeAfter(picture, picture, at=(300, 200), size=(500, 400), zoombox=False, title="Placed")
+print((rects()["Placed (100%)"] == plain_rect, "Zoom Box" in rects()))
+"""
 
 
 # ---- Controls ----
@@ -299,11 +303,12 @@ CLAIMS = [
     ("int8 grey is taken", lambda: picture_accepted(np.zeros((20, 30), np.int8)), True),
     ("int64 grey is taken", lambda: picture_accepted(np.zeros((20, 30), np.int64)), True),
     ("uint16 is refused", lambda: picture_accepted(np.zeros((20, 30, 3), np.uint16)), "refused"),
-    ("posvalue= warns and still binds", posvalue_warns_and_binds,
-     (['DevSlider(): Do not recognize keyword "posvalue"'], [90.0])),
-    ("QuickForm reads option words, label=, not title=", quick_form_titles,
-     ("My title", "Pycorv Quickform Window", "L3")),
-    ("a before/after view ignores at, size and zoombox", before_after_ignores_place_size_and_zoombox, (True, True)),
+    ("posvalue= warns and still binds", lambda: in_own_program(POSVALUE),
+     """(['DevSlider(): Do not recognize keyword "posvalue"'], [90.0])"""),
+    ("QuickForm reads option words, label=, not title=", lambda: in_own_program(QUICK_FORM_TITLES),
+     "('My title', 'Pycorv Quickform Window', 'L3')"),
+    ("a before/after view ignores at, size and zoombox", lambda: in_own_program(BEFORE_AFTER_PLACES),
+     "(True, True)"),
     ("ComboboxSetSelection past the end, below -1, -1", combo_selections, [3, 0, -1]),
     ("a dev panel closed by the user is hidden and keeps working", closed_dev_panel,
      "(True, False, True, True, 'AA', True)"),
