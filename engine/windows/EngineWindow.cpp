@@ -291,16 +291,6 @@ HBITMAP CEngineWindow::CreateDibSection(int32_t width, int32_t height, HDC dc) {
     return m_surface.MakeDibSurface(width, height, dc);
 }
 
-namespace {
-
-// What a bitmap of the platform can be: at most 32767 pixels a side and 1 GiB of pixels.
-bool BitmapSizeAllowed(int64_t width, int64_t height) {
-    constexpr int64_t kMaxSide = 32767, kMaxBytes = int64_t{1} << 30;
-    return width <= kMaxSide && height <= kMaxSide && width * height * 4 <= kMaxBytes;
-}
-
-}  // namespace
-
 bool CEngineWindow::GrowBackBuffer(int32_t width, int32_t height) {
     CDrawLock lock(*this, kLockUpdate);
     if (!lock || m_surface.MemoryDc() == nullptr) return false;
@@ -309,8 +299,8 @@ bool CEngineWindow::GrowBackBuffer(int32_t width, int32_t height) {
     if (width <= backWidth && height <= backHeight) return true;
     const int32_t newWidth = width > backWidth ? width : backWidth;
     const int32_t newHeight = height > backHeight ? height : backHeight;
-    // A canvas no bitmap could ever hold is refused, as it was when its pixels were made at once.
-    if (!BitmapSizeAllowed(newWidth, newHeight)) return false;
+    // A canvas beyond a window's size limit is refused, as it was when its pixels were made at once.
+    if (!CWindowSize::WithinLimit(newWidth, newHeight)) return false;
     m_size.SetBack(newWidth, newHeight);
     RECT client{};
     GetClientRect(m_handle, &client);
