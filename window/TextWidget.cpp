@@ -127,6 +127,7 @@ void CTextWidget::Create(const char* text, const ckw& options) {
         const auto extra = static_cast<int32_t>(
             givenWidth < 0 ? std::min(-static_cast<int64_t>(givenWidth), int64_t{kMaxExtraWidth}) : 0);
         m_width = PackedLow(GetTextSize(static_cast<HFONT>(nullptr), text)) + extra;
+        HoldToParent(m_width, m_height);  // a text no window could show
         SetWindowSize(m_width, m_height, true);
     }
     if (autoHeight) {

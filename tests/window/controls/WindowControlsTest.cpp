@@ -249,6 +249,11 @@ TEST_F(WindowControlOptions, ControlsPastTheSizeLimitAreHeldToTheirWindow) {
          false},
         {"text widget", window->TextWidget(10, 10, kHuge, kHuge, "t", kwNone)->GetWindowHandle(), canvas,
          true},
+        // Sized to a text wider than any window: as wide as its window, as tall as its font.
+        {"long text widget",
+         window->TextWidget(10, 10, 0, 0, std::string(20000, 'W').c_str(), kwNone)->GetWindowHandle(),
+         {canvas.cx, -1},
+         true},
     };
     for (const Made& m : made) {
         ASSERT_NE(m.hwnd, nullptr) << m.kind;
@@ -259,7 +264,9 @@ TEST_F(WindowControlOptions, ControlsPastTheSizeLimitAreHeldToTheirWindow) {
             GetWindowRect(m.hwnd, &box);
         }
         EXPECT_EQ(box.right - box.left, m.size.cx) << m.kind;
-        EXPECT_EQ(box.bottom - box.top, m.size.cy) << m.kind;
+        if (m.size.cy >= 0) {
+            EXPECT_EQ(box.bottom - box.top, m.size.cy) << m.kind;
+        }
     }
 }
 
