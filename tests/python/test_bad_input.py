@@ -121,7 +121,8 @@ from pycorv_standin import Options
 
 big = 2**31 - 1
 problems = []
-for title, args, keywords in [("int", (), {"width": big, "height": 80}), ("float", (), {"width": 1e10, "height": 80}),
+for title, args, keywords in [("int", (), {"width": big, "height": 80}),
+                              ("float", (), {"width": 1e10, "height": 80}),
                               ("inf", (), {"width": math.inf, "height": 80}),
                               ("option", (Options("SizeX=2147483648"),), {})]:
     size = _pycorv.WindowGetWindowSize(_pycorv.NewWindow(title, *args, **keywords))
@@ -145,7 +146,8 @@ def cursor_after(text, setting, value, start=(0, 0)):
 # The write position is kept within a range far past any window; writing never takes it further.
 _pycorv.WindowSetWritePos(w, big, big)
 reach = _corvtest.WindowState(w)["cursor"][0]
-cases = [("a\\nb", _pycorv.WindowSetWritePadding, big, (0, 0)), ("a\\nb\\nc", _pycorv.WindowSetWriteIndent, big, (0, 0))]
+cases = [("a\\nb", _pycorv.WindowSetWritePadding, big, (0, 0)),
+         ("a\\nb\\nc", _pycorv.WindowSetWriteIndent, big, (0, 0))]
 cases += [(text, _pycorv.WindowSetWriteIndent, 0, start) for text in ("a\\nb", "a" * 50, "\\n" * 5)
           for start in [(big, big), (-big - 1, -big - 1), (big, 0), (0, big)]]
 for text, setting, value, start in cases:
