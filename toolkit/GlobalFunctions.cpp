@@ -11,6 +11,7 @@
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
+#include "engine/windows/WindowSize.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"
 #include "platform/win32.h"
@@ -146,6 +147,10 @@ CWindow* MakeTopLevelWindow(int32_t x, int32_t y, int32_t width, int32_t height,
     }
     if (debugForms && (Flag(table, kwId::RunletMode) || Flag(table, kwId::DebugMode)))
         CCorvane::EnterDebugMode();
+    // A size beyond the size limit is made at the limit, and the frame is fitted to that size below.
+    const SIZE held = CWindowSize::AtLimit(w, h);
+    w = held.cx;
+    h = held.cy;
 
     CWindow* window = NewWindow(host, x, y, w, h, title != nullptr ? title : "", nodes);
     if (window == nullptr || !window->isValid()) return &EmptyWindow();

@@ -91,6 +91,7 @@ void CTextWidget::Create(const char* text, const ckw& options) {
     const bool autoHeight = m_height < 1, autoWidth = m_width < 1;
     if (autoHeight) m_height = 10;
     if (autoWidth) m_width = 200;
+    HoldToParent(m_width, m_height);
 
     const char* const* name = table.Get<const char*>(kwId::Name);
     ckwList<2> windowOptions;
@@ -126,6 +127,7 @@ void CTextWidget::Create(const char* text, const ckw& options) {
         const auto extra = static_cast<int32_t>(
             givenWidth < 0 ? std::min(-static_cast<int64_t>(givenWidth), int64_t{kMaxExtraWidth}) : 0);
         m_width = PackedLow(GetTextSize(static_cast<HFONT>(nullptr), text)) + extra;
+        HoldToParent(m_width, m_height);  // a text no window could show
         SetWindowSize(m_width, m_height, true);
     }
     if (autoHeight) {
@@ -284,6 +286,16 @@ void CTextWidget::DrawText(const char* text) {
 
 // ---- Operations -------------------------------------------------------------------------------
 
+// A size no window could show is held to the parent window, as its child window is made: its
+// pixels (and the background captured for it) are then those of a window.
+void CTextWidget::HoldToParent(int32_t& width, int32_t& height) const {
+    const CEngineWindow* parent = m_parentWindow != nullptr ? m_parentWindow->GetWindowData() : nullptr;
+    if (parent == nullptr) return;
+    const SIZE held = parent->Size().HeldInside(width, height);
+    width = held.cx;
+    height = held.cy;
+}
+
 bool CTextWidget::Live() const {
     return m_bound && m_parentLink.IsOpen();
 }
@@ -304,7 +316,8 @@ void CTextWidget::Move(int32_t x, int32_t y) {
 
 bool CTextWidget::SetSize(PackedPair size) {
     if (m_widgetWindow == nullptr || !CWindow::isValid() || !Live()) return false;
-    const int32_t width = PackedLow(size), height = PackedHigh(size);
+    int32_t width = PackedLow(size), height = PackedHigh(size);
+    HoldToParent(width, height);
     SetWindowSize(width, height, true);
     m_width = width;
     m_height = height;

@@ -90,6 +90,7 @@ private:
     // Bound, and the parent window still open: a widget of a window closed by the toolkit draws,
     // moves and shows nothing more.
     bool Live() const;
+    void HoldToParent(int32_t& width, int32_t& height) const;
     void Create(const char* text, const ckw& options);
     void ReadPlacement(const kwTable& table);
     void Fade(const CBitmap* background);

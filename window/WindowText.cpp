@@ -196,7 +196,8 @@ bool CWindow::SetWritePos(int32_t x, int32_t y) {
 
 bool CWindow::SetWriteIndent(int32_t indent) {
     if (!Usable()) return false;
-    if (indent < 0) indent = 0;
+    // Both kept within the text position limit, as the write position is.
+    indent = TextPosition(indent < 0 ? 0 : indent);
     CDrawLock lock(*m_data, kLockCursor);
     if (!lock) return false;
     m_data->Text().State().leftMargin = indent;
@@ -208,7 +209,7 @@ bool CWindow::SetWritePadding(int32_t padding) {
     if (!Usable()) return false;
     CDrawLock lock(*m_data, kLockCursor);
     if (!lock) return false;
-    m_data->Text().State().lineGap = padding < 0 ? 0 : padding;
+    m_data->Text().State().lineGap = TextPosition(padding < 0 ? 0 : padding);
     return true;
 }
 
@@ -371,7 +372,7 @@ void CWindow::WriteUnplaced(const char* text, const WriteOptions& o) {
     const bool toCorner = o.region.set && !o.xSet && !o.ySet;
     if (o.xSet) {
         CDrawLock lock(*m_data, kLockCursor);
-        if (lock) state.leftMargin = o.x;
+        if (lock) state.leftMargin = TextPosition(o.x);
     }
     if (toCorner) SetCursor(o.region.x, o.region.y);
     WriteToEngine(text);

@@ -207,10 +207,18 @@ void SizeToText(void* data) {
         const bool check = IsCheckStyle(c);
         const int extra =
             check ? (c.noCheckMark ? 0 : GetSystemMetrics(SM_CXMENUCHECK) + 5) : metrics.tmMaxCharWidth;
-        int height = check ? metrics.tmHeight : c.marginY + extra / 2 + extent.cy + frameHeight;
-        if (c.fixedHeight > 0) height = c.fixedHeight;
-        int width =
-            c.fixedWidth > 0 ? c.fixedWidth : c.marginX + extent.cx + frameWidth + extra + c.extraMargin;
+        // Summed in 64 bits (the margins are a program's), then held to the window: a button no
+        // window could show is made at its window's size.
+        int64_t wantedHeight =
+            check ? metrics.tmHeight : int64_t{c.marginY} + extra / 2 + extent.cy + frameHeight;
+        if (c.fixedHeight > 0) wantedHeight = c.fixedHeight;
+        const int64_t wantedWidth = c.fixedWidth > 0
+                                        ? c.fixedWidth
+                                        : int64_t{c.marginX} + extent.cx + frameWidth + extra + c.extraMargin;
+        const SIZE held = record->window != nullptr
+                              ? record->window->Size().HeldInside(wantedWidth, wantedHeight)
+                              : CWindowSize::AtLimit(wantedWidth, wantedHeight);
+        const int width = held.cx, height = held.cy;
         const bool plainEdge = check && c.style == kButtonRadio;
         c.textX = (width - extent.cx) / 2;
         c.textY = (height - extent.cy) / 2;

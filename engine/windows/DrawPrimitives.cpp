@@ -148,7 +148,8 @@ bool CEngineWindow::GradientFillRect(int32_t x, int32_t y, int32_t width, int32_
     if (width < 1 || height < 1) return false;
     auto gradientFill = m_engine != nullptr ? m_engine->Libraries().GradientFill() : nullptr;
     if (gradientFill == nullptr) return true;
-    TRIVERTEX vertices[2] = {Vertex(x, y, colour1), Vertex(x + width, y + height, colour2)};
+    TRIVERTEX vertices[2] = {Vertex(x, y, colour1),
+                             Vertex(ClampedSum(x, width), ClampedSum(y, height), colour2)};
     GRADIENT_RECT rect{0, 1};
     {
         CDrawLock lock(*this, kLockShape);
@@ -175,7 +176,7 @@ bool CEngineWindow::DrawPolygon(const POINT* points, int count, int32_t fillColo
         if (!lock || currentDc == nullptr) return false;
         ShapeTools tools(m_surface, fillColour, outlineColour, hollow);
         // The polygon is drawn where its points say: the drawing origin is not added.
-        CoverDrawing(PolygonReach(points, count, m_surface.PenWidth() + 1));
+        CoverDrawing(PolygonReach(points, count, int64_t{m_surface.PenWidth()} + 1));
         for (int call = 0; call < 10; ++call) {
             if (Polygon(currentDc, points, count)) break;
             if (call == 0) Sleep(1);
@@ -196,7 +197,7 @@ bool CEngineWindow::DrawEllipse(int32_t x, int32_t y, int32_t width, int32_t hei
         const int32_t left = ClampedSum(x, m_surface.OriginX()), top = ClampedSum(y, m_surface.OriginY());
         const int32_t right = ClampedSum(x, m_surface.OriginX(), width);
         const int32_t bottom = ClampedSum(y, m_surface.OriginY(), height);
-        CoverDrawing(ReachBetween(left, top, right, bottom, m_surface.PenWidth() + 1));
+        CoverDrawing(ReachBetween(left, top, right, bottom, int64_t{m_surface.PenWidth()} + 1));
         for (int call = 0; call < 100; ++call) {
             if (Ellipse(currentDc, left, top, right, bottom)) break;
             Sleep(1);
@@ -217,7 +218,7 @@ bool CEngineWindow::FillRectangle(int32_t x, int32_t y, int32_t width, int32_t h
         const int32_t left = ClampedSum(x, m_surface.OriginX()), top = ClampedSum(y, m_surface.OriginY());
         const int32_t right = ClampedSum(x, m_surface.OriginX(), width);
         const int32_t bottom = ClampedSum(y, m_surface.OriginY(), height);
-        CoverDrawing(ReachBetween(left, top, right, bottom, m_surface.PenWidth() + 1));
+        CoverDrawing(ReachBetween(left, top, right, bottom, int64_t{m_surface.PenWidth()} + 1));
         for (int call = 0; call < 10; ++call) {
             if (Rectangle(currentDc, left, top, right, bottom)) break;
             Sleep(1);
@@ -309,7 +310,7 @@ bool CEngineWindow::ScrollText(CEngineWindow* window, int32_t dy, bool move) {
         if (!lock || s.CurrentDc() == nullptr) return false;
         const RECT& client = window->m_size.ClientRect();
         ScrollDC(s.CurrentDc(), 0, -dy, nullptr, nullptr, nullptr, nullptr);
-        if (move) window->m_text.State().cursorY -= dy;
+        if (move) window->m_text.State().cursorY = TextPosition(int64_t{window->m_text.State().cursorY} - dy);
         RECT strip{client.left, client.bottom - dy, client.right, client.bottom};
         FillRect(s.CurrentDc(), &strip, s.Brush());
     }

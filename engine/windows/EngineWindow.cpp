@@ -144,7 +144,7 @@ bool CEngineWindow::LineTo(int32_t x, int32_t y, int32_t colour) {
         POINT from{};
         GetCurrentPositionEx(m_surface.CurrentDc(), &from);
         CoverDrawing(ReachBetween(from.x, from.y, int64_t{x} + m_surface.OriginX(),
-                                  int64_t{y} + m_surface.OriginY(), m_surface.PenWidth() + 1));
+                                  int64_t{y} + m_surface.OriginY(), int64_t{m_surface.PenWidth()} + 1));
         m_surface.LineTo(x, y, colour);
     }
     m_updates.MarkDrawn();
@@ -159,7 +159,7 @@ bool CEngineWindow::DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
         if (!lock) return false;
         CoverDrawing(ReachBetween(int64_t{x1} + m_surface.OriginX(), int64_t{y1} + m_surface.OriginY(),
                                   int64_t{x2} + m_surface.OriginX(), int64_t{y2} + m_surface.OriginY(),
-                                  m_surface.PenWidth() + 1));
+                                  int64_t{m_surface.PenWidth()} + 1));
         m_surface.MoveDcTo(x1, y1);
         m_surface.LineTo(x2, y2, colour);
     }
@@ -291,16 +291,6 @@ HBITMAP CEngineWindow::CreateDibSection(int32_t width, int32_t height, HDC dc) {
     return m_surface.MakeDibSurface(width, height, dc);
 }
 
-namespace {
-
-// What a bitmap of the platform can be: at most 32767 pixels a side and 1 GiB of pixels.
-bool BitmapSizeAllowed(int64_t width, int64_t height) {
-    constexpr int64_t kMaxSide = 32767, kMaxBytes = int64_t{1} << 30;
-    return width <= kMaxSide && height <= kMaxSide && width * height * 4 <= kMaxBytes;
-}
-
-}  // namespace
-
 bool CEngineWindow::GrowBackBuffer(int32_t width, int32_t height) {
     CDrawLock lock(*this, kLockUpdate);
     if (!lock || m_surface.MemoryDc() == nullptr) return false;
@@ -309,8 +299,8 @@ bool CEngineWindow::GrowBackBuffer(int32_t width, int32_t height) {
     if (width <= backWidth && height <= backHeight) return true;
     const int32_t newWidth = width > backWidth ? width : backWidth;
     const int32_t newHeight = height > backHeight ? height : backHeight;
-    // A canvas no bitmap could ever hold is refused, as it was when its pixels were made at once.
-    if (!BitmapSizeAllowed(newWidth, newHeight)) return false;
+    // A canvas beyond a window's size limit is refused, as it was when its pixels were made at once.
+    if (!CWindowSize::WithinLimit(newWidth, newHeight)) return false;
     m_size.SetBack(newWidth, newHeight);
     RECT client{};
     GetClientRect(m_handle, &client);
@@ -455,20 +445,20 @@ int CEngineWindow::NextLine(CEngineWindow* w) {
     CDrawingSurface& s = w->m_surface;
     const RECT& client = w->m_size.ClientRect();
     int32_t tallest = t.lineHeight > t.currentLineHeight ? t.lineHeight : t.currentLineHeight;
-    int32_t step = t.lineGap + tallest;
+    // Within the text position limit, as the writer's own steps (a program's gap may be any int).
+    const int32_t step = TextPosition(int64_t{t.lineGap} + tallest);
     if (t.clipRegion != nullptr && !t.scrollInside) return t.lineHeight;
-    int32_t bottom = s.OriginY() + t.cursorY + step;
+    const int64_t bottom = int64_t{s.OriginY()} + t.cursorY + step;
     if (bottom <= client.bottom || t.noScroll) {
-        t.cursorY += step;
+        t.cursorY = TextPosition(int64_t{t.cursorY} + step);
         t.currentLineHeight = 0;
         return t.lineHeight;
     }
-    int32_t overflow = bottom - client.bottom;
-    if (overflow > step) overflow = step;
+    const int32_t overflow = static_cast<int32_t>(std::min<int64_t>(bottom - client.bottom, step));
     ScrollDC(s.CurrentDc(), 0, -overflow, &client, &client, nullptr, nullptr);
-    t.cursorY = client.bottom - s.OriginY() - step;
-    if (t.clipRegion == nullptr && t.cursorY > client.bottom - step) t.cursorY = client.bottom - step;
-    RECT band{client.left, s.OriginY() + t.cursorY, client.right, client.bottom};
+    t.cursorY = TextPosition(int64_t{client.bottom} - s.OriginY() - step);
+    if (t.clipRegion == nullptr) t.cursorY = std::min(t.cursorY, TextPosition(int64_t{client.bottom} - step));
+    RECT band{client.left, TextPosition(int64_t{s.OriginY()} + t.cursorY), client.right, client.bottom};
     FillRect(s.CurrentDc(), &band, s.Brush());
     t.pendingText = 0;
     t.currentLineHeight = 0;

@@ -141,7 +141,10 @@ private:
         if (!lock || s.CurrentDc() == nullptr) stopped = true;
         return !stopped;
     }
-    int32_t LineStep() const { return std::max(carriedTallest, writeTallest) + t.lineGap; }
+    // Within the text position limit: a program's line gap may be any int.
+    int32_t LineStep() const {
+        return TextPosition(int64_t{std::max(carriedTallest, writeTallest)} + t.lineGap);
+    }
     void AdvanceLine();
     void MakeRoom();
     void DrawRun(const char* run, size_t length);
@@ -188,7 +191,7 @@ void TextWriter::Write(const std::string& text) {
             CDrawLock lock(w, kLockText);
             if (!Live(lock)) return;
             if (c == '\r') {
-                t.cursorX = t.leftMargin;
+                t.cursorX = TextPosition(t.leftMargin);
             } else {
                 AdvanceLine();
             }
@@ -219,8 +222,8 @@ bool TextWriter::Begin() {
 }
 
 void TextWriter::AdvanceLine() {
-    t.cursorY += LineStep();
-    t.cursorX = t.leftMargin;
+    t.cursorY = TextPosition(int64_t{t.cursorY} + LineStep());
+    t.cursorX = TextPosition(t.leftMargin);
     carriedTallest = writeTallest = t.lineHeight;
     t.pendingText = 0;
 }
@@ -235,9 +238,9 @@ void TextWriter::MakeRoom() {
     if (lineBottom <= area.bottom) return;
     const int32_t shift = static_cast<int32_t>(std::min<int64_t>(lineBottom - area.bottom, h));
     ScrollDC(s.CurrentDc(), 0, -shift, &area, &area, nullptr, nullptr);
-    t.cursorY = area.bottom - s.OriginY() - h;
-    if (t.clipRegion == nullptr) t.cursorY = std::min(t.cursorY, static_cast<int32_t>(area.bottom) - h);
-    RECT strip{0, s.OriginY() + t.cursorY, area.right, area.bottom};
+    t.cursorY = TextPosition(int64_t{area.bottom} - s.OriginY() - h);
+    if (t.clipRegion == nullptr) t.cursorY = std::min(t.cursorY, TextPosition(int64_t{area.bottom} - h));
+    RECT strip{0, TextPosition(int64_t{s.OriginY()} + t.cursorY), area.right, area.bottom};
     FillRect(s.CurrentDc(), &strip, s.Brush());
     t.pendingText = 0;
 }
@@ -253,15 +256,16 @@ void TextWriter::DrawRun(const char* run, size_t length) {
             int64_t{t.textArea.right} - s.OriginX() - t.leftMargin > 0;  // 64-bit: margins may be extreme
         if (wrap && length < kWrapLimit && areaHasWidth) {
             int fit = 0;
+            auto roomLeft = [&] { return int64_t{t.textArea.right} - s.OriginX() - t.cursorX; };
             auto measure = [&] {
-                const int room = t.textArea.right - s.OriginX() - t.cursorX;
+                const int room = TextPosition(roomLeft());
                 partial.resize(length);
                 fit = 0;
                 if (room > 0)
                     GetTextExtentExPointA(s.CurrentDc(), run, static_cast<int>(length), room, &fit,
                                           partial.data(), &extent);
             };
-            if (t.textArea.right - s.OriginX() - t.cursorX <= 0) {
+            if (roomLeft() <= 0) {
                 AdvanceLine();
                 MakeRoom();
             }
@@ -281,7 +285,8 @@ void TextWriter::DrawRun(const char* run, size_t length) {
             GetTextExtentPoint32A(s.CurrentDc(), run, static_cast<int>(length), &extent);
         }
         MakeRoom();
-        const int32_t x = t.cursorX + s.OriginX(), y = t.cursorY + s.OriginY();
+        const int32_t x = TextPosition(int64_t{t.cursorX} + s.OriginX());
+        const int32_t y = TextPosition(int64_t{t.cursorY} + s.OriginY());
         // Italics and smoothing lean a little past the measured box.
         w.CoverDrawing(CEngineWindow::ReachBetween(x, y, int64_t{x} + extent.cx,
                                                    int64_t{y} + std::max(extent.cy, LineStep()), 4));
@@ -292,7 +297,7 @@ void TextWriter::DrawRun(const char* run, size_t length) {
         else
             TextOutA(s.CurrentDc(), x, y, run, static_cast<int>(piece));
         t.pendingText = 1;
-        t.cursorX += extent.cx;
+        t.cursorX = TextPosition(int64_t{t.cursorX} + extent.cx);
         run += piece;
         length -= piece;
     }
@@ -346,8 +351,8 @@ size_t TextWriter::Escape(const std::string& text, size_t at) {
             break;
         case kEscLineBackground: {
             MakeRoom();
-            RECT band{0, s.OriginY() + t.cursorY, w.Size().ClientWidth(),
-                      s.OriginY() + t.cursorY + MeasureLineHeight()};
+            const int32_t top = TextPosition(int64_t{s.OriginY()} + t.cursorY);
+            RECT band{0, top, w.Size().ClientWidth(), TextPosition(int64_t{top} + MeasureLineHeight())};
             HBRUSH brush = CreateSolidBrush(colour());
             FillRect(s.CurrentDc(), &band, brush);
             DeleteObject(brush);
@@ -386,7 +391,8 @@ size_t TextWriter::Escape(const std::string& text, size_t at) {
             w.Fonts().SetRecord(font);
             t.lineHeight = MeasureLineHeight();
             carriedTallest = writeTallest = std::max(t.lineHeight, writeTallest);
-            if (t.centerOnFontChange) t.cursorY += (previousHeight - t.lineHeight) / 2;
+            if (t.centerOnFontChange)
+                t.cursorY = TextPosition(int64_t{t.cursorY} + (int64_t{previousHeight} - t.lineHeight) / 2);
             break;
         }
         default:  // 7 and unknown codes: skipped with the escape byte

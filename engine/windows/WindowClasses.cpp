@@ -2,6 +2,7 @@
 // window classes) and the creation of a staged control by the creator of its type.
 #include "engine/host/EngineGlobals.h"
 #include "engine/records/ControlKind.h"
+#include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
 #include "platform/win32.h"
 
@@ -90,6 +91,12 @@ void CEngineWindows::CreateStagedControl(ControlRecord* request) {
     if (request->type == kControlWindow) {
         CreateEngineWindow(*request);
         return;
+    }
+    // A control no window could show is held to its window (its pixels are made at its size).
+    if (request->window != nullptr) {
+        const SIZE held = request->window->Size().HeldInside(request->width, request->height);
+        request->width = held.cx;
+        request->height = held.cy;
     }
     ControlCreator creator = FindControlCreator(request->type);
     if (creator != nullptr) {

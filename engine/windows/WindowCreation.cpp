@@ -2,7 +2,9 @@
 // template on the caller's stack and built on the GUI thread through message 1046 sub-code 0 (or on
 // the calling thread for "localwindow"). Each request has its own template, so requests of several
 // threads (and of the GUI thread itself, from inside a callback) never overwrite each other.
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -256,6 +258,9 @@ int32_t CEngineWindows::CreateWindowFromOptions(int32_t parentNumber, int32_t x,
     }
     ApplyWordRules(w);
 
+    // The size is held to the size limit: a window of its own is made at the limit, a child window
+    // takes its parent's canvas for a side past it.
+    SIZE size = CWindowSize::AtLimit(width, height);
     if (parentNumber != 0) {
         CRecordPin parent = FindControl(parentNumber - 1);
         if (!parent || parent->type != kControlWindow || parent->win.engineWindow == nullptr) return 0;
@@ -263,6 +268,7 @@ int32_t CEngineWindows::CreateWindowFromOptions(int32_t parentNumber, int32_t x,
         w.parentHandle = parentWindow->Handle();
         w.parentRecord = parent.get();
         w.parentNumber = parentNumber;
+        if (w.child || w.notitle) size = parentWindow->Size().HeldInside(width, height);
     } else {
         w.parentHandle = m_status.Window();
     }
@@ -270,8 +276,8 @@ int32_t CEngineWindows::CreateWindowFromOptions(int32_t parentNumber, int32_t x,
     FlushBackBuffer();
     request.x = x;
     request.y = y;
-    request.width = width;
-    request.height = height;
+    request.width = size.cx;
+    request.height = size.cy;
     request.parentHandle = w.parentHandle;
     request.type = kControlWindow;
     request.headerWord = 4096;
@@ -373,8 +379,12 @@ void CEngineWindows::BuildEngineWindow(ControlRecord& request) {
     if (w.innerSize) {
         RECT frame{0, 0, 0, 0};
         if (AdjustWindowRectEx(&frame, style, FALSE, exStyle)) {
-            width += frame.right - frame.left;
-            height += frame.bottom - frame.top;
+            // Saturated: a size held to the limit never comes near it, any other size cannot wrap.
+            auto outer = [](int32_t inner, LONG low, LONG high) {
+                return static_cast<int32_t>(std::min<int64_t>(int64_t{inner} + high - low, INT32_MAX));
+            };
+            width = outer(width, frame.left, frame.right);
+            height = outer(height, frame.top, frame.bottom);
             w.insetTop = -frame.top;
             w.insetLeft = -frame.left;
         }

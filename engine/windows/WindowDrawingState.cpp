@@ -81,33 +81,24 @@ HFONT CEngineWindow::PopFont(int32_t count) {
 
 // ---- Write position, pen, modes ------------------------------------------------------------------
 
-namespace {
-// The cursor stays within this distance of the origin, far past any surface, so the writer's
-// arithmetic (cursor plus extents, line steps and origins) never overflows whatever a program asks.
-constexpr int64_t kCursorLimit = 1 << 24;
-int32_t CursorCoordinate(int64_t value) {
-    return static_cast<int32_t>(std::clamp(value, -kCursorLimit, kCursorLimit));
-}
-}  // namespace
-
 void CEngineWindow::SetWritePos(int32_t x, int32_t y) {
     TextState& t = m_text.State();
-    if (x != INT32_MIN) t.cursorX = CursorCoordinate(x);
-    if (y != INT32_MIN) t.cursorY = CursorCoordinate(y);
+    if (x != INT32_MIN) t.cursorX = TextPosition(x);
+    if (y != INT32_MIN) t.cursorY = TextPosition(y);
 }
 
 void CEngineWindow::SetWritePosDirect(int32_t x, int32_t y) {
-    m_text.State().cursorX = CursorCoordinate(x);
-    m_text.State().cursorY = CursorCoordinate(y);
+    m_text.State().cursorX = TextPosition(x);
+    m_text.State().cursorY = TextPosition(y);
 }
 
 void CEngineWindow::SetWritePosX(int32_t x) {
-    m_text.State().cursorX = CursorCoordinate(x);
+    m_text.State().cursorX = TextPosition(x);
 }
 
 void CEngineWindow::SetWriteColumn(int32_t column) {
     // The character width is twice the half width the text metrics keep.
-    m_text.State().cursorX = CursorCoordinate(int64_t{column} * m_text.State().halfCharWidth * 2);
+    m_text.State().cursorX = TextPosition(int64_t{column} * m_text.State().halfCharWidth * 2);
 }
 
 bool CEngineWindow::SetPenSize(CEngineWindow* window, int32_t width) {

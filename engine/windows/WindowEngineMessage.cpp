@@ -166,21 +166,35 @@ bool DispatchContext::OnEngineMessage() {
     }
 }
 
-// Sub-code 25: resize the window and its canvas; with notify the handlers hear of it. The canvas
-// of a window the user may resize never shrinks.
+// Sub-code 25: resize the window (width and height are its rectangle's) and its canvas; with notify
+// the handlers hear of it. The canvas of a window the user may resize never shrinks.
 bool DispatchContext::OnResizeRequest(int32_t width, int32_t height, bool notify) {
     CEngineWindow* w = window;
     CWindowSize& size = w->Size();
+    // A drawing area beyond the size limit is refused: the window stays as it is. The canvas grows
+    // to the window's rectangle, or to the drawing area where the rectangle is past the limit.
+    RECT outer{}, client{};
+    GetWindowRect(hwnd, &outer);
+    GetClientRect(hwnd, &client);
+    const int64_t clientWidth = int64_t{width} - (int64_t{outer.right} - outer.left - client.right);
+    const int64_t clientHeight = int64_t{height} - (int64_t{outer.bottom} - outer.top - client.bottom);
+    if (!CWindowSize::WithinLimit(clientWidth, clientHeight)) {
+        result = 0;
+        return true;
+    }
+    SIZE canvas{width, height};
+    if (!CWindowSize::WithinLimit(width, height))
+        canvas = SIZE{static_cast<int32_t>(clientWidth), static_cast<int32_t>(clientHeight)};
     const bool savedResizable = size.UserResizable();
     size.SetUserResizable(true);
-    if (!w->GrowBackBuffer(width, height)) {
-        // No surface of that size can be made: the window stays as it is.
+    if (!w->GrowBackBuffer(canvas.cx, canvas.cy)) {
+        // No memory for the pixels the window shows: the window stays as it is.
         size.SetUserResizable(savedResizable);
         result = 0;
         return true;
     }
     if (notify) size.SetEngineResize(true);
-    size.FitCanvas(width, height, savedResizable);
+    size.FitCanvas(canvas.cx, canvas.cy, savedResizable);
     SetWindowPos(hwnd, nullptr, 0, 0, width, height,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_NOACTIVATE);
     w->RecomputeTextRows();

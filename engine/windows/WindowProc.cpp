@@ -1,6 +1,8 @@
 // The engine window procedure: registration at WM_CREATE, the message lock, and the main handler
 // that turns Windows messages into engine events for the handler objects.
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <optional>
 
@@ -544,21 +546,25 @@ bool DispatchContext::OnSizing() {
     FrameSize(hwnd, &frameW, &frameH);
     UINT edge = static_cast<UINT>(wParam);
     if (const CWindowSize& size = w->Size(); size.UserResizable()) {
-        int maxW = size.CanvasWidth() + frameW, minW = size.MinWidth() + frameW;
-        int maxH = size.CanvasHeight() + frameH, minH = size.MinHeight() + frameH;
-        int clampedW = width > maxW ? maxW : width < minW ? minW : width;
-        int clampedH = height > maxH ? maxH : height < minH ? minH : height;
+        // In 64 bits: a program's largest and smallest sizes may be any int.
+        const int64_t maxW = int64_t{size.CanvasWidth()} + frameW, minW = int64_t{size.MinWidth()} + frameW;
+        const int64_t maxH = int64_t{size.CanvasHeight()} + frameH, minH = int64_t{size.MinHeight()} + frameH;
+        const int64_t clampedW = width > maxW ? maxW : width < minW ? minW : width;
+        const int64_t clampedH = height > maxH ? maxH : height < minH ? minH : height;
+        auto edgeAt = [](int64_t v) {
+            return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+        };
         if (clampedW != width) {
             if (edge == kSizeLeft || edge == kSizeTopLeft || edge == kSizeBottomLeft)
-                r->left = r->right - clampedW;
+                r->left = edgeAt(r->right - clampedW);
             else
-                r->right = r->left + clampedW;
+                r->right = edgeAt(r->left + clampedW);
         }
         if (clampedH != height) {
             if (edge == kSizeBottom || edge == kSizeBottomLeft || edge == kSizeBottomRight)
-                r->bottom = r->top + clampedH;
+                r->bottom = edgeAt(r->top + clampedH);
             else
-                r->top = r->bottom - clampedH;
+                r->top = edgeAt(r->bottom - clampedH);
         }
     } else {
         RECT client{};
@@ -606,7 +612,7 @@ void DispatchContext::KeepClientInDrawableArea() {
     bool resizes = pos->cx != 0 || pos->cy != current.bottom - current.top;
     int drawableW = window->Size().DrawableWidth();
     int drawableH = window->Size().DrawableHeight();
-    if (resizes && (pos->cx - frameW > drawableW || pos->cy - frameH > drawableH))
+    if (resizes && (int64_t{pos->cx} - frameW > drawableW || int64_t{pos->cy} - frameH > drawableH))
         pos->flags |= SWP_NOSIZE | SWP_NOMOVE;
 }
 

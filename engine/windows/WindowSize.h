@@ -21,6 +21,17 @@ namespace Corv {
 
 class CWindowSize {
 public:
+    // The size limit of a window's drawing area (its client area and the back buffer behind it):
+    // what a bitmap of the platform can be, at most 32767 pixels a side and 2^28 pixels in all.
+    static bool WithinLimit(int64_t width, int64_t height);
+    // A size brought within the limit: each side cut to the limit's side, then the height cut until
+    // the area fits. Sizes within the limit, and sides of 0 or less, come back as they are.
+    static SIZE AtLimit(int64_t width, int64_t height);
+    // The size of a control or child window made in this window: a side beyond the limit's side
+    // becomes this window's canvas side (nothing of it past its window could ever be shown, and
+    // its pixels are not worth keeping), and then the whole is brought within the limit.
+    SIZE HeldInside(int64_t width, int64_t height) const;
+
     // The client area as last read from the window (see Threads above).
     const RECT& ClientRect() const { return m_clientRect; }
     int32_t ClientWidth() const { return m_clientWidth.load(std::memory_order_relaxed); }

@@ -16,6 +16,17 @@
 
 namespace Corv {
 
+// The text cursor, the left margin and the line gap are kept within this distance of the origin,
+// far past any surface, so the writer's sums (cursor plus extents, line steps and margins) stay
+// inside int32 whatever a program asks for.
+inline constexpr int32_t kTextPositionLimit = 1 << 24;
+
+inline int32_t TextPosition(int64_t value) {
+    return static_cast<int32_t>(value < -kTextPositionLimit  ? -kTextPositionLimit
+                                : value > kTextPositionLimit ? kTextPositionLimit
+                                                             : value);
+}
+
 // The text writer's state of a window (cursor, line metrics, clip).
 struct TextState {
     HRGN clipRegion;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/gdi/BitmapLimits.h"
 #include "platform/gdi/GdiObject.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -18,8 +19,8 @@ namespace Corv::Platform {
 
 class CBitmapObject : public CGdiObject {
 public:
-    static constexpr int kMaxSide = 32767;
-    static constexpr int64_t kMaxBytes = int64_t{1} << 30;
+    static constexpr int kMaxSide = kMaxBitmapSide;
+    static constexpr int64_t kMaxBytes = kMaxBitmapBytes;
 
     // Null (nothing allocated) for a size of 0 or less, or one above the limits. The pixels are
     // black, or unspecified when `toWrite` (the caller writes every one straight after).

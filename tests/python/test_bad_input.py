@@ -110,6 +110,60 @@ def test_every_function_survives_bad_input():
     assert report["problems"] == []
 
 
+# Numbers at the ends of the int range where the engine adds to them: a window's size plus its frame,
+# a pen width plus one, a line gap, an indent or the write position plus a line. Each sum stays in
+# range (the sanitized run stops at any overflow), a window beyond the size limit is made at the
+# limit, and the text cursor moves on from where it was instead of wrapping round.
+EXTREME_NUMBERS = """
+import json, math
+import _pycorv, _corvtest
+from pycorv_standin import Options
+
+big = 2**31 - 1
+problems = []
+for title, args, keywords in [("int", (), {"width": big, "height": 80}),
+                              ("float", (), {"width": 1e10, "height": 80}),
+                              ("inf", (), {"width": math.inf, "height": 80}),
+                              ("option", (Options("SizeX=2147483648"),), {})]:
+    size = _pycorv.WindowGetWindowSize(_pycorv.NewWindow(title, *args, **keywords))
+    if size[0] != 32767:
+        problems.append(f"{title}: a window of {size}")
+w = _pycorv.NewWindow("extremes", width=200, height=150)
+_pycorv.WindowDrawLineFast(w, 0, 0, 50, 50, "red", big)
+_pycorv.WindowDrawFilledCircleFast(w, 50, 40, 10, "red", "blue", big)
+_pycorv.WindowDrawFilledRectangleFast(w, 5, 5, 10, 10, "red", "blue", big)
+_pycorv.WindowSetPenSize(w, 1)
+
+def cursor_after(text, setting, value, start=(0, 0)):
+    _pycorv.WindowCls(w)
+    _pycorv.WindowSetWritePos(w, *start)
+    setting(w, value)
+    _pycorv.WindowWrite(w, text)
+    at = _corvtest.WindowState(w)["cursor"]
+    setting(w, 0)
+    return at
+
+# The write position is kept within a range far past any window; writing never takes it further.
+_pycorv.WindowSetWritePos(w, big, big)
+reach = _corvtest.WindowState(w)["cursor"][0]
+cases = [("a\\nb", _pycorv.WindowSetWritePadding, big, (0, 0)),
+         ("a\\nb\\nc", _pycorv.WindowSetWriteIndent, big, (0, 0))]
+cases += [(text, _pycorv.WindowSetWriteIndent, 0, start) for text in ("a\\nb", "a" * 50, "\\n" * 5)
+          for start in [(big, big), (-big - 1, -big - 1), (big, 0), (0, big)]]
+for text, setting, value, start in cases:
+    x, y = cursor_after(text, setting, value, start)
+    if not (abs(x) <= reach and abs(y) <= reach):
+        problems.append(f"{setting.__name__}({value}) from {start}: {text!r} took the cursor to {x, y}")
+print(json.dumps(problems))
+"""
+
+
+def test_numbers_at_the_ends_of_the_int_range_stay_in_range():
+    result = run_python(EXTREME_NUMBERS, timeout=300)
+    assert result.returncode == 0, result.stderr[-3000:]
+    assert json.loads(result.stdout.strip().splitlines()[-1]) == []
+
+
 FAILING_CALLS = """
 import warnings
 import _pycorv, _corvtest

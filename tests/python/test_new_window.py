@@ -1,6 +1,7 @@
 """The module functions that make windows and bitmaps, convert colours and set the toolkit's
 defaults and update timer."""
 
+import math
 import os
 import struct
 import time
@@ -48,6 +49,25 @@ def test_new_window_place_from_keywords_and_options(args, keywords, place):
 def test_an_option_objects_size_wins_over_the_size_keywords(keywords):
     s = state(_pycorv.NewWindow("sized", Options("SizeX=300"), **keywords))
     assert (s["width"], s["height"]) == (300, 480)
+
+
+# A window's drawing area may be 32767 pixels a side: a larger window is made at the limit and reads
+# back as made. An int past the int range is no size (it reads as -1): the default width.
+@pytest.mark.parametrize("args, keywords, size", [
+    ((), {"width": 32768, "height": 300}, [32767, 300]),
+    ((), {"width": 2**31 - 1, "height": 80}, [32767, 80]),
+    ((), {"width": 1e10, "height": 80}, [32767, 80]),
+    ((), {"width": math.inf, "height": 80}, [32767, 80]),
+    ((), {"width": 300, "height": 2**31 - 1}, [300, 32767]),
+    ((Options("SizeX=2147483648,SizeY=90"),), {}, [32767, 90]),
+    ((), {"width": 2**31, "height": 80}, [1200, 80]),
+], ids=["32768", "int max", "float", "inf", "height", "option", "past int"])
+def test_a_window_past_the_size_limit_is_made_at_the_limit(args, keywords, size):
+    window = _pycorv.NewWindow("limit", *args, **keywords)
+    assert _pycorv.WindowGetWindowSize(window) == size
+    # The window takes the size it was made at again.
+    assert _pycorv.WindowSetWindowSize(window, *size, True) is True
+    assert _pycorv.WindowGetWindowSize(window) == size
 
 
 def test_new_window_fullscreen_covers_the_desktop():

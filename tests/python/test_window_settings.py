@@ -237,10 +237,14 @@ def test_drawing_beyond_the_shown_part_appears_when_the_window_grows(draw, point
     assert near(image.at(390, 5), BLACK) and near(image.at(5, 290), BLACK)
 
 
-def test_a_huge_size_leaves_a_usable_window():
-    window = new_window("huge")
-    _pycorv.WindowSetWindowSize(window, 2**31 - 1, 2**31 - 1, True)
-    _pycorv.WindowSetWindowSize(window, 200, 100, True)
+def test_a_size_past_the_limit_is_refused_and_leaves_a_usable_window():
+    window = new_window("huge", width=200, height=150)
+    # The drawing area may be 32767 pixels a side and 2**28 pixels in all.
+    for size in [(100000, 100000), (32768, 100), (16385, 16384), (2**31 - 1, 2**31 - 1)]:
+        assert _pycorv.WindowSetWindowSize(window, *size, True) is False
+        assert _pycorv.WindowGetWindowSize(window) == [200, 150]
+    assert _pycorv.WindowSetWindowSize(window, 40000, 300, False) is False
+    assert _pycorv.WindowSetWindowSize(window, 200, 100, True) is True
     assert _pycorv.WindowGetWindowSize(window) == [200, 100]
     _pycorv.WindowDrawCircle(window, 50, 50, 20, "red", False)
     assert near(Image(window).at(50, 50), RED)

@@ -29,14 +29,14 @@ PyObject* WindowGetWindowSize(PyObject*, PyObject* args) {
 }
 
 // The flag reads the other way round from WindowGetWindowSize: True (the default) sizes the canvas.
+// False when the size is refused (beyond what a window's drawing area may be): the window stays.
 PyObject* WindowSetWindowSize(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"SetWindowSize", "(id,width,height,bFrameSize)", 4};
     return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
         const int32_t width = GetPyInt(s[1], 0);
         const int32_t height = GetPyInt(s[2], 0);
         if (width <= 0 || height <= 0) return false;
-        window.SetWindowSize(width, height, s[3] != Py_False);
-        return true;
+        return window.SetWindowSize(width, height, s[3] != Py_False);
     });
 }
 

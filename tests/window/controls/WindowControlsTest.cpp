@@ -227,5 +227,48 @@ TEST_F(WindowControlOptions, TheDefaultButtonAnswersACloseRequestInsteadOfTheClo
     EXPECT_TRUE(window->CloseButtonPressed(false));
 }
 
+// A control or text widget no window could show (a side past a window's size limit) is held to its
+// window's size there, so its pixels are a window's, not hundreds of megabytes; a side within the
+// limit is kept.
+TEST_F(WindowControlOptions, ControlsPastTheSizeLimitAreHeldToTheirWindow) {
+    constexpr int32_t kHuge = 99999999;
+    const SIZE canvas{PackedLow(window->GetCanvasSize()), PackedHigh(window->GetCanvasSize())};
+    struct Made {
+        const char* kind;
+        HWND hwnd;
+        SIZE size;
+        bool drawingArea;  // the size given is the drawing area's (a text widget's), not the rectangle's
+    };
+    const Made made[] = {
+        {"button", window->NewButton(10, 10, kHuge, kHuge, "b")->GetWindowHandle(), canvas, false},
+        {"input box", window->NewInputBox(10, 10, kHuge, kHuge)->GetWindowHandle(), canvas, false},
+        {"list box", window->NewListBox(10, 10, kHuge, kHuge, "a\nb")->GetWindowHandle(), canvas, false},
+        {"tall list box",
+         window->NewListBox(10, 10, 120, kHuge, "a")->GetWindowHandle(),
+         {120, canvas.cy},
+         false},
+        {"text widget", window->TextWidget(10, 10, kHuge, kHuge, "t", kwNone)->GetWindowHandle(), canvas,
+         true},
+        // Sized to a text wider than any window: as wide as its window, as tall as its font.
+        {"long text widget",
+         window->TextWidget(10, 10, 0, 0, std::string(20000, 'W').c_str(), kwNone)->GetWindowHandle(),
+         {canvas.cx, -1},
+         true},
+    };
+    for (const Made& m : made) {
+        ASSERT_NE(m.hwnd, nullptr) << m.kind;
+        RECT box{};
+        if (m.drawingArea) {
+            GetClientRect(m.hwnd, &box);
+        } else {
+            GetWindowRect(m.hwnd, &box);
+        }
+        EXPECT_EQ(box.right - box.left, m.size.cx) << m.kind;
+        if (m.size.cy >= 0) {
+            EXPECT_EQ(box.bottom - box.top, m.size.cy) << m.kind;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace CorvTest

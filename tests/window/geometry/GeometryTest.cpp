@@ -65,6 +65,24 @@ TEST_F(Geometry, SizesFollowTheResizeAndTheFrame) {
     EXPECT_EQ(w->GetWindowCenter(), PackPair(50, 25));
 }
 
+// The drawing area may be as large as the size limit though the window with its frame is larger;
+// past the limit, on a side or in all, the size is refused and the window stays as it was.
+TEST_F(Geometry, TheDrawingAreaTakesSizesUpToTheLimitAndRefusesMore) {
+    CWindow* w = Open(240, 160);
+    ASSERT_TRUE(w->SetWindowSize(PackPair(32767, 80), true));
+    EXPECT_EQ(w->GetWindowSize(), PackPair(32767, 80));
+    EXPECT_GT(w->GetWindowWidth(true), 32767);
+    const PackedPair made = w->GetWindowSize(true);
+    for (const PackedPair size : {PackPair(32768, 80), PackPair(80, 32768), PackPair(16385, 16384),
+                                  PackPair(100000, 100000), PackPair(INT32_MAX, INT32_MAX)}) {
+        EXPECT_FALSE(w->SetWindowSize(size, true)) << PackedLow(size) << " x " << PackedHigh(size);
+        EXPECT_EQ(w->GetWindowSize(true), made);
+    }
+    // The outer size of a drawing area past the limit is refused as well.
+    EXPECT_FALSE(w->SetWindowSize(PackPair(40000, 200), false));
+    EXPECT_EQ(w->GetWindowSize(true), made);
+}
+
 TEST_F(Geometry, SizesBelowOneAskForOnePixel) {
     CWindow* w = Open(240, 160, kw::NoBorder(true) + kw::NoTitle(true));
     ASSERT_TRUE(w->SetWindowSize(0, -5));

@@ -242,6 +242,24 @@ TEST_F(Primitives, TheBackBufferHasPixelsForWhatTheWindowShowsAndGrowsWithIt) {
     EXPECT_EQ(w->GetBackBufferSize().cx, 1900);
 }
 
+// A pen of any width, and a shape reaching to the end of the int range, draw without a sum leaving
+// the int range (the sanitized run stops at any overflow); the window draws on afterwards.
+TEST_F(Primitives, ExtremePenWidthsAndPlacesDrawWithinTheIntRange) {
+    Open();
+    ASSERT_TRUE(CEngineWindow::SetPenSize(w, INT32_MAX));
+    const POINT triangle[3] = {{10, 10}, {60, 10}, {30, 50}};
+    EXPECT_TRUE(w->DrawLine(0, 0, 50, 50, RGB(200, 0, 0)));
+    EXPECT_TRUE(w->LineTo(80, 20, RGB(200, 0, 0)));
+    EXPECT_TRUE(w->DrawEllipse(40, 30, 20, 20, RGB(200, 0, 0), RGB(0, 0, 200), false));
+    EXPECT_TRUE(w->FillRectangle(5, 5, 10, 10, RGB(200, 0, 0), RGB(0, 0, 200), false));
+    EXPECT_TRUE(w->DrawTriangle(triangle, RGB(200, 0, 0), RGB(0, 0, 200), true));
+    EXPECT_TRUE(w->GradientFillRect(INT32_MAX - 5, INT32_MAX - 5, INT32_MAX, INT32_MAX, 0, 0xFF, true));
+    ASSERT_TRUE(CEngineWindow::SetPenSize(w, 1));
+    w->ClearClient(kBackground, -1);
+    ASSERT_TRUE(w->FillRectangle(20, 20, 30, 30, RGB(0, 160, 0), -1, false));
+    EXPECT_EQ(Back(35, 35), RGB(0, 160, 0));
+}
+
 // A drawing call beyond the pixels grows them as far as it reaches, no further, and never past the
 // canvas; a call wholly off the canvas grows nothing.
 TEST_F(Primitives, DrawingBeyondThePixelsGrowsThemAsFarAsItReaches) {

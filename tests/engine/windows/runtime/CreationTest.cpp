@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 
 #include "engine/EngineTestSupport.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/windows/EngineWindows.h"
+#include "engine/windows/WindowSize.h"
 
 using namespace Corv;
 using namespace CorvTest;
@@ -67,6 +70,68 @@ TEST(WindowCreation, SizeIsTheClientSizeUnlessFrameSize) {
     EXPECT_EQ(window.bottom - window.top, 110);
     DestroyEngineWindow(inner);
     DestroyEngineWindow(outer);
+}
+
+// A window's drawing area may be 32767 pixels a side and 2^28 pixels in all. Past that a size is
+// brought to the limit; a control or child window takes its window's canvas for a side past it.
+TEST(WindowSizeLimit, SizesPastTheLimitAreBroughtToIt) {
+    constexpr int64_t kMaxPixels = int64_t{1} << 28;
+    struct Case {
+        int64_t width, height;
+        bool within;
+        SIZE atLimit;
+    };
+    const Case cases[] = {
+        {32767, 8192, true, {32767, 8192}},
+        {16384, 16384, true, {16384, 16384}},
+        {32768, 300, false, {32767, 300}},
+        {300, INT32_MAX, false, {300, 32767}},
+        {16385, 16384, false, {16385, 16383}},
+        {20000, 20000, false, {20000, 13421}},
+        {INT64_MAX, INT64_MAX, false, {32767, 8192}},
+        {0, -5, true, {0, -5}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CWindowSize::WithinLimit(c.width, c.height), c.within) << c.width << " x " << c.height;
+        const SIZE held = CWindowSize::AtLimit(c.width, c.height);
+        EXPECT_EQ(held.cx, c.atLimit.cx) << c.width << " x " << c.height;
+        EXPECT_EQ(held.cy, c.atLimit.cy) << c.width << " x " << c.height;
+        EXPECT_TRUE(CWindowSize::WithinLimit(held.cx, held.cy));
+        EXPECT_LE(int64_t{held.cx} * held.cy, kMaxPixels);
+    }
+    CWindowSize parent;
+    parent.SetCanvas(300, 200);
+    EXPECT_EQ(parent.HeldInside(INT32_MAX, INT32_MAX).cx, 300);
+    EXPECT_EQ(parent.HeldInside(INT32_MAX, INT32_MAX).cy, 200);
+    EXPECT_EQ(parent.HeldInside(50, 40000).cx, 50);
+    EXPECT_EQ(parent.HeldInside(50, 40000).cy, 200);
+    EXPECT_EQ(parent.HeldInside(32767, 90).cx, 32767);  // within the limit: kept
+}
+
+TEST(WindowCreation, SizesPastTheLimitAreMadeAtTheLimit) {
+    struct Case {
+        int32_t width, height;
+        LONG clientWidth, clientHeight;
+    };
+    const Case cases[] = {{INT32_MAX, 80, 32767, 80}, {32768, 300, 32767, 300}, {90, INT32_MAX, 90, 32767}};
+    for (const Case& c : cases) {
+        int32_t number = NewWindow("", c.width, c.height);
+        ASSERT_GT(number, 0) << c.width << " x " << c.height;
+        RECT client{};
+        GetClientRect(HandleOf(number), &client);
+        EXPECT_EQ(client.right, c.clientWidth) << c.width << " x " << c.height;
+        EXPECT_EQ(client.bottom, c.clientHeight) << c.width << " x " << c.height;
+        DestroyEngineWindow(number);
+    }
+    // A child window takes its parent's canvas for a side past the limit.
+    int32_t parent = NewWindow("", 300, 200);
+    int32_t child = Engine()->Windows().CreateWindowFromOptions(parent, 0, 0, 60, INT32_MAX, "c", "child");
+    ASSERT_GT(child, 0);
+    RECT client{};
+    GetClientRect(HandleOf(child), &client);
+    EXPECT_EQ(client.right, 60);
+    EXPECT_EQ(client.bottom, 200);
+    DestroyEngineWindow(parent);
 }
 
 TEST(WindowCreation, ChildWindowsSitInTheirParent) {
