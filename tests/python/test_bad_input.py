@@ -79,7 +79,8 @@ for name in functions:
         pass
 # Places near either end of the int range, as numbers and as the place keywords, with windows open
 # (so a parent's screen origin is not 0): a place combined with an origin, a pad or a neighbour's
-# size stays in range (the sanitized run reports any overflow).
+# size stays in range. (This sweep is too long for the sanitized module; the sums the engine makes
+# with numbers at the ends of the range are checked there by the test below.)
 for name in functions:
     if name in waits:
         continue
