@@ -237,6 +237,12 @@ def combo_title_cell():
     return _corvtest.ComboboxCue(box), _corvtest.HandleRect(_corvtest.ControlHandle(box))[2]
 
 
+def sizes_past_the_limit():
+    made = corv.NewWindow("wide", width=2**31 - 1, height=80, hidden=True)
+    window = new_window("resized")
+    return corv.WindowGetWindowSize(made), corv.WindowSetWindowSize(window, 100000, 100000, True)
+
+
 def nul_path():
     try:
         corv.ReadImageFile("ok.png\x00.bmp")
@@ -325,6 +331,8 @@ CLAIMS = [
     ("WindowExitButton on a closed window: 0 at once", exit_button_on_a_closed_window, (0, int)),
     ("an option object gives a combo box its title cell and width", combo_title_cell, ("Pick one", 120)),
     ("a path with a NUL raises ValueError", nul_path, "embedded null byte"),
+    ("a window past the size limit is made at it; a resize past it is refused", sizes_past_the_limit,
+     ([32767, 80], False)),
     ("numpy ints are taken by shapes, combo selection and opacity", numpy_ints_taken, ((255, 0, 0), 2, 100)),
     ("numpy ints are refused by SliderSetPos, the input box numbers and Fast drawing", numpy_ints_refused,
      [False, 0, "raises", False, "raises"]),
