@@ -370,9 +370,11 @@ bool CEngineWindow::GrowPixelsLocked(int32_t width, int32_t height) {
     return m_surface.Grow(newWidth, newHeight, paint, this);
 }
 
-void CEngineWindow::UpdateTextMetrics(HDC dc, bool keepClientRect) {
+void CEngineWindow::UpdateTextMetrics(HDC dc, bool keepClientRect, bool fontSelected) {
     SIZE extent{};
-    {
+    if (dc != nullptr && fontSelected) {
+        GetTextExtentPoint32W(dc, L"gH", 2, &extent);
+    } else {
         std::optional<CWindowDc> own;
         if (dc == nullptr) dc = own.emplace(m_handle).Get();
         CDcSelection font(dc, m_fonts.Current());
