@@ -39,7 +39,8 @@ constexpr int kChildFd = 3;
 [[noreturn]] void RunAsChild(const char* fd) {
     const auto start = std::chrono::steady_clock::now();
     Engine();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const bool sent = write(std::atoi(fd), &ms, sizeof ms) == static_cast<ssize_t>(sizeof ms);
     _exit(sent ? 0 : 1);
 }

@@ -19,7 +19,8 @@ inline uint32_t ScaleByte(uint32_t a, uint32_t b) {
 inline uint32_t BlendOne(uint32_t target, uint32_t colour, uint32_t m) {
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t c = ScaleByte((colour >> shift) & 0xFF, m) + ScaleByte((target >> shift) & 0xFF, 255 - m);
+        const uint32_t c =
+            ScaleByte((colour >> shift) & 0xFF, m) + ScaleByte((target >> shift) & 0xFF, 255 - m);
         out |= (c > 255 ? 255 : c) << shift;  // never above 255: the two weights add up to 255
     }
     return out;
@@ -36,7 +37,8 @@ void BlendScalar(uint32_t* pixels, const uint8_t* coverage, int count, uint32_t 
 // The vector paths work on channels widened to 16-bit lanes. a * b / 255 rounded, per lane:
 // ((a * b + 0x80) * 257) >> 16, the same value as ScaleByte.
 inline __m128i ScaleLanes(__m128i a, __m128i b) {
-    return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(a, b), _mm_set1_epi16(0x80)), _mm_set1_epi16(0x101));
+    return _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(a, b), _mm_set1_epi16(0x80)),
+                           _mm_set1_epi16(0x101));
 }
 
 // Four pixels through coverage m (four bytes, first pixel lowest). `colour`: two pixels of the
@@ -47,11 +49,28 @@ inline void BlendFour(uint32_t* p, uint32_t m, __m128i colour) {
     const __m128i m16 = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(m)), zero);
     const __m128i pairs = _mm_unpacklo_epi16(m16, m16);  // m0 m0 m1 m1 m2 m2 m3 m3
     const __m128i mLow = _mm_unpacklo_epi32(pairs, pairs), mHigh = _mm_unpackhi_epi32(pairs, pairs);
-    const __m128i low =
-        _mm_adds_epu16(ScaleLanes(colour, mLow), ScaleLanes(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, mLow)));
-    const __m128i high =
-        _mm_adds_epu16(ScaleLanes(colour, mHigh), ScaleLanes(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, mHigh)));
+    const __m128i low = _mm_adds_epu16(ScaleLanes(colour, mLow),
+                                       ScaleLanes(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(full, mLow)));
+    const __m128i high = _mm_adds_epu16(ScaleLanes(colour, mHigh),
+                                        ScaleLanes(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(full, mHigh)));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(low, high));
+}
+
+// The last pixels of a row (fewer than four), one at a time in the low lanes.
+inline void BlendTail(uint32_t* p, const uint8_t* coverage, int count, uint32_t pixel, __m128i colour) {
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    for (int i = 0; i < count; ++i) {
+        const uint32_t m = coverage[i];
+        if (m == 0) continue;
+        if (m == 255) {
+            p[i] = pixel;
+            continue;
+        }
+        const __m128i d = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p[i])), zero);
+        const __m128i mm = _mm_set1_epi16(static_cast<short>(m));
+        const __m128i out = _mm_adds_epu16(ScaleLanes(colour, mm), ScaleLanes(d, _mm_sub_epi16(full, mm)));
+        p[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out, out)));
+    }
 }
 
 // Groups of four; blocks of sixteen without ink (most of a string's box) or fully covered are
@@ -88,7 +107,7 @@ void BlendSse2(uint32_t* pixels, const uint8_t* coverage, int count, uint32_t pi
         }
         BlendFour(pixels + i, m, colour);
     }
-    BlendScalar(pixels + i, coverage + i, count - i, pixel);
+    BlendTail(pixels + i, coverage + i, count - i, pixel, colour);
 }
 
 __attribute__((target("avx2"))) inline __m256i ScaleLanes256(__m256i a, __m256i b) {
@@ -104,13 +123,17 @@ __attribute__((target("avx2"))) inline void BlendEight(uint32_t* p, const uint8_
     const __m256i zero = _mm256_setzero_si256(), full = _mm256_set1_epi16(255);
     const __m128i m16 = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(c)), zero128);
     const __m128i pairs = _mm_unpacklo_epi16(m16, m16), pairs2 = _mm_unpackhi_epi16(m16, m16);
-    const __m256i mLow = _mm256_set_m128i(_mm_unpacklo_epi32(pairs2, pairs2), _mm_unpacklo_epi32(pairs, pairs));
-    const __m256i mHigh = _mm256_set_m128i(_mm_unpackhi_epi32(pairs2, pairs2), _mm_unpackhi_epi32(pairs, pairs));
+    const __m256i mLow =
+        _mm256_set_m128i(_mm_unpacklo_epi32(pairs2, pairs2), _mm_unpacklo_epi32(pairs, pairs));
+    const __m256i mHigh =
+        _mm256_set_m128i(_mm_unpackhi_epi32(pairs2, pairs2), _mm_unpackhi_epi32(pairs, pairs));
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i low = _mm256_adds_epu16(ScaleLanes256(colour, mLow),
-                                          ScaleLanes256(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(full, mLow)));
-    const __m256i high = _mm256_adds_epu16(
-        ScaleLanes256(colour, mHigh), ScaleLanes256(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(full, mHigh)));
+    const __m256i low =
+        _mm256_adds_epu16(ScaleLanes256(colour, mLow),
+                          ScaleLanes256(_mm256_unpacklo_epi8(d, zero), _mm256_sub_epi16(full, mLow)));
+    const __m256i high =
+        _mm256_adds_epu16(ScaleLanes256(colour, mHigh),
+                          ScaleLanes256(_mm256_unpackhi_epi8(d, zero), _mm256_sub_epi16(full, mHigh)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_packus_epi16(low, high));
 }
 
@@ -152,11 +175,12 @@ __attribute__((target("avx2"))) void BlendAvx2(uint32_t* pixels, const uint8_t* 
         if (m) BlendFour(pixels + i, m, _mm256_castsi256_si128(colour));
         i += 4;
     }
-    // The upper halves of the vector registers cleared before code built for 128-bit vectors runs
-    // (the compiler does not always do it on the way to a tail call): left set, they slow every
-    // later SSE instruction of the thread.
+    // The upper halves of the vector registers cleared here, not left to the compiler (which missed
+    // a way out through a tail call): left set, they slow every later SSE instruction of the
+    // thread, such as the line drawing's, to half its speed.
+    const __m128i colour2 = _mm256_castsi256_si128(colour);
     _mm256_zeroupper();
-    BlendScalar(pixels + i, coverage + i, count - i, pixel);
+    BlendTail(pixels + i, coverage + i, count - i, pixel, colour2);
 }
 #endif
 

@@ -45,7 +45,8 @@ constexpr size_t kStackCoverage = size_t{16} << 10;
 
 }  // namespace
 
-void BlitGlyphs(CCanvas& canvas, const CPlacedGlyph* glyphs, size_t count, uint32_t pixel, const RECT* limit) {
+void BlitGlyphs(CCanvas& canvas, const CPlacedGlyph* glyphs, size_t count, uint32_t pixel,
+                const RECT* limit) {
     // The box of every glyph's mask, within the target and the limit.
     int64_t inkLeft = INT64_MAX, inkTop = INT64_MAX, inkRight = INT64_MIN, inkBottom = INT64_MIN;
     for (size_t i = 0; i < count; ++i) {
@@ -77,14 +78,16 @@ void BlitGlyphs(CCanvas& canvas, const CPlacedGlyph* glyphs, size_t count, uint3
         const CGlyphMask* mask = glyphs[i].mask;
         if (!mask || mask->width == 0) continue;
         const int64_t gx = glyphs[i].x + mask->left, gy = glyphs[i].y + mask->top;
-        const int64_t x0 = std::max<int64_t>(gx, box.left), x1 = std::min<int64_t>(gx + mask->width, box.right);
-        const int64_t y0 = std::max<int64_t>(gy, box.top), y1 = std::min<int64_t>(gy + mask->height, box.bottom);
-        const int count = static_cast<int>(x1 - x0), skipped = static_cast<int>(x0 - gx);
+        const int64_t x0 = std::max<int64_t>(gx, box.left),
+                      x1 = std::min<int64_t>(gx + mask->width, box.right);
+        const int64_t y0 = std::max<int64_t>(gy, box.top),
+                      y1 = std::min<int64_t>(gy + mask->height, box.bottom);
+        const int columns = static_cast<int>(x1 - x0), skipped = static_cast<int>(x0 - gx);
         // Whole blocks when they stay within the mask's rows (always, unless the left edge cut it).
-        const bool blocks = skipped + ((count + 15) & ~15) <= mask->stride;
+        const bool blocks = skipped + ((columns + 15) & ~15) <= mask->stride;
         for (int64_t y = y0; y < y1; ++y)
             AddCoverage(sum + (y - box.top) * stride + (x0 - box.left),
-                        mask->coverage.get() + (y - gy) * mask->stride + skipped, count, blocks);
+                        mask->coverage.get() + (y - gy) * mask->stride + skipped, columns, blocks);
     }
     canvas.ForEachClipped(box, [&](const RECT& r) {
         for (int y = r.top; y < r.bottom; ++y)

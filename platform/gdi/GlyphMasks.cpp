@@ -51,7 +51,8 @@ cairo_surface_t* DrawAlone(cairo_scaled_font_t* font, uint32_t index, int width,
     return surface;
 }
 
-bool Draw(cairo_scaled_font_t* font, uint32_t index, const cairo_text_extents_t& ink, int pad, CDrawing* out) {
+bool Draw(cairo_scaled_font_t* font, uint32_t index, const cairo_text_extents_t& ink, int pad,
+          CDrawing* out) {
     const double left = std::floor(ink.x_bearing), top = std::floor(ink.y_bearing);
     const double right = std::ceil(ink.x_bearing + ink.width), bottom = std::ceil(ink.y_bearing + ink.height);
     const double width = right - left + 2 * pad, height = bottom - top + 2 * pad;
@@ -61,8 +62,8 @@ bool Draw(cairo_scaled_font_t* font, uint32_t index, const cairo_text_extents_t&
     out->originY = pad - static_cast<int>(top);
     const int w = static_cast<int>(width), h = static_cast<int>(height);
     out->white = DrawAlone(font, index, w, h, out->originX, out->originY, 1, 1, 1);
-    out->probe = DrawAlone(font, index, w, h, out->originX, out->originY, kProbe[0] / 255.0, kProbe[1] / 255.0,
-                           kProbe[2] / 255.0);
+    out->probe = DrawAlone(font, index, w, h, out->originX, out->originY, kProbe[0] / 255.0,
+                           kProbe[1] / 255.0, kProbe[2] / 255.0);
     return out->white && out->probe;
 }
 
@@ -117,7 +118,8 @@ bool CaptureGlyphMask(cairo_scaled_font_t* font, uint32_t index, CGlyphMask* out
         out->width = x1 - x0;
         out->height = y1 - y0;
         out->stride = (out->width + 15) & ~15;
-        out->coverage = std::make_unique<uint8_t[]>(static_cast<size_t>(out->stride) * out->height);  // zeroed
+        out->coverage =
+            std::make_unique<uint8_t[]>(static_cast<size_t>(out->stride) * out->height);  // zeroed
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
                 out->coverage[static_cast<size_t>(y - y0) * out->stride + (x - x0)] =

@@ -25,7 +25,8 @@ bool DrawRunOnPixels(HDC dc, const CTextDc& tdc, const CTextRun& run, int x, int
     if (!canvas.Open(dc) || !CanPaintTextOn(canvas)) return false;
     const TEXTMETRICW& tm = tdc.font->Metrics();
     if (opaque)
-        FillPixelsOn(canvas, opaque->left, opaque->top, opaque->right, opaque->bottom, tdc.state.bkColor, nullptr);
+        FillPixelsOn(canvas, opaque->left, opaque->top, opaque->right, opaque->bottom, tdc.state.bkColor,
+                     nullptr);
     const int64_t right = int64_t{x} + run.Width();
     const int64_t bottom = int64_t{y} + tm.tmHeight;
     if (tdc.state.bkMode == OPAQUE) FillPixelsOn(canvas, x, y, right, bottom, tdc.state.bkColor, clip);
@@ -83,9 +84,10 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
     CTextDc tdc;
     if (!OpenTextDc(dc, &tdc)) return FALSE;
     if (count == 0) return TRUE;
-    CNarrowText narrow = DecodeNarrow(text, static_cast<size_t>(count));
+    CNarrowText narrow;
+    DecodeNarrow(text, static_cast<size_t>(count), &narrow);
     CTextRun run;
-    LayOutRun(*tdc.font, narrow.wide, &run);
+    LayOutRun(*tdc.font, narrow.Wide(), &run);
     return DrawRun(dc, tdc, run, x, y, nullptr, nullptr);
 }
 

@@ -8,9 +8,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "platform/base/Types.h"
+#include "platform/gdi/InlineVector.h"
 #include "platform/gdi/TextLayout.h"
 
 namespace Corv::Platform {
@@ -27,7 +27,7 @@ public:
 
 private:
     size_t m_begin = 0;
-    std::vector<const CGlyphMask*> m_masks;
+    CInlineVector<const CGlyphMask*, 64> m_masks;
 };
 
 // Whether text may be drawn on this canvas's pixels (see above).

@@ -94,7 +94,8 @@ void BitBltFullHdToWindow_OneThread(benchmark::State& state) {
     if (!s.ok) return state.SkipWithError("no full-size window");
     TimeCopies(state, [&] {
         for (int top = 0; top < kHeight; top += kOneThreadRows)
-            BitBlt(s.window, 0, top, kWidth, std::min(kOneThreadRows, kHeight - top), s.memory, 0, top, SRCCOPY);
+            BitBlt(s.window, 0, top, kWidth, std::min(kOneThreadRows, kHeight - top), s.memory, 0, top,
+                   SRCCOPY);
     });
 }
 
@@ -105,6 +106,12 @@ void MemcpySameBytes_OneThread(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BitBltFullHdToWindow_TwoThreads)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BitBltFullHdToWindow_OneThread)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BitBltFullHdToWindow_TwoThreads)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BitBltFullHdToWindow_OneThread)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(MemcpySameBytes_OneThread)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -91,8 +91,8 @@ const RECT kRect{20, 10, 150, 60};  // for ETO_OPAQUE and ETO_CLIPPED
 
 // Draws `text` both ways on equal noise and reports the first pixel that differs.
 void ExpectSamePixels(const CFontCase& f, const CDrawCase& d, const std::wstring& text, uint32_t seed) {
-    HFONT font = CreateFontW(f.height, 0, 0, 0, f.weight, f.italic, f.underline, f.strikeOut, ANSI_CHARSET, 0, 0,
-                             DEFAULT_QUALITY, 0, f.face);
+    HFONT font = CreateFontW(f.height, 0, 0, 0, f.weight, f.italic, f.underline, f.strikeOut, ANSI_CHARSET, 0,
+                             0, DEFAULT_QUALITY, 0, f.face);
     CNoiseDib drawn(seed), reference(seed);
     for (const CNoiseDib* dib : {&drawn, &reference}) {
         SelectObject(dib->Dc(), font);
@@ -140,13 +140,14 @@ TEST(TextPixels, TextOutDrawsCairosPixelsForEveryFontPlaceAndMode) {
     };
     // Latin with pairs whose ink meets, then characters only the fallback face has, and a control
     // character that draws nothing.
-    const std::wstring texts[] = {L"Twenty characters ok", L"AVAWfjffi Tyyy jj", L"x\u2192\u03a9\u4e2d\u0001y"};
+    const std::wstring texts[] = {L"Twenty characters ok", L"AVAWfjffi Tyyy jj",
+                                  L"x\u2192\u03a9\u4e2d\u0001y"};
     uint32_t seed = 1;
     for (const CFontCase& f : fonts)
         for (const CDrawCase& d : draws)
             for (const std::wstring& text : texts) {
-                SCOPED_TRACE(testing::Message() << "face " << f.face << " height " << f.height << " at (" << d.x
-                                                << ", " << d.y << ") options " << d.options << " clip "
+                SCOPED_TRACE(testing::Message() << "face " << f.face << " height " << f.height << " at ("
+                                                << d.x << ", " << d.y << ") options " << d.options << " clip "
                                                 << d.clipRegion << " text #" << (&text - texts));
                 ExpectSamePixels(f, d, text, seed++);
             }
