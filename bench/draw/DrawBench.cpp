@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "bench/draw/DrawBenchScenes.h"
@@ -78,34 +79,57 @@ void BM_RotatedGradientRectangle(benchmark::State& state) {
 }
 BENCHMARK(BM_RotatedGradientRectangle);
 
-// A 100-pixel line 2 px wide, as a program draws one: integer ends, the colour and kw::PenSize.
-// The window draws it with round caps; the Cairo reference strokes the same line with round caps
-// (range 0: the same pixels) or with Cairo's default butt caps (range 1: the plain Cairo call).
+// The ends of the i-th 100-pixel line of a course, as a program gives them (whole pixels):
+// 0 horizontal, 1 slanted (80 across and 60 down), 2 in a random direction (a fixed seed, so both
+// sides draw the same lines); every line inside the 640 x 480 window.
+struct LineEnds {
+    int x0, y0, x1, y1;
+};
+LineEnds Line100Ends(int course, int i) {
+    const int x = 60 + (i * 37) % 420, y = 60 + (i * 53) % 300;
+    if (course == 0) return {x + 50, y + 30, x + 150, y + 30};
+    if (course == 1) return {x + 50, y, x + 130, y + 60};
+    static const std::vector<double> angles = [] {
+        std::mt19937 random(12345);
+        std::uniform_real_distribution<double> turn(0, 2 * kPi);
+        std::vector<double> a(4093);
+        for (double& v : a) v = turn(random);
+        return a;
+    }();
+    const double angle = angles[size_t(i) % angles.size()];
+    const int cx = x + 50, cy = 110 + (i * 53) % 260;  // the whole line inside the window
+    return {cx, cy, cx + static_cast<int>(std::lround(100 * std::cos(angle))),
+            cy + static_cast<int>(std::lround(100 * std::sin(angle)))};
+}
+
+// A 100-pixel line 2 px wide, as a program draws one: integer ends, the colour and kw::PenSize;
+// horizontal (range 0: the axis-aligned path), slanted (1) or in random directions (2). The window
+// draws it with round caps; the Cairo reference strokes the same line with round caps (range 1 = 0:
+// the same pixels) or with Cairo's default butt caps (range 1 = 1: the plain Cairo call).
 void BM_Line100(benchmark::State& state) {
     WindowScene w;
     CairoScene c;
     const RgbColor2 colour = RgbColor2::Init(220, 40, 40);
-    const cairo_line_cap_t cap = state.range(0) == 0 ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT;
+    const int course = static_cast<int>(state.range(0));
+    const cairo_line_cap_t cap = state.range(1) == 0 ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT;
     int i = 0, j = 0;
     Paired(
         state,
         [&] {
-            const int x = 60 + (i * 37) % 520, y = 60 + (i * 53) % 360;
-            ++i;
-            w.window->DrawLine(x, y, x + 100, y, colour, kw::PenSize(2));
+            const LineEnds e = Line100Ends(course, i++);
+            w.window->DrawLine(e.x0, e.y0, e.x1, e.y1, colour, kw::PenSize(2));
         },
         [&] {
-            const int x = 60 + (j * 37) % 520, y = 60 + (j * 53) % 360;
-            ++j;
+            const LineEnds e = Line100Ends(course, j++);
             cairo_set_source_rgb(c.cr, 220 / 255.0, 40 / 255.0, 40 / 255.0);
             cairo_set_line_width(c.cr, 2);
             cairo_set_line_cap(c.cr, cap);
-            cairo_move_to(c.cr, x, y);
-            cairo_line_to(c.cr, x + 100, y);
+            cairo_move_to(c.cr, e.x0, e.y0);
+            cairo_line_to(c.cr, e.x1, e.y1);
             cairo_stroke(c.cr);
         });
 }
-BENCHMARK(BM_Line100)->Arg(0)->Arg(1);
+BENCHMARK(BM_Line100)->ArgNames({"course", "butt"})->ArgsProduct({{0, 1, 2}, {0, 1}});
 
 // Flattening a typical option chain (pen colour, pen size, opacity, rotation) and reading it with
 // the colour argument into a shape's record.

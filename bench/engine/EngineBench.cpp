@@ -2,12 +2,18 @@
 // of them waits for the GUI thread, so every figure is wall time (real or manual time).
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/EngineMessage.h"
 #include "engine/windows/EngineWindows.h"
@@ -23,39 +29,59 @@ CEngineCore* Engine() {
     return CCorvane::Current()->engine;
 }
 
-// One start of the toolkit in a process of its own, timed there: the child of a fork of this
-// process (which has not started the toolkit, so the child starts it from nothing) calls the
-// start-up and writes the milliseconds it took to a pipe. Negative when the child failed.
+// Set in the environment of a child that this benchmark starts: the descriptor to which the child
+// writes the milliseconds its start-up took.
+constexpr char kChildResultFd[] = "CORV_BENCH_STARTUP_RESULT_FD";
+constexpr int kChildFd = 3;
+
+// In a child started by StartInChild: starts the toolkit, writes the milliseconds it took and
+// ends the process at once (no exit handlers: the toolkit's threads simply end with it).
+[[noreturn]] void RunAsChild(const char* fd) {
+    const auto start = std::chrono::steady_clock::now();
+    Engine();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const bool sent = write(std::atoi(fd), &ms, sizeof ms) == static_cast<ssize_t>(sizeof ms);
+    _exit(sent ? 0 : 1);
+}
+
+// One start of the toolkit in a new process, timed there: this executable runs again with only
+// this benchmark selected and kChildResultFd set, starts the toolkit from nothing, and writes the
+// milliseconds it took to a pipe. A new program and not a fork, so that it does not matter whether
+// this process has started the toolkit (and its threads) already: the benchmark runs in any order.
+// Negative when the child failed.
 double StartInChild() {
     int fds[2];
-    if (pipe(fds) != 0) return -1;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const auto start = std::chrono::steady_clock::now();
-        Engine();
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        const bool sent = write(fds[1], &ms, sizeof ms) == static_cast<ssize_t>(sizeof ms);
-        _exit(sent ? 0 : 1);  // no exit handlers: the toolkit's threads simply end with the child
-    }
+    if (pipe2(fds, O_CLOEXEC) != 0) return -1;
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, kChildResultFd, sizeof kChildResultFd - 1) != 0) env.emplace_back(*e);
+    env.push_back(std::string(kChildResultFd) + "=" + std::to_string(kChildFd));
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string program = "/proc/self/exe", filter = "--benchmark_filter=^BM_StartupToReady(/|$)";
+    char* argv[] = {program.data(), filter.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], kChildFd);  // the copy is not close-on-exec
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     double ms = -1;
-    if (pid < 0 || read(fds[0], &ms, sizeof ms) != static_cast<ssize_t>(sizeof ms)) ms = -1;
+    if (spawned != 0 || read(fds[0], &ms, sizeof ms) != static_cast<ssize_t>(sizeof ms)) ms = -1;
     close(fds[0]);
     int status = 0;
-    if (pid > 0 && (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0))
+    if (spawned == 0 && (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0))
         ms = -1;
     return ms;
 }
 
-// The toolkit starts once per process, so every measurement is a start in a new child process.
-// Registered first: it must run before any benchmark here starts the toolkit in this process.
+// The toolkit starts once per process, so every measurement is a start in a new process.
 void BM_StartupToReady(benchmark::State& state) {
-    if (CCorvane::Current() != nullptr) {
-        state.SkipWithError("the toolkit already runs in this process: run this benchmark first or alone");
-        return;
-    }
+    if (const char* fd = std::getenv(kChildResultFd)) RunAsChild(fd);
     for (auto _ : state) {
         const double ms = StartInChild();
         if (ms < 0) {

@@ -1,27 +1,35 @@
 #!/usr/bin/python3.11
 """Pictures from Python side by side with what users would do instead, in one run: a 1920 x 1080
-RGB uint8 numpy array shown in a window until it is on the screen, against a numpy copy of it
-(arr.copy()) and pygame's surfarray.blit_array onto a surface; BitmapGetMemory of a 1920 x 1080
-bitmap; a filled polygon of 1,000 points against pycairo filling the same path. Libraries that are
-not installed are left out.
+RGB uint8 numpy array shown in a window, against a numpy copy of it (arr.copy()) and against what a
+pygame program writes to show it (pygame.image.frombuffer and a blit, then display.flip on a
+display); BitmapGetMemory of a 1920 x 1080 bitmap; a filled polygon of 1,000 points against pycairo
+filling the same path. Libraries that are not installed are left out.
 
-The array is shown two ways, each call a new frame (two arrays in turn, so every pixel changes):
-in a window that updates after every drawing call (auto-update "immediate": the call returns with
-the frame on the screen), and in a window with auto-update off followed by WindowUpdate. The copy
-copies the same frames. (In the updating window a whole large frame goes into the back buffer and
-onto the screen in one pass shared by two threads, the caller and one helper; numpy's copy uses
-one thread.)
+Each call shows a new frame (two arrays in turn, so every pixel changes). What each figure times:
+- "until the call returns", in a window that updates after every drawing call (auto-update
+  "immediate"): the frame goes into the window's back buffer and its surface (one pass shared by
+  two threads, the caller and one helper; numpy's copy uses one thread). Headless that is all there
+  is; on a display the display thread sends the surface to the X server later, at its next frame
+  (at the display's pace), while the program goes on.
+- the same in a window with auto-update off followed by WindowUpdate.
+- on a display only, "until the X window shows it": the same call, then the X server asked for the
+  frame's last pixel until it has it; and pygame's frombuffer + blit + display.flip timed the same
+  way (its flip sends the frame to the X server before it returns).
+- pygame's frombuffer + blit (onto a surface headless, onto the display surface without a flip on a
+  display): the frame in pygame's surface, the counterpart of "until the call returns".
 
 The polygon is given to each library in the form that is fastest for it, made before the timing: to
 _pycorv as an (n, 2) float64 array and as a list of (x, y) tuples, to pycairo as the list of tuples
 (pycairo takes points one call at a time).
 
 Run after a build: /usr/bin/python3.11 bench/python/bench_pictures.py [build-dir]
-(default: $CORV_BUILD_DIR or build), headless; on a display (an X server of at least 1920 x 1080):
-CORV_DISPLAY=sdl xvfb-run -a -s "-screen 0 1920x1200x24" /usr/bin/python3.11 bench/python/bench_pictures.py
+(default: $CORV_BUILD_DIR or build), headless; on a display (an X server of at least 3840 x 2400,
+so that the windows whose pixels are read lie side by side on the screen):
+CORV_DISPLAY=sdl xvfb-run -a -s "-screen 0 3840x2400x24" /usr/bin/python3.11 bench/python/bench_pictures.py
 Medians in microseconds per call, ratios as the median of each round's ratio, and the goals: the
-array on the screen at most 2x the copy and no slower than pygame; BitmapGetMemory under 2 us; the
-polygon at most 1.1x pycairo from the array and 1.3x from the list.
+array in the window (until the call returns) at most 2x the copy and no slower than pygame's
+frombuffer + blit; BitmapGetMemory under 2 us; the polygon at most 1.1x pycairo from the array and
+1.3x from the list.
 """
 
 import math
@@ -39,11 +47,22 @@ import numpy as np  # noqa: E402
 
 import _corvtest  # noqa: E402
 import _pycorv as corv  # noqa: E402
+import x_pixels  # noqa: E402
 
 WIDTH, HEIGHT = 1920, 1080
 ROUNDS = 9
-SHOWN = "_pycorv WindowDisplayBitmap, updating window"
+COPY = "numpy arr.copy()"
+SHOWN = "_pycorv WindowDisplayBitmap, updating window: until the call returns"
 UPDATED = "_pycorv the same + WindowUpdate, auto-update off"
+PRESENTED = "_pycorv updating window: until the X window shows it"
+PYGAME_BLIT = "pygame image.frombuffer + blit"
+PYGAME_FLIP = "pygame frombuffer + blit + display.flip: until X shows it"
+# Where the windows lie on a display: those whose pixels are read must not overlap anything.
+PLACES = {PRESENTED: (0, 0), PYGAME_FLIP: (0, 1200), SHOWN: (1920, 0), UPDATED: (1920, 1200)}
+SCREEN = (3840, 2400)
+# The pixel each frame has at the right end of its first and last rows: the screen's bottom-right
+# pixel of it whichever row the window shows at the bottom (the plain form shows row 0 there).
+MARKS = [(1, 2, 3), (250, 251, 252)]
 
 
 class Timings:
@@ -80,11 +99,36 @@ def alternating(call, frames):
     return next_frame
 
 
-def picture_cases(frames):
-    shown = corv.NewWindow("bench", width=WIDTH, height=HEIGHT)
-    corv.WindowSetAutoUpdate(shown, "immediate")
-    held = corv.NewWindow("bench", width=WIDTH, height=HEIGHT)
-    corv.WindowSetAutoUpdate(held, "off")
+def presented(x_server, title, show, frames):
+    """frame -> show(frame), then waits until the X window titled `title` shows the frame's last pixel
+    (its mark at the bottom right); None when the window is not found."""
+    window = 0
+    give_up = time.perf_counter() + 10
+    while not window and time.perf_counter() < give_up:
+        window = x_server.window_titled(title)
+        time.sleep(0.05)
+    if not window:
+        return None
+    width, height = x_server.size(window)  # the client area at the bottom, a strip of ours above it
+    values = [x_pixels.rgb(mark) for mark in MARKS]
+
+    def call(frame):
+        show(frame)
+        x_server.wait_for_pixel(window, width - 1, height - 1, values[0 if frame is frames[0] else 1])
+    return call
+
+
+def window(title, place, mode):
+    """A window of the frame's size at `place` (None: where windows open)."""
+    w = corv.NewWindow(title, width=WIDTH, height=HEIGHT, **({"at": place} if place else {}))
+    corv.WindowSetAutoUpdate(w, mode)
+    return w
+
+
+def picture_cases(frames, x_server):
+    places = PLACES if x_server else {}
+    shown = window("bench shown", places.get(SHOWN), "immediate")
+    held = window("bench held", places.get(UPDATED), "off")
 
     def show_then_update(frame):
         corv.WindowDisplayBitmap(held, frame)
@@ -92,21 +136,41 @@ def picture_cases(frames):
     # The same pixels as registered bitmaps: the blit to the screen without the array's conversion.
     from pycorv_standin import Bitmap
     bitmaps = [Bitmap(_corvtest.NewBitmap(WIDTH, HEIGHT, colour)) for colour in ((10, 20, 30), (200, 100, 0))]
-    cases = {"numpy arr.copy()": alternating(lambda frame: frame.copy(), frames),
+    cases = {COPY: alternating(lambda frame: frame.copy(), frames),
              SHOWN: alternating(lambda frame: corv.WindowDisplayBitmap(shown, frame), frames),
              UPDATED: alternating(show_then_update, frames),
-             "  (registered bitmaps: no conversion)": alternating(
+             "  the same with registered bitmaps (no conversion)": alternating(
                  lambda bitmap: corv.WindowDisplayBitmap(shown, bitmap), bitmaps)}
+    if x_server:
+        on_screen = window("bench presented", PLACES[PRESENTED], "immediate")
+        call = presented(x_server, "bench presented", lambda frame: corv.WindowDisplayBitmap(on_screen, frame),
+                         frames)
+        if call is None:
+            raise SystemExit("the window of the module is not on the X server: is CORV_DISPLAY=sdl set?")
+        cases[PRESENTED] = alternating(call, frames)
     try:
         os.environ.setdefault("PYGAME_HIDE_SUPPORT_PROMPT", "1")
         import pygame
-        import pygame.surfarray
-        surface = pygame.Surface((WIDTH, HEIGHT))
-        columns = [np.ascontiguousarray(frame.transpose(1, 0, 2)) for frame in frames]  # (width, height, 3)
-        cases["pygame surfarray.blit_array"] = alternating(
-            lambda frame: pygame.surfarray.blit_array(surface, frame), columns)
     except ImportError:
-        pass
+        return cases
+
+    def blit_onto(surface):
+        return lambda frame: surface.blit(pygame.image.frombuffer(frame, (WIDTH, HEIGHT), "RGB"), (0, 0))
+    if x_server:
+        os.environ["SDL_VIDEO_WINDOW_POS"] = "%d,%d" % PLACES[PYGAME_FLIP]
+        pygame.display.init()
+        screen = pygame.display.set_mode((WIDTH, HEIGHT))
+        pygame.display.set_caption("bench pygame")
+        cases[PYGAME_BLIT] = alternating(blit_onto(screen), frames)
+
+        def flip(frame):
+            blit_onto(screen)(frame)
+            pygame.display.flip()
+        call = presented(x_server, "bench pygame", flip, frames)
+        if call is not None:
+            cases[PYGAME_FLIP] = alternating(call, frames)
+    else:
+        cases[PYGAME_BLIT] = alternating(blit_onto(pygame.Surface((WIDTH, HEIGHT))), frames)
     return cases
 
 
@@ -139,24 +203,43 @@ def report(title, timings, reference, goals):
     print(title)
     for case in timings.rounds:
         ratio = f"{timings.ratio(case, reference):7.2f}x" if reference in timings else ""
-        print(f"  {case:50s}{timings.us(case):12.1f} us {ratio}")
+        print(f"  {case:70s}{timings.us(case):10.1f} us {ratio}")
     for text, value in goals:
         print(f"  {text}: {value}")
     print()
 
 
+def open_x_server():
+    """The X server the module's windows are on, or None when it runs headless."""
+    if os.environ.get("CORV_DISPLAY") == "headless" or not os.environ.get("DISPLAY"):
+        return None
+    x_server = x_pixels.XServer.open()
+    if x_server is None:
+        raise SystemExit("cannot reach the X server of $DISPLAY")
+    return x_server
+
+
 def main():
+    x_server = open_x_server()
+    if x_server and x_server.screen_size() < SCREEN:
+        raise SystemExit(f"the windows read back need a screen of at least {SCREEN[0]} x {SCREEN[1]}")
     rng = np.random.default_rng(1)
     frames = [rng.integers(0, 256, (HEIGHT, WIDTH, 3), dtype=np.uint8) for _ in range(2)]
-    shown = Timings(picture_cases(frames), 20)
-    copy = "numpy arr.copy()"
-    goals = [("on the screen (updating window) / copy (goal at most 2x)", f"{shown.ratio(SHOWN, copy):.2f}x"),
-             ("on the screen (auto-update off, WindowUpdate) / copy (goal at most 2x)", f"{shown.ratio(UPDATED, copy):.2f}x")]
-    if "pygame surfarray.blit_array" in shown:
-        goals.append(("on the screen (updating window) / pygame blit_array (goal at most 1x)",
-                      f"{shown.ratio(SHOWN, 'pygame surfarray.blit_array'):.2f}x"))
-    report(f"A {WIDTH} x {HEIGHT} RGB uint8 array, a new frame each call, median of {ROUNDS} rounds:", shown,
-           copy, goals)
+    for frame, mark in zip(frames, MARKS):
+        frame[0, -1] = frame[-1, -1] = mark
+    shown = Timings(picture_cases(frames, x_server), 20)
+    goals = [("until the call returns (updating window) / copy (goal at most 2x)", f"{shown.ratio(SHOWN, COPY):.2f}x"),
+             ("until the call returns (auto-update off, WindowUpdate) / copy (goal at most 2x)",
+              f"{shown.ratio(UPDATED, COPY):.2f}x")]
+    if PYGAME_BLIT in shown:
+        goals.append(("until the call returns (updating window) / pygame frombuffer + blit (goal at most 1x)",
+                      f"{shown.ratio(SHOWN, PYGAME_BLIT):.2f}x"))
+    if PRESENTED in shown and PYGAME_FLIP in shown:
+        goals.append(("until the X window shows it / pygame's the same (no goal: ours is sent at the "
+                      "display thread's next frame)", f"{shown.ratio(PRESENTED, PYGAME_FLIP):.2f}x"))
+    where = "on the X server of $DISPLAY" if x_server else "headless"
+    report(f"A {WIDTH} x {HEIGHT} RGB uint8 array, a new frame each call, {where}, median of {ROUNDS} rounds:",
+           shown, COPY, goals)
 
     bitmap = _corvtest.NewBitmap(WIDTH, HEIGHT)
     memory = Timings({"BitmapGetMemory": lambda: corv.BitmapGetMemory(bitmap)}, 20000)

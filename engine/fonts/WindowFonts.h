@@ -27,12 +27,33 @@ public:
         m_buttonText = buttonText;
     }
 
+    // The extents of "gH" the window measured in its last two current fonts, which its text metrics
+    // come from: a write with a font of its own sets that font and then the window's own back, and
+    // neither needs measuring again. A font's extent is its own; the window forgets them when it
+    // deletes a font, whose handle a later font could have.
+    bool KnownExtent(HFONT font, SIZE* extent) const {
+        for (const CMeasured& m : m_measured)
+            if (font != nullptr && m.font == font) return *extent = m.extent, true;
+        return false;
+    }
+    void NoteExtent(HFONT font, SIZE extent) {
+        if (m_measured[0].font != font) m_measured[1] = m_measured[0];
+        m_measured[0] = CMeasured{font, extent};
+    }
+    void ForgetExtents() { m_measured[0] = m_measured[1] = CMeasured{}; }
+
 private:
+    struct CMeasured {
+        HFONT font = nullptr;
+        SIZE extent{};
+    };
+
     HFONT m_current = nullptr;
     HFONT m_stackBase = nullptr;
     FontRecord* m_record = nullptr;
     HFONT m_sliderText = nullptr;
     HFONT m_buttonText = nullptr;
+    CMeasured m_measured[2];  // the latest first
 };
 
 }  // namespace Corv

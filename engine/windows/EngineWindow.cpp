@@ -360,13 +360,19 @@ bool CEngineWindow::GrowPixelsLocked(int32_t width, int32_t height) {
     return m_surface.Grow(newWidth, newHeight, paint, this);
 }
 
-void CEngineWindow::UpdateTextMetrics(HDC dc, bool keepClientRect) {
+void CEngineWindow::UpdateTextMetrics(HDC dc, bool keepClientRect, bool fontSelected) {
     SIZE extent{};
-    {
+    if (m_fonts.KnownExtent(m_fonts.Current(), &extent)) {
+        // Measured before in this font.
+    } else if (dc != nullptr && fontSelected) {
+        GetTextExtentPoint32W(dc, L"gH", 2, &extent);
+        m_fonts.NoteExtent(m_fonts.Current(), extent);
+    } else {
         std::optional<CWindowDc> own;
         if (dc == nullptr) dc = own.emplace(m_handle).Get();
         CDcSelection font(dc, m_fonts.Current());
         GetTextExtentPoint32W(dc, L"gH", 2, &extent);
+        m_fonts.NoteExtent(m_fonts.Current(), extent);
     }
     TextState& text = m_text.State();
     text.lineHeight = extent.cy;

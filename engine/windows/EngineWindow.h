@@ -260,8 +260,9 @@ public:
     // the current font through `dc` (null: a DC of the window), over the stored client rectangle
     // (keepClientRect) or the window's client area as it is now. With the drawing lock held (the
     // text state's rule), or before the window is registered; it never stores the client size,
-    // which is the owning thread's to write.
-    void UpdateTextMetrics(HDC dc, bool keepClientRect);
+    // which is the owning thread's to write. `fontSelected`: `dc` has the current font selected
+    // already (it is measured without selecting it around the measure).
+    void UpdateTextMetrics(HDC dc, bool keepClientRect, bool fontSelected = false);
     // On the thread that owns the window, after its client area changed: the client size read again
     // and the text metrics measured over it, under the drawing lock (taken here).
     void RecomputeTextRows();

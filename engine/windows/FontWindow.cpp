@@ -22,10 +22,13 @@ public:
         CWindowFonts& fonts = m_window.Fonts();
         HFONT previous = fonts.Current();
         fonts.SetCurrent(font);
-        m_window.Surface().SelectFont(font);
-        if (m_window.Handle() != nullptr) m_window.UpdateTextMetrics(m_window.Surface().CurrentDc(), false);
+        m_window.Surface().SelectFont(font);  // into each of the surface's DCs, the current one too
+        if (m_window.Handle() != nullptr) m_window.UpdateTextMetrics(m_window.Surface().CurrentDc(), false, true);
         // A font no record owns belongs to the window alone.
-        if (fonts.Record() == nullptr && previous != nullptr && previous != font) DeleteObject(previous);
+        if (fonts.Record() == nullptr && previous != nullptr && previous != font) {
+            fonts.ForgetExtents();
+            DeleteObject(previous);
+        }
         fonts.SetRecord(record);
     }
 

@@ -58,9 +58,9 @@ HFONT CEngineWindow::SetFont(HFONT font) {
     {
         CDrawLock lock(*this, kLockSelectFont);
         if (!lock) return font;
-        m_surface.SelectFont(font);
+        m_surface.SelectFont(font);  // into each of the surface's DCs, the current one too
         m_fonts.KeepCurrent(font);
-        UpdateTextMetrics(m_surface.CurrentDc(), true);
+        UpdateTextMetrics(m_surface.CurrentDc(), true, true);
     }
     return font;
 }

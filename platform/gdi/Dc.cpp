@@ -99,6 +99,11 @@ CDcState CDcObject::Snapshot() const {
     return m_state;
 }
 
+CDcTextState CDcObject::TextSnapshot() const {
+    std::lock_guard guard(m_lock);
+    return CDcTextState{m_state.font, m_state.textColor, m_state.bkColor, m_state.bkMode};
+}
+
 bool FillDcRect(HDC dc, const RECT& rect, COLORREF color) {
     CCanvas canvas;
     if (!canvas.Open(dc)) return false;

@@ -45,6 +45,14 @@ struct CDcState {
     std::shared_ptr<const cairo_region_t> clip;
 };
 
+// What text calls read of a DC's state (a snapshot lighter than CDcState).
+struct CDcTextState {
+    std::shared_ptr<CLogicalFont> font;
+    COLORREF textColor = 0x000000;
+    COLORREF bkColor = 0xFFFFFF;
+    int bkMode = 2;  // OPAQUE
+};
+
 class CDcObject : public CHandleObject {
 public:
     CDcObject(DcType type, HWND hwnd, std::shared_ptr<CWindowSurface> surface);
@@ -62,6 +70,7 @@ public:
     bool PaintClip(RECT* rect) const;
 
     CDcState Snapshot() const;
+    CDcTextState TextSnapshot() const;
     // Counts the changes of what the DC draws into (its bitmap or its clip region), without the
     // lock: read it before a Snapshot, and the DC still draws into what the snapshot holds while
     // the count stays the same.

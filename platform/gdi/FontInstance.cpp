@@ -373,6 +373,18 @@ void CFontInstance::LookUp(const wchar_t* text, size_t count, CGlyphInfo* out) c
     }
 }
 
+bool CFontInstance::Masks(const CGlyphInfo* glyphs, size_t count, const CGlyphMask** out) const {
+    std::lock_guard guard(m_lock);
+    for (size_t i = 0; i < count; ++i) {
+        const CGlyphInfo& glyph = glyphs[i];
+        out[i] = nullptr;
+        if (glyph.font > kFallback) continue;
+        cairo_scaled_font_t* font = glyph.font == kPrimary ? m_scaled : m_fallback;
+        if (!font || !(out[i] = m_masks[glyph.font].Get(font, glyph.index))) return false;
+    }
+    return true;
+}
+
 void CFontInstance::Describe(CResolvedFont* out) const {
     out->face = m_face;
     cairo_matrix_t matrix = FontMatrix(m_em * m_widthScale, m_em, m_matrix);

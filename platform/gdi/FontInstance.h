@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/gdi/Font.h"
+#include "platform/gdi/GlyphMasks.h"
 
 typedef struct _cairo_font_face cairo_font_face_t;
 typedef struct _cairo_scaled_font cairo_scaled_font_t;
@@ -55,6 +56,9 @@ public:
 
     // The glyphs of `count` characters (control characters: kNoGlyph with no advance).
     void LookUp(const wchar_t* text, size_t count, CGlyphInfo* out) const;
+    // The masks of `count` glyphs (null for kNoGlyph), taken from Cairo the first time each is
+    // asked for; false when a glyph to draw has none (the string is then drawn through Cairo).
+    bool Masks(const CGlyphInfo* glyphs, size_t count, const CGlyphMask** out) const;
 
     void Describe(CResolvedFont* out) const;
 
@@ -83,6 +87,7 @@ private:
     mutable CGlyphInfo m_latin[256];
     mutable bool m_latinKnown[256] = {};
     mutable std::unordered_map<char32_t, CGlyphInfo> m_other;
+    mutable CGlyphMaskTable m_masks[2];  // kPrimary's, kFallback's
 };
 
 }  // namespace Corv::Platform

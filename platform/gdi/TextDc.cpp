@@ -22,7 +22,7 @@ bool OpenTextDc(HDC dc, CTextDc* out) {
         SetLastErrorCode(ERROR_INVALID_HANDLE);
         return false;
     }
-    out->state = object->Snapshot();
+    out->state = object->TextSnapshot();
     out->font = out->state.font ? FontInstanceOf(*out->state.font) : nullptr;
     if (!out->font) {
         SetLastErrorCode(ERROR_INVALID_HANDLE);

@@ -21,7 +21,7 @@ constexpr int kMaxTextCount = 1 << 19;
 RECT TextBox(int64_t left, int64_t top, int64_t right, int64_t bottom);
 
 struct CTextDc {
-    CDcState state;
+    CDcTextState state;
     std::shared_ptr<const CFontInstance> font;
 };
 

@@ -44,9 +44,10 @@ BOOL GetTextExtentExPointA(HDC dc, LPCSTR text, int count, int maxExtent, LPINT 
     if (!CountOk(text, count)) return FALSE;
     CTextDc tdc;
     if (!OpenTextDc(dc, &tdc)) return FALSE;
-    CNarrowText narrow = DecodeNarrow(text ? text : "", static_cast<size_t>(count));
+    CNarrowText narrow;
+    DecodeNarrow(text ? text : "", static_cast<size_t>(count), &narrow);
     CTextRun run;
-    LayOutRun(*tdc.font, narrow.wide, &run);
+    LayOutRun(*tdc.font, narrow.Wide(), &run);
     if (fit) {
         size_t chars = FitCount(run, maxExtent);
         *fit = chars == 0 ? 0 : static_cast<int>(narrow.byteEnds[chars - 1]);

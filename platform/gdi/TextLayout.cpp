@@ -52,17 +52,29 @@ void LayOutRun(const CFontInstance& font, std::wstring_view text, CTextRun* run)
     }
 }
 
-CNarrowText DecodeNarrow(const char* text, size_t bytes) {
-    CNarrowText out;
-    out.wide = Utf8ToWide(std::string_view(text, bytes));
-    out.byteEnds.reserve(out.wide.size());
+void DecodeNarrow(const char* text, size_t bytes, CNarrowText* out) {
+    out->characters.resize(0);
+    out->byteEnds.resize(0);
+    out->characters.reserve(bytes);
+    out->byteEnds.reserve(bytes);
+    size_t ascii = 0;
+    while (ascii < bytes && static_cast<unsigned char>(text[ascii]) < 0x80) ++ascii;
+    if (ascii == bytes) {
+        // Plain ASCII (most text): one character per byte.
+        for (size_t i = 0; i < bytes; ++i) {
+            out->characters.push_back(static_cast<wchar_t>(text[i]));
+            out->byteEnds.push_back(static_cast<uint32_t>(i + 1));
+        }
+        return;
+    }
+    const std::wstring wide = Utf8ToWide(std::string_view(text, bytes));
+    for (wchar_t c : wide) out->characters.push_back(c);
     // Utf8ToWide makes exactly one character of each sequence Utf8SequenceLength measures.
     size_t offset = 0;
     while (offset < bytes) {
         offset += Utf8SequenceLength(text + offset, bytes - offset);
-        out.byteEnds.push_back(static_cast<uint32_t>(offset));
+        out->byteEnds.push_back(static_cast<uint32_t>(offset));
     }
-    return out;
 }
 
 void FillPixels(cairo_t* cr, int64_t left, int64_t top, int64_t right, int64_t bottom, COLORREF color) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/FontInstance.h"
+#include "platform/gdi/InlineVector.h"
 
 typedef struct _cairo cairo_t;
 
@@ -16,8 +17,8 @@ namespace Corv::Platform {
 // One entry per character: its glyph and the partial extent (width of the text up to and
 // including it).
 struct CTextRun {
-    std::vector<CGlyphInfo> glyphs;
-    std::vector<int32_t> extents;
+    CInlineVector<CGlyphInfo, 64> glyphs;
+    CInlineVector<int32_t, 64> extents;
 
     int Width() const { return extents.empty() ? 0 : extents.back(); }
     // Width of characters [begin, end).
@@ -32,11 +33,13 @@ void LayOutRun(const CFontInstance& font, std::wstring_view text, CTextRun* run)
 // UTF-8 text decoded to characters, with the byte offset just past each character (so "A" calls
 // can count bytes: a character never splits, invalid bytes are one character each).
 struct CNarrowText {
-    std::wstring wide;
-    std::vector<uint32_t> byteEnds;
+    CInlineVector<wchar_t, 64> characters;
+    CInlineVector<uint32_t, 64> byteEnds;
+
+    std::wstring_view Wide() const { return {characters.data(), characters.size()}; }
 };
 
-CNarrowText DecodeNarrow(const char* text, size_t bytes);
+void DecodeNarrow(const char* text, size_t bytes, CNarrowText* out);
 
 // Draws characters [begin, end) of a run with the top-left corner of their cell at (x, y) of the
 // context's user space, in `color` (COLORREF), with the font's underline and strike-out. The

@@ -5,18 +5,41 @@
 #include <string_view>
 
 #include "platform/base/LastError.h"
+#include "platform/gdi/Canvas.h"
 #include "platform/gdi/Dc.h"
 #include "platform/gdi/TextDc.h"
 #include "platform/gdi/TextLayout.h"
+#include "platform/gdi/TextPaint.h"
 
 using namespace Corv::Platform;
 
 namespace {
 
+// DrawRun straight onto the target's pixels (TextPaint.h); false, with nothing drawn, when it must
+// go through Cairo.
+bool DrawRunOnPixels(HDC dc, const CTextDc& tdc, const CTextRun& run, int x, int y, const RECT* opaque,
+                     const RECT* clip) {
+    CRunMasks masks;
+    if (!masks.Collect(*tdc.font, run, 0, run.glyphs.size())) return false;
+    CCanvas canvas;
+    if (!canvas.Open(dc) || !CanPaintTextOn(canvas)) return false;
+    const TEXTMETRICW& tm = tdc.font->Metrics();
+    if (opaque)
+        FillPixelsOn(canvas, opaque->left, opaque->top, opaque->right, opaque->bottom, tdc.state.bkColor,
+                     nullptr);
+    const int64_t right = int64_t{x} + run.Width();
+    const int64_t bottom = int64_t{y} + tm.tmHeight;
+    if (tdc.state.bkMode == OPAQUE) FillPixelsOn(canvas, x, y, right, bottom, tdc.state.bkColor, clip);
+    PaintRunOn(canvas, *tdc.font, run, masks, 0, run.glyphs.size(), x, y, tdc.state.textColor, clip);
+    canvas.MarkDrawn();
+    return true;
+}
+
 // Draws a laid-out run with its cell's top-left corner at (x, y): the opaque rectangle first (when
 // given), then, limited to `clip` (when given), the cell background in OPAQUE mode and the text.
 BOOL DrawRun(HDC dc, const CTextDc& tdc, const CTextRun& run, int x, int y, const RECT* opaque,
              const RECT* clip) {
+    if (DrawRunOnPixels(dc, tdc, run, x, y, opaque, clip)) return TRUE;
     CTextCanvas canvas(dc);
     cairo_t* cr = canvas.Context();
     if (!cr) return TRUE;  // a DC whose drawing is discarded (the screen)
@@ -61,9 +84,10 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
     CTextDc tdc;
     if (!OpenTextDc(dc, &tdc)) return FALSE;
     if (count == 0) return TRUE;
-    CNarrowText narrow = DecodeNarrow(text, static_cast<size_t>(count));
+    CNarrowText narrow;
+    DecodeNarrow(text, static_cast<size_t>(count), &narrow);
     CTextRun run;
-    LayOutRun(*tdc.font, narrow.wide, &run);
+    LayOutRun(*tdc.font, narrow.Wide(), &run);
     return DrawRun(dc, tdc, run, x, y, nullptr, nullptr);
 }
 

@@ -224,11 +224,27 @@ std::vector<Segment> VariedLines(float length) {
     return lines;
 }
 
-// A 100-px line 2 px wide with round caps, as windows draw their lines.
-void RoundLine(benchmark::State& state) {
-    PairedLine(state, LineCapRound, 2, {270, 240}, {370, 240});
+// The courses of a 100-px line: 0 horizontal (the same line every call), 1 slanted (80 across and
+// 60 down, from starts that move by whole pixels from call to call), 2 in random directions from
+// random starts at every fraction of a pixel (VariedLines). `from` is where the horizontal one
+// starts, and the slanted ones start around it.
+std::vector<Segment> Lines100(int64_t course, GpPointF from) {
+    if (course == 0) return {{from, {from.X + 100, from.Y}}};
+    if (course == 2) return VariedLines(100);
+    std::vector<Segment> lines;
+    for (int i = 0; i < 97; ++i) {
+        const float x = from.X - 60 + float((i * 37) % 120), y = from.Y - 80 + float((i * 53) % 100);
+        lines.push_back({{x, y}, {x + 80, y + 60}});
+    }
+    return lines;
 }
-BENCHMARK(RoundLine);
+
+// A 100-px line 2 px wide with round caps, as windows draw their lines: horizontal (the axis-aligned
+// path), slanted, and in random directions (see Lines100).
+void RoundLine(benchmark::State& state) {
+    PairedLines(state, LineCapRound, 2, Lines100(state.range(0), {270, 240}));
+}
+BENCHMARK(RoundLine)->ArgName("course")->Arg(0)->Arg(1)->Arg(2);
 
 // 5-px lines 1 px wide with round caps, each from a new start in a new direction, as a turtle
 // draws its steps.
@@ -253,12 +269,12 @@ void ShortLine(benchmark::State& state) {
 }
 BENCHMARK(ShortLine)->ArgsProduct({{1, 5, 10}, {1, 3}, {1, 0}});
 
-// A 100-px line 2 px wide with flat caps lying on pixel edges: an exact box (rows 240 and 241),
-// as Cairo's own fastest line is.
+// A 100-px line 2 px wide with flat caps. Horizontal, it lies on pixel edges: an exact box (rows
+// 240 and 241), as Cairo's own fastest line is; then slanted and in random directions (Lines100).
 void ButtLine(benchmark::State& state) {
-    PairedLine(state, LineCapFlat, 2, {269.5f, 240.5f}, {369.5f, 240.5f});
+    PairedLines(state, LineCapFlat, 2, Lines100(state.range(0), {269.5f, 240.5f}));
 }
-BENCHMARK(ButtLine);
+BENCHMARK(ButtLine)->ArgName("course")->Arg(0)->Arg(1)->Arg(2);
 
 // A long slanted line, 1 or 4 px wide with flat caps.
 void Line(benchmark::State& state) {
