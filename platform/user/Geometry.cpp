@@ -41,6 +41,23 @@ void KeepOwnedAboveOwners(std::vector<std::shared_ptr<CWindowObject>>& list) {
 }
 
 // User lock. Moves w within its siblings as `insertAfter` says.
+// The window's place among its siblings, or their count when it is not among them; user lock held.
+// A walk through the siblings asks for one after another, and each one's place was noted as it was
+// handed out: the note is checked first, so a walk does not search the list at every step (a
+// program keeps every window the user closed, hidden, among the top-level windows).
+size_t SiblingIndexLocked(const std::vector<std::shared_ptr<CWindowObject>>& list, CWindowObject& w) {
+    if (w.siblingHint < list.size() && list[w.siblingHint].get() == &w) return w.siblingHint;
+    const auto found = std::find_if(list.begin(), list.end(), [&](auto& o) { return o.get() == &w; });
+    w.siblingHint = static_cast<size_t>(found - list.begin());
+    return w.siblingHint;
+}
+
+// The sibling at the place, noted there for the next step of a walk; user lock held.
+HWND SiblingAtLocked(const std::vector<std::shared_ptr<CWindowObject>>& list, size_t at) {
+    list[at]->siblingHint = at;
+    return list[at]->hwnd;
+}
+
 void Reorder(CWindowObject& w, HWND insertAfter) {
     auto& list = SiblingsOf(w);
     auto self = std::find_if(list.begin(), list.end(), [&](auto& o) { return o.get() == &w; });
@@ -513,21 +530,21 @@ HWND GetWindow(HWND hwnd, UINT command) {
     std::lock_guard guard(UserLock());
     if (command == GW_CHILD) {
         auto& list = w->isDesktop ? UserState().topLevels : w->children;
-        return list.empty() ? nullptr : list.front()->hwnd;
+        return list.empty() ? nullptr : SiblingAtLocked(list, 0);
     }
     if (command == GW_OWNER) return w->parent ? nullptr : w->owner;
     if (w->isDesktop || !w->linked) return nullptr;
     auto& list = SiblingsOf(*w);
-    auto self = std::find_if(list.begin(), list.end(), [&](auto& o) { return o.get() == w.get(); });
+    const size_t self = SiblingIndexLocked(list, *w);
     switch (command) {
         case GW_HWNDFIRST:
-            return list.front()->hwnd;
+            return SiblingAtLocked(list, 0);
         case GW_HWNDLAST:
-            return list.back()->hwnd;
+            return SiblingAtLocked(list, list.size() - 1);
         case GW_HWNDNEXT:
-            return self + 1 < list.end() ? (*(self + 1))->hwnd : nullptr;
+            return self + 1 < list.size() ? SiblingAtLocked(list, self + 1) : nullptr;
         case GW_HWNDPREV:
-            return self > list.begin() ? (*(self - 1))->hwnd : nullptr;
+            return self > 0 ? SiblingAtLocked(list, self - 1) : nullptr;
         default:
             SetLastErrorCode(ERROR_INVALID_PARAMETER);
             return nullptr;
