@@ -9,10 +9,21 @@ from conftest import run_python
 def test_a_window_cycle_costs_no_more_after_hundreds_of_closed_windows():
     # The engine used to walk every kept record to find a window or control by its handle, many
     # times a cycle: the 700th cycle cost about five times the 50th, and more after every cycle.
+    # A call that updates every window (as WindowGetEvent and WindowSetAutoUpdate do) updated the
+    # closed ones too: 700 closed windows made it a hundred times dearer.
     result = run_python("""
         import time
         import _pycorv, _corvtest
         _corvtest.WaitIdle()
+        live = _pycorv.NewWindow('live', width=200, height=100)
+        def update_all():
+            costs = []
+            for _ in range(40):
+                start = time.perf_counter()
+                _pycorv.WindowSetAutoUpdate(live, 'on')
+                costs.append(time.perf_counter() - start)
+            return sorted(costs)[3] * 1000
+        print('early_update', update_all())
         costs = []
         for n in range(700):
             start = time.perf_counter()
@@ -26,8 +37,10 @@ def test_a_window_cycle_costs_no_more_after_hundreds_of_closed_windows():
         # The fourth-cheapest of 40 cycles: what a cycle costs when the machine's other work lets it.
         print('early', sorted(costs[10:50])[3] * 1000)
         print('late', sorted(costs[-40:])[3] * 1000)
+        print('late_update', update_all())
     """, timeout=300)
     assert result.returncode == 0, result.stderr[-2000:]
-    figures = dict(line.split() for line in result.stdout.splitlines())
-    early, late = float(figures["early"]), float(figures["late"])
-    assert late <= 2 * early, result.stdout
+    figures = {name: float(value) for name, value in (line.split() for line in result.stdout.splitlines())}
+    assert figures["late"] <= 2 * figures["early"], result.stdout
+    # A few microseconds each: a floor keeps the machine's jitter out of the comparison.
+    assert figures["late_update"] <= 2 * figures["early_update"] + 0.05, result.stdout
