@@ -1,6 +1,7 @@
 // Position, size, z-order and show state of windows; coordinate mapping; window relations.
 #include <algorithm>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/base/LastError.h"
@@ -22,25 +23,28 @@ bool IsTopmost(const CWindowObject& w) {
 }
 
 // User lock. Owned windows stay above their owners: an owned window found below its owner moves
-// to just above it.
+// to just above it. One pass notes the places of the windows above the one it is at, so an owner
+// is never searched for: a program keeps every window the user closed among the top-level
+// windows, and each drop-down list there has an owner of its own.
 void KeepOwnedAboveOwners(std::vector<std::shared_ptr<CWindowObject>>& list) {
+    std::unordered_map<HWND, size_t> above;  // the windows before the pass's place, and their places
     for (bool moved = true; moved;) {
         moved = false;
+        above.clear();
         for (size_t i = 0; i < list.size() && !moved; ++i) {
-            if (!list[i]->owner) continue;
-            for (size_t j = 0; j < i; ++j) {
-                if (list[j]->hwnd != list[i]->owner) continue;
-                auto owned = list[i];
-                list.erase(list.begin() + static_cast<long>(i));
-                list.insert(list.begin() + static_cast<long>(j), owned);
-                moved = true;
-                break;
+            const auto owner = list[i]->owner ? above.find(list[i]->owner) : above.end();
+            if (owner == above.end()) {
+                above.emplace(list[i]->hwnd, i);
+                continue;
             }
+            auto owned = list[i];
+            list.erase(list.begin() + static_cast<long>(i));
+            list.insert(list.begin() + static_cast<long>(owner->second), owned);
+            moved = true;
         }
     }
 }
 
-// User lock. Moves w within its siblings as `insertAfter` says.
 // The window's place among its siblings, or their count when it is not among them; user lock held.
 // A walk through the siblings asks for one after another, and each one's place was noted as it was
 // handed out: the note is checked first, so a walk does not search the list at every step (a
@@ -58,10 +62,12 @@ HWND SiblingAtLocked(const std::vector<std::shared_ptr<CWindowObject>>& list, si
     return list[at]->hwnd;
 }
 
+// User lock. Moves w within its siblings as `insertAfter` says.
 void Reorder(CWindowObject& w, HWND insertAfter) {
     auto& list = SiblingsOf(w);
-    auto self = std::find_if(list.begin(), list.end(), [&](auto& o) { return o.get() == &w; });
-    if (self == list.end()) return;
+    const size_t at = SiblingIndexLocked(list, w);
+    if (at == list.size()) return;
+    auto self = list.begin() + static_cast<long>(at);
     std::shared_ptr<CWindowObject> keep = *self;
     list.erase(self);
     bool topLevel = !w.parent;
