@@ -1,7 +1,7 @@
 // Position, size, z-order and show state of windows; coordinate mapping; window relations.
 #include <algorithm>
+#include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/base/LastError.h"
@@ -22,24 +22,56 @@ bool IsTopmost(const CWindowObject& w) {
     return (w.exStyle & WS_EX_TOPMOST) != 0;
 }
 
+// The places of windows by handle, for one pass over a z-order list: open addressing in a table of
+// at least twice the windows' count, so a pass allocates nothing per window.
+class CPlaceTable {
+public:
+    void Reset(size_t count) {
+        size_t size = 16;
+        while (size < 2 * count) size *= 2;
+        m_slots.assign(size, Slot{});
+    }
+    void Add(HWND hwnd, size_t at) {
+        Slot& slot = SlotOf(hwnd);
+        if (slot.hwnd == nullptr) slot = Slot{hwnd, at};
+    }
+    const size_t* Find(HWND hwnd) {
+        const Slot& slot = SlotOf(hwnd);
+        return slot.hwnd == hwnd ? &slot.at : nullptr;
+    }
+
+private:
+    struct Slot {
+        HWND hwnd = nullptr;
+        size_t at = 0;
+    };
+    Slot& SlotOf(HWND hwnd) {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = (reinterpret_cast<uintptr_t>(hwnd) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+        while (m_slots[i].hwnd != nullptr && m_slots[i].hwnd != hwnd) i = (i + 1) & mask;
+        return m_slots[i];
+    }
+    std::vector<Slot> m_slots;
+};
+
 // User lock. Owned windows stay above their owners: an owned window found below its owner moves
 // to just above it. One pass notes the places of the windows above the one it is at, so an owner
 // is never searched for: a program keeps every window the user closed among the top-level
 // windows, and each drop-down list there has an owner of its own.
 void KeepOwnedAboveOwners(std::vector<std::shared_ptr<CWindowObject>>& list) {
-    std::unordered_map<HWND, size_t> above;  // the windows before the pass's place, and their places
+    static CPlaceTable above;  // the windows before the pass's place (user lock)
     for (bool moved = true; moved;) {
         moved = false;
-        above.clear();
+        above.Reset(list.size());
         for (size_t i = 0; i < list.size() && !moved; ++i) {
-            const auto owner = list[i]->owner ? above.find(list[i]->owner) : above.end();
-            if (owner == above.end()) {
-                above.emplace(list[i]->hwnd, i);
+            const size_t* owner = list[i]->owner ? above.Find(list[i]->owner) : nullptr;
+            if (owner == nullptr) {
+                above.Add(list[i]->hwnd, i);
                 continue;
             }
             auto owned = list[i];
             list.erase(list.begin() + static_cast<long>(i));
-            list.insert(list.begin() + static_cast<long>(owner->second), owned);
+            list.insert(list.begin() + static_cast<long>(*owner), owned);
             moved = true;
         }
     }
@@ -138,8 +170,12 @@ PositionChange ApplyPosition(CWindowObject& w, WINDOWPOS& wp) {
         ResizeSurfaceLocked(w);
         wp.flags &= ~SWP_NOSIZE;
     }
-    // A window shown again after it closed gets pixels back, for itself and what is inside it.
-    if (change.shown) RestoreSurfacesLocked(w);
+    // A window shown again after it closed gets pixels back, for itself and what is inside it, and
+    // what kept an update region while hidden is painted.
+    if (change.shown) {
+        RestoreSurfacesLocked(w);
+        ListHiddenUpdatesLocked(w);
+    }
     bool redraw = !(wp.flags & SWP_NOREDRAW);
     if (redraw && (change.shown || change.clientChanged || (wp.flags & SWP_FRAMECHANGED))) {
         InvalidateLocked(w, nullptr, true, true);
