@@ -5,8 +5,8 @@ closed window keeps its id and its record for the life of the program, so what e
 shows whether the engine's work grows with the windows closed before.
 
 Run after a build: /usr/bin/python3.11 bench/python/bench_window_cycles.py [build-dir]
-(default: $CORV_BUILD_DIR or build). Reports the median cost of the 20 cycles around the 100th and
-around the 2,000th; the cost around the 100th is the run's own reference. Goal: the 2,000th cycle
+(default: $CORV_BUILD_DIR or build). Reports the median cost of the 50 cycles up to the 100th and
+up to the 2,000th; the cost at the 100th is the run's own reference. Goal: the 2,000th cycle
 costs at most 1.5 x the 100th. Also reports the growth of the resident size per cycle between them.
 """
 
@@ -26,7 +26,8 @@ import _corvtest  # noqa: E402
 import _pycorv  # noqa: E402
 
 CYCLES = 2000
-MARKS = (100, 2000)  # the cycles whose cost is reported (median of the 20 cycles ending there)
+MARKS = (100, 2000)  # the cycles whose cost is reported (median of the 50 cycles ending there)
+SPAN = 50
 
 
 def rss_kb():
@@ -52,7 +53,7 @@ def run(with_controls):
         costs.append((time.perf_counter() - start) * 1000)
         if n in MARKS:
             sizes[n] = rss_kb()
-    at = {n: statistics.median(costs[n - 20:n]) for n in MARKS}
+    at = {n: statistics.median(costs[n - SPAN:n]) for n in MARKS}
     growth = (sizes[MARKS[1]] - sizes[MARKS[0]]) / (MARKS[1] - MARKS[0])
     return at, growth
 
@@ -73,7 +74,7 @@ def main():
     # Each series starts from a fresh engine (its own interpreter), so the first marks are not
     # already behind the other series' closed windows.
     print(f"Window made and closed by the user, {CYCLES:,} cycles "
-          "(median of the 20 cycles ending at each mark; goal: 2,000th <= 1.5 x 100th):")
+          "(median of the 50 cycles ending at each mark; goal: 2,000th <= 1.5 x 100th):")
     for label, kind in (("button, slider and input box", "controls"), ("plain window", "plain")):
         out = subprocess.run([sys.executable, os.path.abspath(__file__), BUILD_DIR, kind],
                              capture_output=True, text=True, check=True)
