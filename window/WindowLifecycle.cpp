@@ -102,8 +102,7 @@ void CWindow::Retire() {
     if (m_engine != nullptr) {
         if (m_host != nullptr) m_host->RunCleanups(this);
         const int32_t id = m_windowNumber - 1;
-        CRecordPin record = m_engine->FindControl(id);
-        if (record && record->destroyCallback.data == this) {
+        if (m_engine->Windows().IsControlOwner(id, this)) {
             ReleaseExtras();
             m_engine->Handles().ReleaseAfterWait(id);
             m_engine->Windows().AttachHandler(id, nullptr, nullptr);

@@ -200,7 +200,8 @@ HWND CEngineControls::BuildSlider(ControlRecord& request) {
     }
     {
         std::lock_guard<std::mutex> lock(RecordLock());
-        record->handle = record->ctl.handle = hwnd;
+        Records().SetHandleLocked(record, hwnd);  // the look-ups by handle find it from now on
+        record->ctl.handle = hwnd;
         record->parentHandle = ParentOf(request);
         record->width = width;
         record->height = height;

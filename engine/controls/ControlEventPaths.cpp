@@ -110,7 +110,7 @@ LRESULT RunControlStep(StandardClassSlot slot, ControlStep step, bool needsWindo
     auto* stored = reinterpret_cast<ControlRecord*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     CRecordPin record = engine != nullptr && stored != nullptr ? engine->PinRecord(stored) : CRecordPin();
     const bool deleted = record && record->IsDeleted();
-    bool usable = record && (record->inUse || deleted) && !(deleted && message != WM_DESTROY);
+    bool usable = record && (record->InUse() || deleted) && !(deleted && message != WM_DESTROY);
     if (usable && needsWindow) usable = record->window != nullptr;
     if (!usable) {
         ControlContext plain;

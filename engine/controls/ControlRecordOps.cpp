@@ -49,7 +49,7 @@ void RedrawControl(ControlRecord& record) {
 }
 
 bool ShowControlRecord(ControlRecord& record, bool show) {
-    if (!record.inUse || record.handle == nullptr) return false;
+    if (!record.InUse() || record.handle == nullptr) return false;
     if (record.IsDeleted()) show = false;
     ShowWindow(record.handle, show ? SW_SHOW : SW_HIDE);
     record.hiddenState = show ? 0 : 1;

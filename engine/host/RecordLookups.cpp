@@ -1,8 +1,8 @@
-// Every way the engine finds a record: by id (through the record list's index), by id and type, by
-// window handle, by owner object, by name, and the combo-box pairs; the cached style and font
-// look-ups; and the geometry getters of the control facets. (A button's validation group is set in
-// windows/ControlGroups.cpp, a record deleted by the program in windows/EngineRecords.cpp: both
-// reach into engine windows.)
+// Every way the engine finds a record: by id and by window handle (through the record list's
+// indexes), by id and type, by owner object, by name, and the combo-box pairs; the cached style and
+// font look-ups; and the geometry getters of the control facets. (A button's validation group is
+// set in windows/ControlGroups.cpp, a record deleted by the program in windows/EngineRecords.cpp:
+// both reach into engine windows.)
 //
 // Look-ups run on any thread. They read the list under the record lock and hand the record back
 // pinned (RecordList.h), so its memory stays while the caller reads it; they never hold the lock
@@ -53,14 +53,18 @@ bool CEngineCore::IsControlValid(int32_t id, const ControlRecord* record, bool d
     }));
 }
 
-// ---- By handle, owner and name (walks) ---------------------------------------------------------
+// ---- By handle (the record list's index), owner and name (walks) -------------------------------
 
 CRecordPin CEngineCore::FindControlByHwnd(HWND window, bool includeDeleted) {
     if (window == nullptr) return CRecordPin();
-    return m_records.FindFirst([window, includeDeleted](const ControlRecord& r) {
-        if (r.handle != window || r.IsMenu()) return false;
-        return (r.inUse && !r.IsDeleted()) || (includeDeleted && (r.inUse || r.IsDeleted()));
-    });
+    return m_records.FindByHandle(
+        window,
+        [](const ControlRecord& r, const void* deletedToo) {
+            if (r.IsMenu()) return false;
+            const bool withDeleted = *static_cast<const bool*>(deletedToo);
+            return (r.inUse && !r.IsDeleted()) || (withDeleted && (r.inUse || r.IsDeleted()));
+        },
+        &includeDeleted);
 }
 
 CRecordPin CEngineCore::FindControlByOwner(const void* owner, bool deletedOnly, bool* deleted) {

@@ -249,9 +249,13 @@ struct ControlRecord {
     int32_t pins;
     uint8_t removed;
 
-    bool IsLive() const { return inUse != 0 && !IsDeleted(); }
-    // The deleted flag is set by any thread (DeleteControl, under the record lock) while the GUI
-    // thread's window and control procedures read it without the lock: both go through these.
+    bool IsLive() const { return InUse() && !IsDeleted(); }
+    // The in-use and deleted flags change under the record lock, on the program's thread (a control
+    // removed through its handle) and on the GUI thread (its window destroyed), while the window and
+    // control procedures and pinned holders read them without the lock: writes and unlocked reads
+    // go through these.
+    bool InUse() const { return __atomic_load_n(&inUse, __ATOMIC_ACQUIRE) != 0; }
+    void SetInUse(bool on) { __atomic_store_n(&inUse, on ? 1 : 0, __ATOMIC_RELEASE); }
     bool IsDeleted() const { return __atomic_load_n(&deleted, __ATOMIC_ACQUIRE) != 0; }
     void MarkDeleted(bool on) {
         __atomic_store_n(&deleted, static_cast<uint8_t>(on ? 1 : 0), __ATOMIC_RELEASE);

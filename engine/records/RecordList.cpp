@@ -1,8 +1,35 @@
 #include "engine/records/RecordList.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace Corv {
+
+// The linked records by window handle (several records may share one: a window and its menus, a
+// handle the system gave again), and the set of linked records, for a pointer that may name a
+// freed record. Both change under the record lock, with the links.
+struct CRecordList::Links {
+    std::unordered_multimap<HWND, ControlRecord*> byHandle;
+    std::unordered_set<const ControlRecord*> linked;
+
+    void AddHandle(ControlRecord* record) {
+        if (record->handle != nullptr) byHandle.emplace(record->handle, record);
+    }
+    void RemoveHandle(const ControlRecord* record) {
+        const auto [begin, end] = byHandle.equal_range(record->handle);
+        for (auto it = begin; it != end; ++it)
+            if (it->second == record) {
+                byHandle.erase(it);
+                return;
+            }
+    }
+};
+
+CRecordList::CRecordList(void (*freeRecord)(ControlRecord* record))
+    : m_freeRecord(freeRecord), m_links(std::make_unique<Links>()) {}
+
+CRecordList::~CRecordList() = default;
 
 CRecordPin& CRecordPin::operator=(CRecordPin&& other) noexcept {
     if (this != &other) {
@@ -28,7 +55,18 @@ CRecordPin CRecordList::PinLocked(ControlRecord* record) {
 
 void CRecordList::Append(ControlRecord* record) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_byId.push_back(record);  // first: a failed growth throws before anything is linked
+    // The indexes first: a failed growth throws before anything is linked.
+    m_byId.push_back(record);
+    try {
+        m_links->linked.insert(record);
+        m_links->AddHandle(record);
+        if (record->type == kControlWindow) m_openWindows.push_back(record);  // the highest id
+    } catch (...) {
+        m_links->RemoveHandle(record);
+        m_links->linked.erase(record);
+        m_byId.pop_back();
+        throw;
+    }
     record->id = m_count.load();
     record->next = nullptr;
     record->previous = m_tail;
@@ -49,9 +87,18 @@ CRecordPin CRecordList::Pin(ControlRecord* record) {
 
 CRecordPin CRecordList::PinIfListed(ControlRecord* record) {
     std::lock_guard<std::mutex> lock(m_mutex);
-    ControlRecord* r = m_head;
-    while (r != nullptr && r != record) r = r->next;
-    return r != nullptr ? PinLocked(record) : CRecordPin();
+    return m_links->linked.count(record) != 0 ? PinLocked(record) : CRecordPin();
+}
+
+CRecordPin CRecordList::FindByHandle(HWND handle, RecordTest test, const void* context) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ControlRecord* first = nullptr;
+    const auto [begin, end] = m_links->byHandle.equal_range(handle);
+    for (auto it = begin; it != end; ++it) {
+        ControlRecord* r = it->second;
+        if ((first == nullptr || r->id < first->id) && test(*r, context)) first = r;
+    }
+    return first != nullptr ? PinLocked(first) : CRecordPin();
 }
 
 void CRecordList::Unpin(ControlRecord* record) {
@@ -69,7 +116,26 @@ void CRecordList::UnlinkLocked(ControlRecord* record) {
     if (m_head == record) m_head = record->next;
     if (m_tail == record) m_tail = record->previous;
     if (AtIdLocked(record->id) == record) m_byId[static_cast<size_t>(record->id)] = nullptr;
+    m_links->RemoveHandle(record);
+    m_links->linked.erase(record);
+    SetWindowOpenLocked(record, false);
     record->removed = 1;
+}
+
+void CRecordList::SetHandleLocked(ControlRecord* record, HWND handle) {
+    const bool linked = m_links->linked.count(record) != 0;
+    if (linked) m_links->RemoveHandle(record);
+    record->handle = handle;
+    if (linked) m_links->AddHandle(record);
+}
+
+void CRecordList::SetWindowOpenLocked(ControlRecord* record, bool open) {
+    if (record->type != kControlWindow || record->removed) return;
+    const auto at = std::lower_bound(m_openWindows.begin(), m_openWindows.end(), record->id,
+                                     [](const ControlRecord* r, int32_t id) { return r->id < id; });
+    const bool listed = at != m_openWindows.end() && *at == record;
+    if (open && !listed) m_openWindows.insert(at, record);
+    if (!open && listed) m_openWindows.erase(at);
 }
 
 bool CRecordList::RemoveWindowEntries(HWND window) {

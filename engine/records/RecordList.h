@@ -9,14 +9,20 @@
 // caller uses it, also when the GUI thread destroys the window meanwhile. A record unlinked by its
 // window's destruction is freed, by the function the list was given, once its last pin goes.
 //
-// Ids are positions in creation order and never reused, so next to the links the list keeps an
-// index by id: the slot of an id holds the one record that carries it until it is unlinked. A
-// look-up by id reads its slot instead of walking, with the walk's result (a deleted record there
-// means "no record", whatever follows it).
+// Records stay linked until their window is destroyed, and a window the user closed is only hidden:
+// a long-running program keeps thousands of them. So next to the links the list keeps two indexes,
+// changed wherever a record is linked and unlinked, and look-ups read them in constant time:
+//   by id      ids are positions in creation order and never reused: the slot of an id holds the
+//              one record that carries it until it is unlinked (a deleted record there means "no
+//              record", whatever follows it);
+//   by handle  the linked records with a window handle; a look-up takes the first one in list
+//              order that it accepts, as a walk would.
+// Only the look-ups by owner and by name, which run on no frequent path, still walk.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -64,7 +70,8 @@ struct WindowEntry {
 class CRecordList {
 public:
     // freeRecord frees a record the list unlinked once no pin holds it any more.
-    explicit CRecordList(void (*freeRecord)(ControlRecord* record)) : m_freeRecord(freeRecord) {}
+    explicit CRecordList(void (*freeRecord)(ControlRecord* record));
+    ~CRecordList();
     CRecordList(const CRecordList&) = delete;
     CRecordList& operator=(const CRecordList&) = delete;
 
@@ -93,6 +100,10 @@ public:
         if (r == nullptr || !match(*r)) return CRecordPin();
         return PinLocked(r);
     }
+    // The first linked record in list order with the window handle that `test` accepts (given the
+    // caller's context), pinned; read under the lock, in constant time.
+    using RecordTest = bool (*)(const ControlRecord& record, const void* context);
+    CRecordPin FindByHandle(HWND handle, RecordTest test, const void* context);
     // The same with the lock already held; not pinned (the caller holds the lock while it reads).
     ControlRecord* AtIdLocked(int32_t id) const {
         if (id < 0 || static_cast<size_t>(id) >= m_byId.size()) return nullptr;
@@ -119,7 +130,7 @@ public:
     }
     // Pins a record the caller already has a pointer to; empty once the record was unlinked.
     CRecordPin Pin(ControlRecord* record);
-    // Pins the record only when the walk of the list finds it.
+    // Pins the record only when it is linked (a pointer that may name a freed record is fine).
     CRecordPin PinIfListed(ControlRecord* record);
     // Drops one pin; frees a record that was unlinked meanwhile at its last pin.
     void Unpin(ControlRecord* record);
@@ -135,6 +146,30 @@ public:
     }
     // Unlinks a record (look-ups no longer find it) and marks it removed; lock held.
     void UnlinkLocked(ControlRecord* record);
+    // Gives a linked record its window handle once the window exists (a record linked before its
+    // window was made); lock held.
+    void SetHandleLocked(ControlRecord* record, HWND handle);
+
+    // ---- Open windows ----
+    // The linked window records whose window the user has not closed, in list order. A closed
+    // window gave its pixels back and is out of sight, but it stays linked, with its id, as long as
+    // the program runs: walks that concern only windows on the screen go through these, so their
+    // cost follows the open windows, not every window ever made. A window record is open from its
+    // link to its unlink, except while the windows facet marks it closed.
+    void SetWindowOpenLocked(ControlRecord* record, bool open);
+    // Every open window record `match` accepts, pinned, in list order; walked under the lock.
+    template <typename Match>
+    std::vector<CRecordPin> PinOpenWindows(Match match) {
+        std::vector<CRecordPin> pinned;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (ControlRecord* r : m_openWindows)
+            if (match(*r)) pinned.push_back(PinLocked(r));
+        return pinned;
+    }
+    template <typename Visit>
+    void ForEachOpenWindowLocked(Visit visit) {
+        for (ControlRecord* r : m_openWindows) visit(*r);
+    }
 
     // ---- Window entries ----
     // Drops the entries of the window from the front, up to the first one that stays (which keeps
@@ -163,6 +198,10 @@ private:
     ControlRecord* m_head = nullptr;
     ControlRecord* m_tail = nullptr;
     std::vector<ControlRecord*> m_byId;  // slot id: the linked record with that id, or null
+    // The index by handle and the set of linked records (RecordList.cpp).
+    struct Links;
+    std::unique_ptr<Links> m_links;
+    std::vector<ControlRecord*> m_openWindows;  // in id order
     std::atomic<int32_t> m_count{0};
     std::vector<WindowEntry> m_windowEntries;
     std::vector<CEngineWindow*> m_windows;  // in the order added; the records own the windows

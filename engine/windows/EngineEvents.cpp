@@ -50,7 +50,7 @@ int CEngineWindows::RaiseEvent(int32_t, HWND window, ControlRecord* record) {
         // of the linked record clears it there.
         CRecordPin linked = m_records.PinPicked(
             [record] { return record->eventLink.kind == 2 ? record->eventLink.linked : nullptr; });
-        if (linked && linked->inUse) {
+        if (linked && linked->InUse()) {
             CEngineWindow* lw = linked->type == kControlWindow ? linked->win.engineWindow : nullptr;
             if (lw != nullptr) m_events.SetPending();
             if (linked->handle != window) {

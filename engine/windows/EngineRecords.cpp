@@ -20,7 +20,7 @@ ControlRecord* CEngineWindows::AddControlRecord(const ControlRecord& request, CE
     auto* record = new ControlRecord(request);
     record->UnshareTexts();
     record->next = nullptr;
-    record->inUse = 1;
+    record->SetInUse(true);
     record->engine = this;
     record->destroyCallback.Clear();
     record->deleted = 0;
@@ -52,12 +52,32 @@ void CEngineWindows::FreeRecord(ControlRecord* record) {
     delete record;
 }
 
+namespace {
+
+// Whether the program may still remove the record for the owner (any owner when none is named): in
+// use, not deleted, and the owner's. Record lock held: the GUI thread's release of the record takes
+// its destroy callback and clears its flags under that lock.
+bool RemovableLocked(const ControlRecord& record, const void* owner) {
+    if (!record.InUse() || record.IsDeleted()) return false;
+    return owner == nullptr || owner == record.destroyCallback.data;
+}
+
+}  // namespace
+
 bool CEngineWindows::DestroyControl(int32_t id, void* owner) {
     CRecordPin record = FindRecordInUse(id);
-    if (!record || record->IsDeleted()) return false;
-    if (owner != nullptr && owner != record->destroyCallback.data) return false;
-    ShowWindow(record->handle, SW_HIDE);
-    record->MarkDeleted(true);
+    if (!record) return false;
+    {
+        std::lock_guard<std::mutex> lock(m_records.Mutex());
+        if (!RemovableLocked(*record, owner)) return false;
+    }
+    ShowWindow(record->handle, SW_HIDE);  // a send: outside the lock
+    {
+        // Checked again as the removal is claimed: the window may have been released meanwhile.
+        std::lock_guard<std::mutex> lock(m_records.Mutex());
+        if (!RemovableLocked(*record, owner)) return false;
+        record->MarkDeleted(true);
+    }
     RemoveWindowEntries(record->handle);
     if (record->type == kControlWindow && record->win.engineWindow != nullptr) {
         RemoveAutoUpdate(record->win.engineWindow);
@@ -65,7 +85,7 @@ bool CEngineWindows::DestroyControl(int32_t id, void* owner) {
     }
     m_handleTable.ReleaseAfterWait(id);  // the handle made for the record loses its creation reference
     std::lock_guard<std::mutex> lock(m_records.Mutex());
-    record->inUse = 0;
+    record->SetInUse(false);
     record->destroyCallback.Clear();
     return true;
 }
@@ -84,7 +104,9 @@ bool CEngineWindows::IsControlVisible(int32_t id) {
 
 bool CEngineWindows::IsControlOwner(int32_t id, void* window) {
     CRecordPin record = FindControl(id);
-    return record && record->destroyCallback.data == window;
+    if (!record) return false;
+    std::lock_guard<std::mutex> lock(m_records.Mutex());
+    return record->destroyCallback.data == window;
 }
 
 // Runs at WM_DESTROY on the thread that owns the window.
@@ -184,8 +206,8 @@ int CEngineWindows::RemoveRecord(ControlRecord* record) {
     record->window = nullptr;
     record->userId = -1;
     record->hasUserId = 0;
-    record->inUse = 0;
-    record->deleted = 0;
+    record->SetInUse(false);
+    record->MarkDeleted(false);
     // The handle stays: a thread that pinned the record may still read it (without the lock), and a
     // destroyed window's handle only makes later calls fail. Look-ups no longer find the record
     // once it is unlinked below.

@@ -72,7 +72,9 @@ bool CEngineWindows::BroadcastEvent(int32_t value) {
 
 int CEngineWindows::CountVisibleWindows(bool markAllClosed) {
     int32_t primary = 0, secondary = 0;
-    for (const CRecordPin& window : m_records.PinEach(IsLiveWindow)) {
+    // A closed window is out of sight until it is shown again, when it is open again: only the
+    // open ones are asked.
+    for (const CRecordPin& window : m_records.PinOpenWindows(IsLiveWindow)) {
         const CEngineWindow* w = window->win.engineWindow;
         if (w == nullptr || !IsWindowVisible(window->handle)) continue;
         if (w->CloseState().CountsAsSecondary()) ++secondary;

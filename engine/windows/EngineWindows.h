@@ -58,6 +58,12 @@ public:
     // WM_DESTROY of a control: its kind releases its blocks, the record leaves its engine's list
     // and then the record's delete callback is called with its user data (windows/EngineRecords.cpp).
     static void ReleaseRecord(ControlRecord& record);
+    // The steps around the call of a record's delete callback at WM_DESTROY (a control's and a
+    // window's): the callback is taken off the record under the record lock (an owner that stopped
+    // it first is not called) and its data counts as being called back on this thread until the
+    // call has returned.
+    DataCallback<void> TakeDestroyCallback(ControlRecord& record);
+    void EndDestroyCallback(const void* data);
     // For an owner about to be freed on this thread (a control handle's destructor): the delete
     // callback with that data, registered on the in-use record with the 0-based id, is never called
     // from now on (the owner still owns the control: DestroyControl with it removes the control),
@@ -267,11 +273,6 @@ private:
     // Frees a record the record list unlinked, with the engine window of a window record, once no
     // pin holds it (windows/EngineRecords.cpp).
     static void FreeRecord(ControlRecord* record);
-    // ReleaseRecord's steps around the call of a control's delete callback: the callback is taken
-    // off the record under the record lock (an owner that stopped it first is not called) and its
-    // data counts as being called back on this thread until the call has returned.
-    DataCallback<void> TakeDestroyCallback(ControlRecord& record);
-    void EndDestroyCallback(const void* data);
 
     // A delete callback under way: its data and the thread calling it (under the record lock).
     struct RunningCallback {

@@ -266,8 +266,10 @@ bool CEngineWindows::WindowReleaseCapture(RecordId id) {
 
 namespace {
 
+// Only open windows: a closed one has no pixels to show until it is shown again, when it is
+// repainted whole, and a program keeps every window the user closed.
 void UpdateEvery(CRecordList& records, bool forced) {
-    for (const CRecordPin& record : records.PinEach([](const ControlRecord& r) {
+    for (const CRecordPin& record : records.PinOpenWindows([](const ControlRecord& r) {
              return r.inUse && r.type == kControlWindow && r.win.engineWindow != nullptr;
          }))
         record->win.engineWindow->Update(true, forced);

@@ -4,6 +4,7 @@
 // Threads: a close by the program runs on the program's thread, a close by the close button and a
 // show on the GUI thread. Each back buffer changes under its window's drawing lock, so a drawing
 // call on another thread finishes on the old pixels first or finds the one-pixel buffer after.
+#include <mutex>
 #include <vector>
 
 #include "engine/records/ControlRecord.h"
@@ -31,7 +32,8 @@ void CEngineWindow::RestorePixels() {
 namespace {
 
 // Calls `step` with the engine window of `top` and of every engine window inside it (records in
-// use or deleted); each is pinned meanwhile.
+// use or deleted); each is pinned meanwhile. Each window is then an open window of the record list
+// while it has its pixels, and out of the open windows' walks while it has none.
 template <typename Step>
 void ForEachEngineWindow(CEngineWindows& engine, HWND top, Step step) {
     std::vector<HWND> pending{top};
@@ -39,8 +41,13 @@ void ForEachEngineWindow(CEngineWindows& engine, HWND top, Step step) {
         const HWND window = pending.back();
         pending.pop_back();
         if (CRecordPin record = engine.FindControlByHwnd(window, true);
-            record && record->type == kControlWindow && record->win.engineWindow != nullptr)
+            record && record->type == kControlWindow && record->win.engineWindow != nullptr) {
             step(*record->win.engineWindow);
+            // Read again under the record lock: a release and a return on two threads leave the
+            // record listed as the last of them left the pixels.
+            std::lock_guard<std::mutex> lock(engine.RecordLock());
+            engine.Records().SetWindowOpenLocked(record.get(), !record->win.engineWindow->PixelsReleased());
+        }
         for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
              child = GetWindow(child, GW_HWNDNEXT))
             pending.push_back(child);

@@ -87,7 +87,7 @@ LRESULT CEngineWindows::UserWindowProc(HWND hwnd, UINT message, WPARAM wParam, L
     auto* stored = reinterpret_cast<ControlRecord*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
     CRecordPin record = PinRecord(stored);
     const bool deleted = record && record->IsDeleted();
-    bool usable = record && (record->inUse || deleted) && !(deleted && message != WM_DESTROY) &&
+    bool usable = record && (record->InUse() || deleted) && !(deleted && message != WM_DESTROY) &&
                   record->win.engineWindow != nullptr;
     if (!usable) {
         switch (message) {
@@ -380,10 +380,12 @@ bool DispatchContext::Handle() {
 }
 
 bool DispatchContext::OnDestroy() {
-    const DataCallback<void> destroyed = record->destroyCallback;
+    // Taken under the record lock: the program's thread may be removing the window meanwhile.
+    const DataCallback<void> destroyed = engine->Windows().TakeDestroyCallback(*record);
     CEngineWindow* w = window;
     engine->Windows().RemoveRecord(record);
     destroyed();
+    if (destroyed.function != nullptr) engine->Windows().EndDestroyCallback(destroyed.data);
     // The memory of w is freed with the record, once no thread holds a pin on it.
     if (w != nullptr) w->Destroy();
     result = 0;

@@ -229,13 +229,15 @@ bool CEngineWindow::ShowDrawnPicture() {
     return false;
 }
 
-// The handles of the engine windows whose parent is this window, in the engine window list's
-// order; the caller looks each one up again (pinned) outside the record lock.
+// The handles of the open engine windows whose parent is this window, in the record list's order;
+// the caller looks each one up again (pinned) outside the record lock. A closed window has no
+// pixels to switch or show, and a program keeps all it closed: they are not walked.
 std::vector<HWND> CEngineWindow::ChildHandles() const {
     std::vector<HWND> children;
     if (m_engine == nullptr || m_handle == nullptr) return children;
     std::lock_guard<std::mutex> lock(m_engine->RecordLock());
-    m_engine->Records().ForEachWindowLocked([&](CEngineWindow* child) {
+    m_engine->Records().ForEachOpenWindowLocked([&](const ControlRecord& r) {
+        const CEngineWindow* child = r.win.engineWindow;
         if (child != nullptr && child != this && child->m_parentHandle == m_handle &&
             child->m_handle != nullptr)
             children.push_back(child->m_handle);

@@ -65,6 +65,10 @@ public:
 
     // User lock:
     std::vector<CWindowObject*> windows;  // creation order
+    // The windows that were given an update region (some may have been validated since), so that
+    // looking for one to paint does not walk every window of the thread: a program keeps every
+    // window the user closed, hidden, as long as it runs.
+    std::vector<CWindowObject*> updating;
     HWND focus = nullptr;
     HWND active = nullptr;
 

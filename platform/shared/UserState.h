@@ -56,6 +56,10 @@ void ResizeSurfaceLocked(CWindowObject& w);
 void RestoreSurfacesLocked(CWindowObject& w);
 // Marks (part of) the client area for WM_PAINT (client coordinates; null = all).
 void InvalidateLocked(CWindowObject& w, const RECT* rect, bool erase, bool children);
+// A window shown: it and the windows inside it that kept an update region while out of sight are
+// listed again among their queue's windows to paint (the look for a window to paint leaves out
+// the ones it finds hidden).
+void ListHiddenUpdatesLocked(CWindowObject& w);
 
 // The desktop window (created on first use).
 std::shared_ptr<CWindowObject> DesktopWindow();

@@ -90,6 +90,9 @@ public:
     RECT update{};  // client coordinates, the bounding box of what was invalidated
     bool destroying = false;
     bool linked = false;  // in the tree (from creation until its WM_NCDESTROY)
+    size_t siblingHint = 0;  // where GetWindow last found the window among its siblings
+    uint64_t made = 0;       // the order windows were linked in
+    bool inUpdating = false;  // listed in its queue's windows with an update region
     CLayeredState layered;
     std::shared_ptr<CMenuObject> systemMenu;  // made by GetSystemMenu on first use
 };

@@ -44,7 +44,7 @@ bool QueueIdle(CThreadQueue& queue) {
     }
     if (!queue.paintPending.load(std::memory_order_acquire)) return true;
     std::lock_guard guard(UserLock());
-    for (CWindowObject* w : queue.windows) {
+    for (CWindowObject* w : queue.updating) {
         if (w->hasUpdate && w->linked && IsVisibleLocked(*w)) return false;
     }
     return true;

@@ -1,5 +1,6 @@
 // Position, size, z-order and show state of windows; coordinate mapping; window relations.
 #include <algorithm>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -21,30 +22,84 @@ bool IsTopmost(const CWindowObject& w) {
     return (w.exStyle & WS_EX_TOPMOST) != 0;
 }
 
+// The places of windows by handle, for one pass over a z-order list: open addressing in a table of
+// at least twice the windows' count, so a pass allocates nothing per window.
+class CPlaceTable {
+public:
+    void Reset(size_t count) {
+        size_t size = 16;
+        while (size < 2 * count) size *= 2;
+        m_slots.assign(size, Slot{});
+    }
+    void Add(HWND hwnd, size_t at) {
+        Slot& slot = SlotOf(hwnd);
+        if (slot.hwnd == nullptr) slot = Slot{hwnd, at};
+    }
+    const size_t* Find(HWND hwnd) {
+        const Slot& slot = SlotOf(hwnd);
+        return slot.hwnd == hwnd ? &slot.at : nullptr;
+    }
+
+private:
+    struct Slot {
+        HWND hwnd = nullptr;
+        size_t at = 0;
+    };
+    Slot& SlotOf(HWND hwnd) {
+        const size_t mask = m_slots.size() - 1;
+        size_t i = (reinterpret_cast<uintptr_t>(hwnd) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+        while (m_slots[i].hwnd != nullptr && m_slots[i].hwnd != hwnd) i = (i + 1) & mask;
+        return m_slots[i];
+    }
+    std::vector<Slot> m_slots;
+};
+
 // User lock. Owned windows stay above their owners: an owned window found below its owner moves
-// to just above it.
+// to just above it. One pass notes the places of the windows above the one it is at, so an owner
+// is never searched for: a program keeps every window the user closed among the top-level
+// windows, and each drop-down list there has an owner of its own.
 void KeepOwnedAboveOwners(std::vector<std::shared_ptr<CWindowObject>>& list) {
+    static CPlaceTable above;  // the windows before the pass's place (user lock)
     for (bool moved = true; moved;) {
         moved = false;
+        above.Reset(list.size());
         for (size_t i = 0; i < list.size() && !moved; ++i) {
-            if (!list[i]->owner) continue;
-            for (size_t j = 0; j < i; ++j) {
-                if (list[j]->hwnd != list[i]->owner) continue;
-                auto owned = list[i];
-                list.erase(list.begin() + static_cast<long>(i));
-                list.insert(list.begin() + static_cast<long>(j), owned);
-                moved = true;
-                break;
+            const size_t* owner = list[i]->owner ? above.Find(list[i]->owner) : nullptr;
+            if (owner == nullptr) {
+                above.Add(list[i]->hwnd, i);
+                continue;
             }
+            auto owned = list[i];
+            list.erase(list.begin() + static_cast<long>(i));
+            list.insert(list.begin() + static_cast<long>(*owner), owned);
+            moved = true;
         }
     }
+}
+
+// The window's place among its siblings, or their count when it is not among them; user lock held.
+// A walk through the siblings asks for one after another, and each one's place was noted as it was
+// handed out: the note is checked first, so a walk does not search the list at every step (a
+// program keeps every window the user closed, hidden, among the top-level windows).
+size_t SiblingIndexLocked(const std::vector<std::shared_ptr<CWindowObject>>& list, CWindowObject& w) {
+    if (w.siblingHint < list.size() && list[w.siblingHint].get() == &w) return w.siblingHint;
+    const auto found = std::find_if(list.begin(), list.end(), [&](auto& o) { return o.get() == &w; });
+    w.siblingHint = static_cast<size_t>(found - list.begin());
+    return w.siblingHint;
+}
+
+// The sibling at the place, noted there for the next step of a walk; user lock held.
+HWND SiblingAtLocked(const std::vector<std::shared_ptr<CWindowObject>>& list, size_t at) {
+    list[at]->siblingHint = at;
+    return list[at]->hwnd;
 }
 
 // User lock. Moves w within its siblings as `insertAfter` says.
 void Reorder(CWindowObject& w, HWND insertAfter) {
     auto& list = SiblingsOf(w);
-    auto self = std::find_if(list.begin(), list.end(), [&](auto& o) { return o.get() == &w; });
-    if (self == list.end()) return;
+    const size_t at = SiblingIndexLocked(list, w);
+    if (at == list.size()) return;
+    auto self = list.begin() + static_cast<long>(at);
     std::shared_ptr<CWindowObject> keep = *self;
     list.erase(self);
     bool topLevel = !w.parent;
@@ -115,8 +170,12 @@ PositionChange ApplyPosition(CWindowObject& w, WINDOWPOS& wp) {
         ResizeSurfaceLocked(w);
         wp.flags &= ~SWP_NOSIZE;
     }
-    // A window shown again after it closed gets pixels back, for itself and what is inside it.
-    if (change.shown) RestoreSurfacesLocked(w);
+    // A window shown again after it closed gets pixels back, for itself and what is inside it, and
+    // what kept an update region while hidden is painted.
+    if (change.shown) {
+        RestoreSurfacesLocked(w);
+        ListHiddenUpdatesLocked(w);
+    }
     bool redraw = !(wp.flags & SWP_NOREDRAW);
     if (redraw && (change.shown || change.clientChanged || (wp.flags & SWP_FRAMECHANGED))) {
         InvalidateLocked(w, nullptr, true, true);
@@ -513,21 +572,21 @@ HWND GetWindow(HWND hwnd, UINT command) {
     std::lock_guard guard(UserLock());
     if (command == GW_CHILD) {
         auto& list = w->isDesktop ? UserState().topLevels : w->children;
-        return list.empty() ? nullptr : list.front()->hwnd;
+        return list.empty() ? nullptr : SiblingAtLocked(list, 0);
     }
     if (command == GW_OWNER) return w->parent ? nullptr : w->owner;
     if (w->isDesktop || !w->linked) return nullptr;
     auto& list = SiblingsOf(*w);
-    auto self = std::find_if(list.begin(), list.end(), [&](auto& o) { return o.get() == w.get(); });
+    const size_t self = SiblingIndexLocked(list, *w);
     switch (command) {
         case GW_HWNDFIRST:
-            return list.front()->hwnd;
+            return SiblingAtLocked(list, 0);
         case GW_HWNDLAST:
-            return list.back()->hwnd;
+            return SiblingAtLocked(list, list.size() - 1);
         case GW_HWNDNEXT:
-            return self + 1 < list.end() ? (*(self + 1))->hwnd : nullptr;
+            return self + 1 < list.size() ? SiblingAtLocked(list, self + 1) : nullptr;
         case GW_HWNDPREV:
-            return self > list.begin() ? (*(self - 1))->hwnd : nullptr;
+            return self > 0 ? SiblingAtLocked(list, self - 1) : nullptr;
         default:
             SetLastErrorCode(ERROR_INVALID_PARAMETER);
             return nullptr;

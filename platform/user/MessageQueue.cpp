@@ -155,12 +155,24 @@ bool TakePaint(CThreadQueue& queue, const Filter& f, MSG* out) {
     if (!queue.paintPending.load(std::memory_order_acquire)) return false;
     std::lock_guard guard(UserLock());
     bool any = false;
-    for (CWindowObject* w : queue.windows) {
-        if (!w->hasUpdate || !w->linked) continue;
-        if (!IsVisibleLocked(*w)) continue;
+    // The first made of the visible windows with an update region that the filter takes. Windows
+    // validated since they were listed leave the list, and so do hidden ones (a window the user
+    // closed stays hidden as long as the program runs): a show lists them again.
+    CWindowObject* first = nullptr;
+    auto& updating = queue.updating;
+    size_t kept = 0;
+    for (CWindowObject* w : updating) {
+        if (!w->hasUpdate || !w->linked || !IsVisibleLocked(*w)) {
+            w->inUpdating = false;
+            continue;
+        }
+        updating[kept++] = w;
         any = true;
-        if (!WindowMatches(w->hwnd, f)) continue;
-        *out = MSG{w->hwnd, WM_PAINT, 0, 0, static_cast<DWORD>(ClockMs()), {}, 0};
+        if (WindowMatches(w->hwnd, f) && (first == nullptr || w->made < first->made)) first = w;
+    }
+    updating.resize(kept);
+    if (first != nullptr) {
+        *out = MSG{first->hwnd, WM_PAINT, 0, 0, static_cast<DWORD>(ClockMs()), {}, 0};
         return true;
     }
     if (!any) queue.paintPending.store(false, std::memory_order_release);

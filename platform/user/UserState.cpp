@@ -158,6 +158,16 @@ void RestoreSurfacesLocked(CWindowObject& w) {
     for (auto& child : w.children) RestoreSurfacesLocked(*child);
 }
 
+void ListHiddenUpdatesLocked(CWindowObject& w) {
+    if (w.hasUpdate && w.linked && w.queue && !w.inUpdating) {
+        w.queue->updating.push_back(&w);
+        w.inUpdating = true;
+        w.queue->paintPending.store(true, std::memory_order_release);
+        w.thread->Wake();
+    }
+    for (auto& child : w.children) ListHiddenUpdatesLocked(*child);
+}
+
 void InvalidateLocked(CWindowObject& w, const RECT* rect, bool erase, bool children) {
     RECT client{0, 0, ClientWidth(w), ClientHeight(w)};
     RECT area;
@@ -170,6 +180,10 @@ void InvalidateLocked(CWindowObject& w, const RECT* rect, bool erase, bool child
     } else {
         w.update = area;
         w.hasUpdate = true;
+        if (w.queue && w.linked && !w.inUpdating) {  // (Link lists one that has it already)
+            w.queue->updating.push_back(&w);
+            w.inUpdating = true;
+        }
     }
     if (erase) w.erasePending = true;
     if (w.queue) {

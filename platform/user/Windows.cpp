@@ -54,7 +54,13 @@ void Link(const std::shared_ptr<CWindowObject>& w) {
         }
         list.insert(at, w);
     }
+    static uint64_t linkedSoFar = 0;
+    w->made = ++linkedSoFar;
     w->queue->windows.push_back(w.get());
+    if (w->hasUpdate && !w->inUpdating) {
+        w->queue->updating.push_back(w.get());
+        w->inUpdating = true;
+    }
     w->windowClass->windowCount++;
     w->linked = true;
 }
@@ -73,6 +79,11 @@ void Unlink(CWindowObject& w) {
             siblings.end());
         auto& windows = w.queue->windows;
         windows.erase(std::remove(windows.begin(), windows.end(), &w), windows.end());
+        if (w.inUpdating) {
+            auto& updating = w.queue->updating;
+            updating.erase(std::remove(updating.begin(), updating.end(), &w), updating.end());
+            w.inUpdating = false;
+        }
         w.windowClass->windowCount--;
         w.linked = false;
         w.parent = nullptr;

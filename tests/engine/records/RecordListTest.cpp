@@ -1,5 +1,5 @@
-// The record list on its own: ids in creation order, typed look-ups that pin, and a record unlinked
-// while pinned freed only when its last pin goes.
+// The record list on its own: ids in creation order, typed look-ups that pin, a record unlinked
+// while pinned freed only when its last pin goes, the index by window handle, and the open windows.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -19,11 +19,12 @@ void NoteFreed(ControlRecord* record) {
 
 struct RecordListTest : ::testing::Test {
     RecordListTest() { freed.clear(); }
-    ControlRecord* Append(int32_t type) {
+    ControlRecord* Append(int32_t type, HWND handle = nullptr) {
         records.push_back(ControlRecord{});
         ControlRecord* r = &records.back();
         r->type = type;
         r->inUse = 1;
+        r->handle = handle;
         list.Append(r);
         return r;
     }
@@ -92,6 +93,65 @@ TEST_F(RecordListTest, TheIndexByIdFindsWhatAWalkFindsAndForgetsUnlinkedRecords)
     EXPECT_EQ(d->id, 3);  // ids are never given again
     EXPECT_EQ(list.FindById(3, live).get(), d);
     EXPECT_EQ(list.PinEach(live).size(), 2u);
+}
+
+TEST_F(RecordListTest, TheIndexByHandleFindsTheFirstRecordALookUpAcceptsAndFollowsLinksAndHandles) {
+    const HWND x = reinterpret_cast<HWND>(uintptr_t{0x10}), y = reinterpret_cast<HWND>(uintptr_t{0x20});
+    ControlRecord* a = Append(kControlButton, x);
+    ControlRecord* menu = Append(kControlMenu, x);
+    ControlRecord* c = Append(kControlButton, x);
+    ControlRecord* slider = Append(kControlSlider);  // its window is made after the link
+    auto any = [](const ControlRecord&, const void*) { return true; };
+    auto button = [](const ControlRecord& r, const void*) { return r.type == kControlButton; };
+    auto notA = [](const ControlRecord& r, const void* skipped) { return &r != skipped; };
+    EXPECT_EQ(list.FindByHandle(x, any, nullptr).get(), a);
+    EXPECT_EQ(list.FindByHandle(x, notA, a).get(), menu);  // the first one accepted, in list order
+    EXPECT_FALSE(list.FindByHandle(nullptr, any, nullptr)) << "records without a window are not indexed";
+    Unlink(a);
+    EXPECT_EQ(list.FindByHandle(x, button, nullptr).get(), c);
+    {
+        std::lock_guard<std::mutex> lock(list.Mutex());
+        list.SetHandleLocked(slider, y);
+    }
+    EXPECT_EQ(list.FindByHandle(y, any, nullptr).get(), slider);
+    {
+        std::lock_guard<std::mutex> lock(list.Mutex());
+        list.SetHandleLocked(slider, x);
+    }
+    EXPECT_FALSE(list.FindByHandle(y, any, nullptr));
+    EXPECT_EQ(list.FindByHandle(x, notA, menu).get(), c);
+    Unlink(c);
+    Unlink(menu);
+    EXPECT_EQ(list.FindByHandle(x, any, nullptr).get(), slider);
+}
+
+TEST_F(RecordListTest, AClosedWindowLeavesTheOpenWindowsAndComesBackInItsPlace) {
+    ControlRecord* first = Append(kControlWindow);
+    ControlRecord* button = Append(kControlButton);
+    ControlRecord* middle = Append(kControlWindow);
+    ControlRecord* last = Append(kControlWindow);
+    auto open = [&] {
+        std::vector<ControlRecord*> seen;
+        std::lock_guard<std::mutex> lock(list.Mutex());
+        list.ForEachOpenWindowLocked([&](ControlRecord& r) { seen.push_back(&r); });
+        return seen;
+    };
+    auto mark = [&](ControlRecord* r, bool isOpen) {
+        std::lock_guard<std::mutex> lock(list.Mutex());
+        list.SetWindowOpenLocked(r, isOpen);
+    };
+    EXPECT_EQ(open(), (std::vector<ControlRecord*>{first, middle, last}));
+    mark(middle, false);
+    mark(middle, false);
+    mark(button, true);  // not a window: never an open window
+    EXPECT_EQ(open(), (std::vector<ControlRecord*>{first, last}));
+    mark(middle, true);
+    mark(middle, true);
+    EXPECT_EQ(open(), (std::vector<ControlRecord*>{first, middle, last}));
+    Unlink(last);
+    mark(last, true);  // unlinked: gone for good
+    EXPECT_EQ(open(), (std::vector<ControlRecord*>{first, middle}));
+    EXPECT_EQ(list.PinOpenWindows([&](const ControlRecord& r) { return &r != first; }).size(), 1u);
 }
 
 TEST_F(RecordListTest, WindowEntriesGoFromTheFrontUpToOneThatStays) {

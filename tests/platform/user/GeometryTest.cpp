@@ -114,6 +114,13 @@ TEST_F(Geometry, ZOrderInsertsReorderOurWindows) {
     SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, keep);
     EXPECT_TRUE(Above(owned, a));  // owned windows stay above their owner
     EXPECT_TRUE(Above(a, b));
+    // An owned window that owns one in turn: both follow their owners up, each above its own.
+    HWND ownedTwice = Make(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, owned);
+    SetWindowPos(a, HWND_BOTTOM, 0, 0, 0, 0, keep);
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, keep);
+    EXPECT_TRUE(Above(ownedTwice, owned) && Above(owned, a) && Above(a, b));
+    EXPECT_EQ(GetWindow(owned, GW_HWNDPREV), ownedTwice);
+    EXPECT_EQ(GetWindow(owned, GW_HWNDNEXT), a);
 }
 
 TEST_F(Geometry, ShowStatesSendTheirSizeMessages) {

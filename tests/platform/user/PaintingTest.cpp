@@ -130,6 +130,26 @@ TEST_F(Painting, ChildrenAreComposedOverTheirParent) {
     EXPECT_EQ(CTestDriver::WindowPixel(child, 10, 0), 0xFFFFFFFFu);  // outside its client area
 }
 
+// An update region a hidden window was given waits for the window to be shown: whether it is
+// shown itself without a redraw of its own, or its parent, which clips its children, is shown.
+TEST_F(Painting, AWindowInvalidatedWhileHiddenIsPaintedOnceShown) {
+    HWND alone = Make(WS_POPUP, 0, 0, 50, 50);
+    HWND parent = Make(WS_POPUP | WS_CLIPCHILDREN, 100, 0, 60, 60);
+    HWND child = Make(WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, parent);
+    Pump();
+    Log().Clear();
+    for (HWND h : {alone, child}) InvalidateRect(h, nullptr, FALSE);
+    Pump();
+    EXPECT_TRUE(Log().Of(alone, WM_PAINT).empty());
+    EXPECT_TRUE(Log().Of(child, WM_PAINT).empty());
+    SetWindowPos(alone, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW | SWP_NOREDRAW);
+    ShowWindow(parent, SW_SHOWNA);
+    Pump();
+    EXPECT_EQ(Log().Of(alone, WM_PAINT).size(), 1u);
+    EXPECT_EQ(Log().Of(child, WM_PAINT).size(), 1u);
+}
+
 // The size of a window's pixel surface (0 x 0 while it keeps none).
 SIZE SurfaceSize(HWND hwnd) {
     auto surface = Corv::Platform::GetWindowSurface(hwnd);

@@ -81,6 +81,19 @@ TEST(ClosedPixels, AWindowClosedByItsButtonGivesItsPixelsBackUntilShownAgain) {
     EXPECT_EQ(BackPixel(*c.w, 100, 50), 0xFF0000);
 }
 
+// The count of visible windows walks only the windows that are not closed: a closed window shown
+// again is counted again.
+TEST(ClosedPixels, AClosedWindowShownAgainCountsAsVisibleAgain) {
+    ClosableWindow c;
+    CEngineWindows& windows = Engine()->Windows();
+    const int shown = windows.CountVisibleWindows(false);
+    SendMessageW(c.hwnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(windows.CountVisibleWindows(false), shown - 1);
+    CEngineWindow::ShowWindowZ(c.w, true);
+    CTestDriver::WaitIdle();
+    EXPECT_EQ(windows.CountVisibleWindows(false), shown);
+}
+
 TEST(ClosedPixels, WindowsThatStayOpenOrAreNotTheProgramsKeepTheirPixels) {
     {
         ClosableWindow keepOpen;
