@@ -1,13 +1,11 @@
 #include "toolkit/Corvane.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <new>
 #include <string>
-#include <thread>
 
 #include "controls/ControlServices.h"
 #include "core/CoreServices.h"
@@ -43,7 +41,7 @@ std::mutex devWindowMutex;
 ToolkitPackage package{};
 std::mutex createMutex;
 wchar_t executablePath[2048];
-constexpr int32_t kReadySpinMs = 10;  // how long the start-up wait yields before it sleeps
+constexpr int32_t kThreadLookMs = 5;  // how often the start-up wait looks whether the engine's thread ended
 
 // The toolkit's services to the lower layers, installed when this file is linked in.
 struct InstallServices {
@@ -126,20 +124,15 @@ struct InstallServices {
 
 // Waits for the engine's ready flag for as long as the engine's thread lives: on a busy machine
 // that thread may take many seconds to be scheduled, and giving up would leave the process not
-// ready for good. False only when the thread ended without the engine becoming ready.
+// ready for good. False only when the thread ended without the engine becoming ready. The wait
+// sleeps until the flag is set, looking at the thread now and then: it takes no processor time
+// from the thread it waits for.
 bool WaitForEngine(HANDLE engineThread) {
     const EngineGlobals& globals = GetEngineGlobals();
-    const int32_t start = Platform::ClockMs();
-    while (!globals.ready.load()) {
+    while (!WaitForEngineReady(kThreadLookMs)) {
         DWORD exitCode = 0;
         if (!GetExitCodeThread(engineThread, &exitCode) || exitCode != STILL_ACTIVE)
             return globals.ready.load() != 0;
-        // Yielding keeps a normal start quick; a long wait sleeps so as not to add to the load that
-        // delays the engine's thread.
-        if (Platform::ClockMs() - start < kReadySpinMs)
-            Sleep(0);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
 }

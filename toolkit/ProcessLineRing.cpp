@@ -3,9 +3,10 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
+#include <type_traits>
 
 namespace Corv {
 
@@ -320,10 +321,13 @@ private:
 bool CProcessLineRing::Allocate() {
     std::lock_guard<std::mutex> guard(m_lock);
     if (m_lines) return true;
-    m_lines.reset(new (std::nothrow) ProcessLine[kLines]);
-    if (!m_lines) return false;
-    for (int i = 0; i < kLines; ++i) m_lines[i].Clear();
-    return true;
+    static_assert(std::is_trivially_copyable_v<ProcessLine> && std::is_trivially_destructible_v<ProcessLine>);
+    m_lines.reset(static_cast<ProcessLine*>(std::calloc(kLines, sizeof(ProcessLine))));
+    return m_lines != nullptr;
+}
+
+void CProcessLineRing::FreeLines::operator()(ProcessLine* lines) const {
+    std::free(lines);
 }
 
 bool CProcessLineRing::IsAllocated() const {

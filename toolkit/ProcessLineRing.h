@@ -53,7 +53,7 @@ class CProcessLineRing {
 public:
     static constexpr int kLines = 2000;
 
-    // Allocates the lines (all cleared). False when memory ran out; the ring then stores nothing.
+    // Allocates the lines. False when memory ran out; the ring then stores nothing.
     bool Allocate();
     bool IsAllocated() const;
 
@@ -75,9 +75,14 @@ public:
 
 private:
     class Compiler;
+    struct FreeLines {
+        void operator()(ProcessLine* lines) const;
+    };
 
     mutable std::mutex m_lock;
-    std::unique_ptr<ProcessLine[]> m_lines;
+    // Zeroed memory the system hands out as it is first written: a line is cleared when it starts,
+    // and only started lines are ever read.
+    std::unique_ptr<ProcessLine[], FreeLines> m_lines;
     int32_t m_current = -1;  // ring index of the newest line; -1 before the first text
     int32_t m_count = 0;
     bool m_newLinePending = false;  // the next character starts a new line

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <mutex>
 
-#include "controls/resources/BuiltinContainers.h"
-#include "controls/resources/PgrHandle.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -14,9 +12,6 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"RUNLETDEBUG";
 constexpr wchar_t kHelpClassName[] = L"RUNLETDEBUG_HELP";
-
-const char* const kButtonKeys[] = {"Terminate",       "ShowDebugTop", "ShowDebugBottom", "ShowLinesTop",
-                                   "ShowLinesBottom", "HelpTop",      "HelpBottom"};
 
 void RegisterClasses(HINSTANCE instance, WNDPROC window, WNDPROC help) {
     static std::once_flag registered;
@@ -35,13 +30,6 @@ void RegisterClasses(HINSTANCE instance, WNDPROC window, WNDPROC help) {
     });
 }
 
-// Opens a built-in container; false when it is missing or unreadable.
-bool OpenContainer(PgrHandle& handle, const char* name) {
-    const BuiltinContainer* container = FindBuiltinContainer(name);
-    return container != nullptr &&
-           handle.Open(container->data, container->hasHeader ? 0 : container->size) == 0;
-}
-
 }  // namespace
 
 bool CProcessWindow::ProcessButton::Usable() const {
@@ -54,7 +42,10 @@ bool CProcessWindow::ProcessButton::Hit(int x, int y) const {
            y < location.y + normal.height;
 }
 
-CProcessWindow::CProcessWindow() = default;
+CProcessWindow::CProcessWindow() {
+    static const Look kNoLook;
+    m_look = &kNoLook;
+}
 
 CProcessWindow::~CProcessWindow() {
     if (m_thread != nullptr) {
@@ -72,9 +63,9 @@ void CProcessWindow::SetReady() {
 }
 
 RECT CProcessWindow::TextRegion() const {
-    LONG left = m_look.debugWindowAt.x + m_look.regionAt.x;
-    LONG top = m_look.debugWindowAt.y + m_look.regionAt.y;
-    return RECT{left, top, left + m_look.regionSize.x, top + m_look.regionSize.y};
+    LONG left = m_look->debugWindowAt.x + m_look->regionAt.x;
+    LONG top = m_look->debugWindowAt.y + m_look->regionAt.y;
+    return RECT{left, top, left + m_look->regionSize.x, top + m_look->regionSize.y};
 }
 
 // ---- Start ----
@@ -83,12 +74,12 @@ bool CProcessWindow::Start(HINSTANCE instance, int mode) {
     m_startVisible = mode != 1;
     if (m_failed.load() || instance == nullptr) return false;
     if (m_started.load()) return true;
-    ReadLook();
+    m_look = &SharedLook();
     if (!m_ring.Allocate()) {
         m_failed = true;
         return false;
     }
-    m_lineNumberBrush = CreateSolidBrush(m_look.lineNumberBackground.ToColorRef());
+    m_lineNumberBrush = CreateSolidBrush(m_look->lineNumberBackground.ToColorRef());
     m_instance = instance;
     m_readyEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     m_thread = CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr);
@@ -114,54 +105,6 @@ bool CProcessWindow::Start(HINSTANCE instance, int mode) {
     m_started = exists;
     m_failed = !exists;
     return true;
-}
-
-void CProcessWindow::ReadLook() {
-    PgrHandle pgr;
-    OpenContainer(pgr, "ProcessWindow");
-    Look& look = m_look;
-    look.backdrop = pgr.GetBitmapAlt("Bitmaps:Backdrop");
-    look.debugWindow = pgr.GetBitmapAlt("Bitmaps:DebugWindow:Bitmap");
-    for (int i = 0; i < kButtonCount; ++i) {
-        std::string key = std::string("Buttons:") + kButtonKeys[i];
-        ProcessButton& button = look.buttons[i];
-        button.normal = pgr.GetBitmapAlt((key + ":Normal").c_str());
-        button.pressed = pgr.GetBitmapAlt((key + ":Pressed").c_str());
-        PgrPoint at = pgr.GetPoint((key + ":Location").c_str());
-        button.location = POINT{at.x, at.y};
-        button.show = pgr.GetFlag(false, (key + ":Show").c_str());
-    }
-    PgrPoint closeBox = pgr.GetPoint("CloseButtonSize");
-    look.closeBox = POINT{closeBox.x, closeBox.y};
-    look.debugText = pgr.GetColor("Colors:DebugText");
-    look.debugBackground = pgr.GetColor("Colors:DebugBg");
-    PgrPoint at = pgr.GetPoint("Bitmaps:DebugWindow:WinLoc");
-    look.debugWindowAt = POINT{at.x, at.y};
-    at = pgr.GetPoint("Bitmaps:DebugWindow:RegionLoc");
-    look.regionAt = POINT{at.x, at.y};
-    at = pgr.GetPoint("Bitmaps:DebugWindow:RegionSize");
-    look.regionSize = POINT{std::max(at.x, 0), std::max(at.y, 0)};
-    look.normalHeight = pgr.GetInt("WinSizeNormal");
-    look.titleBarHeight = pgr.GetInt("TitleBarHeight");
-    look.linePostSpace = pgr.GetInt("LinePostSpace");
-    look.lineNumberBackground = pgr.GetColor("Colors:LineNumBg");
-    look.lineNumberText = pgr.GetColor("Colors:LineNumFg");
-    // The toolkit's mark, drawn over the backdrop's title bar.
-    PgrHandle overlay;
-    if (OpenContainer(overlay, "ProcessOverlay")) look.overlay = overlay.GetBitmapAlt("Bitmap");
-
-    int width = look.backdrop.width;
-    look.collapsed = SIZE{width, look.normalHeight};
-    look.expanded = SIZE{width, look.backdrop.height};
-    look.titleBar = SIZE{width, look.titleBarHeight};
-}
-
-bool CProcessWindow::ReadHelpBitmap() {
-    if (m_look.help.pixels == nullptr) {
-        PgrHandle pgr;
-        if (OpenContainer(pgr, "ProcessWindow")) m_look.help = pgr.GetBitmapAlt("Bitmaps:Help");
-    }
-    return m_look.help.pixels != nullptr && !m_look.help.isInvalid();
 }
 
 // ---- The window thread ----
@@ -333,8 +276,8 @@ int CProcessWindow::DesktopWidth() const {
 }
 
 SIZE CProcessWindow::LayoutSize() const {
-    if (m_expanded.load()) return m_look.expanded;
-    return m_hoverCaptured || m_terminating ? m_look.collapsed : m_look.titleBar;
+    if (m_expanded.load()) return m_look->expanded;
+    return m_hoverCaptured || m_terminating ? m_look->collapsed : m_look->titleBar;
 }
 
 void CProcessWindow::Layout(bool move) {

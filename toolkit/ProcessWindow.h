@@ -50,6 +50,13 @@ public:
     CProcessWindow(const CProcessWindow&) = delete;
     CProcessWindow& operator=(const CProcessWindow&) = delete;
 
+    // Reads the window's look out of its built-in containers, once per process: any thread, ahead of
+    // the first Start (which reads it otherwise, or waits for a reading under way), so that a start
+    // can read it while other work goes on. The look is kept until the process ends.
+    static void PrepareLook();
+    // Builds what the fonts of the text area are drawn with (the platform keeps it for every font of
+    // the same description), so that a start finds it made: any thread, any time.
+    static void PrepareTextFonts();
     // Starts the window thread and waits until the window exists. Mode 1 creates the window hidden,
     // any other mode visible. False when it was marked failed or the instance is null; called once.
     bool Start(HINSTANCE instance, int mode);
@@ -100,15 +107,18 @@ private:
         HFONT font = nullptr;
         int averageWidth = 0;
         int height = 0;
-        int advance[256] = {};  // codes 1..127; other bytes are measured as runs
+        // Codes 1..127 (other bytes are measured as runs): measured when text is first drawn in the
+        // font (MeasureAdvances), not when the window is made.
+        bool measured = false;
+        int advance[256] = {};
         int linesPerRegion = 0;
         int remainder = 0;
     };
     enum FontId { kNormal, kBold, kItalic, kBoldItalic, kNumbers, kFontCount };
 
-    // What the containers give: read once by Start, then read only by the window thread.
+    // What the containers give: read once per process (PrepareLook), then only read.
     struct Look {
-        CBitmap backdrop, debugWindow, overlay, help;
+        CBitmap backdrop, debugWindow, overlay;
         ProcessButton buttons[kButtonCount];
         POINT closeBox{};
         POINT debugWindowAt{};
@@ -122,8 +132,11 @@ private:
         SIZE collapsed{}, expanded{}, titleBar{};
     };
 
+    // ---- The look (ProcessWindowLook.cpp) ----
+    static const Look& SharedLook();
+    static Look* ReadLook();
+
     // ---- Start and the window thread (ProcessWindow.cpp) ----
-    void ReadLook();
     // Window thread: the window exists (or could not be made); Start's wait ends.
     void SetReady();
     bool ReadHelpBitmap();
@@ -156,6 +169,9 @@ private:
 
     // ---- Drawing (ProcessWindowPaint.cpp) ----
     void CreateSurfaces();
+    // The text area's surface, made when the window first shows its text; false when its bitmap is
+    // missing.
+    bool EnsureTextSurface();
     void FreeSurfaces();
     void PaintAll(HDC target);
     void PaintAll();
@@ -163,6 +179,7 @@ private:
 
     // ---- Text area (ProcessWindowText.cpp) ----
     void CreateFonts();
+    void MeasureAdvances(ProcessFont& font);
     void DrawLines();
     void DrawLine(const ProcessLine& line, int top, int textStart);
     void DrawLineNumber(int32_t number, int digits, int top);
@@ -175,7 +192,8 @@ private:
     void OnMouseWheel(int delta);
 
     CProcessLineRing m_ring;
-    Look m_look;
+    const Look* m_look;  // the shared look from Start on; an empty one before
+    CBitmap m_help;      // the help picture, read when help opens (window thread)
 
     // Read by other threads.
     std::atomic<bool> m_started{false};
@@ -209,6 +227,7 @@ private:
     bool m_dragCaptured = false;  // the drag took the capture itself
     bool m_terminateDrawnPressed = false;
     bool m_scrollBarShown = false;
+    bool m_textSurfaceTried = false;
     int32_t m_countAtScrollUpdate = 0;
     POINT m_dragWindowStart{};
     POINT m_dragCursorStart{};

@@ -18,13 +18,13 @@ constexpr int kCornerSlack = 9;
 // The Top record (collapsed) or the Bottom record (expanded) of a button pair; `top` names the Top
 // record, whose Bottom record follows it.
 const CProcessWindow::ProcessButton& CProcessWindow::StateButton(ButtonId top) const {
-    return m_look.buttons[m_expanded.load() ? top + 1 : top];
+    return m_look->buttons[m_expanded.load() ? top + 1 : top];
 }
 
 void CProcessWindow::OnLeftButtonDown(int x, int y) {
     HWND hwnd = m_window.load();
     bool acted = true;
-    if (x >= m_look.backdrop.width - m_look.closeBox.x && y < m_look.closeBox.y) {
+    if (x >= m_look->backdrop.width - m_look->closeBox.x && y < m_look->closeBox.y) {
         SetVisible(false);
     } else if (StateButton(kHelpTop).Hit(x, y)) {
         if (!m_helpOpen) {
@@ -38,7 +38,7 @@ void CProcessWindow::OnLeftButtonDown(int x, int y) {
     } else if (StateButton(kShowLinesTop).Hit(x, y)) {
         m_lineNumbers = !m_lineNumbers.load();
         PaintAll();
-    } else if (m_look.buttons[kTerminate].Hit(x, y)) {
+    } else if (m_look->buttons[kTerminate].Hit(x, y)) {
         // Ends the program whatever its threads are doing; the button shows pressed meanwhile.
         m_terminating = true;
         m_terminateDrawnPressed = !m_terminateDrawnPressed;
@@ -130,7 +130,7 @@ void CProcessWindow::OnTimer() {
 
 void CProcessWindow::OpenHelp() {
     if (!ReadHelpBitmap()) {
-        m_look.help.Free();
+        m_help.Free();
         m_helpRequested = false;
         return;
     }
@@ -160,7 +160,7 @@ LRESULT CALLBACK CProcessWindow::HelpWindowProcedure(HWND hwnd, UINT message, WP
 
 LRESULT CProcessWindow::HelpWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND window = m_window.load();
-    const CBitmap& picture = m_look.help;
+    const CBitmap& picture = m_help;
     auto draw = [&](HDC dc) {
         BITMAPINFO info{};
         MakeDibHeader(info.bmiHeader, picture.width, picture.height);
@@ -199,7 +199,7 @@ LRESULT CProcessWindow::HelpWindowProc(HWND hwnd, UINT message, WPARAM wParam, L
             m_helpRequested = false;
             PaintAll();
             OnShow(true, false);
-            m_look.help.Free();
+            m_help.Free();
             DestroyWindow(hwnd);
             m_helpOpen = false;
             EnableWindow(window, TRUE);
@@ -207,7 +207,7 @@ LRESULT CProcessWindow::HelpWindowProc(HWND hwnd, UINT message, WPARAM wParam, L
         case WM_DESTROY:
             EnableWindow(window, TRUE);
             m_helpOpen = false;
-            m_look.help.Free();
+            m_help.Free();
             m_helpWindow = nullptr;
             return 0;
         default:

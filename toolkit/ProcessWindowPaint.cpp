@@ -50,15 +50,24 @@ void FreeMemoryContext(HDC& dc, HBITMAP& bitmap, HGDIOBJ old) {
 void CProcessWindow::CreateSurfaces() {
     HWND hwnd = m_window.load();
     HDC windowDc = GetDC(hwnd);
-    m_memoryDc = MemoryContext(windowDc, m_look.backdrop.width, m_look.backdrop.height, &m_memoryBitmap,
+    m_memoryDc = MemoryContext(windowDc, m_look->backdrop.width, m_look->backdrop.height, &m_memoryBitmap,
                                &m_memoryBitmapOld);
-    if (Usable(m_look.debugWindow)) {
-        m_textDc = MemoryContext(windowDc, m_look.debugWindow.width, m_look.debugWindow.height, &m_textBitmap,
-                                 &m_textBitmapOld);
-        DrawBitmap(m_textDc, m_look.debugWindow, 0, 0);
-        m_debugBackgroundBrush = CreateSolidBrush(m_look.debugBackground.ToColorRef());
-    }
+    if (Usable(m_look->debugWindow))
+        m_debugBackgroundBrush = CreateSolidBrush(m_look->debugBackground.ToColorRef());
     ReleaseDC(hwnd, windowDc);
+}
+
+bool CProcessWindow::EnsureTextSurface() {
+    if (m_textDc != nullptr || m_textSurfaceTried) return m_textDc != nullptr;
+    m_textSurfaceTried = true;
+    if (!Usable(m_look->debugWindow)) return false;
+    HWND hwnd = m_window.load();
+    HDC windowDc = GetDC(hwnd);
+    m_textDc = MemoryContext(windowDc, m_look->debugWindow.width, m_look->debugWindow.height, &m_textBitmap,
+                             &m_textBitmapOld);
+    ReleaseDC(hwnd, windowDc);
+    DrawBitmap(m_textDc, m_look->debugWindow, 0, 0);
+    return m_textDc != nullptr;
 }
 
 // At the end of the window thread, once the window is gone.
@@ -81,21 +90,30 @@ void CProcessWindow::DrawButton(HDC dc, const ProcessButton& button, bool presse
     DrawBitmap(dc, pressed ? button.pressed : button.normal, button.location.x, button.location.y);
 }
 
+// The picture is composed whole on every paint, and only as far down as the window reaches: rows
+// below its client area would be copied nowhere (a window made taller is painted again).
 void CProcessWindow::PaintAll(HDC target) {
     if (m_memoryDc == nullptr) return;
     const bool expanded = m_expanded.load();
-    DrawBitmap(m_memoryDc, m_look.backdrop, 0, 0);
-    DrawBitmap(m_memoryDc, m_look.overlay, 0, 0);
-    DrawButton(m_memoryDc, m_look.buttons[kTerminate], m_terminateDrawnPressed);
-    if (expanded && m_textDc != nullptr) {
+    RECT client{};
+    GetClientRect(m_window.load(), &client);
+    const int rows = std::min(static_cast<int>(client.bottom), m_look->backdrop.height);
+    HRGN shown = CreateRectRgn(0, 0, m_look->backdrop.width, rows);
+    SelectClipRgn(m_memoryDc, shown);
+    DeleteObject(shown);
+    DrawBitmap(m_memoryDc, m_look->backdrop, 0, 0);
+    DrawBitmap(m_memoryDc, m_look->overlay, 0, 0);
+    DrawButton(m_memoryDc, m_look->buttons[kTerminate], m_terminateDrawnPressed);
+    if (expanded && EnsureTextSurface()) {
         DrawLines();
-        BitBlt(m_memoryDc, m_look.debugWindowAt.x, m_look.debugWindowAt.y, m_look.debugWindow.width,
-               m_look.debugWindow.height, m_textDc, 0, 0, SRCCOPY);
+        BitBlt(m_memoryDc, m_look->debugWindowAt.x, m_look->debugWindowAt.y, m_look->debugWindow.width,
+               m_look->debugWindow.height, m_textDc, 0, 0, SRCCOPY);
     }
     DrawButton(m_memoryDc, StateButton(kShowLinesTop), m_lineNumbers.load());
     DrawButton(m_memoryDc, StateButton(kShowDebugTop), expanded);
     DrawButton(m_memoryDc, StateButton(kHelpTop), m_helpRequested);
-    BitBlt(target, 0, 0, m_look.backdrop.width, m_look.backdrop.height, m_memoryDc, 0, 0, SRCCOPY);
+    SelectClipRgn(m_memoryDc, nullptr);
+    BitBlt(target, 0, 0, m_look->backdrop.width, rows, m_memoryDc, 0, 0, SRCCOPY);
 }
 
 void CProcessWindow::PaintAll() {

@@ -27,6 +27,11 @@ constexpr FontSpec kFontSpecs[] = {
     {"Consolas", -11, 400, false},  // line numbers
 };
 
+HFONT MakeFont(const FontSpec& spec) {
+    return CreateFontA(spec.height, 0, 0, 0, spec.weight, spec.italic, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
+                       spec.face);
+}
+
 constexpr int kRestoreDepth = 10;
 constexpr COLORREF kDividerDark = 0x000000;
 constexpr COLORREF kDividerLight = 0x5C5C5C;  // 92, 92, 92
@@ -48,32 +53,56 @@ void HorizontalLine(HDC dc, int x0, int x1, int y, COLORREF colour) {
 
 }  // namespace
 
+void CProcessWindow::PrepareTextFonts() {
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (const FontSpec& spec : kFontSpecs) {
+        HFONT font = MakeFont(spec);
+        HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(dc, &metrics);
+        SelectObject(dc, old);
+        DeleteObject(font);
+    }
+    DeleteDC(dc);
+}
+
+// The fonts and their metrics, which lay out the text area; the advances of their characters are
+// measured when text is first drawn in each.
 void CProcessWindow::CreateFonts() {
     HWND hwnd = m_window.load();
     HDC dc = GetDC(hwnd);
-    char codes[127];
-    for (int c = 1; c <= 127; ++c) codes[c - 1] = static_cast<char>(c);
-    const int regionHeight = m_look.regionSize.y;
+    const int regionHeight = m_look->regionSize.y;
     for (int i = 0; i < kFontCount; ++i) {
         const FontSpec& spec = kFontSpecs[i];
         ProcessFont& font = m_fonts[i];
-        font.font = CreateFontA(spec.height, 0, 0, 0, spec.weight, spec.italic, 0, 0, ANSI_CHARSET, 0, 0, 0,
-                                0, spec.face);
+        font.font = MakeFont(spec);
         HGDIOBJ old = SelectObject(dc, font.font);
         TEXTMETRICA metrics{};
         GetTextMetricsA(dc, &metrics);
         font.averageWidth = std::max(1, static_cast<int>(metrics.tmAveCharWidth));
         font.height = std::max(1, static_cast<int>(metrics.tmHeight));
-        int partial[127] = {};
-        SIZE size{};
-        GetTextExtentExPointA(dc, codes, 127, 10000, nullptr, partial, &size);
-        for (int c = 1; c <= 127; ++c) font.advance[c] = partial[c - 1] - (c > 1 ? partial[c - 2] : 0);
         font.linesPerRegion = regionHeight / font.height;
         font.remainder = regionHeight % font.height;
         SelectObject(dc, old);
     }
     ReleaseDC(hwnd, dc);
     m_linesPerPage = m_fonts[kNormal].linesPerRegion;
+}
+
+void CProcessWindow::MeasureAdvances(ProcessFont& font) {
+    if (font.measured) return;
+    font.measured = true;
+    HWND hwnd = m_window.load();
+    HDC dc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(dc, font.font);
+    char codes[127];
+    for (int c = 1; c <= 127; ++c) codes[c - 1] = static_cast<char>(c);
+    int partial[127] = {};
+    SIZE size{};
+    GetTextExtentExPointA(dc, codes, 127, 10000, nullptr, partial, &size);
+    for (int c = 1; c <= 127; ++c) font.advance[c] = partial[c - 1] - (c > 1 ? partial[c - 2] : 0);
+    SelectObject(dc, old);
+    ReleaseDC(hwnd, dc);
 }
 
 int32_t CProcessWindow::VisibleLines() const {
@@ -89,8 +118,8 @@ void CProcessWindow::DrawLines() {
     const int32_t visible = VisibleLines();
     m_ring.Copy(visible, m_scrollOffset.load(), m_view);
     if (m_view.count <= 0 || m_view.lines.empty()) return;
-    const RECT region{m_look.regionAt.x, m_look.regionAt.y, m_look.regionAt.x + m_look.regionSize.x,
-                      m_look.regionAt.y + m_look.regionSize.y};
+    const RECT region{m_look->regionAt.x, m_look->regionAt.y, m_look->regionAt.x + m_look->regionSize.x,
+                      m_look->regionAt.y + m_look->regionSize.y};
     HRGN clip = CreateRectRgn(region.left, region.top, region.right, region.bottom);
     SelectClipRgn(m_textDc, clip);
     DeleteObject(clip);
@@ -99,7 +128,7 @@ void CProcessWindow::DrawLines() {
     const int n = static_cast<int>(m_view.lines.size());
     const int lineHeight = m_fonts[kNormal].height;
     const int remainder = m_fonts[kNormal].remainder;
-    int top = n < visible      ? m_look.regionSize.y - n * lineHeight
+    int top = n < visible      ? m_look->regionSize.y - n * lineHeight
               : remainder != 0 ? remainder - lineHeight
                                : 0;
     int textStart = 0;
@@ -109,7 +138,7 @@ void CProcessWindow::DrawLines() {
         int column = digits * m_fonts[kNumbers].averageWidth + 4;
         RECT numbers{region.left, region.top, region.left + column, region.bottom};
         FillRect(m_textDc, &numbers, m_lineNumberBrush);
-        textStart = column + m_look.linePostSpace;
+        textStart = column + m_look->linePostSpace;
     }
     for (int k = 0; k < n; ++k, top += lineHeight) {
         int32_t number = m_view.firstNumber + k;
@@ -123,12 +152,12 @@ void CProcessWindow::DrawLines() {
 void CProcessWindow::DrawLineNumber(int32_t number, int digits, int top) {
     const ProcessFont& font = m_fonts[kNumbers];
     std::string text = std::to_string(number);
-    int x = m_look.regionAt.x + (digits - static_cast<int>(text.size())) * font.averageWidth + 2;
-    int y = m_look.regionAt.y + top + (m_fonts[kNormal].height - font.height) / 2;
+    int x = m_look->regionAt.x + (digits - static_cast<int>(text.size())) * font.averageWidth + 2;
+    int y = m_look->regionAt.y + top + (m_fonts[kNormal].height - font.height) / 2;
     SelectObject(m_textDc, font.font);
     SetBkMode(m_textDc, OPAQUE);
-    SetBkColor(m_textDc, m_look.lineNumberBackground.ToColorRef());
-    SetTextColor(m_textDc, m_look.lineNumberText.ToColorRef());
+    SetBkColor(m_textDc, m_look->lineNumberBackground.ToColorRef());
+    SetTextColor(m_textDc, m_look->lineNumberText.ToColorRef());
     TextOutA(m_textDc, x, y, text.c_str(), static_cast<int>(text.size()));
 }
 
@@ -137,12 +166,12 @@ void CProcessWindow::DrawLineNumber(int32_t number, int digits, int top) {
 // the stream, whichever comes first.
 void CProcessWindow::DrawLine(const ProcessLine& line, int top, int textStart) {
     HDC dc = m_textDc;
-    const int left = m_look.regionAt.x + textStart;
-    const int right = m_look.regionAt.x + m_look.regionSize.x;
-    const int y = m_look.regionAt.y + top;
+    const int left = m_look->regionAt.x + textStart;
+    const int right = m_look->regionAt.x + m_look->regionSize.x;
+    const int y = m_look->regionAt.y + top;
     const int lineHeight = m_fonts[kNormal].height;
     const COLORREF background =
-        line.background.isValid() ? line.background.ToColorRef() : m_look.debugBackground.ToColorRef();
+        line.background.isValid() ? line.background.ToColorRef() : m_look->debugBackground.ToColorRef();
     if (line.background.isValid()) FillColor(dc, RECT{left, y, right, y + lineHeight}, background);
     if (line.divider) {
         int middle = y + lineHeight / 2;
@@ -156,7 +185,7 @@ void CProcessWindow::DrawLine(const ProcessLine& line, int top, int textStart) {
     };
     Restore stack[kRestoreDepth];
     int depth = 0;
-    COLORREF colour = m_look.debugText.ToColorRef();
+    COLORREF colour = m_look->debugText.ToColorRef();
     int fontId = kNormal;
     SelectObject(dc, m_fonts[kNormal].font);
     SetBkMode(dc, OPAQUE);
@@ -176,6 +205,7 @@ void CProcessWindow::DrawLine(const ProcessLine& line, int top, int textStart) {
         bool ascii =
             std::all_of(run, run + count, [](char c) { return static_cast<unsigned char>(c) < 0x80; });
         if (ascii) {
+            MeasureAdvances(m_fonts[fontId]);
             for (int k = 0; k < count; ++k)
                 width += m_fonts[fontId].advance[static_cast<unsigned char>(run[k])];
         } else {
@@ -249,7 +279,7 @@ void CProcessWindow::DrawLine(const ProcessLine& line, int top, int textStart) {
 }
 
 void CProcessWindow::RepaintText() {
-    if (m_memoryDc == nullptr || m_textDc == nullptr || !m_expanded.load()) return;
+    if (m_memoryDc == nullptr || !m_expanded.load() || !EnsureTextSurface()) return;
     HWND hwnd = m_window.load();
     int32_t count = m_ring.Count();
     if (count != m_countAtScrollUpdate) {
@@ -257,9 +287,9 @@ void CProcessWindow::RepaintText() {
         SetScrollBarShown(m_linesPerPage.load() < count);
     }
     DrawLines();
-    BitBlt(m_memoryDc, m_look.debugWindowAt.x, m_look.debugWindowAt.y, m_look.debugWindow.width,
-           m_look.debugWindow.height, m_textDc, 0, 0, SRCCOPY);
-    DrawButton(m_memoryDc, m_look.buttons[kHelpBottom], m_helpRequested);
+    BitBlt(m_memoryDc, m_look->debugWindowAt.x, m_look->debugWindowAt.y, m_look->debugWindow.width,
+           m_look->debugWindow.height, m_textDc, 0, 0, SRCCOPY);
+    DrawButton(m_memoryDc, m_look->buttons[kHelpBottom], m_helpRequested);
     RECT region = TextRegion();
     int width = region.right - region.left - (m_scrollBarShown ? kScrollBarWidth : 0);
     HDC dc = GetDC(hwnd);

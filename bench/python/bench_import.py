@@ -9,7 +9,10 @@ loaded. `import cairo` is what a pycairo program pays before its first call.
 
 Run after a build: /usr/bin/python3.11 bench/python/bench_import.py [build-dir] [runs]
 (default: $CORV_BUILD_DIR or build, 20 runs each). Reports the median (and the range) of each in
-milliseconds and the ratio of the medians; the goal: the module's import at most 5x pycairo's.
+milliseconds of wall time and the ratio of the medians; the goal: the module's import at most 5x
+pycairo's. Beside it, the median processor time the import statement took, summed over every thread
+of the interpreter (the module starts its toolkit on threads of its own), which a loaded machine
+disturbs less than the wall time.
 """
 
 import os
@@ -24,17 +27,20 @@ MODULE_DIR = os.path.join(BUILD_DIR, "python")
 GOAL = 5.0
 
 TIMED = ("import time\n"
+         "cpu = time.process_time()\n"
          "start = time.perf_counter()\n"
          "import {name}\n"
-         "print((time.perf_counter() - start) * 1000)")
+         "wall = time.perf_counter() - start\n"
+         "print(wall * 1000, (time.process_time() - cpu) * 1000)")
 
 
 def import_ms(name):
-    """One fresh interpreter: milliseconds of `import name`."""
+    """One fresh interpreter: milliseconds of `import name`, wall and processor time."""
     env = dict(os.environ, PYTHONPATH=MODULE_DIR, CORV_DISPLAY="headless")
     out = subprocess.run([sys.executable, "-c", TIMED.format(name=name)], env=env, capture_output=True,
                          text=True, check=True)
-    return float(out.stdout.strip().splitlines()[-1])
+    wall, cpu = out.stdout.strip().splitlines()[-1].split()
+    return float(wall), float(cpu)
 
 
 def main():
@@ -45,12 +51,16 @@ def main():
         print("pycairo is not installed: nothing to compare with")
         return 1
     samples = {label: [] for label in names}
+    cpu = {label: [] for label in names}
     for _ in range(RUNS):
         for label, name in names.items():
-            samples[label].append(import_ms(name))
+            wall, used = import_ms(name)
+            samples[label].append(wall)
+            cpu[label].append(used)
     print(f"Import in a fresh interpreter (median of {RUNS} each, taken in turn; goal: at most {GOAL:g}x cairo):")
     for label, values in samples.items():
-        print(f"  {label:22s} {statistics.median(values):7.1f} ms  (min {min(values):.1f}, max {max(values):.1f})")
+        print(f"  {label:22s} {statistics.median(values):7.1f} ms  (min {min(values):.1f}, max {max(values):.1f})"
+              f"  processor {statistics.median(cpu[label]):.1f} ms")
     ratio = statistics.median(samples["_pycorv (headless)"]) / statistics.median(samples["cairo"])
     verdict = "met" if ratio <= GOAL else "missed"
     print(f"  ratio {ratio:.2f}x cairo: goal {verdict}")

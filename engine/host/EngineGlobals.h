@@ -30,5 +30,10 @@ struct EngineGlobals {
     WNDPROC savedProcs[6] = {};  // Button, STATIC, msctls_trackbar32, edit, ComboBox, ListBox
 };
 EngineGlobals& GetEngineGlobals();
+// The engine's start is over: `ready` is set (by the GUI thread) and any thread waiting for it in
+// WaitForEngineReady is woken.
+void MarkEngineReady();
+// Waits until `ready` is set or `timeoutMs` pass; whether it is set.
+bool WaitForEngineReady(int32_t timeoutMs);
 
 }  // namespace Corv

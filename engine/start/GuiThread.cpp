@@ -68,7 +68,7 @@ LRESULT HiddenWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
             if (globals.host.load() == nullptr) {
                 globals.host = new CWinEngineHost(hwnd, globals.instance.load(), 0, 0, 500, 500,
                                                   CWinEngineHost::kStatusTitle, nullptr);
-                globals.ready = 1;
+                MarkEngineReady();
             }
             break;
         default:

@@ -73,8 +73,17 @@ bool CDrawingSurface::Attach(HDC memoryDc, HBITMAP backBuffer, HFONT font, int32
     m_previousBitmap = SelectObject(m_memoryDc, m_backBuffer);
     m_previousMemoryFont = SelectObject(m_memoryDc, font);
     m_previousWindowFont = SelectObject(m_windowDc, font);
-    RECT all{0, 0, width, height};
-    FillRect(m_memoryDc, &all, m_brush);
+    LOGBRUSH brush{};
+    if (m_brush != nullptr && GetObjectW(m_brush, sizeof brush, &brush) == sizeof brush &&
+        brush.lbStyle == BS_SOLID) {
+        m_fillColor = brush.lbColor;
+        m_fillWidth = width;
+        m_fillHeight = height;
+        m_fillPending.store(true, std::memory_order_release);
+    } else {
+        RECT all{0, 0, width, height};
+        FillRect(m_memoryDc, &all, m_brush);
+    }
     for (HDC dc : {m_memoryDc, m_windowDc}) {
         ::SetTextColor(dc, m_textColor);
         ::SetBkColor(dc, m_bgColor);
@@ -83,7 +92,18 @@ bool CDrawingSurface::Attach(HDC memoryDc, HBITMAP backBuffer, HFONT font, int32
     return true;
 }
 
+void CDrawingSurface::FillBackground() const {
+    std::lock_guard guard(m_fillLock);
+    if (!m_fillPending.load(std::memory_order_relaxed)) return;
+    HBRUSH brush = CreateSolidBrush(m_fillColor);
+    RECT all{0, 0, m_fillWidth, m_fillHeight};
+    FillRect(m_memoryDc, &all, brush);
+    DeleteObject(brush);
+    m_fillPending.store(false, std::memory_order_release);
+}
+
 void CDrawingSurface::Release(HWND window) {
+    m_fillPending.store(false, std::memory_order_relaxed);
     if (m_windowDc != nullptr) {
         SelectObject(m_windowDc, GetStockObject(SYSTEM_FONT));
         SelectObject(m_windowDc, GetStockObject(BLACK_BRUSH));
@@ -113,6 +133,7 @@ bool CDrawingSurface::ReleasePixels() {
     if (m_memoryDc == nullptr || m_backBuffer == nullptr) return false;
     HBITMAP one = MakeSection(1, 1);
     if (one == nullptr) return false;
+    m_fillPending.store(false, std::memory_order_relaxed);  // the pixels it was for are given back
     if (OwnBufferSelected()) SelectObject(m_memoryDc, one);
     DeleteObject(m_backBuffer);
     m_backBuffer = one;
@@ -133,6 +154,7 @@ bool CDrawingSurface::Grow(int32_t width, int32_t height, BackgroundPainter pain
     // Every pixel of the held part is written below: the old ones copied, the rest filled with the
     // brush (a painter may leave some, so its buffer comes cleared); the room past it is filled when
     // grown into.
+    EnsureBackground();
     HBITMAP bigger = MakeSection(width, room, painter == nullptr && HasBrush());
     if (bigger == nullptr) return false;
     HDC scratchDc = CreateCompatibleDC(m_windowDc);
@@ -160,6 +182,7 @@ bool CDrawingSurface::Grow(int32_t width, int32_t height, BackgroundPainter pain
 
 bool CDrawingSurface::FillNewStrips(int32_t width, int32_t height) {
     if (width == m_pixelWidth && height == m_pixelHeight) return true;
+    EnsureBackground();
     DIBSECTION section{};
     LOGBRUSH brush{};
     if (m_brush == nullptr || GetObjectW(m_brush, sizeof brush, &brush) != sizeof brush ||
@@ -182,6 +205,7 @@ bool CDrawingSurface::FillNewStrips(int32_t width, int32_t height) {
 
 bool CDrawingSurface::Flush(HWND window) const {
     if (!HasBackBuffer()) return true;
+    EnsureBackground();
     RECT client{};
     GetClientRect(window, &client);
     return BitBlt(m_windowDc, 0, 0, client.right, client.bottom, m_memoryDc, 0, 0, SRCCOPY) != 0;
@@ -259,6 +283,7 @@ void CDrawingSurface::ApplyDcMove() const {
 void CDrawingSurface::LineTo(int32_t x, int32_t y, int32_t colour) {
     const COLORREF c = colour < 0 ? m_penColor : static_cast<COLORREF>(colour);
     HPEN pen = CreatePen(PS_SOLID, m_penWidth, c);
+    if (m_currentDc == m_memoryDc) EnsureBackground();
     ApplyDcMove();
     HGDIOBJ old = SelectObject(m_currentDc, pen);
     // The first try always happens; an attempt count of 0 (debug mode) means no retries.

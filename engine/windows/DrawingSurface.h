@@ -7,10 +7,13 @@
 // Threads: drawing steps run on callers' threads and use the DCs only under the drawing lock (taken
 // through CDrawLock, EngineWindow.h, which also checks that the window is not destroyed); the thread
 // that owns the window sets the surface up (Attach) and tears it down (Release) under the same lock.
+// The background of a new back buffer is put in by whichever thread first asks for the buffer, under
+// a lock of its own.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 #include "engine/base/SpinLock.h"
 #include "platform/base/Types.h"
@@ -45,7 +48,10 @@ public:
     bool FillNewStrips(int32_t width, int32_t height);
     // Takes the memory DC and the back buffer of width x height pixels (false when either is
     // missing): the buffer goes into the memory DC, `font` into both DCs, the buffer is filled with
-    // the brush and both DCs take the colours and transparent text.
+    // the brush and both DCs take the colours and transparent text. The fill of a solid brush's
+    // colour is put in when the buffer is first handed out (the memory DC, the current DC while it is
+    // that one, the buffer or its bits), so a window that is never drawn into costs no pixel memory
+    // for it.
     bool Attach(HDC memoryDc, HBITMAP backBuffer, HFONT font, int32_t width, int32_t height);
     // Gives every object back, deletes the memory DC, the back buffer and the brush and releases the
     // window's DC. Under the drawing lock, on the thread that owns the window.
@@ -68,18 +74,28 @@ public:
     // drawing. The buffer may have room for more rows (RoomHeight), which hold nothing until grown
     // into.
     int32_t PixelWidth() const { return m_pixelWidth; }
+    // Whether the background Attach fills the back buffer with is still to be put in: nothing has
+    // been handed the buffer yet.
+    bool BackgroundPending() const { return m_fillPending.load(std::memory_order_acquire); }
     int32_t PixelHeight() const { return m_pixelHeight; }
     int32_t RoomHeight() const { return m_roomHeight; }
 
     // ---- DCs ----
-    // Each hands out the DC with the pen position MoveDcTo last asked for already in it.
+    // Each hands out the DC with the pen position MoveDcTo last asked for already in it, and the
+    // back buffer with its background in it (Attach).
     HDC WindowDc() const { return WithPosition(m_windowDc); }
-    HDC MemoryDc() const { return WithPosition(m_memoryDc); }
-    HDC CurrentDc() const { return WithPosition(m_currentDc); }
-    HBITMAP BackBuffer() const { return m_backBuffer; }
+    HDC MemoryDc() const { return WithPosition(Filled(m_memoryDc)); }
+    HDC CurrentDc() const {
+        return WithPosition(m_currentDc == m_memoryDc ? Filled(m_currentDc) : m_currentDc);
+    }
+    bool HasMemoryDc() const { return m_memoryDc != nullptr; }
+    // The memory DC for measuring text only: no pixel is read or written through it, so the
+    // background need not be in the back buffer yet.
+    HDC MeasuringDc() const { return WithPosition(m_memoryDc); }
+    HBITMAP BackBuffer() const { return Filled(m_backBuffer); }
     // The DIB surface: the back buffer's pixels (32-bit rows, top-down), null before it exists and
     // after the teardown. Written under the drawing lock.
-    uint32_t* DibBits() const { return m_dibBits; }
+    uint32_t* DibBits() const { return Filled(m_dibBits); }
     int32_t DibWidth() const { return m_dibWidth; }
     int32_t DibHeight() const { return m_dibHeight; }
     int32_t DibStride() const { return m_dibStride; }
@@ -173,6 +189,17 @@ private:
         return dc;
     }
     void ApplyDcMove() const;
+    // Puts the background Attach left in the back buffer, when it is still to be put in.
+    void EnsureBackground() const {
+        if (m_fillPending.load(std::memory_order_acquire)) FillBackground();
+    }
+    template <class T>
+    T Filled(T value) const {
+        EnsureBackground();
+        return value;
+    }
+    // Puts the background in (once, whichever thread asks first; the others wait for it).
+    void FillBackground() const;
     void UnlockBlit() { m_blitLock.Unlock(); }
 
     alignas(128) SpinLock m_lock;
@@ -187,6 +214,11 @@ private:
     static constexpr uint64_t kNoMove = ~uint64_t{0};
     mutable std::atomic<uint64_t> m_dcMove{kNoMove};
     HBITMAP m_backBuffer = nullptr;
+    // The background Attach left to put in: its colour and the pixels it covers.
+    mutable std::atomic<bool> m_fillPending{false};
+    mutable std::mutex m_fillLock;
+    COLORREF m_fillColor = 0;
+    int32_t m_fillWidth = 0, m_fillHeight = 0;
     HGDIOBJ m_previousBitmap = nullptr;
     int32_t m_pixelWidth = 0, m_pixelHeight = 0;
     int32_t m_roomWidth = 0, m_roomHeight = 0;  // the back buffer's own size

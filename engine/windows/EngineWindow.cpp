@@ -277,7 +277,7 @@ bool CEngineWindow::InitDrawing(int32_t width, int32_t height) {
     HFONT sliderText = GetFont("Arial,13", "DefaultSliderText", 1);
     HFONT buttonText = GetFont("Arial,13", "DefaultButtonText", 1);
     m_fonts.SetControlFonts(sliderText, buttonText);
-    UpdateTextMetrics(m_surface.MemoryDc(), true);  // over the client area read above
+    UpdateTextMetrics(m_surface.MeasuringDc(), true);  // over the client area read above
     m_surface.UseMemoryDc();
     m_updates.SetBackBufferReady(true);
     m_updates.SetBufferMode(2);
@@ -293,7 +293,7 @@ HBITMAP CEngineWindow::CreateDibSection(int32_t width, int32_t height, HDC dc) {
 
 bool CEngineWindow::GrowBackBuffer(int32_t width, int32_t height) {
     CDrawLock lock(*this, kLockUpdate);
-    if (!lock || m_surface.MemoryDc() == nullptr) return false;
+    if (!lock || !m_surface.HasMemoryDc()) return false;
     if (!m_surface.OwnBufferSelected()) return true;  // a bitmap of the program's: nothing to grow
     const int32_t backWidth = m_size.BackWidth(), backHeight = m_size.BackHeight();
     if (width <= backWidth && height <= backHeight) return true;
@@ -311,13 +311,13 @@ bool CEngineWindow::GrowBackBuffer(int32_t width, int32_t height) {
 
 bool CEngineWindow::FitPixelsToClient(int32_t clientWidth, int32_t clientHeight) {
     CDrawLock lock(*this, kLockUpdate);
-    if (!lock || m_surface.MemoryDc() == nullptr) return false;
+    if (!lock || !m_surface.HasMemoryDc()) return false;
     return GrowPixelsLocked(clientWidth, clientHeight);
 }
 
 bool CEngineWindow::ReservePixelRows(int32_t clientHeight) {
     CDrawLock lock(*this, kLockUpdate);
-    if (!lock || m_surface.MemoryDc() == nullptr) return false;
+    if (!lock || !m_surface.HasMemoryDc()) return false;
     if (!m_surface.OwnBufferSelected() || PixelsReleased() || clientHeight <= m_surface.RoomHeight())
         return true;
     // Only the room grows: the pixels the window holds follow its client as ever (WM_SIZE).

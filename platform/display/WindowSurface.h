@@ -58,6 +58,14 @@ public:
     }
     // Whether the pixels were made (under Lock()).
     bool HasPixels() const { return m_surface != nullptr; }
+    // Under Lock(), making nothing: true while the pixels are not made yet, with the size they will
+    // have (all white until then); false once they are. For readers that need no more than that.
+    bool Blank(int* width, int* height) const {
+        if (m_surface) return false;
+        *width = m_width;
+        *height = m_height;
+        return true;
+    }
     // New size; the overlapping top-left part is kept, new pixels are filled with `fill` (0x00RRGGBB).
     // A surface whose pixels were given back stays without them (see ReleasePixels). Surfaces
     // without pixels yet only take the new size when the fill is white.
@@ -96,7 +104,7 @@ private:
     void WrapPixels();
 
     std::mutex m_lock;
-    CPixelBuffer m_pixels;  // huge pages for large windows (PixelMemory.h)
+    CPixelBuffer m_pixels;                 // huge pages for large windows (PixelMemory.h)
     cairo_surface_t* m_surface = nullptr;  // null until the pixels are made
     int m_width = 0;
     int m_height = 0;

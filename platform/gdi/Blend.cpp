@@ -51,7 +51,7 @@ BOOL AlphaBlend(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
         return FALSE;
     }
     CCanvas target, source;
-    if (!CCanvas::OpenPair(&target, dst, &source, src)) return FALSE;
+    if (!CCanvas::OpenPair(&target, dst, &source, src, CanvasUse::Read)) return FALSE;
     // The source rectangle must lie within the source surface.
     if (srcX < 0 || srcY < 0 || int64_t{srcX} + srcWidth > source.Width() ||
         int64_t{srcY} + srcHeight > source.Height()) {

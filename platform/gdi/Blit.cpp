@@ -52,7 +52,7 @@ BOOL BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int
         return FALSE;
     }
     CCanvas target, source;
-    if (!CCanvas::OpenPair(&target, dst, &source, src)) return FALSE;
+    if (!CCanvas::OpenPair(&target, dst, &source, src, CanvasUse::Read)) return FALSE;
     StretchPixels(target, x, y, width, height, SourceOf(source), srcX, srcY, width, height);
     return TRUE;
 }
@@ -61,7 +61,7 @@ BOOL StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX,
                 int srcHeight, DWORD rop) {
     if (!IsCopy(rop)) return FALSE;
     CCanvas target, source;
-    if (!CCanvas::OpenPair(&target, dst, &source, src)) return FALSE;
+    if (!CCanvas::OpenPair(&target, dst, &source, src, CanvasUse::Read)) return FALSE;
     StretchPixels(target, x, y, width, height, SourceOf(source), srcX, srcY, srcWidth, srcHeight);
     return TRUE;
 }
@@ -87,7 +87,7 @@ BOOL PlgBlt(HDC dst, const POINT* points, HDC src, int srcX, int srcY, int width
         return FALSE;
     }
     CCanvas target, source;
-    if (!CCanvas::OpenPair(&target, dst, &source, src)) return FALSE;
+    if (!CCanvas::OpenPair(&target, dst, &source, src, CanvasUse::Read)) return FALSE;
     CPixelSource pixels = SourceOf(source);
     double corners[4][2] = {
         {p0x, p0y},

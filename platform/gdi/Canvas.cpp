@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -45,6 +46,13 @@ std::shared_ptr<CWindowSurface> ScreenSnapshot() {
     return surface;
 }
 
+// A row of white pixels as wide as any window surface: every row of a surface read before its
+// pixels are made.
+uint32_t* WhiteRow() {
+    static std::vector<uint32_t> row(CWindowSurface::kMaxSide, 0xFFFFFFFFu);
+    return row.data();
+}
+
 }  // namespace
 
 CCanvas::~CCanvas() {
@@ -82,8 +90,16 @@ bool CCanvas::Pin(HDC dc) {
     return true;
 }
 
-void CCanvas::LockAndView() {
-    m_view = CTargetView::Of(m_bitmap.get(), m_window.get());
+void CCanvas::LockAndView(CanvasUse use) {
+    int width = 0, height = 0;
+    if (use == CanvasUse::Read && !m_bitmap && m_window && m_window->Blank(&width, &height)) {
+        m_view = CTargetView{};
+        m_view.firstRow = reinterpret_cast<uint8_t*>(WhiteRow());
+        m_view.width = width;
+        m_view.height = height;
+    } else {
+        m_view = CTargetView::Of(m_bitmap.get(), m_window.get());
+    }
     ComputeClip();
 }
 
@@ -114,14 +130,14 @@ void CCanvas::ComputeClip() {
     }
 }
 
-bool CCanvas::Open(HDC dc) {
+bool CCanvas::Open(HDC dc, CanvasUse use) {
     if (!Pin(dc)) return false;
     m_lock = std::unique_lock(*m_mutex);
-    LockAndView();
+    LockAndView(use);
     return true;
 }
 
-bool CCanvas::OpenPair(CCanvas* dst, HDC dstDc, CCanvas* src, HDC srcDc) {
+bool CCanvas::OpenPair(CCanvas* dst, HDC dstDc, CCanvas* src, HDC srcDc, CanvasUse srcUse) {
     if (!dst->Pin(dstDc) || !src->Pin(srcDc)) return false;
     if (dst->m_mutex == src->m_mutex) {
         dst->m_lock = std::unique_lock(*dst->m_mutex);
@@ -130,8 +146,9 @@ bool CCanvas::OpenPair(CCanvas* dst, HDC dstDc, CCanvas* src, HDC srcDc) {
         dst->m_lock = std::unique_lock(*dst->m_mutex, std::adopt_lock);
         src->m_lock = std::unique_lock(*src->m_mutex, std::adopt_lock);
     }
-    dst->LockAndView();
-    src->LockAndView();
+    // The target first: on a shared target its pixels are made before the source looks.
+    dst->LockAndView(CanvasUse::Draw);
+    src->LockAndView(srcUse);
     return true;
 }
 

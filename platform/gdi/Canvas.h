@@ -25,6 +25,11 @@ inline COLORREF ColorFromPixel(uint32_t pixel) {
     return ((pixel >> 16) & 0xFF) | (pixel & 0xFF00) | ((pixel & 0xFF) << 16);
 }
 
+// What a canvas is opened for. A canvas opened to read leaves a window surface whose pixels are not
+// made yet as it is: it reads as the white the pixels will have (each row the same memory: a row
+// step of 0), and nothing may be drawn through it.
+enum class CanvasUse { Draw, Read };
+
 class CCanvas {
 public:
     CCanvas() = default;
@@ -34,9 +39,11 @@ public:
 
     // Finds the DC, copies its state and pins its target, then locks it. False (last error set)
     // for a bad handle or a DC with nothing to draw on.
-    bool Open(HDC dc);
-    // The same for two DCs at once; `src` may be the same DC or draw on the same target.
-    static bool OpenPair(CCanvas* dst, HDC dstDc, CCanvas* src, HDC srcDc);
+    bool Open(HDC dc, CanvasUse use = CanvasUse::Draw);
+    // The same for two DCs at once; `src` may be the same DC or draw on the same target (which is
+    // then opened to draw, whatever `srcUse` says).
+    static bool OpenPair(CCanvas* dst, HDC dstDc, CCanvas* src, HDC srcDc,
+                         CanvasUse srcUse = CanvasUse::Draw);
 
     CDcObject& Dc() const { return *m_dc; }
     const CDcState& State() const { return m_state; }
@@ -72,7 +79,7 @@ public:
 
 private:
     bool Pin(HDC dc);
-    void LockAndView();
+    void LockAndView(CanvasUse use);
     void ComputeClip();
 
     std::shared_ptr<CDcObject> m_dc;

@@ -108,7 +108,7 @@ int SelectClipRgn(HDC dc, HRGN handle) {
     auto rectangles = region ? region->Region() : nullptr;
     object->Update([&](CDcState& s) { s.clip = rectangles; });
     CCanvas canvas;
-    if (!canvas.Open(dc)) return rectangles ? RegionType(rectangles.get()) : SIMPLEREGION;
+    if (!canvas.Open(dc, CanvasUse::Read)) return rectangles ? RegionType(rectangles.get()) : SIMPLEREGION;
     const auto& clip = canvas.Clip();
     return clip.empty() ? NULLREGION : clip.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
 }
@@ -122,7 +122,7 @@ int GetClipBox(HDC dc, LPRECT box) {
     cairo_region_t* visible =
         object && object->Type() == DcType::Window ? VisibleClientRegion(object->Window()) : nullptr;
     CCanvas canvas;
-    if (!canvas.Open(dc)) {
+    if (!canvas.Open(dc, CanvasUse::Read)) {
         if (visible) cairo_region_destroy(visible);
         return ERROR;
     }

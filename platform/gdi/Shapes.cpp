@@ -182,6 +182,6 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
 
 COLORREF GetPixel(HDC dc, int x, int y) {
     CCanvas canvas;
-    if (!canvas.Open(dc) || !canvas.Visible(x, y)) return CLR_INVALID;
+    if (!canvas.Open(dc, CanvasUse::Read) || !canvas.Visible(x, y)) return CLR_INVALID;
     return ColorFromPixel(canvas.Row(y)[x]);
 }

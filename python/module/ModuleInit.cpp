@@ -27,6 +27,7 @@
 #include "script/host/ScriptRunner.h"
 #include "script/host/WebDriver.h"
 #include "toolkit/Corvane.h"
+#include "toolkit/ProcessWindow.h"
 
 namespace Corv {
 
@@ -44,19 +45,23 @@ PyModuleDef kModule = {
     nullptr,
 };
 
-// The script engine: built when the module is loaded (the holder builds the host, the runner and
-// the engine, which compiles and runs "Begin;End;"), torn down at process exit.
-struct ScriptEngineAtLoad {
-    ScriptEngineAtLoad() {
-        try {
-            holder = std::make_unique<CScriptHolder>();
-        } catch (...) {
-            holder.reset();
-        }
-    }
+// The script engine: built while the module starts (the holder builds the host, the runner and the
+// engine, which compiles and runs "Begin;End;"), once per process, torn down at process exit.
+struct ScriptEngine {
     std::unique_ptr<CScriptHolder> holder;
+    bool built = false;
 };
-ScriptEngineAtLoad scriptEngine;
+ScriptEngine scriptEngine;
+
+void BuildScriptEngine() {
+    if (scriptEngine.built) return;
+    scriptEngine.built = true;
+    try {
+        scriptEngine.holder = std::make_unique<CScriptHolder>();
+    } catch (...) {
+        scriptEngine.holder.reset();
+    }
+}
 
 // The fixed program's status on the debug output: at Verbose when it ran, always when it did not.
 void ReportScriptEngine() {
@@ -83,30 +88,44 @@ void ShowInInfoWindow(const char* text) {
     CCorvane::InfoWindow(text != nullptr ? text : "");
 }
 
-// The font system starts on a helper thread while the module starts: the toolkit's windows measure
-// text as they are made, and would otherwise wait for its start in turn. Joined when module start
-// ends, whichever way it ends (by then the windows have long waited for it).
-class CFontStart {
+// A step of module start that runs on a helper thread of its own while the toolkit starts (or in
+// turn when no thread can be had), joined when it is needed or when module start ends, whichever
+// way it ends.
+class CStartStep {
 public:
-    CFontStart() {
+    explicit CStartStep(void (*step)()) {
         try {
-            m_thread = std::thread(PrepareFonts);
+            m_thread = std::thread(step);
         } catch (const std::system_error&) {
-            // No thread to be had: the fonts start when first used, as they would anyway.
+            step();
         }
     }
-    ~CFontStart() {
+    ~CStartStep() { Join(); }
+    CStartStep(const CStartStep&) = delete;
+    CStartStep& operator=(const CStartStep&) = delete;
+
+    void Join() {
         if (m_thread.joinable()) m_thread.join();
     }
-    CFontStart(const CFontStart&) = delete;
-    CFontStart& operator=(const CFontStart&) = delete;
 
 private:
     std::thread m_thread;
 };
 
+// What module start prepares beside the toolkit's own start, which it does not touch: the look and
+// the fonts of the process window, which module start opens once the toolkit is up, and the script
+// engine. The fonts come last: they wait for the font system's start.
+void PrepareLookAndScript() {
+    CProcessWindow::PrepareLook();
+    BuildScriptEngine();
+    CProcessWindow::PrepareTextFonts();
+}
+
 PyObject* StartModule() {
-    CFontStart fonts;
+    // The font system starts first: the toolkit's windows measure text as they are made, and would
+    // otherwise wait for its start in turn.
+    CStartStep fonts(PrepareFonts);
+    CStartStep prepared(PrepareLookAndScript);
     SetProcessFlags();
     static bool hooksInstalled = false;
     if (!hooksInstalled) {
@@ -122,6 +141,7 @@ PyObject* StartModule() {
     // finds it ready; this also enables the break accelerator again.
     CCorvane::PrepareProcessWindow(0);
     InstallDebugContext();
+    prepared.Join();
     ReportScriptEngine();
     SetModuleName("pycorv");
     RemoveStalePackageBlocks();

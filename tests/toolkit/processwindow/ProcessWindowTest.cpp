@@ -302,6 +302,24 @@ TEST_F(ProcessWindowTest, HotCornerTogglesOncePerVisit) {
     EXPECT_EQ(back.top, 0);
 }
 
+TEST_F(ProcessWindowTest, AWindowStartedHiddenShowsTheTitleBarAVisibleOneShows) {
+    Start();
+    CPixelImage visible;
+    ASSERT_TRUE(CTestDriver::ReadWindow(hwnd, &visible));
+    CProcessWindow hidden;
+    ASSERT_TRUE(hidden.Start(GetModuleHandleW(nullptr), 1));
+    CTestDriver::MoveMouse(ScreenWidth() - 1, 0);  // the hot corner shows it, without a paint of its own
+    WaitForTimer();
+    ASSERT_TRUE(hidden.IsVisible());
+    CPixelImage shown;
+    ASSERT_TRUE(CTestDriver::ReadWindow(hidden.Window(), &shown));
+    EXPECT_EQ(shown.width, kWidth);
+    EXPECT_EQ(shown.height, kTitleBar);
+    EXPECT_TRUE(shown.pixels == visible.pixels);
+    CTestDriver::MoveMouse(300, 600);
+    WaitForTimer();
+}
+
 TEST_F(ProcessWindowTest, FollowsTheMeasuredScreenWidth) {
     struct ScreenSize {
         ScreenSize() : width(GetSystemMetrics(SM_CXSCREEN)), height(GetSystemMetrics(SM_CYSCREEN)) {
