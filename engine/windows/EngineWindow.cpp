@@ -201,11 +201,17 @@ bool CEngineWindow::ShowWindowZ(CEngineWindow* window, bool show) {
     if ((IsWindowVisible(self) != 0) == show) return true;
     window->m_updates.SetShowRequest(true);
     ShowWindow(self, show ? SW_SHOW : SW_HIDE);
+    // A hidden window goes below the others, where the windows the user closed wait (hidden, for
+    // as long as the program runs): the walk below, and every walk down the windows from the top,
+    // meets the windows on the screen before them. Shown again, it is raised as it is activated.
+    if (!show) SetWindowPos(self, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     CEngineCore* engine = window->m_engine;
     if (engine == nullptr) return true;
     engine->Windows().CountVisibleWindows(false);
     HWND foreground = GetForegroundWindow();
-    for (HWND h = GetTopWindow(nullptr); h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
+    // With no other window on the screen, a hidden one has none to hand the focus to.
+    const bool walk = show || engine->Windows().AnyOtherWindowVisible(self);
+    for (HWND h = walk ? GetTopWindow(nullptr) : nullptr; h != nullptr; h = GetWindow(h, GW_HWNDNEXT)) {
         // Hidden windows other than this one play no part: passed over before their records are
         // looked for (closed windows stay, hidden, as long as the program runs).
         const bool visible = IsWindowVisible(h) != 0;

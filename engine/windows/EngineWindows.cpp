@@ -84,6 +84,12 @@ int CEngineWindows::CountVisibleWindows(bool markAllClosed) {
     return primary;
 }
 
+bool CEngineWindows::AnyOtherWindowVisible(HWND except) {
+    for (const CRecordPin& window : m_records.PinOpenWindows(IsLiveWindow))
+        if (window->handle != except && IsWindowVisible(window->handle)) return true;
+    return false;
+}
+
 // The snapshot preparer: every window shows what was drawn into its back buffer.
 void ShowDrawnPictures() {
     CEngineCore* engine = GetEngineGlobals().engine.load();

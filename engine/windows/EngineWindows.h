@@ -131,6 +131,8 @@ public:
     // Counts the live, visible window records in the secondary tally and those that count as open;
     // with markAllClosed, both counts 0 set the all-closed flag. Returns the open count.
     int CountVisibleWindows(bool markAllClosed);
+    // Whether a live, visible window record other than `except`'s is open.
+    bool AnyOtherWindowVisible(HWND except);
     // The all-windows-closed flag, cleared as it is read (the vertical-refresh wait reads it).
     bool AllWindowsClosed() { return m_closeTallies.TakeAllClosed(); }
     // Lets the exit snapshots take each window's drawn picture (its back buffer), whatever its
