@@ -155,6 +155,21 @@ def region_follows_in_its_step():
     return before, corv.MouseRegionGetCurrentHighlight(region, 0)
 
 
+def region_selection_while_pressed():
+    """(current selection, last selected) while pressed on an entry, then after the release."""
+    window = new_window("region")
+    region = corv.WindowGetMouseRegion(window)
+    corv.MouseRegionAddPoint(region, 60, 60, 10, 10, True)
+    _corvtest.MoveMouseTo(_corvtest.WindowHandle(window), 60, 60)
+    seen = []
+    for step in (_corvtest.MouseDown, _corvtest.MouseUp):
+        step(0)
+        _corvtest.WaitIdle()
+        corv.MouseRegionUpdatePoints(region, 0)
+        seen.append((corv.MouseRegionGetCurrentSelection(region, 0), corv.MouseRegionGetLastSelected(region, 0)))
+    return seen
+
+
 def combo_selections():
     box = corv.WindowNewCombobox(new_window("combo"), 10, 80, "a\nb\nc")
     read = []
@@ -361,6 +376,8 @@ CLAIMS = [
     ("an image view's percent= is its share of the screen; 100 or more maximizes",
      lambda: in_own_program(IMAGE_VIEW_PERCENT), "('Small (100%)', True)"),
     ("a mouse region follows the mouse only in its per-event step", region_follows_in_its_step, (-1, 0)),
+    ("a region's selection lasts while pressed; the last selection stays", region_selection_while_pressed,
+     [(0, 0), (-1, 0)]),
     ("ComboboxSetSelection past the end, below -1, -1", combo_selections, [3, 0, -1]),
     ("a dev panel closed by the user is hidden and keeps working", closed_dev_panel,
      "(True, False, True, True, 'AA', True)"),
