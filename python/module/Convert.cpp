@@ -587,10 +587,17 @@ PyColorValue GetCorvPyColor(PyObject* value, PyObject** exceptionType) {
 bool GetColorPair(PyObject* value, RgbColor& color1, RgbColor& color2) {
     const char* text = PyTextUtf8(value);
     if (text == nullptr) return false;
-    const char* comma = std::strchr(text, ',');
-    if (comma == nullptr || comma == text || comma[1] == 0) return false;
-    color1 = LookupColorName(std::string(text, static_cast<size_t>(comma - text)).c_str());
-    color2 = LookupColorName(comma + 1);
+    // The two colours part at the first comma outside braces: "{10,20,30},{200,50,60}".
+    const char* comma = text;
+    for (int depth = 0; *comma != 0 && (*comma != ',' || depth > 0); ++comma)
+        depth += *comma == '{' ? 1 : *comma == '}' ? -1 : 0;
+    if (*comma == 0 || comma == text || comma[1] == 0) return false;
+    const RgbColor first = LookupColorName(std::string(text, static_cast<size_t>(comma - text)).c_str());
+    const RgbColor second = LookupColorName(comma + 1);
+    // One colour whose text holds commas ("40,40,60", "{40,40,60}") is no pair.
+    if (!first.isValid() && LookupColorName(text).isValid()) return false;
+    color1 = first;
+    color2 = second;
     return true;
 }
 

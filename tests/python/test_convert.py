@@ -279,6 +279,8 @@ def test_rgb_triple(corvtest, values, expected):
     ("red,blue", ((255, 0, 0), (0, 0, 255))),
     ("red,nosuch", ((255, 0, 0), NONE)),
     (",blue", None), ("red,", None), ("red", None), (5, None),
+    ("40,40,60", None), ("{40,40,60}", None),
+    ("{10,20,30},{200,50,60}", ((10, 20, 30), (200, 50, 60))), ("navy,{0,0,0}", ((0, 0, 128), (0, 0, 0))),
 ])
 def test_color_pair(corvtest, value, expected):
     assert corvtest.ColorPair(value) == expected

@@ -9,7 +9,7 @@ import pytest
 import _corvtest
 import _pycorv as corv
 from conftest import run_python
-from windows import new_window
+from windows import attribute_warnings, new_window
 
 
 def drawn_at(window, x, y):
@@ -36,6 +36,15 @@ def opacity_and_factor():
     corv.WindowDrawRectangle(window, 0, 0, 40, 40, "255,128,0(128)", False)
     corv.WindowDrawRectangle(window, 40, 0, 40, 40, "{255,128,0}(128)", False)
     return drawn_at(window, 20, 20), drawn_at(window, 60, 20), corv.GetColor("{255,128,0}*0.5")
+
+
+def cleared_with_colour_texts():
+    """WindowCls with a braced triple (no warning), then with two braced triples (a gradient)."""
+    window = new_window("cls", height=100)
+    _, said = attribute_warnings(lambda: corv.WindowCls(window, "{40,40,60}"))
+    one = drawn_at(window, 5, 95)
+    corv.WindowCls(window, "{0,0,0},{0,200,0}")
+    return said, one, drawn_at(window, 5, 0), drawn_at(window, 5, 99)[1] > 150
 
 
 # ---- Text markup ----
@@ -114,7 +123,52 @@ print((rects()["Placed (100%)"] == plain_rect, "Zoom Box" in rects()))
 """
 
 
+IMAGE_VIEW_COUNTS = """
+picture = np.zeros((40, 60, 3), np.uint8)
+pair = corv.ImgBeforeAfterR(picture, picture)
+view = corv.ImgViewR(picture)
+count = corv.ImgViewWindowWindowCount(0)
+corv.ImgViewCloseAll(0)
+print((count, corv.ImgViewWindowClosed(view), corv.ImgBeforeAfterWindowClosed(pair)))
+"""
+
+IMAGE_VIEW_PERCENT = """
+picture = np.zeros((40, 60, 3), np.uint8)
+corv.ImgViewR(picture, title="Small", percent=50)
+corv.ImgViewR(picture, title="Big", percent=150)
+titles = {w["title"].split(" ")[0]: w["title"] for w in _corvtest.ListWindows() if w["visible"] and w["depth"] == 0}
+print((titles["Small"], int(titles["Big"].split("(")[1].rstrip("%)")) > 100))
+"""
+
+
 # ---- Controls ----
+
+def region_follows_in_its_step():
+    """The highlight of an entry under the mouse, before and after the region's per-event step."""
+    window = new_window("region")
+    region = corv.WindowGetMouseRegion(window)
+    corv.MouseRegionAddPoint(region, 60, 60, 10, 10, True)
+    _corvtest.MoveMouseTo(_corvtest.WindowHandle(window), 60, 60)
+    _corvtest.WaitIdle()
+    before = corv.MouseRegionGetCurrentHighlight(region, 0)
+    corv.MouseRegionUpdatePoints(region, 0)
+    return before, corv.MouseRegionGetCurrentHighlight(region, 0)
+
+
+def region_selection_while_pressed():
+    """(current selection, last selected) while pressed on an entry, then after the release."""
+    window = new_window("region")
+    region = corv.WindowGetMouseRegion(window)
+    corv.MouseRegionAddPoint(region, 60, 60, 10, 10, True)
+    _corvtest.MoveMouseTo(_corvtest.WindowHandle(window), 60, 60)
+    seen = []
+    for step in (_corvtest.MouseDown, _corvtest.MouseUp):
+        step(0)
+        _corvtest.WaitIdle()
+        corv.MouseRegionUpdatePoints(region, 0)
+        seen.append((corv.MouseRegionGetCurrentSelection(region, 0), corv.MouseRegionGetLastSelected(region, 0)))
+    return seen
+
 
 def combo_selections():
     box = corv.WindowNewCombobox(new_window("combo"), 10, 80, "a\nb\nc")
@@ -295,6 +349,8 @@ CLAIMS = [
     ("ZalColor: gives the web colour", lambda: corv.GetColor("ZalColor:Purple"), [128, 0, 128]),
     ("the listed bare names all differ from the web", bare_and_web_names, []),
     ("only a braced triple takes opacity and factor", opacity_and_factor, ((255, 128, 0), (128, 64, 0), [127, 64, 0])),
+    ("WindowCls takes a braced triple without warning, and two in one text as a gradient",
+     cleared_with_colour_texts, ([], (40, 40, 60), (0, 0, 0), True)),
     ("{} goes back to the colour before the latest tag", colour_after_closing_tag, {"red"}),
     ("WindowDrawLine2 takes offsets", line2_ends_at_offset, ((255, 0, 0), (0, 0, 0))),
     ("a 4-channel array is refused", lambda: picture_accepted(np.zeros((20, 30, 4), np.uint8)), "refused"),
@@ -315,6 +371,13 @@ CLAIMS = [
      "('My title', 'Pycorv Quickform Window', 'L3')"),
     ("a before/after view ignores at, size and zoombox", lambda: in_own_program(BEFORE_AFTER_PLACES),
      "(True, True)"),
+    ("image view counts and CloseAll leave before/after views out", lambda: in_own_program(IMAGE_VIEW_COUNTS),
+     "(1, True, False)"),
+    ("an image view's percent= is its share of the screen; 100 or more maximizes",
+     lambda: in_own_program(IMAGE_VIEW_PERCENT), "('Small (100%)', True)"),
+    ("a mouse region follows the mouse only in its per-event step", region_follows_in_its_step, (-1, 0)),
+    ("a region's selection lasts while pressed; the last selection stays", region_selection_while_pressed,
+     [(0, 0), (-1, 0)]),
     ("ComboboxSetSelection past the end, below -1, -1", combo_selections, [3, 0, -1]),
     ("a dev panel closed by the user is hidden and keeps working", closed_dev_panel,
      "(True, False, True, True, 'AA', True)"),
