@@ -109,8 +109,19 @@ def presented(x_server, title, show, frames):
         time.sleep(0.05)
     if not window:
         return None
-    width, height = x_server.size(window)  # the client area at the bottom, a strip of ours above it
     values = [x_pixels.rgb(mark) for mark in MARKS]
+    # The client area is at the bottom, a strip of ours above it. A new window can still change its
+    # size on the server after it is found: its size is read once the first frame shows at the
+    # bottom right.
+    show(frames[0])
+    give_up = time.perf_counter() + 10
+    while True:
+        width, height = x_server.size(window)
+        if x_server.pixel(window, width - 1, height - 1) == values[0]:
+            break
+        if time.perf_counter() > give_up:
+            raise SystemExit(f"the X window titled {title!r} does not show the frame")
+        time.sleep(0.05)
 
     def call(frame):
         show(frame)
