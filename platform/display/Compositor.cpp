@@ -11,6 +11,7 @@
 #include "platform/display/Desktop.h"
 #include "platform/display/WindowSurface.h"
 #include "platform/shared/MenuObject.h"
+#include "platform/shared/MenuTracking.h"
 #include "platform/shared/UserState.h"
 #include "platform/user/LayeredWindows.h"
 
@@ -119,10 +120,10 @@ private:
     cairo_t* m_cr = nullptr;
 };
 
-// User lock held. The items of a window's menu bar along `bar` (image coordinates); with
-// `items`, where each one lies.
+// User lock held. The items of a window's menu bar along `bar` (image coordinates), the item
+// `lit` (-1: none) in the light of a selection; with `items`, where each one lies.
 void DrawMenuBar(CPixelImage* image, CFramePainter& painter, CWindowObject& w, const RECT& bar,
-                 const RECT& clip, std::vector<CMenuStripItem>* items = nullptr) {
+                 const RECT& clip, std::vector<CMenuStripItem>* items = nullptr, int lit = -1) {
     FillRect(image, bar, kMenuColour, clip);
     auto menu = FindMenuObject(w.menu);
     if (!menu) return;
@@ -133,6 +134,7 @@ void DrawMenuBar(CPixelImage* image, CFramePainter& painter, CWindowObject& w, c
         std::wstring label = MenuItemLabel(item.text);
         double width = painter.TextWidth(label) + 2 * kMenuItemPadding;
         RECT box{static_cast<LONG>(x), bar.top, static_cast<LONG>(x + width), bar.bottom};
+        if (static_cast<int>(index) == lit) FillRect(image, box, kCaptionColour, clip);
         painter.Text(label, x + kMenuItemPadding, box, item.IsEnabled() ? kTextColour : kGrayTextColour,
                      clip);
         if (items) items->push_back(CMenuStripItem{static_cast<int>(index), box.left, box.right});
@@ -379,6 +381,10 @@ bool ComposeMenuStrip(HWND hwnd, int width, bool button, CPixelImage* image,
     auto w = FindWindowObject(hwnd);
     if (!w || !image) return false;
     if (items) items->clear();
+    // The bar item whose menu is open (from the pointer or the keyboard) is lit, so a person sees
+    // where the keys have taken them. The menus' lock comes before the user lock.
+    const CMenuTrack open = OpenMenus();
+    const int lit = open.owner == hwnd && !open.system ? open.barItem : -1;
     Allocate(image, width, kMenuStripHeight, kMenuColour);
     RECT clip{0, 0, image->width, image->height};
     RECT bar = clip;
@@ -389,7 +395,7 @@ bool ComposeMenuStrip(HWND hwnd, int width, bool button, CPixelImage* image,
     std::lock_guard guard(UserLock());
     if (w->menu && !(w->style & WS_CHILD)) {
         CFramePainter painter(image);
-        DrawMenuBar(image, painter, *w, bar, clip, items);
+        DrawMenuBar(image, painter, *w, bar, clip, items, lit);
     }
     return true;
 }

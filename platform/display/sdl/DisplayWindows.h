@@ -83,6 +83,7 @@ struct CShownWindow {
     bool copyAll = true;   // the next present copies everything (new window surface)
     bool sendAll = false;  // the display lost the contents (exposed): send them all again
     std::vector<CMenuStripItem> stripItems;
+    uint64_t stripMenus = 0;    // the open menus' version the strip was last drawn with
     CPresentStats lastPresent;  // the last present that sent anything
     CPresentStats sinceFlush;   // every present since the last Flush that asked about it
     // A move or resize the user made on the display, kept until the window tree has it.

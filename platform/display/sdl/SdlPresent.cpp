@@ -7,6 +7,7 @@
 #include "platform/display/Compositor.h"
 #include "platform/display/WindowSurface.h"
 #include "platform/display/sdl/ChangedRects.h"
+#include "platform/shared/MenuTracking.h"
 
 namespace Corv::Platform {
 namespace {
@@ -88,7 +89,10 @@ void CSdlBackend::PresentOne(CShownWindow& shown, const CWantedWindow& wanted, b
     RECT client{0, 0, shown.size.cx, shown.size.cy - shown.strip};
     switch (shown.from) {
         case ComposeFrom::Client: {
-            if (shown.strip > 0 && (own || all)) {
+            // The strip lights the bar item whose menu is open: it follows the open menus too.
+            const uint64_t menus = shown.strip > 0 ? OpenMenus().version : 0;
+            if (shown.strip > 0 && (own || all || menus != shown.stripMenus)) {
+                shown.stripMenus = menus;
                 CPixelImage strip;
                 if (ComposeMenuStrip(shown.hwnd, shown.size.cx, shown.button, &strip, &shown.stripItems))
                     CopyChanged(ViewOf(strip), view, 0, 0, shown.copyAll, &changed);

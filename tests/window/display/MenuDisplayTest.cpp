@@ -1,6 +1,8 @@
 // A window's menu bar on a real X display (Xvfb started by this executable): a person's clicks on
 // the bar and on an item, sent through the X server, reach the window's chosen-item state that the
 // program polls.
+#include <vector>
+
 #include "../WindowTestSupport.h"
 #include "platform/display/Desktop.h"
 #include "platform/sdl/SdlTestSupport.h"
@@ -82,7 +84,9 @@ TEST_F(MenuOnDisplay, TheKeyboardChoosesFromTheBarAndAltF4Closes) {
     ASSERT_TRUE(CTestDriver::WaitIdle());
     ASSERT_TRUE(CTestDriver::FlushDisplay(hwnd));
 
-    // The first item of the open menu, just below the strip, in the light of the selection.
+    // The first item of the open menu, just below the strip, in the light of the selection. The
+    // pointer rests away from where the menu opens (an item under it would be lit instead).
+    ASSERT_TRUE(Server().MovePointer(0, 0));
     const POINT open = CorvSdlTest::ClientOnScreen(hwnd, 60, 2 + 10);
     const uint32_t white = Server().ScreenPixel(open.x, open.y);
     ASSERT_TRUE(Server().PressKey("F10"));
@@ -102,6 +106,59 @@ TEST_F(MenuOnDisplay, TheKeyboardChoosesFromTheBarAndAltF4Closes) {
     EXPECT_FALSE(window->WindowClosing());
     ASSERT_TRUE(Server().PressKey("Alt_L+F4"));
     EXPECT_TRUE(AwaitClosing(window)) << "Alt+F4 left the window open";
+}
+
+// Where the bar items lit in the light of a selection begin, along a row of the strip just below
+// its top (above the items' text), once the screen shows what `wanted` accepts (or at the deadline).
+template <class Wanted>
+std::vector<int> AwaitLitBarItems(HWND hwnd, Wanted wanted) {
+    constexpr uint32_t kLit = 0x99B4D1;
+    std::vector<int> starts;
+    for (int waited = 0; waited < 5000; waited += 5) {
+        CTestDriver::FlushDisplay();
+        starts.clear();
+        const POINT row = CorvSdlTest::ClientOnScreen(hwnd, 0, -Corv::Platform::kMenuStripHeight + 2);
+        bool inside = false;
+        for (int x = 0; x < 200; ++x) {
+            const bool lit = Server().ScreenPixel(row.x + x, row.y) == kLit;
+            if (lit && !inside) starts.push_back(x);
+            inside = lit;
+        }
+        if (wanted(starts)) break;
+        Sleep(5);
+    }
+    return starts;
+}
+
+// The keys show where they are on the bar: the item whose menu F10 opened is lit, Right lights the
+// next one (a command on the bar, which opens nothing below it), and Escape leaves none lit.
+TEST_F(MenuOnDisplay, TheBarItemTheKeysReachedIsLit) {
+    ASSERT_EQ(CTestDriver::DisplayName(), "sdl");
+    Corv::CWindow* window = Open(300, 200);
+    ASSERT_TRUE(window->CreateMenuString("File[Open,Save=42],Help"));
+    const HWND hwnd = window->GetWindowHandle();
+    window->Update(0);
+    ASSERT_TRUE(CTestDriver::WaitIdle());
+    ASSERT_TRUE(CTestDriver::FlushDisplay(hwnd));
+    ASSERT_TRUE(Server().MovePointer(0, 0));  // the pointer lights nothing: the keys alone move
+    auto none = [](const std::vector<int>& lit) { return lit.empty(); };
+    EXPECT_TRUE(AwaitLitBarItems(hwnd, none).empty());
+
+    const int first = Corv::Platform::kMenuStripHeight;  // the first item follows the system-menu button
+    ASSERT_TRUE(Server().PressKey("F10"));
+    EXPECT_EQ(AwaitLitBarItems(hwnd, [&](const std::vector<int>& lit) { return lit == std::vector{first}; }),
+              std::vector{first})
+        << "F10 did not light the first bar item alone";
+
+    ASSERT_TRUE(Server().PressKey("Right"));
+    const std::vector<int> help = AwaitLitBarItems(
+        hwnd, [&](const std::vector<int>& lit) { return lit.size() == 1 && lit[0] > first + 20; });
+    ASSERT_EQ(help.size(), 1u) << "Right did not light one bar item";
+    EXPECT_GT(help[0], first + 20) << "Right left the first item lit";
+
+    ASSERT_TRUE(Server().PressKey("Escape"));
+    EXPECT_TRUE(AwaitLitBarItems(hwnd, none).empty()) << "a bar item stayed lit after Escape";
+    EXPECT_FALSE(window->MenuItemSelected(false).has_value()) << "moving over the bar chose an item";
 }
 
 }  // namespace
