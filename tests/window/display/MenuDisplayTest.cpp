@@ -15,7 +15,18 @@ using CorvSdlTest::Server;
 
 const auto* const g_xvfb = ::testing::AddGlobalTestEnvironment(new CXvfbEnvironment);
 
-class MenuOnDisplay : public CorvTest::WindowTest {};
+class MenuOnDisplay : public CorvTest::WindowTest {
+protected:
+    // A window with a File menu (Open, Save = 42) and a Help command on its bar, on the screen.
+    void OpenWithMenu(Corv::CWindow** window) {
+        ASSERT_EQ(CTestDriver::DisplayName(), "sdl");
+        *window = Open(300, 200);
+        ASSERT_TRUE((*window)->CreateMenuString("File[Open,Save=42],Help"));
+        (*window)->Update(0);
+        ASSERT_TRUE(CTestDriver::WaitIdle());
+        ASSERT_TRUE(CTestDriver::FlushDisplay((*window)->GetWindowHandle()));
+    }
+};
 
 // Polls the chosen-item flag, as a program does, until it is set or the deadline passes.
 bool AwaitChoice(Corv::CWindow* window, int32_t* id) {
@@ -30,13 +41,9 @@ bool AwaitChoice(Corv::CWindow* window, int32_t* id) {
 }
 
 TEST_F(MenuOnDisplay, AnItemClickedOnTheScreenIsTheWindowsChoice) {
-    ASSERT_EQ(CTestDriver::DisplayName(), "sdl");
-    Corv::CWindow* window = Open(300, 200);
-    ASSERT_TRUE(window->CreateMenuString("File[Open,Save=42],Help"));
+    Corv::CWindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenWithMenu(&window));
     const HWND hwnd = window->GetWindowHandle();
-    window->Update(0);
-    ASSERT_TRUE(CTestDriver::WaitIdle());
-    ASSERT_TRUE(CTestDriver::FlushDisplay(hwnd));
 
     // The bar is a strip over the client area: the system-menu button (20 wide), then "File". The
     // opened menu's items are 20 high from 2 below its top, which is the client area's top.
@@ -76,13 +83,9 @@ bool AwaitClosing(Corv::CWindow* window) {
 // Keys typed at the X server: F10 opens the first menu on the screen with its first item lit and
 // Return chooses it, Alt+letter opens a menu by its mnemonic, and Alt+F4 closes the window.
 TEST_F(MenuOnDisplay, TheKeyboardChoosesFromTheBarAndAltF4Closes) {
-    ASSERT_EQ(CTestDriver::DisplayName(), "sdl");
-    Corv::CWindow* window = Open(300, 200);
-    ASSERT_TRUE(window->CreateMenuString("File[Open,Save=42],Help"));
+    Corv::CWindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenWithMenu(&window));
     const HWND hwnd = window->GetWindowHandle();
-    window->Update(0);
-    ASSERT_TRUE(CTestDriver::WaitIdle());
-    ASSERT_TRUE(CTestDriver::FlushDisplay(hwnd));
 
     // The first item of the open menu, just below the strip, in the light of the selection. The
     // pointer rests away from where the menu opens (an item under it would be lit instead).
@@ -133,13 +136,9 @@ std::vector<int> AwaitLitBarItems(HWND hwnd, Wanted wanted) {
 // The keys show where they are on the bar: the item whose menu F10 opened is lit, Right lights the
 // next one (a command on the bar, which opens nothing below it), and Escape leaves none lit.
 TEST_F(MenuOnDisplay, TheBarItemTheKeysReachedIsLit) {
-    ASSERT_EQ(CTestDriver::DisplayName(), "sdl");
-    Corv::CWindow* window = Open(300, 200);
-    ASSERT_TRUE(window->CreateMenuString("File[Open,Save=42],Help"));
+    Corv::CWindow* window = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenWithMenu(&window));
     const HWND hwnd = window->GetWindowHandle();
-    window->Update(0);
-    ASSERT_TRUE(CTestDriver::WaitIdle());
-    ASSERT_TRUE(CTestDriver::FlushDisplay(hwnd));
     ASSERT_TRUE(Server().MovePointer(0, 0));  // the pointer lights nothing: the keys alone move
     auto none = [](const std::vector<int>& lit) { return lit.empty(); };
     EXPECT_TRUE(AwaitLitBarItems(hwnd, none).empty());
