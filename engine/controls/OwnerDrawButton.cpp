@@ -131,6 +131,8 @@ int ThemeState(const ControlRecord& record, UINT itemState) {
 }
 
 // The visual-style look, painted over a copy of the parent's pixels when the button is translucent.
+constexpr int kThemedGlyphGap = 4;
+
 void DrawThemedButton(CEngineWindow* window, ControlRecord& record, const DRAWITEMSTRUCT& request) {
     ButtonDrawPart& b = record.button;
     CEngineCore* engine = record.engine;
@@ -178,7 +180,9 @@ void DrawThemedButton(CEngineWindow* window, ControlRecord& record, const DRAWIT
 
     HGDIOBJ oldFont = record.ctl.font != nullptr ? SelectObject(paint, record.ctl.font) : nullptr;
     RECT textRect = whole;
-    textRect.left += b.glyphWidth;
+    // A check box's or radio button's text keeps a few pixels from its mark (flush, the caption
+    // touched the mark's edge).
+    textRect.left += IsCheckable(record) ? b.glyphWidth + kThemedGlyphGap : b.glyphWidth;
     const wchar_t* text = TextOf(record);
     if (IsCheckable(record)) {
         if (request.itemAction == ODA_DRAWENTIRE) {

@@ -100,6 +100,9 @@ TEST_F(Buttons, RadioButtonsAreRoundInEveryStyleGroup) {
         GetWindowRect(radios[i]->GetWindowHandle(), &r);
         MapWindowPoints(nullptr, sheet->GetWindowHandle(), reinterpret_cast<POINT*>(&r), 2);
         EXPECT_TRUE(RoundMark(image, r, 0xFFFFFF)) << groups[i];
+        // The caption keeps its distance from the 13-pixel mark.
+        EXPECT_EQ(InkedPixels(image, RECT{r.left + 13, r.top, r.left + 16, r.bottom}, 0xFFFFFF), 0)
+            << groups[i] << ": the caption touches the mark";
     }
     ClickCentre(radios[0]->GetWindowHandle());
     ASSERT_TRUE(radios[0]->Checked());
