@@ -344,6 +344,65 @@ def line_segments_wide_and_nan():
     return drawn_at(window, 50, 10), drawn_at(window, 50, 30)
 
 
+# ---- Text layout, menus and the turtle ----
+
+def first_ink_row(window):
+    corv.WindowUpdate(window)
+    width, height, data = _corvtest.Pixels(window)
+    return next((y for y in range(height) if any(data[(y * width + x) * 3] > 128 for x in range(width))), None)
+
+
+def rows_after_writeln(blank):
+    """The first row with ink after WindowWriteln(blank) and a word: an empty text adds no line."""
+    window = black_window(width=200, height=100)
+    if blank is not None:
+        corv.WindowWriteln(window, blank, font="Arial,20")
+    corv.WindowWrite(window, "W", font="Arial,20")
+    return first_ink_row(window)
+
+
+def blank_writeln_lines():
+    return rows_after_writeln("") == rows_after_writeln(None), rows_after_writeln(" ") > rows_after_writeln(None)
+
+
+class Opt:
+    def __init__(self, text):
+        self._opt__text = text
+
+
+def bold_is_bolder(set_font):
+    def ink(text):
+        window = black_window(width=300, height=60)
+        if set_font:
+            corv.WindowSetFont(window, Opt('font="Arial,20"'))
+        corv.WindowWrite(window, text)
+        corv.WindowUpdate(window)
+        width, height, data = _corvtest.Pixels(window)
+        return sum(data[i] > 128 for i in range(0, width * height * 3, 3))
+    return ink("{bold}WWWW") > ink("WWWW")
+
+
+def turtle_whole_pixels():
+    turtle = corv.WindowNewTurtleShell(new_window("turtle"))
+    corv.WinTurtleGenMixedValue(turtle, 4, 0)
+    corv.WinTurtleGenMixedValue(turtle, 3, 45)
+    corv.WinTurtleGenMixedValue(turtle, 5, 10)
+    walked = corv.WinTurtleGetFloatList(turtle, 0)
+    corv.WinTurtleSetPos(turtle, 3.7, -2.9)
+    return walked, corv.WinTurtleGetFloatList(turtle, 0)
+
+
+PRINT_MENU_ITEMS = """
+def shown():
+    return [w["visible"] for w in _corvtest.ListWindows() if w["className"] == "RUNLETDEBUG"]
+window = corv.NewWindow("menu", width=200, height=100)
+corv.WindowCreateMenuString(window, "File[Open]")
+before = shown()
+corv.WindowPrintMenuItems(window)
+print((before, shown()))
+"""
+
+
 CLAIMS = [
     ("a bare name is the toolkit's colour", lambda: corv.GetColor("purple"), [255, 0, 255]),
     ("ZalColor: gives the web colour", lambda: corv.GetColor("ZalColor:Purple"), [128, 0, 128]),
@@ -401,6 +460,12 @@ CLAIMS = [
      [False, 0, "raises", False, "raises"]),
     ("line segments take wider arrays; NaN is no bad coordinate", line_segments_wide_and_nan,
      ((0, 0, 255), (255, 0, 0))),
+    ("an empty WindowWriteln starts no new line; a blank one does", blank_writeln_lines, (True, True)),
+    ("{bold} is bold in the default font, not after WindowSetFont",
+     lambda: (bold_is_bolder(False), bold_is_bolder(True)), (True, False)),
+    ("the turtle keeps its position in whole pixels", turtle_whole_pixels, ([7.0, 7.0], [3.0, -2.0])),
+    ("WindowPrintMenuItems shows the process window", lambda: in_own_program(PRINT_MENU_ITEMS),
+     "([False], [True])"),
 ]
 
 
