@@ -141,6 +141,16 @@ print((titles["Small"], int(titles["Big"].split("(")[1].rstrip("%)")) > 100))
 """
 
 
+IMAGE_VIEW_SIZE = """
+big = np.zeros((600, 800, 3), np.uint8)
+small = np.zeros((120, 160, 3), np.uint8)
+corv.ImgViewR(big, title="Big", size=(400, 300))
+corv.ImgViewR(small, title="Small", size=(480, 360))
+titles = {w["title"].split(" ")[0]: w["title"] for w in _corvtest.ListWindows() if w["visible"] and w["depth"] == 0}
+print((titles["Big"], titles["Small"]))
+"""
+
+
 # ---- Controls ----
 
 def region_follows_in_its_step():
@@ -168,6 +178,18 @@ def region_selection_while_pressed():
         corv.MouseRegionUpdatePoints(region, 0)
         seen.append((corv.MouseRegionGetCurrentSelection(region, 0), corv.MouseRegionGetLastSelected(region, 0)))
     return seen
+
+
+def combo_item_ink(**keywords):
+    """Whether the chosen item of a combo box on a window cleared to white shows dark, and the
+    colour of its field."""
+    window = new_window("combo", bgcolor="navy", **keywords)
+    corv.WindowCls(window, "white")
+    box = corv.WindowNewCombobox(window, 10, 10, "black\nred[1]\nblue")
+    _corvtest.WaitIdle()                     # the field paints on the GUI thread
+    field = _corvtest.ControlHandle(box)
+    samples = [_corvtest.WindowPixel(field, x, y) for x in range(2, 60) for y in range(2, 20)]
+    return any(sum(colour) < 300 for colour in samples), samples[0]
 
 
 def combo_selections():
@@ -434,10 +456,15 @@ CLAIMS = [
      "(1, True, False)"),
     ("an image view's percent= is its share of the screen; 100 or more maximizes",
      lambda: in_own_program(IMAGE_VIEW_PERCENT), "('Small (100%)', True)"),
+    ("an image view's size= fits a larger picture and leaves a smaller one at 100%",
+     lambda: in_own_program(IMAGE_VIEW_SIZE), "('Big (50%)', 'Small (100%)')"),
     ("a mouse region follows the mouse only in its per-event step", region_follows_in_its_step, (-1, 0)),
     ("a region's selection lasts while pressed; the last selection stays", region_selection_while_pressed,
      [(0, 0), (-1, 0)]),
     ("ComboboxSetSelection past the end, below -1, -1", combo_selections, [3, 0, -1]),
+    ("a combo box shows the pixels under it and its item in the window's text colour",
+     lambda: (combo_item_ink(), combo_item_ink(fgcolor="black")),
+     ((False, (255, 255, 255)), (True, (255, 255, 255)))),
     ("a dev panel closed by the user is hidden and keeps working", closed_dev_panel,
      "(True, False, True, True, 'AA', True)"),
     ("WindowMouseRClicked is true while held, cleared by the release", right_clicked_while_held, (True, False)),
