@@ -141,7 +141,15 @@ std::optional<CDialogAnswer> CDialogResponder::BeginRun(const CDialogRecord& des
             // A dialog the default answer did not end asks again: it is closed this time.
             answer = record->defaulted ? CDialogAnswer::Close() : defaultAnswer;
             record->defaulted = true;
-            note = record->caption + ": " + (record->texts.empty() ? std::string() : record->texts.front());
+            // The caption and every text the dialog shows, one a line, so a message of several
+            // lines is printed whole.
+            note = record->caption + ":";
+            const char* gap = " ";
+            for (const std::string& text : record->texts) {
+                if (text.empty()) continue;
+                note += gap + text;
+                gap = "\n";
+            }
         }
         if (!answer) state.waitingId = record->id;
     }

@@ -224,6 +224,17 @@ def closed_dev_panel():
     return result.stdout.strip().splitlines()[-1]
 
 
+def headless_dialog_notes():
+    """What headless dialogs print on the terminal: the caption and every line of the message."""
+    result = run_python("""
+        import _pycorv as corv
+        corv.InfoWindow("First line\\nSecond line", "About")
+        corv.YesNoWindow("Keep going?", title="Ask")
+    """, env={"CORV_DISPLAY": "headless"})
+    assert result.returncode == 0, result.stderr
+    return result.stderr.splitlines()
+
+
 def right_clicked_while_held():
     window = new_window("mouse")
     _corvtest.MoveMouseTo(_corvtest.WindowHandle(window), 50, 50)
@@ -477,6 +488,8 @@ CLAIMS = [
     ("GetFloat reads range=", get_float_reads_range, 3.0),
     ("a headless GetInteger returns a default outside its range",
      lambda: corv.GetInteger("n?", default=500, range=(1, 5)), 500),
+    ("headless dialogs print their caption and whole message", headless_dialog_notes,
+     ["About: First line", "Second line", "Ask: Keep going?"]),
     ("WindowExitButton on a closed window: 0 at once", exit_button_on_a_closed_window, (0, int)),
     ("an option object gives a combo box its title cell and width", combo_title_cell, ("Pick one", 120)),
     ("a path with a NUL raises ValueError", nul_path, "embedded null byte"),
