@@ -394,6 +394,34 @@ def rows_after_writeln(blank):
     return first_ink_row(window)
 
 
+def ink_columns(window, rows):
+    """The first and last columns with ink in the given rows."""
+    corv.WindowUpdate(window)
+    width, height, data = _corvtest.Pixels(window)
+    columns = [x for x in range(width) if any(data[(y * width + x) * 3] > 128 for y in rows)]
+    return columns[0], columns[-1]
+
+
+def centred_across_the_window():
+    """centerx=True centres the text across the window at its y, whatever its x."""
+    window = black_window(width=400, height=100)
+    corv.WindowWriteXY(window, 0, 30, "Centred title", font="Arial,20", centerx=True)
+    left, right = ink_columns(window, range(100))
+    return abs((left + right) / 2 - 200) <= 3 and left > 50, first_ink_row(window) in range(30, 45)
+
+
+def arrow_caps_both_ends():
+    """linecaps="arrow": a head at each end, wider than the line between them."""
+    window = black_window(width=300, height=100)
+    corv.WindowDrawLine(window, 40, 50, 260, 50, "red", pensize=6, linecaps="arrow")
+    corv.WindowUpdate(window)
+    width, height, data = _corvtest.Pixels(window)
+
+    def thickness(x):
+        return sum(data[(y * width + x) * 3] > 128 for y in range(height))
+    return thickness(48) > thickness(150), thickness(252) > thickness(150)
+
+
 def blank_writeln_lines():
     return rows_after_writeln("") == rows_after_writeln(None), rows_after_writeln(" ") > rows_after_writeln(None)
 
@@ -501,6 +529,9 @@ CLAIMS = [
     ("line segments take wider arrays; NaN is no bad coordinate", line_segments_wide_and_nan,
      ((0, 0, 255), (255, 0, 0))),
     ("an empty WindowWriteln starts no new line; a blank one does", blank_writeln_lines, (True, True)),
+    ("WindowWriteXY with centerx=True centres the text across the window", centred_across_the_window,
+     (True, True)),
+    ("linecaps='arrow' puts a head at both ends of a line", arrow_caps_both_ends, (True, True)),
     ("{bold} is bold in the default font, not after WindowSetFont",
      lambda: (bold_is_bolder(False), bold_is_bolder(True)), (True, False)),
     ("the turtle keeps its position in whole pixels", turtle_whole_pixels, ([7.0, 7.0], [3.0, -2.0])),
