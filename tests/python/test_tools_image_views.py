@@ -134,6 +134,16 @@ def test_close_window_closes_once_and_is_harmless_after():
     assert [_pycorv.ImgViewWindowCloseEvent(view) for _ in range(2)] == [True, False]
 
 
+def test_close_all_has_closed_every_view_when_it_returns():
+    # The views used to be freed later, when their windows handled the close they were sent: read
+    # straight after the call, a view could still be open and counted.
+    for _ in range(15):
+        views = [_pycorv.ImgView(halves()) for _ in range(3)]
+        _pycorv.ImgViewCloseAll(None)
+        assert [_pycorv.ImgViewWindowClosed(view) for view in views] == [True] * 3
+        assert _pycorv.ImgViewWindowWindowCount(None) == 0
+
+
 def test_wheel_zooms_the_view(tmp_path):
     big = np.zeros((200, 200, 3), np.uint8)
     big[::2, ::2] = RED  # a fine grid: zooming in changes what a pixel shows

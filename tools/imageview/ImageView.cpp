@@ -166,7 +166,7 @@ bool CGenZoomer::OnMenuCommand(int32_t id) {
     } else if (id == zoomBoxItem) {
         if (box != nullptr) box->Show(true);
     } else if (id == closeAllItem) {
-        ImgViewState::CloseAllOnGui();
+        ImgViewState::CloseAllOnGui(false);
     } else if (id == instructionsItem) {
         ImgViewState::ShowInstructionsOnGui();
     }
@@ -228,7 +228,7 @@ bool CloseWindow(CImageWin& handle) {
 
 void CloseAll() {
     CCorvane::RunOnGuiThread([]() -> int64_t {
-        ImgViewState::CloseAllOnGui();
+        ImgViewState::CloseAllOnGui(true);
         return 0;
     });
 }

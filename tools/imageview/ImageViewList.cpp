@@ -79,7 +79,7 @@ void SyncZoomBox(bool showRequest) {
     }
 }
 
-void CloseAllOnGui() {
+void CloseAllOnGui(bool now) {
     for (;;) {
         CGenZoomer* view = nullptr;
         {
@@ -95,7 +95,10 @@ void CloseAllOnGui() {
         window->Hide(true);
         view->autoClose = true;
         Remove(view);
-        window->PostNotify(window->GetWindowHandle(), window, 101);
+        if (now)
+            view->OnClose();  // frees the view: neither it nor its window is used after
+        else
+            window->PostNotify(window->GetWindowHandle(), window, 101);
     }
 }
 

@@ -48,8 +48,10 @@ uint64_t RemovedCount();
 std::unique_ptr<CImageZoomer>& Shared();
 // Which view the shared zoom box shows, after a creation or a close (GUI thread).
 void SyncZoomBox(bool showRequest);
-// GUI thread.
-void CloseAllOnGui();
+// GUI thread. Closes every open view: `now` frees them before it returns (a program's call, which
+// then reads them closed); otherwise each is freed when its window handles the close it is sent
+// (a view's own menu, whose window is still at work).
+void CloseAllOnGui(bool now);
 void ShowInstructionsOnGui();
 
 }  // namespace ImgViewState
