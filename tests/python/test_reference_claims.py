@@ -86,6 +86,23 @@ def picture_accepted(array):
 PICTURE = np.zeros((20, 30, 3), np.uint8)
 
 
+def refusal_text(array):
+    try:
+        corv.WindowDisplayBitmapR(new_window("picture"), array)
+    except AttributeError as error:
+        return str(error)
+    return "taken"
+
+
+def computed_from_fortran_planes():
+    """Arrays numpy makes anew from column-ordered inputs, not views, and what a program sees."""
+    plane = np.asfortranarray(np.zeros((20, 30), np.uint8))
+    stacked = np.dstack([plane, plane, plane])
+    along_columns = np.apply_along_axis(lambda column: column, 0, np.zeros((20, 30)))
+    return (picture_accepted(stacked), picture_accepted(along_columns), stacked.flags["C_CONTIGUOUS"],
+            picture_accepted(np.ascontiguousarray(stacked)))
+
+
 # ---- Keywords that warn or are not read ----
 
 def in_own_program(code):
@@ -478,6 +495,10 @@ CLAIMS = [
     ("a uint8 view that skips rows is refused", lambda: picture_accepted(PICTURE[::2]), "refused"),
     ("a transposed array is refused", lambda: picture_accepted(PICTURE.transpose(1, 0, 2)), "refused"),
     ("a Fortran array is refused", lambda: picture_accepted(np.asfortranarray(PICTURE)), "refused"),
+    ("a refused array says so in these words", lambda: refusal_text(PICTURE[..., ::-1]),
+     "Could not find Bitmap: Not a pycorv Bitmap, or supported Array that can be converted to a bitmap."),
+    ("new arrays computed from column-ordered ones are refused until made contiguous",
+     computed_from_fortran_planes, ("refused", "refused", False, True)),
     ("np.ascontiguousarray makes a view usable",
      lambda: picture_accepted(np.ascontiguousarray(PICTURE[..., ::-1])), True),
     ("int64 colour arrays are taken", lambda: picture_accepted(np.zeros((20, 30, 3), np.int64)), True),
