@@ -470,6 +470,17 @@ def turtle_whole_pixels():
     return walked, corv.WinTurtleGetFloatList(turtle, 0)
 
 
+def rectangle_edges(x, y, fast=False):
+    """The red of the pixels across the left and right edges of a white 20 x 20 rectangle on black."""
+    window = black_window()
+    if fast:
+        corv.WindowDrawFilledRectangleFast(window, x, y, 20, 20, "white", None, 0)
+    else:
+        corv.WindowDrawRectangle(window, x, y, 20, 20, "white", False)
+    corv.WindowUpdate(window)
+    return [_corvtest.Pixel(window, column, 20)[0] for column in (9, 10, 11, 29, 30)]
+
+
 PRINT_MENU_ITEMS = """
 def shown():
     return [w["visible"] for w in _corvtest.ListWindows() if w["className"] == "RUNLETDEBUG"]
@@ -556,6 +567,9 @@ CLAIMS = [
     ("{bold} is bold in the default font, not after WindowSetFont",
      lambda: (bold_is_bolder(False), bold_is_bolder(True)), (True, False)),
     ("the turtle keeps its position in whole pixels", turtle_whole_pixels, ([7.0, 7.0], [3.0, -2.0])),
+    ("whole-number corners are pixel middles; half a pixel up-left, or the Fast form, fills exact pixels",
+     lambda: (rectangle_edges(10, 10), rectangle_edges(9.5, 9.5), rectangle_edges(10, 10, fast=True)),
+     ([0, 128, 255, 255, 128], [0, 255, 255, 255, 0], [0, 255, 255, 255, 0])),
     ("WindowPrintMenuItems shows the process window", lambda: in_own_program(PRINT_MENU_ITEMS),
      "([False], [True])"),
 ]
