@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/display/Desktop.h"
+#include "platform/KeyMessages.h"
 #include "platform/dwm/FrameClock.h"
 #include "platform/sdl/SdlTestSupport.h"
 
@@ -264,12 +265,7 @@ TEST_F(SdlDisplay, AltF10AndF4FromTheXServerAreSystemKeys) {
     ASSERT_TRUE(Server().PressKey("Alt_L+F4"));
     ASSERT_TRUE(
         PumpUntil([&] { return Logs(hwnd, WM_SYSKEYUP).size() >= 3 && !Logs(hwnd, WM_CLOSE).empty(); }));
-    struct {
-        UINT message;
-        WPARAM vk;
-        DWORD scan;
-        bool alt, up;
-    } const expected[] = {
+    const CorvTest::ExpectedKey expected[] = {
         {WM_SYSKEYDOWN, VK_F10, 68, false, false}, {WM_SYSKEYUP, VK_F10, 68, false, true},
         {WM_SYSKEYDOWN, VK_MENU, 56, true, false}, {WM_SYSKEYDOWN, VK_F1 + 3, 62, true, false},
         {WM_SYSKEYUP, VK_F1 + 3, 62, true, true},  {WM_SYSKEYUP, VK_MENU, 56, false, true},
@@ -278,20 +274,10 @@ TEST_F(SdlDisplay, AltF10AndF4FromTheXServerAreSystemKeys) {
     {
         std::lock_guard guard(LogLock());
         for (auto& e : LogEntries()) {
-            if (e.hwnd == hwnd && e.message >= WM_KEYDOWN && e.message <= WM_SYSKEYUP && e.message != WM_CHAR)
-                keys.push_back(e);
+            if (e.hwnd == hwnd && CorvTest::IsKeyMessage(e.message)) keys.push_back(e);
         }
     }
-    ASSERT_EQ(keys.size(), std::size(expected));
-    for (size_t i = 0; i < keys.size(); ++i) {
-        SCOPED_TRACE(i);
-        const auto lParam = static_cast<DWORD>(keys[i].lParam);
-        EXPECT_EQ(keys[i].message, expected[i].message);
-        EXPECT_EQ(keys[i].wParam, expected[i].vk);
-        EXPECT_EQ((lParam >> 16) & 0xFF, expected[i].scan);
-        EXPECT_EQ((lParam >> 29) & 1, expected[i].alt ? 1u : 0u);
-        EXPECT_EQ(lParam >> 30, expected[i].up ? 3u : 0u);
-    }
+    CorvTest::ExpectKeyMessages(keys, expected);
 }
 
 TEST_F(SdlDisplay, TheMenuBarAndTheSystemMenuOpenOnTheDisplay) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/KeyMessages.h"
 #include "platform/user2/User2Support.h"
 
 using namespace CorvTest;
@@ -87,12 +88,7 @@ TEST_F(KeyboardMenus, AltF10AndF4AreSystemKeysWithTheirContextCode) {
     };
     Type({Hold(VK_MENU), Press(kF4), Release(VK_MENU), Press(VK_F10), Press(kF4)});
     Pump();
-    struct Expected {
-        UINT message;
-        WPARAM vk;
-        DWORD scan;
-        bool alt, up;
-    } const expected[] = {
+    const CorvTest::ExpectedKey expected[] = {
         {WM_SYSKEYDOWN, VK_MENU, 56, true, false}, {WM_SYSKEYDOWN, kF4, 62, true, false},
         {WM_SYSKEYUP, kF4, 62, true, true},        {WM_SYSKEYUP, VK_MENU, 56, false, true},
         {WM_SYSKEYDOWN, VK_F10, 68, false, false}, {WM_SYSKEYUP, VK_F10, 68, false, true},
@@ -100,19 +96,9 @@ TEST_F(KeyboardMenus, AltF10AndF4AreSystemKeysWithTheirContextCode) {
     };
     std::vector<LoggedMessage> keys;
     for (auto& m : Log().All()) {
-        if (m.hwnd == child && m.message >= WM_KEYDOWN && m.message <= WM_SYSKEYUP && m.message != WM_CHAR)
-            keys.push_back(m);
+        if (m.hwnd == child && CorvTest::IsKeyMessage(m.message)) keys.push_back(m);
     }
-    ASSERT_EQ(keys.size(), std::size(expected));
-    for (size_t i = 0; i < keys.size(); ++i) {
-        SCOPED_TRACE(i);
-        const auto lParam = static_cast<DWORD>(keys[i].lParam);
-        EXPECT_EQ(keys[i].message, expected[i].message);
-        EXPECT_EQ(keys[i].wParam, expected[i].vk);
-        EXPECT_EQ((lParam >> 16) & 0xFF, expected[i].scan);
-        EXPECT_EQ((lParam >> 29) & 1, expected[i].alt ? 1u : 0u);
-        EXPECT_EQ(lParam >> 30, expected[i].up ? 3u : 0u);
-    }
+    CorvTest::ExpectKeyMessages(keys, expected);
     // Alt+F4 asks the top-level window to close; F10 pressed alone opens its menu bar.
     std::vector<WPARAM> commands;
     for (auto& m : Log().Of(top, WM_SYSCOMMAND)) commands.push_back(m.wParam);
