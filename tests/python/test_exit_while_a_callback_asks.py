@@ -122,7 +122,9 @@ RANGE_BOX_PROGRAM = """
     dialog = _corvtest.WaitForDialog(5000)
     edit = next(item for item in dialog["items"] if item["kind"] == 7)
     middle = ((edit["rect"][2] - edit["rect"][0]) // 2, (edit["rect"][3] - edit["rect"][1]) // 2)
-    if on_display:  # the user clicks into the entry box, types 99 and Return
+    # The user clicks into the entry box (a dialog shown from a click's callback is left without
+    # the keyboard focus), types 99 and Return: the range box comes up over the dialog.
+    if on_display:
         _corvtest.XFlush(dialog["window"])
         _corvtest.XClick(*_corvtest.XClientPoint(edit["control"], *middle))
         time.sleep(0.3)  # the click has come through the display: the keys go to the entry box
