@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/user/MessageBoxEnd.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -32,6 +33,10 @@ CDialogRuns::CRun::~CRun() {
 
 void CDialogRuns::EndAll(bool on) {
     ending.store(on);
+    // The platform's message boxes the dialogs and the toolkit open (a range or retry box over an
+    // entry dialog, a file dialog's or a wait's box) end with their close answers too; the dialog
+    // under such a box then finds the end at its next look.
+    Platform::EndMessageBoxes(on);
     if (!on) return;
     std::vector<HWND> windows;
     {

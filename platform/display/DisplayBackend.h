@@ -62,5 +62,9 @@ int RunMessageBoxWindow(const CMessageBoxRequest& request);
 // Ends every box that RunMessageBoxWindow has up, each with its default button (any thread; used
 // when the display goes away).
 void CloseMessageBoxWindows();
+// Ends every box that RunMessageBoxWindow has up as if its close box were pressed, each with its
+// close answer (any thread; EndMessageBoxes). A box that comes up later looks at
+// MessageBoxesEnding itself.
+void EndMessageBoxWindows();
 
 }  // namespace Corv::Platform

@@ -19,10 +19,10 @@ struct CMessageBoxRecord {
     std::wstring text;
     UINT type = 0;
     DWORD threadId = 0;
-    int answer = 0;  // 0 while the box is up
-    bool scripted = false;
-    bool open = false;  // still up
-    bool held = false;  // up until the driver answers it
+    int answer = 0;         // 0 while the box is up
+    bool scripted = false;  // answered at once: a scripted answer, or shown while EndMessageBoxes is on
+    bool open = false;      // still up
+    bool held = false;      // up until the driver answers it
 };
 
 std::vector<CMessageBoxRecord> MessageBoxRecords();
@@ -49,5 +49,13 @@ bool AnswerHeldMessageBox(int answer);
 // The modal loop of a held box (the record `id`): serves the calling thread's messages until the
 // box is answered; returns the answer. The headless backend calls it.
 int RunHeldMessageBox(uint64_t id);
+
+// The buttons of a box of `type` (MB_OK...), left to right.
+std::vector<int> MessageBoxButtons(UINT type);
+// What a box of `type` gives when it is closed rather than answered: Cancel, else No, else
+// Abort, else OK.
+int MessageBoxCloseAnswer(UINT type);
+// Whether EndMessageBoxes is on (MessageBoxEnd.h): a box then ends at its next look as if closed.
+bool MessageBoxesEnding();
 
 }  // namespace Corv::Platform

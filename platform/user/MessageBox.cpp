@@ -1,5 +1,5 @@
-// Message boxes: the record, scripted answers, the owner disabled while a box is up, and the
-// hand-over to the display backend.
+// Message boxes: the record, scripted answers, the owner disabled while a box is up, the
+// hand-over to the display backend, and the end of every box when the program ends.
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "platform/display/DisplayBackend.h"
 #include "platform/shared/MessageBoxLog.h"
 #include "platform/shared/ThreadQueue.h"
+#include "platform/user/MessageBoxEnd.h"
 #include "platform/user/User.h"
 
 namespace Corv::Platform {
@@ -28,6 +29,7 @@ struct Log {
     int repeatLimit = 0;
     int repeats = 0;
     bool hold = false;
+    bool ending = false;  // EndMessageBoxes
     uint64_t nextId = 1;
     std::map<uint64_t, int> given;  // answers for held boxes, until their loops take them
 };
@@ -54,7 +56,15 @@ void ReadEnvironment(Log& log) {
     }
 }
 
-std::vector<int> ButtonsOf(UINT type) {
+int DefaultButton(UINT type) {
+    std::vector<int> buttons = MessageBoxButtons(type);
+    size_t index = (type & MB_DEFMASK) >> 8;
+    return index < buttons.size() ? buttons[index] : buttons[0];
+}
+
+}  // namespace
+
+std::vector<int> MessageBoxButtons(UINT type) {
     switch (type & MB_TYPEMASK) {
         case MB_OKCANCEL:
             return {IDOK, IDCANCEL};
@@ -73,13 +83,13 @@ std::vector<int> ButtonsOf(UINT type) {
     }
 }
 
-int DefaultButton(UINT type) {
-    std::vector<int> buttons = ButtonsOf(type);
-    size_t index = (type & MB_DEFMASK) >> 8;
-    return index < buttons.size() ? buttons[index] : buttons[0];
+int MessageBoxCloseAnswer(UINT type) {
+    std::vector<int> buttons = MessageBoxButtons(type);
+    for (int answer : {IDCANCEL, IDNO, IDABORT}) {
+        if (std::find(buttons.begin(), buttons.end(), answer) != buttons.end()) return answer;
+    }
+    return IDOK;
 }
-
-}  // namespace
 
 std::vector<CMessageBoxRecord> MessageBoxRecords() {
     Log& log = TheLog();
@@ -150,6 +160,26 @@ bool MessageBoxHold() {
     return log.hold;
 }
 
+void EndMessageBoxes(bool on) {
+    Log& log = TheLog();
+    {
+        std::lock_guard guard(log.lock);
+        log.ending = on;
+        if (!on) return;
+        for (auto& r : log.records) {
+            if (r.open && r.held) Give(log, r, MessageBoxCloseAnswer(r.type));
+        }
+    }
+    // A box window registered after this looks at the flag first (MessageBoxesEnding).
+    EndMessageBoxWindows();
+}
+
+bool MessageBoxesEnding() {
+    Log& log = TheLog();
+    std::lock_guard guard(log.lock);
+    return log.ending;
+}
+
 bool AnswerHeldMessageBox(int answer) {
     Log& log = TheLog();
     std::lock_guard guard(log.lock);
@@ -171,6 +201,8 @@ int RunHeldMessageBox(uint64_t id) {
         if (!record) return 0;
         record->held = true;
         type = record->type;
+        // Shown just before EndMessageBoxes, held just after it: ends as the others did.
+        if (log.ending) Give(log, *record, MessageBoxCloseAnswer(type));
     }
     auto answered = [&] {
         std::lock_guard guard(log.lock);
@@ -188,7 +220,7 @@ int RunHeldMessageBox(uint64_t id) {
         }
         if (CMessageBoxRecord* record = RecordOf(log, id)) record->held = false;
     }
-    std::vector<int> buttons = ButtonsOf(type);
+    std::vector<int> buttons = MessageBoxButtons(type);
     return std::find(buttons.begin(), buttons.end(), answer) != buttons.end() ? answer : DefaultButton(type);
 }
 
@@ -246,10 +278,13 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     {
         std::lock_guard guard(log.lock);
         ReadEnvironment(log);
-        if (!log.answers.empty()) {
+        if (log.ending) {
+            // Closed as soon as shown; the scripted answers are kept for the boxes after the end.
+            request.scriptedAnswer = MessageBoxCloseAnswer(type);
+        } else if (!log.answers.empty()) {
             int answer = log.answers.front();
             log.answers.pop_front();
-            std::vector<int> buttons = ButtonsOf(type);
+            std::vector<int> buttons = MessageBoxButtons(type);
             bool valid = std::find(buttons.begin(), buttons.end(), answer) != buttons.end();
             request.scriptedAnswer = valid ? answer : request.defaultAnswer;
             log.repeats = 0;

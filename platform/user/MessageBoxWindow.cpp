@@ -16,6 +16,7 @@
 #include "platform/gdi/Shapes.h"
 #include "platform/gdi/TextOut.h"
 #include "platform/input/Input.h"
+#include "platform/shared/MessageBoxLog.h"
 #include "platform/shared/ThreadQueue.h"
 #include "platform/user/User.h"
 
@@ -23,7 +24,10 @@ namespace Corv::Platform {
 namespace {
 
 constexpr wchar_t kClassName[] = L"CorvMessageBox";
-constexpr UINT kEndBox = WM_USER + 0x4D42;  // posted by CloseMessageBoxWindows
+// Posted by CloseMessageBoxWindows (wParam 0: the default button) and EndMessageBoxWindows
+// (kAsClosed: the close answer).
+constexpr UINT kEndBox = WM_USER + 0x4D42;
+constexpr WPARAM kAsClosed = 1;
 constexpr int kMargin = 12, kIcon = 32, kGap = 10;
 constexpr int kButtonWidth = 75, kButtonHeight = 23, kButtonGap = 6;
 constexpr int kTextWidest = 420;
@@ -32,32 +36,14 @@ struct CBoxState {
     std::vector<int> buttons;
     std::vector<HWND> buttonWindows;  // in the order of `buttons`
     int defaultButton = IDOK;
-    UINT icon = 0;  // MB_ICON*
+    UINT icon = 0;           // MB_ICON*
+    int closeAnswer = IDOK;  // when the program's end closes the box (MessageBoxCloseAnswer)
     int answer = 0;
 };
 
-// The boxes up now, for CloseMessageBoxWindows.
+// The boxes up now, for CloseMessageBoxWindows and EndMessageBoxWindows.
 std::mutex g_openLock;
 std::set<HWND>& g_open = *new std::set<HWND>;  // g_openLock; never destroyed: used during exit
-
-std::vector<int> ButtonsOf(UINT type) {
-    switch (type & MB_TYPEMASK) {
-        case MB_OKCANCEL:
-            return {IDOK, IDCANCEL};
-        case MB_ABORTRETRYIGNORE:
-            return {IDABORT, IDRETRY, IDIGNORE};
-        case MB_YESNOCANCEL:
-            return {IDYES, IDNO, IDCANCEL};
-        case MB_YESNO:
-            return {IDYES, IDNO};
-        case MB_RETRYCANCEL:
-            return {IDRETRY, IDCANCEL};
-        case MB_CANCELTRYCONTINUE:
-            return {IDCANCEL, IDTRYAGAIN, IDCONTINUE};
-        default:
-            return {IDOK};
-    }
-}
 
 const wchar_t* LabelOf(int id) {
     switch (id) {
@@ -135,7 +121,7 @@ LRESULT CALLBACK BoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
             if (state && CancelAnswer(*state)) state->answer = CancelAnswer(*state);
             return 0;
         case kEndBox:
-            if (state) state->answer = state->defaultButton;
+            if (state) state->answer = wParam == kAsClosed ? state->closeAnswer : state->defaultButton;
             return 0;
         default:
             return DefWindowProcW(box, message, wParam, lParam);
@@ -267,7 +253,8 @@ bool BoxKey(HWND box, CBoxState& state, const MSG& msg) {
 int RunMessageBoxWindow(const CMessageBoxRequest& request) {
     RegisterBoxClass();
     CBoxState state;
-    state.buttons = ButtonsOf(request.type);
+    state.buttons = MessageBoxButtons(request.type);
+    state.closeAnswer = MessageBoxCloseAnswer(request.type);
     state.defaultButton = request.defaultAnswer ? request.defaultAnswer : state.buttons[0];
     state.icon = request.type & MB_ICONMASK;
     HWND owner = request.owner && IsWindow(request.owner) ? GetAncestor(request.owner, GA_ROOT) : nullptr;
@@ -280,8 +267,13 @@ int RunMessageBoxWindow(const CMessageBoxRequest& request) {
     ShowWindow(box, SW_SHOW);
     SetForegroundWindow(box);
     SetFocus(ButtonWindow(state, state.defaultButton));
-    RunModalLoop([&](MSG& msg) { return BoxKey(box, state, msg); },
-                 [&] { return state.answer != 0 || !IsWindow(box); }, nullptr);
+    // A box registered after EndMessageBoxWindows went through the open ones gets no post: it
+    // finds the program's end here instead.
+    auto done = [&] {
+        if (!state.answer && MessageBoxesEnding()) state.answer = state.closeAnswer;
+        return state.answer != 0 || !IsWindow(box);
+    };
+    RunModalLoop([&](MSG& msg) { return BoxKey(box, state, msg); }, done, nullptr);
     {
         std::lock_guard guard(g_openLock);
         g_open.erase(box);
@@ -296,6 +288,11 @@ int RunMessageBoxWindow(const CMessageBoxRequest& request) {
 void CloseMessageBoxWindows() {
     std::lock_guard guard(g_openLock);
     for (HWND box : g_open) PostMessageW(box, kEndBox, 0, 0);
+}
+
+void EndMessageBoxWindows() {
+    std::lock_guard guard(g_openLock);
+    for (HWND box : g_open) PostMessageW(box, kEndBox, kAsClosed, 0);
 }
 
 }  // namespace Corv::Platform

@@ -82,9 +82,9 @@ void WaitForTrampolines() {
 }
 
 // Registered with atexit: runs before the interpreter is torn down. A callback waiting in a
-// dialog would never return without a user: every dialog running ends as if its close button were
-// pressed, and so does any the callbacks open before they return. Dialogs shown after that (another
-// exit function's) wait for their user again.
+// dialog or message box would never return without a user: every dialog and box running ends as if
+// its close button were pressed, and so does any the callbacks open before they return. Dialogs
+// and boxes shown after that (another exit function's) wait for their user again.
 PyObject* CloseGateAtExit(PyObject*, PyObject*) {
     gateClosed.store(true);
     CCorvane::RemoveEventCallback();

@@ -120,6 +120,25 @@ PyObject* ResetMessageBoxes(PyObject*, PyObject*) {
     Py_RETURN_NONE;
 }
 
+PyObject* SetMessageBoxHold(PyObject*, PyObject* hold) {
+    const int on = PyObject_IsTrue(hold);
+    if (on < 0) return nullptr;
+    CTestDriver::SetMessageBoxHold(on == 1);
+    Py_RETURN_NONE;
+}
+
+// The oldest box held up for its user as (caption, text), or None when none came within the time.
+PyObject* WaitForMessageBox(PyObject*, PyObject* args) {
+    int timeout = 5000;
+    if (!PyArg_ParseTuple(args, "|i", &timeout)) return nullptr;
+    bool held = false;
+    Py_BEGIN_ALLOW_THREADS held = CTestDriver::WaitForHeldMessageBox(timeout);
+    Py_END_ALLOW_THREADS if (!held) Py_RETURN_NONE;
+    for (const Platform::CMessageBoxRecord& box : CTestDriver::OpenMessageBoxes())
+        if (box.held) return Py_BuildValue("(NN)", Utf8(box.caption), Utf8(box.text));
+    Py_RETURN_NONE;
+}
+
 // ---- Waiting in the toolkit ----
 
 // Sleeps in the platform layer on the calling thread.
@@ -186,6 +205,10 @@ PyMethodDef kDriverMethods[] = {
     {"ScriptMessageBoxAnswers", ScriptMessageBoxAnswers, METH_O, "answers for the next message boxes"},
     {"MessageBoxes", MessageBoxes, METH_NOARGS, "the boxes shown: (caption, text, answer)"},
     {"ResetMessageBoxes", ResetMessageBoxes, METH_NOARGS, "forget shown boxes and pending answers"},
+    {"SetMessageBoxHold", SetMessageBoxHold, METH_O,
+     "SetMessageBoxHold(on): boxes without a scripted answer stay up for their user"},
+    {"WaitForMessageBox", WaitForMessageBox, METH_VARARGS,
+     "WaitForMessageBox([timeoutMs]): the held box's (caption, text), or None"},
     {"Sleep", Sleep, METH_O, "Sleep(ms) in the platform layer on this thread"},
     {"GuiSleep", GuiSleep, METH_O, "GuiSleep(ms): the GUI thread sleeps while this thread waits for it"},
     {"RunOnGuiThread", RunOnGuiThread, METH_O, "RunOnGuiThread(f): f() on the GUI thread; its result"},

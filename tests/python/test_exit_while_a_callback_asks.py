@@ -2,8 +2,10 @@
 dialog still up as if its close button were pressed, each callback gets its dialog's cancel value
 and returns, and the process ends at once instead of waiting out its time limit. The callback is
 entered again while its first dialog comes up (each event of any window enters it), so the
-dialogs are nested. Headless with the dialogs held up for a user, and on a display where they
-are real windows and the clicks come through the X server."""
+dialogs are nested. A message box over a dialog (the range box of an entry dialog) ends too, as
+its close box would, and the dialog under it then gives its cancel value. Headless with the
+dialogs and boxes held up for a user, and on a display where they are real windows and the clicks
+and keys come through the X server."""
 
 import time
 
@@ -78,3 +80,87 @@ def test_the_exit_ends_dialogs_of_nested_callbacks_on_a_display(x_display):
     done = x_display.run(PROGRAM, timeout=60)
     ended_at = time.time()
     check_ended_promptly(done.stdout, done.returncode, ended_at, done.report())
+
+
+RANGE_BOX_PROGRAM = """
+    import os, time
+    import _pycorv, _corvtest
+
+    on_display = os.environ["CORV_DISPLAY"] == "sdl"
+    _corvtest.SetDialogHold(True)  # headless: up until a user answers (on a display they are)
+    if not on_display:
+        _corvtest.SetMessageBoxHold(True)  # (on a display a held box would not be a window)
+    window = _pycorv.NewWindow("main", width=200, height=120)
+    hwnd = _corvtest.WindowHandle(window)
+    asked = []
+
+    def on_event():
+        if not asked:
+            asked.append(True)
+            print("GetInteger gave", (_pycorv.GetInteger("Rows?", range=(1, 10)), _pycorv.Canceled()), flush=True)
+            print("boxes", _corvtest.MessageBoxes(), flush=True)
+
+    def box_up():
+        if not on_display:
+            return _corvtest.WaitForMessageBox(5000)
+        deadline = time.monotonic() + 5
+        while time.monotonic() < deadline:
+            boxes = [w for w in _corvtest.ListWindows() if w["className"] == "CorvMessageBox" and w["visible"]]
+            if boxes:
+                return boxes[0]["title"]
+            time.sleep(0.05)
+
+    _pycorv.SetEventCallback(on_event)
+    deadline = time.monotonic() + 10
+    while not asked and time.monotonic() < deadline:
+        if on_display:
+            _corvtest.XFlush()
+            _corvtest.XClick(*_corvtest.XClientPoint(hwnd, 5, 5))
+        else:
+            _corvtest.Click(hwnd, 5, 5)
+        time.sleep(0.1)
+    dialog = _corvtest.WaitForDialog(5000)
+    edit = next(item for item in dialog["items"] if item["kind"] == 7)
+    middle = ((edit["rect"][2] - edit["rect"][0]) // 2, (edit["rect"][3] - edit["rect"][1]) // 2)
+    # The user clicks into the entry box (a dialog shown from a click's callback is left without
+    # the keyboard focus), types 99 and Return: the range box comes up over the dialog.
+    if on_display:
+        _corvtest.XFlush(dialog["window"])
+        _corvtest.XClick(*_corvtest.XClientPoint(edit["control"], *middle))
+        time.sleep(0.3)  # the click has come through the display: the keys go to the entry box
+        _corvtest.WaitIdle()
+        _corvtest.XTypeText("99")
+        _corvtest.XPressKey("Return")
+    else:
+        _corvtest.WaitIdle()
+        _corvtest.Click(edit["control"], *middle)
+        _corvtest.WaitIdle()
+        _corvtest.TypeText("99")
+        _corvtest.PressKey(0x0D)
+    print("box up", box_up(), flush=True)
+    print("script ends at", time.time(), flush=True)
+"""
+
+
+def check_range_box_ended(stdout, returncode, ended_at, report):
+    lines = stdout.splitlines()
+    assert any(line.startswith("box up") and "Value out of Range" in line for line in lines), report
+    script_end = float(next(line for line in lines if line.startswith("script ends at")).split()[-1])
+    assert ended_at - script_end < 4, report  # the time limit is 10 s
+    assert returncode == 0, report
+    assert "GetInteger gave (0, True)" in lines, report
+    boxes = next(line for line in lines if line.startswith("boxes"))
+    assert "'Value out of Range'" in boxes and boxes.endswith(", 1)]"), report  # closed: OK
+
+
+def test_the_exit_ends_a_held_range_box_over_the_callbacks_dialog_headless():
+    done = run_python(RANGE_BOX_PROGRAM, env={"CORV_DISPLAY": "headless"}, timeout=60)
+    ended_at = time.time()
+    check_range_box_ended(done.stdout, done.returncode, ended_at,
+                          f"exit status {done.returncode}\n{done.stdout}\n{done.stderr}")
+
+
+def test_the_exit_ends_the_range_box_over_the_callbacks_dialog_on_a_display(x_display):
+    done = x_display.run(RANGE_BOX_PROGRAM, timeout=60)
+    ended_at = time.time()
+    check_range_box_ended(done.stdout, done.returncode, ended_at, done.report())

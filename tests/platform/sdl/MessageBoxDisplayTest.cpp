@@ -4,6 +4,7 @@
 
 #include "platform/display/DisplayBackend.h"
 #include "platform/sdl/SdlTestSupport.h"
+#include "platform/user/MessageBoxEnd.h"
 
 using namespace CorvSdlTest;
 
@@ -110,6 +111,31 @@ TEST(SdlMessageBox, ScriptedAnswersStillAnswerWithoutShowingABox) {
     auto records = CTestDriver::MessageBoxes();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_TRUE(records[0].scripted);
+}
+
+TEST(SdlMessageBox, TheProgramsEndClosesABoxOnTheDisplayAndTheBoxesShownWhileItLasts) {
+    if (IsChild()) GTEST_SKIP();
+    uint64_t native = 0;
+    // Yes is the default: the end gives No, as a close would, and takes the box off the display.
+    Answered answered = Answer(MB_YESNO | MB_ICONQUESTION, [&](HWND box) {
+        native = CTestDriver::DisplayWindow(box);
+        Corv::Platform::EndMessageBoxes(true);
+    });
+    // A box asked for meanwhile ends at once with its close answer.
+    auto meanwhile = std::async(std::launch::async, [] {
+        return MessageBoxW(nullptr, L"Save the drawing?", L"Quit", MB_YESNOCANCEL);
+    });
+    if (meanwhile.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+        ADD_FAILURE() << "the box shown during the end waited for its user";
+        Corv::Platform::CloseMessageBoxWindows();
+    }
+    Corv::Platform::EndMessageBoxes(false);
+    EXPECT_EQ(answered.answer, IDNO);
+    EXPECT_EQ(meanwhile.get(), IDCANCEL);
+    CTestDriver::FlushDisplay();
+    SIZE size;
+    bool mapped;
+    EXPECT_FALSE(Server().WindowState(native, &size, &mapped));
 }
 
 }  // namespace

@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <thread>
 
+#include "platform/user/MessageBoxEnd.h"
 #include "platform/user2/User2Support.h"
 
 using namespace CorvTest;
 using Corv::Platform::CTestDriver;
+using Corv::Platform::EndMessageBoxes;
 
 namespace {
+
+using namespace std::chrono_literals;
 
 class ModalMessageBoxes : public WindowTest {
 protected:
@@ -17,6 +23,7 @@ protected:
         CTestDriver::ResetMessageBoxes();
     }
     void TearDown() override {
+        EndMessageBoxes(false);
         CTestDriver::SetMessageBoxHold(false);
         Join();
         WindowTest::TearDown();
@@ -141,6 +148,62 @@ TEST_F(ModalMessageBoxes, AQuitEndsAHeldBoxAndIsLeftForTheOuterLoop) {
     Join();
     EXPECT_EQ(answer.load(), IDNO);
     EXPECT_EQ(afterwards.load(), FALSE);
+}
+
+// Shows a box on a thread of its own and returns its answer, which must come within two seconds
+// without anyone answering; a box still held then is answered with its default button.
+int AnswerWithinAMoment(UINT type, const wchar_t* text = L"Save the drawing?") {
+    auto box = std::async(std::launch::async, [=] { return MessageBoxW(nullptr, text, L"title", type); });
+    if (box.wait_for(2s) != std::future_status::ready) {
+        ADD_FAILURE() << "the box waited for an answer";
+        while (box.wait_for(10ms) != std::future_status::ready) CTestDriver::AnswerMessageBox(0);
+    }
+    return box.get();
+}
+
+// The program's end closes every box as its close box would: Cancel where the box has it, else
+// No, else Abort, else OK; never with the default button (each case's default is another answer).
+TEST_F(ModalMessageBoxes, TheEndClosesAHeldBoxWithWhatItsCloseGives) {
+    struct Case {
+        const char* name;
+        UINT type;
+        int expected;
+    } cases[] = {
+        {"OK alone", MB_OK | MB_ICONINFORMATION, IDOK},
+        {"OK and Cancel", MB_OKCANCEL, IDCANCEL},
+        {"Yes and No", MB_YESNO, IDNO},
+        {"Yes, No and Cancel", MB_YESNOCANCEL | MB_DEFBUTTON2, IDCANCEL},
+        {"Abort, Retry and Ignore", MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, IDABORT},
+        {"Retry and Cancel", MB_RETRYCANCEL, IDCANCEL},
+        {"Cancel, Try Again and Continue", MB_CANCELTRYCONTINUE | MB_DEFBUTTON3, IDCANCEL},
+    };
+    CTestDriver::SetMessageBoxHold(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::thread end([] {
+            if (CTestDriver::WaitForHeldMessageBox()) EndMessageBoxes(true);
+        });
+        EXPECT_EQ(AnswerWithinAMoment(c.type), c.expected);
+        end.join();
+        EndMessageBoxes(false);
+        EXPECT_EQ(CTestDriver::MessageBoxes().back().answer, c.expected);
+    }
+}
+
+TEST_F(ModalMessageBoxes, WhileTheEndLastsABoxEndsAsShownAndTheScriptedAnswersWaitForLaterBoxes) {
+    CTestDriver::SetMessageBoxHold(true);
+    CTestDriver::ScriptMessageBoxAnswers({IDYES});
+    EndMessageBoxes(true);
+    EXPECT_EQ(AnswerWithinAMoment(MB_YESNOCANCEL), IDCANCEL);
+    EXPECT_EQ(AnswerWithinAMoment(MB_OKCANCEL, L"Value out of range"), IDCANCEL);
+    EndMessageBoxes(false);
+    EXPECT_EQ(AnswerWithinAMoment(MB_YESNOCANCEL), IDYES);
+    // Over: a box is held for its user again.
+    ShowOnThread(nullptr, MB_YESNO);
+    ASSERT_TRUE(CTestDriver::WaitForHeldMessageBox());
+    ASSERT_TRUE(CTestDriver::AnswerMessageBox(IDNO));
+    Join();
+    EXPECT_EQ(answer.load(), IDNO);
 }
 
 }  // namespace
