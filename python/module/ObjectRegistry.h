@@ -5,8 +5,10 @@
 // Ids start at 1 and are never reused. Registering an object already registered returns its first
 // id (whatever kind is asked). Entries are never removed and the registry never frees the objects;
 // an entry made for a null object is reused by the next registration (under a new id, so its old
-// id stops resolving). Lookups by id go straight to the id's entry (and first to the entry the
-// thread found last, without the lock); the other searches walk the entries in registration order.
+// id stops resolving). Nothing walks the entries to find one: lookups by id go straight to the
+// id's entry (and first to the entry the thread found last, without the lock), registrations and
+// lookups by address go through an index by address and a list of the entries without object, so
+// a registration costs the same after 40,000 objects as at the first.
 //
 // The control-type registry names object kinds defined at run time (18 and up).
 //
