@@ -152,6 +152,10 @@ int RegisterScriptControl(int kind, void* object, CWindow* parent, bool value, L
     return idCounter;
 }
 
+int RegisterPublishedObject(int kind, void* object, CWindow* parent, bool value) {
+    return RegisterScriptControl(kind, object, parent, value);
+}
+
 void* FindRegisteredObject(int kind, const void* address) {
     if (address == nullptr) return nullptr;
     std::lock_guard guard(registryLock);

@@ -56,6 +56,9 @@ using LiveToken = std::shared_ptr<const std::atomic<bool>>;
 // live token, the id of an object the toolkit has deleted resolves to the kind's shared empty object
 // (EmptyWindow() for windows; other kinds: an entry without object), never to freed memory.
 int RegisterScriptControl(int kind, void* object, CWindow* parent, bool value, LiveToken alive = nullptr);
+// RegisterScriptControl as published to other code of the process: the four arguments of the
+// published interface, no live token.
+int RegisterPublishedObject(int kind, void* object, CWindow* parent, bool value);
 // The registered object at this address when it is of the kind and alive; null otherwise. For
 // values that arrive as addresses: only what the registry holds is ever used as an object.
 void* FindRegisteredObject(int kind, const void* address);

@@ -136,3 +136,21 @@ def test_late_registrations_cost_what_early_ones_do():
     early_us, late_us = (float(value) for value in result.stdout.split())
     assert late_us <= 3 * early_us, result.stdout
 
+
+def test_other_code_registers_through_the_published_address_with_four_arguments():
+    """The package block publishes the registration for other code of the process, which calls it
+    with the interface's four arguments (kind, object, parent window, value)."""
+    result = run_python("""
+        import ctypes, os, struct
+        import _pycorv, _corvtest
+        with open(f"/dev/shm/_CorvMap_{os.getpid()}_Map_", "rb") as block:
+            address = struct.unpack_from("<Q", block.read(), 1088)[0]
+        register = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p,
+                                    ctypes.c_bool)(address)
+        gauge = ctypes.create_string_buffer(8)
+        first = register(3, ctypes.addressof(gauge), None, False)
+        print(first, register(8, ctypes.addressof(gauge), None, True), _corvtest.LookupQuiet(3, first) is not None)
+    """)
+    assert result.returncode == 0, result.stderr[-2000:]
+    first, again, found = result.stdout.split()
+    assert int(first) > 0 and again == first and found == "True"
