@@ -1,10 +1,13 @@
 #include "python/module/ObjectRegistry.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "python/module/DebugOutput.h"
@@ -35,13 +38,19 @@ struct ControlTypeEntry {
     std::string name;
 };
 
-// Registry lock: entries, id counter, the entries of the ids.
+// Registry lock: entries, id counter and the three indexes over the entries.
 std::mutex registryLock;
 std::vector<RegistryEntry> entries;
 int32_t idCounter = 0;
 // The entry of each id given out: its index in entries, or -1 once the entry went to a later
 // registration. Indexed by id (slot 0 unused), so it always holds idCounter + 1 values.
 std::vector<int32_t> entryOfId{-1};
+// The latest entry made for each object address (never null): the only one of the address that can
+// be alive, since an entry is made for an address only when none of its entries is alive, and a
+// dead entry stays dead.
+std::unordered_map<const void*, int32_t> entryOfObject;
+// The entries without object, by index: the reusable ones, the first of them reused first.
+std::set<int32_t> entriesWithoutObject;
 
 // Control-type lock: the run-time kinds. A deque, so the names stay where they are while it grows.
 std::mutex controlTypeLock;
@@ -79,6 +88,42 @@ LookupResult Find(long long id, int kind, void** object) {
     return LookupResult::Found;
 }
 
+// The entry a registration of object returns: the first one made for the object that is alive.
+const RegistryEntry* LiveEntryOf(const void* object) {
+    if (object == nullptr) {
+        for (const int32_t index : entriesWithoutObject)
+            if (!entries[static_cast<size_t>(index)].Dead()) return &entries[static_cast<size_t>(index)];
+        return nullptr;
+    }
+    const auto found = entryOfObject.find(object);
+    if (found == entryOfObject.end()) return nullptr;
+    const RegistryEntry& entry = entries[static_cast<size_t>(found->second)];
+    return entry.Dead() ? nullptr : &entry;
+}
+
+// The entry a new registration of object fills: the first entry without object (its old id then
+// stops resolving), else a new one at the end; the indexes name it for object. Every allocation
+// comes first, so a registration that fails for want of memory changes nothing.
+size_t TakeEntry(const void* object) {
+    const bool append = entriesWithoutObject.empty();
+    if (entryOfId.size() == entryOfId.capacity()) entryOfId.reserve(entryOfId.capacity() * 2);
+    if (append && entries.size() == entries.capacity())
+        entries.reserve(std::max<size_t>(16, entries.size() * 2));
+    const int32_t index = append ? static_cast<int32_t>(entries.size()) : *entriesWithoutObject.begin();
+    if (object == nullptr) {
+        entriesWithoutObject.insert(index);  // a reused entry is there already
+    } else {
+        entryOfObject.insert_or_assign(object, index);
+        entriesWithoutObject.erase(index);
+    }
+    // Nothing below allocates.
+    if (append)
+        entries.emplace_back();
+    else
+        entryOfId[static_cast<size_t>(entries[static_cast<size_t>(index)].id)] = -1;
+    return static_cast<size_t>(index);
+}
+
 void ReportBadControlType(int kind, PyObject* type, PyObject** exceptionType) {
     const char* kindName = GetControlTypeName(kind);
     *exceptionType = type;
@@ -98,35 +143,24 @@ void ReportBadControlType(int kind, PyObject* type, PyObject** exceptionType) {
 int RegisterScriptControl(int kind, void* object, CWindow* parent, bool value, LiveToken alive) {
     std::lock_guard guard(registryLock);
     // A deleted object's address may come back for a new object: that is a new registration.
-    for (const RegistryEntry& entry : entries)
-        if (entry.object == object && !entry.Dead()) return entry.id;
-    RegistryEntry* slot = nullptr;
-    for (RegistryEntry& entry : entries) {
-        if (!entry.inUse) {
-            slot = &entry;
-            break;
-        }
-    }
-    // Room for the new id first: nothing below may fail once an entry is taken.
-    if (entryOfId.size() == entryOfId.capacity()) entryOfId.reserve(entryOfId.capacity() * 2);
-    if (slot == nullptr) {
-        entries.emplace_back(RegistryEntry{});
-        slot = &entries.back();
-    } else {
-        entryOfId[static_cast<size_t>(slot->id)] = -1;  // the reused entry's old id stops resolving
-    }
-    entryOfId.push_back(static_cast<int32_t>(slot - entries.data()));
+    if (const RegistryEntry* known = LiveEntryOf(object)) return known->id;
+    const size_t index = TakeEntry(object);
+    entryOfId.push_back(static_cast<int32_t>(index));
+    RegistryEntry& entry = entries[index];
     ++idCounter;
-    *slot = RegistryEntry{idCounter, kind, object, object != nullptr, parent, value, std::move(alive)};
+    entry = RegistryEntry{idCounter, kind, object, object != nullptr, parent, value, std::move(alive)};
     return idCounter;
+}
+
+int RegisterPublishedObject(int kind, void* object, CWindow* parent, bool value) {
+    return RegisterScriptControl(kind, object, parent, value);
 }
 
 void* FindRegisteredObject(int kind, const void* address) {
     if (address == nullptr) return nullptr;
     std::lock_guard guard(registryLock);
-    for (const RegistryEntry& entry : entries)
-        if (entry.object == address && entry.kind == kind && !entry.Dead()) return entry.object;
-    return nullptr;
+    const RegistryEntry* entry = LiveEntryOf(address);
+    return entry != nullptr && entry->kind == kind ? entry->object : nullptr;
 }
 
 int RegisterWindow(CWindow* window, CWindow* parent, bool value) {

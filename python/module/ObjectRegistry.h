@@ -5,8 +5,10 @@
 // Ids start at 1 and are never reused. Registering an object already registered returns its first
 // id (whatever kind is asked). Entries are never removed and the registry never frees the objects;
 // an entry made for a null object is reused by the next registration (under a new id, so its old
-// id stops resolving). Lookups by id go straight to the id's entry (and first to the entry the
-// thread found last, without the lock); the other searches walk the entries in registration order.
+// id stops resolving). Nothing walks the entries to find one: lookups by id go straight to the
+// id's entry (and first to the entry the thread found last, without the lock), registrations and
+// lookups by address go through an index by address and a list of the entries without object, so
+// a registration costs the same after 40,000 objects as at the first.
 //
 // The control-type registry names object kinds defined at run time (18 and up).
 //
@@ -54,6 +56,9 @@ using LiveToken = std::shared_ptr<const std::atomic<bool>>;
 // live token, the id of an object the toolkit has deleted resolves to the kind's shared empty object
 // (EmptyWindow() for windows; other kinds: an entry without object), never to freed memory.
 int RegisterScriptControl(int kind, void* object, CWindow* parent, bool value, LiveToken alive = nullptr);
+// RegisterScriptControl as published to other code of the process: the four arguments of the
+// published interface, no live token.
+int RegisterPublishedObject(int kind, void* object, CWindow* parent, bool value);
 // The registered object at this address when it is of the kind and alive; null otherwise. For
 // values that arrive as addresses: only what the registry holds is ever used as an object.
 void* FindRegisteredObject(int kind, const void* address);

@@ -76,7 +76,7 @@ bool PackageBlockHolder::spTestMem() {
 
     Report(kDebugTrace, "Setting GetCorvDLLControl");
     m_block.lookup = reinterpret_cast<void*>(&Utils::GetScriptControl);
-    m_block.registerObject = reinterpret_cast<void*>(&RegisterScriptControl);
+    m_block.registerObject = reinterpret_cast<void*>(&RegisterPublishedObject);
     m_block.registerControlType = reinterpret_cast<void*>(&RegisterControlType);
     m_block.bitmapSource = reinterpret_cast<void*>(&GetBitmapSource);
     m_block.debugContext = GetDebugContext();

@@ -30,7 +30,7 @@ struct PackageControlBlock {
     char* testBuffer;                 // 1024 bytes in this process: "This is in spTestMem\n"
     void (*print)(const char* text);  // shows a text in the toolkit's information window
     void* lookup;                     // Utils::GetScriptControl
-    void* registerObject;             // RegisterScriptControl
+    void* registerObject;             // RegisterPublishedObject
     void* registerControlType;        // RegisterControlType
     void* bitmapSource;               // the bitmap-source reader of the numpy arrays
     DebugContext* debugContext;

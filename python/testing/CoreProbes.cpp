@@ -724,7 +724,7 @@ PyObject* PackageBlockProbe(PyObject*, PyObject*) {
     return Py_BuildValue(
         "{s:s,s:s,s:K,s:K,s:K,s:K}", "name", holder.Name().c_str(), "error", holder.ErrorText().c_str(),
         "lookup", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(&Utils::GetScriptControl)),
-        "register", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(&RegisterScriptControl)),
+        "register", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(&RegisterPublishedObject)),
         "functionName", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(&CurrentFunctionName)),
         "singleton", static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(CCorvane::Current())));
 }

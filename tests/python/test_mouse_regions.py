@@ -146,6 +146,15 @@ def test_a_region_holds_at_most_a_thousand_entries(window, region):
     assert corv.MouseRegionGetPoint(region, 0)[:3] == [0, 10, 10]
 
 
+@pytest.mark.parametrize("source", [list, np.array], ids=["list", "array"])
+def test_rows_past_the_thousandth_answer_false_from_a_list_or_an_array(window, region, source):
+    move(window, 230, 170, region)
+    rows = [[i % 50 * 4, i // 50 * 4, 2, 2] for i in range(1500)]
+    assert corv.MouseRegionAddPoints(region, source(rows), False) is False
+    assert count(region) == 1000
+    assert corv.MouseRegionGetRegion(region, 999)[:5] == [999, 196, 76, 2, 2]
+
+
 def test_hover_press_drag_in_a_bound_box_and_release(window, region):
     move(window, 230, 170, region)
     corv.MouseRegionAddPoint(region, 60, 60, 10, 10, True, boundbox=(0, 0, 100, 100))

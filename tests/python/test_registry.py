@@ -68,6 +68,7 @@ def test_an_id_beyond_32_bits_never_matches_a_small_id(corvtest, new_token):
 
 def test_entry_without_object_raises_memory_error_and_is_reused(corvtest, new_token):
     empty_id = corvtest.Register(BUTTON, None)
+    assert corvtest.Register(SLIDER, None) == empty_id  # no object again: the same entry and id
     with pytest.raises(MemoryError) as raised:
         lookup(corvtest, "SetText", BUTTON, empty_id)
     assert str(raised.value) == bad_type_text("SetText", "Button")
@@ -108,3 +109,48 @@ def test_the_window_a_thread_found_last_answers_as_closed_once_destroyed(corvtes
     assert corvtest.DestroyWindow(window)
     assert _pycorv.WindowGetWindowWidth(window) == 0
     assert _pycorv.WindowSetPenSize(window, 3) is False
+
+
+def test_late_registrations_cost_what_early_ones_do():
+    """Registering finds an object by its address and a free entry without walking the entries
+    before it: after 40,000 objects a registration costs what one of the first did."""
+    result = run_python("""
+        import statistics, time
+        import _pycorv, _corvtest
+
+        BATCH = 100
+        costs = []
+        for first in range(1, 40_001, BATCH):
+            start = time.perf_counter()
+            for token in range(first, first + BATCH):
+                _corvtest.Register(3, token)
+            costs.append(time.perf_counter() - start)
+        # Every object is found again by its address (whatever kind is asked), under ids handed
+        # out one after the other.
+        assert _corvtest.Register(8, 40_000) - _corvtest.Register(8, 1) == 39_999
+        # Medians of batches: a busy machine slows a few batches, not the median.
+        early, late = statistics.median(costs[:20]), statistics.median(costs[-20:])
+        print(early * 1e6 / BATCH, late * 1e6 / BATCH)
+    """, timeout=300)
+    assert result.returncode == 0, result.stderr[-2000:]
+    early_us, late_us = (float(value) for value in result.stdout.split())
+    assert late_us <= 3 * early_us, result.stdout
+
+
+def test_other_code_registers_through_the_published_address_with_four_arguments():
+    """The package block publishes the registration for other code of the process, which calls it
+    with the interface's four arguments (kind, object, parent window, value)."""
+    result = run_python("""
+        import ctypes, os, struct
+        import _pycorv, _corvtest
+        with open(f"/dev/shm/_CorvMap_{os.getpid()}_Map_", "rb") as block:
+            address = struct.unpack_from("<Q", block.read(), 1088)[0]
+        register = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p,
+                                    ctypes.c_bool)(address)
+        gauge = ctypes.create_string_buffer(8)
+        first = register(3, ctypes.addressof(gauge), None, False)
+        print(first, register(8, ctypes.addressof(gauge), None, True), _corvtest.LookupQuiet(3, first) is not None)
+    """)
+    assert result.returncode == 0, result.stderr[-2000:]
+    first, again, found = result.stdout.split()
+    assert int(first) > 0 and again == first and found == "True"

@@ -58,26 +58,30 @@ PyObject* MouseRegionAddPoint(PyObject*, PyObject* args, PyObject* kwargs) {
 }
 
 // A region holds at most kMaxEntries entries, so rows of an array beyond that could never be
-// added: only the first ones are read. Lists are read whole, so a bad item anywhere is reported.
-PyObject* RowsThatFit(PyObject* source) {
+// added: only the first ones are read, and cut tells that the others were left out (the call then
+// answers as it does for a list whose last items found no room). Lists are read whole, so a bad
+// item anywhere is reported.
+PyObject* RowsThatFit(PyObject* source, bool& cut) {
+    cut = false;
     if (source != nullptr && NumpyReadyFor(source) && PyArray_Check(source)) {
         PyArrayObject* array = reinterpret_cast<PyArrayObject*>(source);
-        if (PyArray_NDIM(array) >= 1 && PyArray_DIM(array, 0) > CMouseRegion::kMaxEntries)
-            return PySequence_GetSlice(source, 0, CMouseRegion::kMaxEntries);
+        cut = PyArray_NDIM(array) >= 1 && PyArray_DIM(array, 0) > CMouseRegion::kMaxEntries;
+        if (cut) return PySequence_GetSlice(source, 0, CMouseRegion::kMaxEntries);
     }
     Py_XINCREF(source);
     return source;
 }
 
 // True when every rectangle found room in the region (also for empty data), False when the region
-// filled up on the way.
+// filled up on the way: from a list or an array alike.
 PyObject* MouseRegionAddPoints(PyObject*, PyObject* args, PyObject* kwargs) {
     static constexpr CallSpec kSpec{"MouseRegionAddPoints", "(id,loc data,type)", 3};
     return OnRecord(kSpec, args, [&](stMouseRegionClass_t& record, PyObject** slots, PyObject*& slot) {
         KeywordArgs keywords;
         ProcessKeywords(slots, keywords, kwargs);
         const bool point = slots[2] == Py_True;
-        PyObject* source = RowsThatFit(slots[1]);
+        bool cut = false;
+        PyObject* source = RowsThatFit(slots[1], cut);
         if (source == nullptr) {
             slot = PyExc_MemoryError;  // the slice's own error is pending
             return false;
@@ -89,7 +93,7 @@ PyObject* MouseRegionAddPoints(PyObject*, PyObject* args, PyObject* kwargs) {
         Py_DECREF(source);
         if (!message.IsEmpty()) FailCall(PyExc_AttributeError, kDebugFatal, message.GetText());
         CMouseRegion& region = FindMouseRegion(record);
-        bool all = true;
+        bool all = !cut;
         for (int i = 0; i < count; ++i) {
             const PyRect& rect = buffer.data[i];
             all = Add(region, point, Box{rect.x, rect.y, rect.w, rect.h}, keywords.Chain()) && all;

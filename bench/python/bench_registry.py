@@ -1,0 +1,98 @@
+#!/usr/bin/python3.11
+"""Timing of registrations late in a program's life: every object made for Python (a bitmap, an
+image view, a control) gets an id from the object registry, whose entries are never removed, so
+what a registration costs after 40,000 objects shows whether the registry's work grows with them.
+
+Run after a build: /usr/bin/python3.11 bench/python/bench_registry.py [build-dir]
+(default: $CORV_BUILD_DIR or build). Each series runs in a fresh interpreter (an empty registry) and
+times batches of calls; it reports the median cost of a call over the batches up to the 500th
+registration, the run's own reference, and over those up to the 40,000th. Goal: the 40,000th
+registration costs at most 1.5 x the first ones. Image views are opened (and closed) 50 times
+before and after 40,000 bitmaps.
+"""
+
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import bench_module  # noqa: E402,F401  (puts the build's module folder on sys.path, headless display)
+
+OBJECTS = 40_000
+BATCH = 10
+SPAN = 500  # the calls of each mark: the first 500, and the 500 up to the 40,000th
+
+
+def batch_costs_us(call, batches):
+    """Cost of one call (µs) in each batch of BATCH calls; call(i) makes the i-th object."""
+    costs = []
+    for first in range(0, batches * BATCH, BATCH):
+        start = time.perf_counter()
+        for i in range(first, first + BATCH):
+            call(i)
+        costs.append((time.perf_counter() - start) / BATCH * 1e6)
+    return costs
+
+
+def marks(call):
+    """Median cost of a call (µs) over the first SPAN calls and over the SPAN up to the OBJECTS-th."""
+    costs = batch_costs_us(call, OBJECTS // BATCH)
+    return statistics.median(costs[:SPAN // BATCH]), statistics.median(costs[-(SPAN // BATCH):])
+
+
+def view_opens_us(array, count=50):
+    """Median cost (µs) of opening an image view of the array; each view is closed after its timing."""
+    import _pycorv
+    costs = []
+    for _ in range(count):
+        start = time.perf_counter()
+        view = _pycorv.ImgView(array)
+        costs.append((time.perf_counter() - start) * 1e6)
+        _pycorv.ImgViewCloseWindow(view)
+    return statistics.median(costs)
+
+
+def series(kind):
+    import numpy as np
+
+    import _corvtest
+    import _pycorv
+    _corvtest.WaitIdle()
+    if kind == "register":
+        first, last = marks(lambda i: _corvtest.Register(3, i + 1))  # stand-in objects 1 .. 40,000
+        print(f"{first:8.2f} {last:8.2f}")
+        return
+    array = np.zeros((64, 64, 3), np.uint8)
+    view_opens_us(array, 5)  # warm-up: the view window's class, fonts, first allocations
+    views_first = view_opens_us(array)
+    first, last = marks(lambda i: _pycorv.CreateBitmap(16, 16))
+    views_last = view_opens_us(array)
+    print(f"{first:8.2f} {last:8.2f} {views_first:8.2f} {views_last:8.2f}")
+
+
+def row(label, first, last, unit="µs"):
+    print(f"  {label:44s} first {first:8.2f} {unit}   40,000th {last:8.2f} {unit}   ratio {last / first:5.2f}")
+
+
+def main():
+    print(f"Registration cost with the registry empty and after {OBJECTS:,} objects "
+          f"(median over batches of {BATCH} calls; goal: 40,000th <= 1.5 x first):")
+    figures = {}
+    for kind in ("register", "bitmaps"):
+        out = subprocess.run([sys.executable, os.path.abspath(__file__), bench_module.BUILD_DIR, kind],
+                             capture_output=True, text=True, check=True)
+        figures[kind] = [float(value) for value in out.stdout.split()]
+    row("registration alone (test module's Register)", *figures["register"])
+    row("CreateBitmap(16, 16)", *figures["bitmaps"][:2])
+    print("  image view of a 64 x 64 array opened (median of 50, before and after the bitmaps):")
+    row("ImgView(array)", *figures["bitmaps"][2:])
+
+
+if __name__ == "__main__":
+    if len(sys.argv) > 2:
+        series(sys.argv[-1])
+    else:
+        main()
