@@ -229,7 +229,11 @@ void DrawThemedButton(CEngineWindow* window, ControlRecord& record, const DRAWIT
         BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(std::clamp(alpha, 0, 255)), 0};
         if (engine != nullptr && engine->Libraries().AlphaBlend() != nullptr)
             engine->Libraries().AlphaBlend()(under, 0, 0, width, height, paint, 0, 0, width, height, blend);
-        BitBlt(target, item.left, item.top, width, height, under, 0, 0, SRCCOPY);
+        // A check box's or radio button's caption is painted only by a whole draw; a redraw of the
+        // mark alone shows only the mark's area.
+        const bool markOnly = IsCheckable(record) && request.itemAction != ODA_DRAWENTIRE;
+        const int shown = markOnly ? std::min(width, b.glyphWidth + 1) : width;
+        BitBlt(target, item.left, item.top, shown, height, under, 0, 0, SRCCOPY);
         SelectObject(under, oldUnder);
         SelectObject(paint, oldPaint);
         DeleteObject(underBitmap);

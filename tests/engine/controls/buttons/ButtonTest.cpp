@@ -297,19 +297,22 @@ TEST_F(ButtonTest, ThemedButtonsGreyADisabledTextAndBlendWithTheirOpacity) {
 }
 
 // A radio button's redraw for a new state or focus restores only its mark's area (from the parent's
-// pixels or its colour) and repaints the mark there: the caption of the last whole draw stays.
+// pixels or its colour) and repaints the mark there, blended over the parent's pixels or not: the
+// caption of the last whole draw stays.
 TEST_F(ButtonTest, ARadioButtonsMarkRedrawKeepsItsCaption) {
-    constexpr COLORREF kUnder = 0x305070, kCaption = 0x10E010,
-                       kStale = 0x070707;  // grey: the same in the canvas bits and as a COLORREF
+    constexpr COLORREF kUnder = 0x305070, kCaption = 0x10E010;
+    constexpr COLORREF kStale = 0x070707;  // grey: the same in the canvas bits and as a COLORREF
     constexpr int kGlyph = 13;             // the theme's mark width; its area is one pixel wider
     struct Case {
         const char* name;
         bool fromParent;
+        int opacity;
         UINT action;
     };
-    for (const Case& c :
-         {Case{"parent's pixels, select", true, ODA_SELECT}, Case{"parent's pixels, focus", true, ODA_FOCUS},
-          Case{"background colour, select", false, ODA_SELECT}}) {
+    for (const Case& c : {Case{"parent's pixels, select", true, -1, ODA_SELECT},
+                          Case{"parent's pixels, focus", true, -1, ODA_FOCUS},
+                          Case{"background colour, select", false, -1, ODA_SELECT},
+                          Case{"blended over the parent, select", true, 255, ODA_SELECT}}) {
         int32_t number = AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW,
                                     {10, 10, 10 + kW, 10 + kH}, L"WW", [&](ControlRecord& t) {
                                         t.ctl.style = 3;
@@ -319,13 +322,17 @@ TEST_F(ButtonTest, ARadioButtonsMarkRedrawKeepsItsCaption) {
                                         t.button.useVisualStyle = 1;
                                         t.button.partId = BP_RADIOBUTTON;
                                         t.button.glyphWidth = kGlyph;
-                                        t.button.opacity = -1;
+                                        t.button.opacity = c.opacity;
                                         t.button.bgFromParent = c.fromParent;
                                         t.button.bgBrush = !c.fromParent;
                                         if (!c.fromParent) return;
                                         t.ctl.background = new CBitmap(CBitmap::Create(kW, kH));
                                         t.ctl.background->FillRect(kUnder);
                                     });
+        HBRUSH under = CreateSolidBrush(kUnder);
+        RECT all{0, 0, 400, 300};
+        FillRect(parent.window->Surface().MemoryDc(), &all, under);
+        DeleteObject(under);
         Record(number)->button.theme = Engine()->Libraries().OpenThemeData()(HandleOf(number), L"Button");
         Canvas canvas;
         ASSERT_TRUE(Paint(parent, number, canvas, 0));
