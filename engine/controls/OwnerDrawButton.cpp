@@ -38,6 +38,18 @@ void CopyBitmap(HDC dc, const CBitmap* bitmap, int x, int y) {
                       DIB_RGB_COLORS);
 }
 
+// The top-left `area` of a bitmap copied to the same place in dc (cut to the bitmap's size).
+void CopyBitmapArea(HDC dc, const CBitmap* bitmap, const RECT& area) {
+    if (bitmap == nullptr || bitmap->pixels == nullptr || bitmap->width <= 0 || bitmap->height <= 0) return;
+    const int width = std::min<int>(area.right, bitmap->width),
+              height = std::min<int>(area.bottom, bitmap->height);
+    if (width <= 0 || height <= 0) return;
+    BITMAPINFO info{};
+    MakeDibHeader(info.bmiHeader, bitmap->width, bitmap->height);  // bottom-up: rows counted from the bottom
+    SetDIBitsToDevice(dc, 0, 0, width, height, 0, bitmap->height - height, 0, bitmap->height, bitmap->pixels,
+                      &info, DIB_RGB_COLORS);
+}
+
 // The press thread's start: it owns the copy of the callback it was handed.
 DWORD RunPressCallback(void* parameter) {
     std::unique_ptr<DataCallback<void>> call(static_cast<DataCallback<void>*>(parameter));
@@ -163,10 +175,12 @@ void DrawThemedButton(CEngineWindow* window, ControlRecord& record, const DRAWIT
 
     const RECT whole{0, 0, width, height};
     if (IsCheckable(record)) {
+        // Only the mark's area is restored: a redraw for a state or focus change leaves the caption
+        // of the last whole draw where it is.
         RECT glyph{0, 0, b.glyphWidth + 1, height + 1};
         const CBitmap* background = b.bgFromParent ? record.ctl.background : nullptr;
         if (background != nullptr && background->pixels != nullptr) {
-            CopyBitmap(paint, background, 0, 0);
+            CopyBitmapArea(paint, background, glyph);
         } else if (b.bgBrush) {
             HBRUSH brush = CreateSolidBrush(record.ctl.bgColor);
             FillRect(paint, &glyph, brush);
@@ -215,7 +229,11 @@ void DrawThemedButton(CEngineWindow* window, ControlRecord& record, const DRAWIT
         BLENDFUNCTION blend{AC_SRC_OVER, 0, static_cast<BYTE>(std::clamp(alpha, 0, 255)), 0};
         if (engine != nullptr && engine->Libraries().AlphaBlend() != nullptr)
             engine->Libraries().AlphaBlend()(under, 0, 0, width, height, paint, 0, 0, width, height, blend);
-        BitBlt(target, item.left, item.top, width, height, under, 0, 0, SRCCOPY);
+        // A check box's or radio button's caption is painted only by a whole draw; a redraw of the
+        // mark alone shows only the mark's area.
+        const bool markOnly = IsCheckable(record) && request.itemAction != ODA_DRAWENTIRE;
+        const int shown = markOnly ? std::min(width, b.glyphWidth + 1) : width;
+        BitBlt(target, item.left, item.top, shown, height, under, 0, 0, SRCCOPY);
         SelectObject(under, oldUnder);
         SelectObject(paint, oldPaint);
         DeleteObject(underBitmap);

@@ -296,6 +296,67 @@ TEST_F(ButtonTest, ThemedButtonsGreyADisabledTextAndBlendWithTheirOpacity) {
     EXPECT_NE(blended, opaque);
 }
 
+// A radio button's redraw for a new state or focus restores only its mark's area (from the parent's
+// pixels or its colour) and repaints the mark there, blended over the parent's pixels or not: the
+// caption of the last whole draw stays.
+TEST_F(ButtonTest, ARadioButtonsMarkRedrawKeepsItsCaption) {
+    constexpr COLORREF kUnder = 0x305070, kCaption = 0x10E010;
+    constexpr COLORREF kStale = 0x070707;  // grey: the same in the canvas bits and as a COLORREF
+    constexpr int kGlyph = 13;             // the theme's mark width; its area is one pixel wider
+    struct Case {
+        const char* name;
+        bool fromParent;
+        int opacity;
+        UINT action;
+    };
+    for (const Case& c : {Case{"parent's pixels, select", true, -1, ODA_SELECT},
+                          Case{"parent's pixels, focus", true, -1, ODA_FOCUS},
+                          Case{"background colour, select", false, -1, ODA_SELECT},
+                          Case{"blended over the parent, select", true, 255, ODA_SELECT}}) {
+        int32_t number = AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW,
+                                    {10, 10, 10 + kW, 10 + kH}, L"WW", [&](ControlRecord& t) {
+                                        t.ctl.style = 3;
+                                        t.ctl.textColor = kCaption;
+                                        t.ctl.bgColor = kUnder;
+                                        t.ctl.font = TestFont();
+                                        t.button.useVisualStyle = 1;
+                                        t.button.partId = BP_RADIOBUTTON;
+                                        t.button.glyphWidth = kGlyph;
+                                        t.button.opacity = c.opacity;
+                                        t.button.bgFromParent = c.fromParent;
+                                        t.button.bgBrush = !c.fromParent;
+                                        if (!c.fromParent) return;
+                                        t.ctl.background = new CBitmap(CBitmap::Create(kW, kH));
+                                        t.ctl.background->FillRect(kUnder);
+                                    });
+        HBRUSH under = CreateSolidBrush(kUnder);
+        RECT all{0, 0, 400, 300};
+        FillRect(parent.window->Surface().MemoryDc(), &all, under);
+        DeleteObject(under);
+        Record(number)->button.theme = Engine()->Libraries().OpenThemeData()(HandleOf(number), L"Button");
+        Canvas canvas;
+        ASSERT_TRUE(Paint(parent, number, canvas, 0));
+        ASSERT_GT(canvas.Count(kCaption, kGlyph + 1), 20) << c.name;
+        std::vector<COLORREF> whole;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) whole.push_back(canvas.At(x, y));
+        for (int y = 0; y < kH; ++y) std::fill_n(canvas.bits + y * kW, kGlyph + 1, kStale);
+
+        Record(number)->ctl.checked = 1;
+        ASSERT_TRUE(Paint(parent, number, canvas, 0, c.action));
+        int changed = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = kGlyph + 1; x < kW; ++x) changed += canvas.At(x, y) != whole[y * kW + x];
+        EXPECT_EQ(changed, 0) << c.name << ": the caption's side was painted over";
+        EXPECT_EQ(canvas.Count(kStale), 0) << c.name << ": the mark's area was not painted";
+        EXPECT_EQ(canvas.At(0, 0), kUnder) << c.name;
+        EXPECT_EQ(canvas.At(kGlyph, kH - 1), kUnder) << c.name;
+        EXPECT_NE(canvas.At(kGlyph / 2, kH / 2), whole[kH / 2 * kW + kGlyph / 2])
+            << c.name << ": no dot drawn";
+        OnGui([&] { DestroyWindow(HandleOf(number)); });
+    }
+}
+
 TEST_F(ButtonTest, StyledButtonsShowTheirStateOnScreen) {
     int32_t number = AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW,
                                 {10, 10, 10 + kW, 10 + kH}, L"W", [](ControlRecord& t) {
