@@ -106,8 +106,8 @@ private:
     POINT ScreenPoint(const CShownWindow& shown, int x, int y) const;
     // The screen point of a point of any display window of ours; false for another window.
     bool ScreenPoint(uint32_t windowId, int x, int y, POINT* screen);
-    // Whether a point of a display window of ours lies inside it.
-    bool InsideDisplayWindow(uint32_t windowId, int x, int y) const;
+    // Whether SDL passes on the raw move being handled as a move of its own.
+    bool SdlMoveFollows() const;
     void OnLost();
     static void OnConnectionLost();
 

@@ -8,7 +8,10 @@
 // every window of ours still names that window, with a point outside it. SDL's events lose that:
 // with its mouse capture off it gives such a release no window and drops the moves outside, and
 // it keeps its own record of the buttons held, dropping a press or release that doesn't change it
-// (a window destroyed with a button down on it leaves that button down for good there).
+// (a window destroyed with a button down on it leaves that button down for good there). The moves
+// are SDL's (it also has those the server reports through the input extension, which come raw only
+// while it looks at them), and the server's own where SDL drops one: outside the window, and inside
+// it after such a release, when SDL still has the pointer at the edge it last left.
 #include "platform/display/sdl/SdlBackend.h"
 
 #include "platform/display/sdl/XDisplay.h"
@@ -69,12 +72,13 @@ bool CSdlBackend::ScreenPoint(uint32_t windowId, int x, int y, POINT* screen) {
     return true;
 }
 
-bool CSdlBackend::InsideDisplayWindow(uint32_t windowId, int x, int y) const {
-    SDL_Window* window = SDL_GetWindowFromID(windowId);
-    if (!window) return false;
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window, &width, &height);
-    return x >= 0 && y >= 0 && x < width && y < height;
+// SDL queues its own event for a raw one right behind it, before the next raw event.
+bool CSdlBackend::SdlMoveFollows() const {
+    SDL_Event queued[16];
+    int count = SDL_PeepEvents(queued, 16, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (int i = 0; i < count && queued[i].type != SDL_SYSWMEVENT; ++i)
+        if (queued[i].type == SDL_MOUSEMOTION) return true;
+    return false;
 }
 
 void CSdlBackend::HandleRawPointer(const SDL_SysWMmsg& message) {
@@ -83,10 +87,8 @@ void CSdlBackend::HandleRawPointer(const SDL_SysWMmsg& message) {
     uint32_t id = IdOfNative(raw.window);
     if (!id) return;
     if (raw.kind == XDisplay::RawPointer::Kind::Motion) {
-        // SDL passes on the moves inside its windows; those outside, while a button keeps the
-        // pointer's events on the window, it drops: they are taken here.
         POINT pt;
-        if (!InsideDisplayWindow(id, raw.x, raw.y) && ScreenPoint(id, raw.x, raw.y, &pt)) PointerMoved(pt);
+        if (!SdlMoveFollows() && ScreenPoint(id, raw.x, raw.y, &pt)) PointerMoved(pt);
         return;
     }
     m_held = raw.held;
