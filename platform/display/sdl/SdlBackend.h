@@ -90,6 +90,10 @@ private:
     void OpenFromStrip(HWND hwnd, const CStripHit& hit);
     void SlideAlongStrip(POINT screen);
     void PressWhileMenusOpen(POINT screen, MouseButton button);
+    struct CSlide {
+        HWND owner = nullptr;
+        CStripHit onto;
+    };
     void FollowKeyboardFocus();
     void FollowMenus();
     void Reconcile();
@@ -139,6 +143,7 @@ private:
     POINT m_pointer{-1, -1};     // where the display last reported the pointer (screen)
     unsigned m_held = 0;         // the buttons down, as the X server last told (XDisplay::RawPointer::held)
     uint32_t m_pressedId = 0;    // the display window of the last press
+    CSlide m_slidOnto;           // the strip item the pointer last slid onto, until the next press
     bool m_holdPointer = false;  // KeepPointerHeld has to look after this round of events
     uint64_t m_menuVersion = 0;
     bool m_menusPlaced = true;

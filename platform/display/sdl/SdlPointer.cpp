@@ -14,6 +14,8 @@
 // it after such a release, when SDL still has the pointer at the edge it last left.
 #include "platform/display/sdl/SdlBackend.h"
 
+#include <utility>
+
 #include "platform/display/sdl/XDisplay.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputInjection.h"
@@ -217,24 +219,30 @@ void CSdlBackend::SlideAlongStrip(POINT screen) {
     CMenuTrack open = OpenMenus();
     CStripHit hit;
     if (!open.owner || !StripHitAt(open.owner, screen, &hit)) return;
+    bool slid = false;
     if (hit.system && !open.system)
-        OpenSystemMenuOf(open.owner);
+        slid = OpenSystemMenuOf(open.owner);
     else if (!hit.system && hit.item >= 0)
-        SlideToMenuBarItem(open.owner, hit.item);
+        slid = SlideToMenuBarItem(open.owner, hit.item);
+    if (slid) m_slidOnto = CSlide{open.owner, hit};
 }
 
 // A press on the open menus' bar opens the item pressed on, or closes the menus when it is the
-// one open already; a press anywhere else outside the menus closes them.
+// one open already (unless the pointer only just slid onto it: the press that follows keeps it); a
+// press anywhere else outside the menus closes them.
 void CSdlBackend::PressWhileMenusOpen(POINT screen, MouseButton button) {
     CMenuTrack open = OpenMenus();
+    CSlide slid = std::exchange(m_slidOnto, CSlide{});
     CStripHit hit;
     if (button == MouseButton::Left && open.owner && StripHitAt(open.owner, screen, &hit) &&
         (hit.system || hit.item >= 0)) {
         bool openAlready = hit.system ? open.system : !open.system && hit.item == open.barItem;
-        if (openAlready)
-            CloseMenus();
-        else
+        bool justSlid =
+            slid.owner == open.owner && slid.onto.system == hit.system && slid.onto.item == hit.item;
+        if (!openAlready)
             OpenFromStrip(open.owner, hit);
+        else if (!justSlid)
+            CloseMenus();
         return;
     }
     m_popups.Press(screen);
