@@ -8,10 +8,11 @@
 // every window of ours still names that window, with a point outside it. SDL's events lose that:
 // with its mouse capture off it gives such a release no window and drops the moves outside, and
 // it keeps its own record of the buttons held, dropping a press or release that doesn't change it
-// (a window destroyed with a button down on it leaves that button down for good there). The moves
-// are SDL's (it also has those the server reports through the input extension, which come raw only
-// while it looks at them), and the server's own where SDL drops one: outside the window, and inside
-// it after such a release, when SDL still has the pointer at the edge it last left.
+// (a window destroyed with a button down on it leaves that button down for good there).
+// The moves are SDL's, and the server's own where SDL drops one: outside the window, and inside it
+// after such a release, while SDL still has the pointer at the window's edge. (Outside a grab the
+// server reports moves through its input extension, whose raw events SDL frees before handing
+// them on: those only come as SDL's.)
 #include "platform/display/sdl/SdlBackend.h"
 
 #include <utility>
@@ -93,6 +94,8 @@ void CSdlBackend::HandleRawPointer(const SDL_SysWMmsg& message) {
         if (!SdlMoveFollows() && ScreenPoint(id, raw.x, raw.y, &pt)) PointerMoved(pt);
         return;
     }
+    MouseButton button;
+    if (!ButtonOf(raw.button, &button)) return;  // the wheel comes as SDL's wheel events
     m_held = raw.held;
     if (raw.kind == XDisplay::RawPointer::Kind::Press) {
         m_pressedId = id;
@@ -100,8 +103,6 @@ void CSdlBackend::HandleRawPointer(const SDL_SysWMmsg& message) {
     } else if (!m_held) {
         XDisplay::ReleasePointer(SDL_GetWindowFromID(id));
     }
-    MouseButton button;
-    if (!ButtonOf(raw.button, &button)) return;  // the wheel comes as SDL's wheel events
     POINT screen;
     if (!ScreenPoint(id, raw.x, raw.y, &screen)) return;
     if (raw.kind == XDisplay::RawPointer::Kind::Press)
