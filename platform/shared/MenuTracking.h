@@ -45,6 +45,11 @@ bool AnyMenuOpen();
 // is chosen at once. False when nothing opened (a disabled window or item, no such item).
 bool OpenMenuBarItem(HWND hwnd, int index);
 bool OpenSystemMenuOf(HWND hwnd);
+// The pointer slid onto the menu bar item `index` of hwnd while hwnd's menus are open: that item's
+// drop-down opens in place of what is open, nothing lit in it; a command item on the bar is only
+// lit (nothing opens below it, nothing is chosen). False, and nothing changes, when hwnd's menus
+// are not the open ones, the item is open already, or it cannot open (disabled, no such item).
+bool SlideToMenuBarItem(HWND hwnd, int index);
 // Lights an item of an open level; the levels below it close, and a popup item opens its menu.
 void LightMenuItem(size_t level, int item);
 // Chooses an item of an open level (an enabled command); a popup item opens its menu instead.

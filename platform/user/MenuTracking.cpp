@@ -174,6 +174,15 @@ bool OpenMenuBarItem(HWND hwnd, int index) {
     return opened;
 }
 
+bool SlideToMenuBarItem(HWND hwnd, int index) {
+    std::lock_guard guard(MenuTrackLock());
+    const CMenuTrack& t = MenuTrackState();
+    if (!hwnd || t.owner != hwnd || (!t.system && t.barItem == index)) return false;
+    HMENU bar = MenuBarOf(hwnd);
+    CMenuChoice none;  // a command is lit, not chosen
+    return bar && OpenBarLocked(hwnd, bar, index, false, false, &none);
+}
+
 bool OpenSystemMenuOf(HWND hwnd) {
     std::lock_guard guard(MenuTrackLock());
     CloseMenusLocked();

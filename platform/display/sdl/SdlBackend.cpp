@@ -92,7 +92,7 @@ bool CSdlBackend::Open(std::string* why) {
     clock.SetPeriodMicroseconds(m_periodUs);
     clock.SetExternalSource(true);
     SDL_StartTextInput();
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // the raw button events: see HandleRawButton
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // the raw pointer events: see SdlPointer.cpp
     return true;
 }
 
@@ -140,6 +140,7 @@ void CSdlBackend::WaitForEvents(Clock::time_point until) {
             Handle(event);
             while (SDL_PollEvent(&event)) Handle(event);
             FollowKeyboardFocus();
+            KeepPointerHeld();
         }
         ServeFlushes();
         if (m_stopping.load()) return;
@@ -163,6 +164,7 @@ void CSdlBackend::ServeFlushes() {
         SDL_Event event;
         while (SDL_PollEvent(&event)) Handle(event);
         FollowKeyboardFocus();
+        KeepPointerHeld();
     }
     std::lock_guard guard(m_lock);
     for (const std::shared_ptr<CFlushRequest>& request : serving) {

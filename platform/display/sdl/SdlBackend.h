@@ -1,5 +1,6 @@
 // The SDL2 backend's class, shared by its units: SdlBackend.cpp (the display thread, flushes, the
 // display going away), SdlEvents.cpp (the display's events become the layer's input),
+// SdlPointer.cpp (the pointer's moves and buttons, and the menu strip under it),
 // SdlReconcile.cpp (display windows follow the window tree) and SdlPresent.cpp (pixels that
 // changed go to the display). Internal to the SDL backend.
 //
@@ -40,6 +41,7 @@
 #include "platform/display/sdl/InputThread.h"
 #include "platform/display/sdl/MenuPopups.h"
 #include "platform/dwm/FrameClock.h"
+#include "platform/input/InputInjection.h"
 
 namespace Corv::Platform {
 
@@ -71,8 +73,27 @@ private:
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void HandleKey(const SDL_KeyboardEvent& event);
     void HandleText(const char* text);
-    void HandleButton(const SDL_MouseButtonEvent& event);
-    void HandleRawButton(const SDL_SysWMmsg& message);
+    // The pointer (SdlPointer.cpp).
+    struct CStripHit {
+        bool system = false;  // the system-menu button
+        int item = -1;        // the menu bar item; -1 for none
+    };
+    void HandleRawPointer(const SDL_SysWMmsg& message);
+    void PointerMoved(POINT screen);
+    void Press(uint32_t windowId, POINT screen, MouseButton button);
+    void Release(POINT screen, MouseButton button);
+    void KeepPointerHeld();
+    void QueueRelease(POINT screen, MouseButton button);
+    bool MenusTakePointer() const;
+    // What of hwnd's strip lies under a screen point; false outside the strip.
+    bool StripHitAt(HWND hwnd, POINT screen, CStripHit* hit) const;
+    void OpenFromStrip(HWND hwnd, const CStripHit& hit);
+    void SlideAlongStrip(POINT screen);
+    void PressWhileMenusOpen(POINT screen, MouseButton button);
+    struct CSlide {
+        HWND owner = nullptr;
+        CStripHit onto;
+    };
     void FollowKeyboardFocus();
     void FollowMenus();
     void Reconcile();
@@ -89,6 +110,8 @@ private:
     POINT ScreenPoint(const CShownWindow& shown, int x, int y) const;
     // The screen point of a point of any display window of ours; false for another window.
     bool ScreenPoint(uint32_t windowId, int x, int y, POINT* screen);
+    // Whether SDL passes on the raw move being handled as a move of its own.
+    bool SdlMoveFollows() const;
     void OnLost();
     static void OnConnectionLost();
 
@@ -117,7 +140,11 @@ private:
     int64_t m_periodUs = CFrameClock::kDefaultPeriodUs;
     SIZE m_screen{};
     CMenuPopups m_popups;
-    POINT m_pointer{-1, -1};  // where the display last reported the pointer (screen)
+    POINT m_pointer{-1, -1};     // where the display last reported the pointer (screen)
+    unsigned m_held = 0;         // the buttons down, as the X server last told (XDisplay::RawPointer::held)
+    uint32_t m_pressedId = 0;    // the display window of the last press
+    CSlide m_slidOnto;           // the strip item the pointer last slid onto, until the next press
+    bool m_holdPointer = false;  // KeepPointerHeld has to look after this round of events
     uint64_t m_menuVersion = 0;
     bool m_menusPlaced = true;
 };

@@ -4,7 +4,6 @@
 
 #include "platform/base/Text.h"
 #include "platform/display/sdl/SdlKeys.h"
-#include "platform/display/sdl/XDisplay.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputInjection.h"
 #include "platform/shared/MenuTracking.h"
@@ -58,30 +57,11 @@ CShownWindow* CSdlBackend::ShownById(uint32_t id) {
     return shown == m_shown.end() ? nullptr : &shown->second;
 }
 
-uint32_t CSdlBackend::IdOfNative(uint64_t native) const {
-    for (const auto& [hwnd, shown] : m_shown)
-        if (shown.native == native) return shown.id;
-    return m_popups.IdOfNative(native);
-}
-
-POINT CSdlBackend::ScreenPoint(const CShownWindow& shown, int x, int y) const {
-    return POINT{shown.origin.x + x, shown.origin.y + y};
-}
-
-bool CSdlBackend::ScreenPoint(uint32_t windowId, int x, int y, POINT* screen) {
-    if (m_popups.Owns(windowId)) {
-        *screen = m_popups.ScreenPoint(windowId, x, y);
-        return true;
-    }
-    CShownWindow* shown = ShownById(windowId);
-    if (!shown) return false;
-    *screen = ScreenPoint(*shown, x, y);
-    return true;
-}
-
 void CSdlBackend::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_WINDOWEVENT:
+            // SDL lets go of the pointer when the keyboard focus moves (SdlPointer.cpp).
+            if (m_held) m_holdPointer = true;
             if (m_popups.Owns(event.window.windowID)) {
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED) m_popups.Exposed(event.window.windowID);
                 break;
@@ -90,24 +70,14 @@ void CSdlBackend::Handle(const SDL_Event& event) {
             break;
         case SDL_MOUSEMOTION: {
             POINT pt;
-            if (!ScreenPoint(event.motion.windowID, event.motion.x, event.motion.y, &pt)) break;
-            // A window appearing under the resting pointer reports it too: only a move lights an item.
-            bool moved = pt.x != m_pointer.x || pt.y != m_pointer.y;
-            m_pointer = pt;
-            if (m_popups.Open()) {
-                if (moved) m_popups.Pointer(pt);
-                FollowMenus();
-                break;
-            }
-            m_input.Queue([pt] { InjectMouseMove(pt); });
+            if (ScreenPoint(event.motion.windowID, event.motion.x, event.motion.y, &pt)) PointerMoved(pt);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            HandleButton(event.button);
-            break;
+            break;  // taken from the X server's own events instead (HandleRawPointer)
         case SDL_SYSWMEVENT:
-            if (event.syswm.msg) HandleRawButton(*event.syswm.msg);
+            if (event.syswm.msg) HandleRawPointer(*event.syswm.msg);
             break;
         case SDL_MOUSEWHEEL: {
             CShownWindow* shown = ShownById(event.wheel.windowID);
@@ -132,87 +102,6 @@ void CSdlBackend::Handle(const SDL_Event& event) {
         default:
             break;  // SDL_QUIT among them: closing is each window's own business
     }
-}
-
-void CSdlBackend::HandleButton(const SDL_MouseButtonEvent& event) {
-    MouseButton button;
-    switch (event.button) {
-        case SDL_BUTTON_LEFT:
-            button = MouseButton::Left;
-            break;
-        case SDL_BUTTON_RIGHT:
-            button = MouseButton::Right;
-            break;
-        case SDL_BUTTON_MIDDLE:
-            button = MouseButton::Middle;
-            break;
-        default:
-            return;
-    }
-    bool down = event.type == SDL_MOUSEBUTTONDOWN;
-    POINT screen;
-    if (!ScreenPoint(event.windowID, event.x, event.y, &screen)) return;
-    if (m_popups.Open()) {
-        // The open menus take the pointer: a press outside them closes them, and is not passed on.
-        if (down)
-            m_popups.Press(screen);
-        else
-            m_popups.Release(screen);
-        FollowMenus();
-        return;
-    }
-    CShownWindow* shown = ShownById(event.windowID);
-    if (!shown) return;
-    if (down && event.y < shown->strip && button == MouseButton::Left) {
-        bool system = shown->button && event.x < kMenuStripHeight;
-        int item = -1;
-        for (const CMenuStripItem& strip : shown->stripItems) {
-            if (event.x >= strip.left && event.x < strip.right) item = strip.index;
-        }
-        HWND hwnd = shown->hwnd;
-        bool opened = system ? OpenSystemMenuOf(hwnd) : item >= 0 && OpenMenuBarItem(hwnd, item);
-        if (!opened) return;
-        // A window whose menu is opened is the one the keys go to (they drive the menu).
-        m_input.Queue([hwnd] {
-            if (GetForegroundWindow() != hwnd) InjectActivation(hwnd);
-        });
-        FollowMenus();
-        return;
-    }
-    if (event.y < shown->strip) return;  // the strip's other presses and releases are its own
-    POINT pt = screen;
-    m_input.Queue([pt, button, down] {
-        POINT now;
-        GetCursorPos(&now);
-        if (now.x != pt.x || now.y != pt.y) InjectMouseMove(pt);
-        InjectMouseButton(button, down);
-    });
-}
-
-// SDL keeps its own record of the buttons held and drops a press or release that doesn't change
-// it. A window destroyed while a button is down on it (a double click that closes a dialog) never
-// gets its release, so SDL holds that button down for good and drops the next press, wherever it
-// comes. Every X button event comes first as a raw event and then, unless dropped, as SDL's own,
-// queued right behind it: a raw event with no SDL event of its kind before the next raw event is
-// handled here instead.
-void CSdlBackend::HandleRawButton(const SDL_SysWMmsg& message) {
-    XDisplay::RawButton raw;
-    if (!XDisplay::ButtonOf(message, &raw) || raw.button < 1 || raw.button > 3) return;
-    static constexpr Uint8 kButtons[] = {0, SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT};
-    SDL_MouseButtonEvent made{};
-    made.type = raw.down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    made.button = kButtons[raw.button];
-    SDL_Event queued[16];
-    int count = SDL_PeepEvents(queued, 16, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
-    for (int i = 0; i < count && queued[i].type != SDL_SYSWMEVENT; ++i)
-        if (queued[i].type == made.type && queued[i].button.button == made.button) return;
-    made.windowID = IdOfNative(raw.window);
-    if (!made.windowID) return;
-    made.state = raw.down ? SDL_PRESSED : SDL_RELEASED;
-    made.clicks = 1;
-    made.x = raw.x;
-    made.y = raw.y;
-    HandleButton(made);
 }
 
 void CSdlBackend::HandleKey(const SDL_KeyboardEvent& event) {

@@ -53,18 +53,72 @@ int OnProtocolError(Display* display, XErrorEvent* error) {
     return previous ? previous(display, error) : 0;
 }
 
+// The buttons 1..3 of a key-and-button mask, as RawPointer::held has them.
+unsigned HeldOf(unsigned state) {
+    return ((state & Button1Mask) ? 1u : 0u) | ((state & Button2Mask) ? 2u : 0u) |
+           ((state & Button3Mask) ? 4u : 0u);
+}
+
+// The bit of button 1..3 in RawPointer::held; 0 for the others.
+unsigned BitOf(unsigned button) {
+    return button >= 1 && button <= 3 ? 1u << (button - 1) : 0u;
+}
+
 }  // namespace
 
-bool ButtonOf(const SDL_SysWMmsg& message, RawButton* button) {
+bool PointerOf(const SDL_SysWMmsg& message, RawPointer* pointer) {
     if (message.subsystem != SDL_SYSWM_X11) return false;
     const XEvent& event = message.msg.x11.event;
-    if (event.type != ButtonPress && event.type != ButtonRelease) return false;
-    button->window = static_cast<uint64_t>(event.xbutton.window);
-    button->x = event.xbutton.x;
-    button->y = event.xbutton.y;
-    button->button = static_cast<int>(event.xbutton.button);
-    button->down = event.type == ButtonPress;
-    return true;
+    switch (event.type) {
+        case ButtonPress:
+        case ButtonRelease:
+            pointer->kind = event.type == ButtonPress ? RawPointer::Kind::Press : RawPointer::Kind::Release;
+            pointer->window = static_cast<uint64_t>(event.xbutton.window);
+            pointer->x = event.xbutton.x;
+            pointer->y = event.xbutton.y;
+            pointer->button = static_cast<int>(event.xbutton.button);
+            // The state is the one before the event.
+            pointer->held = event.type == ButtonPress
+                                ? HeldOf(event.xbutton.state) | BitOf(event.xbutton.button)
+                                : HeldOf(event.xbutton.state) & ~BitOf(event.xbutton.button);
+            return true;
+        case MotionNotify:
+            pointer->kind = RawPointer::Kind::Motion;
+            pointer->window = static_cast<uint64_t>(event.xmotion.window);
+            pointer->x = event.xmotion.x;
+            pointer->y = event.xmotion.y;
+            pointer->button = 0;
+            pointer->held = HeldOf(event.xmotion.state);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool HoldPointer(SDL_Window* window, PointerNow* now) {
+    SDL_SysWMinfo info;
+    if (!Info(window, &info)) return false;
+    Display* display = info.info.x11.display;
+    constexpr unsigned kEvents =
+        ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+    XGrabPointer(display, info.info.x11.window, False, kEvents, GrabModeAsync, GrabModeAsync, None, None,
+                 CurrentTime);
+    Window root, child;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned state = 0;
+    bool known =
+        XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &state);
+    *now = PointerNow{rootX, rootY, known ? HeldOf(state) : 0u};
+    if (!now->held) XUngrabPointer(display, CurrentTime);
+    XFlush(display);
+    return known;
+}
+
+void ReleasePointer(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!Info(window, &info)) return;
+    XUngrabPointer(info.info.x11.display, CurrentTime);
+    XFlush(info.info.x11.display);
 }
 
 uint64_t WindowOf(SDL_Window* window) {

@@ -160,4 +160,74 @@ TEST_F(MenuOnDisplay, TheBarItemTheKeysReachedIsLit) {
     EXPECT_FALSE(window->MenuItemSelected(false).has_value()) << "moving over the bar chose an item";
 }
 
+// File's menu is open and the pointer goes to View: slid onto it with no button held (over Help,
+// a command on the bar, which is only lit on the way), or pressed on where it rests, View's menu
+// opens in File's place and a click on its first item is the window's choice. A press on the
+// title that is open closes its menu.
+TEST_F(MenuOnDisplay, ThePointerGoesAlongAnOpenMenuBar) {
+    ASSERT_EQ(CTestDriver::DisplayName(), "sdl");
+    Corv::CWindow* window = Open(300, 200);
+    ASSERT_TRUE(window->CreateMenuString("File[Open,Save=42],View[Zoom=7,Grid=8],Help"));
+    window->Update(0);
+    ASSERT_TRUE(CTestDriver::WaitIdle());
+    ASSERT_TRUE(CTestDriver::FlushDisplay(window->GetWindowHandle()));
+    const HWND hwnd = window->GetWindowHandle();
+
+    // Where View and Help begin on the bar, as the keys light them.
+    ASSERT_TRUE(Server().MovePointer(0, 0));
+    const int file = Corv::Platform::kMenuStripHeight;
+    ASSERT_TRUE(Server().PressKey("F10"));
+    ASSERT_TRUE(Server().PressKey("Right"));
+    const std::vector<int> view = AwaitLitBarItems(
+        hwnd, [&](const std::vector<int>& lit) { return lit.size() == 1 && lit[0] > file + 10; });
+    ASSERT_EQ(view.size(), 1u);
+    ASSERT_TRUE(Server().PressKey("Right"));
+    const std::vector<int> help = AwaitLitBarItems(
+        hwnd, [&](const std::vector<int>& lit) { return lit.size() == 1 && lit[0] > view[0] + 10; });
+    ASSERT_EQ(help.size(), 1u);
+    ASSERT_TRUE(Server().PressKey("Escape"));
+    ASSERT_TRUE(Server().PressKey("Escape"));
+    ASSERT_TRUE(AwaitLitBarItems(hwnd, [](const std::vector<int>& lit) { return lit.empty(); }).empty());
+
+    const int title = -Corv::Platform::kMenuStripHeight / 2;
+    auto onBar = [&](int left) { return CorvSdlTest::ClientOnScreen(hwnd, left + 8, title); };
+    const POINT below = CorvSdlTest::ClientOnScreen(hwnd, file + 40, 2 + 10);  // File's first item
+    const uint32_t closed = Server().ScreenPixel(below.x, below.y);
+    for (const bool slide : {true, false}) {
+        SCOPED_TRACE(slide ? "slid onto View" : "pressed on View");
+        if (slide) {
+            const POINT fileTitle = onBar(file);
+            ASSERT_TRUE(Server().Click(fileTitle.x, fileTitle.y));
+            ASSERT_TRUE(AwaitPixel(below, closed, false)) << "File's menu did not open";
+            for (const int left : {help[0], view[0]}) {
+                const POINT at = onBar(left);
+                ASSERT_TRUE(Server().MovePointer(at.x, at.y));
+                CTestDriver::FlushDisplay();
+            }
+        } else {
+            // Opened from the keyboard while the pointer rests on View: no move comes before the press.
+            const POINT at = onBar(view[0]);
+            ASSERT_TRUE(Server().MovePointer(at.x, at.y));
+            CTestDriver::FlushDisplay();
+            ASSERT_TRUE(Server().PressKey("F10"));
+            ASSERT_TRUE(AwaitPixel(below, closed, false)) << "File's menu did not open";
+            ASSERT_TRUE(Server().Click(at.x, at.y));
+            CTestDriver::FlushDisplay();
+        }
+        const POINT zoom = CorvSdlTest::ClientOnScreen(hwnd, view[0] + 30, 2 + 10);
+        ASSERT_TRUE(Server().Click(zoom.x, zoom.y));
+        int32_t chosen = 0;
+        ASSERT_TRUE(AwaitChoice(window, &chosen)) << "the click on View's first item chose nothing";
+        EXPECT_EQ(chosen, 7);
+        EXPECT_TRUE(AwaitPixel(below, closed, true)) << "a menu stayed on the screen";
+    }
+
+    const POINT fileTitle = onBar(file);
+    ASSERT_TRUE(Server().Click(fileTitle.x, fileTitle.y));
+    ASSERT_TRUE(AwaitPixel(below, closed, false)) << "File's menu did not open";
+    ASSERT_TRUE(Server().Click(fileTitle.x, fileTitle.y));
+    EXPECT_TRUE(AwaitPixel(below, closed, true)) << "a press on File's title left its menu open";
+    EXPECT_FALSE(window->MenuItemSelected(false).has_value()) << "going along the bar chose an item";
+}
+
 }  // namespace
