@@ -62,7 +62,12 @@ def test_an_option_objects_size_wins_over_the_size_keywords(keywords):
     ((), {"width": 300, "height": 2**31 - 1}, [300, 32767]),
     ((Options("SizeX=2147483648,SizeY=90"),), {}, [32767, 90]),
     ((), {"width": 2**31, "height": 80}, [1200, 80]),
-], ids=["32768", "int max", "float", "inf", "height", "option", "past int"])
+    ((), {"size": (1e10, 80)}, [32767, 80]),
+    ((), {"size": (1e6, 80)}, [32767, 80]),
+    ((), {"size": (math.inf, math.inf)}, [32767, 8192]),
+    ((), {"size": (math.nan, 80)}, [1200, 80]),
+], ids=["32768", "int max", "float", "inf", "height", "option", "past int", "float pair", "million pair",
+        "inf pair", "nan pair"])
 def test_a_window_past_the_size_limit_is_made_at_the_limit(args, keywords, size):
     window = _pycorv.NewWindow("limit", *args, **keywords)
     assert _pycorv.WindowGetWindowSize(window) == size
