@@ -97,6 +97,7 @@ def test_a_window_made_maximized_opens_over_the_desktop():
 
 
 MAXIMIZED_ON_THE_DISPLAY = """
+    import time
     import _pycorv, _corvtest
     window = _pycorv.NewWindow("max", maximize=True, resizeok=True, width=300, height=200, bgcolor=(200, 30, 30))
     hwnd = _corvtest.WindowHandle(window)
@@ -104,12 +105,21 @@ MAXIMIZED_ON_THE_DISPLAY = """
     width, height = _pycorv.WindowGetWindowSize(window)
     far = _corvtest.XClientPoint(hwnd, width - 1, height - 1)
     print("far", *far, "shows", *_corvtest.XScreenPixel(*far), flush=True)
+    # Restore, as a person does: the system-menu button left of the strip over the client area,
+    # then the menu's Restore by its letter.
+    _corvtest.XClick(*_corvtest.XClientPoint(hwnd, 8, -10))
+    for _ in range(25):  # a letter pressed before the menu is up goes to the window: pressed again
+        time.sleep(0.2)
+        _corvtest.XPressKey("r")
+        if _pycorv.WindowGetWindowSize(window) != [width, height]:
+            break
+    print("restored", *_pycorv.WindowGetWindowSize(window), flush=True)
 """
 
 
 def test_a_window_made_maximized_fills_the_screen_of_a_display(x_display):
     # The client area's far corner lies within the frame's width of the screen's corner, and the
-    # screen shows the window's colour there.
+    # screen shows the window's colour there; restored, the window has the size asked for.
     done = x_display.run(MAXIMIZED_ON_THE_DISPLAY, timeout=60)
     assert done.returncode == 0, done.report()
     screen_width, screen_height = (int(n) for n in SCREEN.split("x")[:2])
@@ -117,6 +127,7 @@ def test_a_window_made_maximized_fills_the_screen_of_a_display(x_display):
     x, y, colour = int(words[1]), int(words[2]), [int(n) for n in words[4:7]]
     assert screen_width - 16 <= x < screen_width and screen_height - 16 <= y < screen_height, done.report()
     assert colour == [200, 30, 30], done.report()
+    assert "restored 300 200" in done.stdout.splitlines(), done.report()
 
 
 def test_new_window_parse_failure_and_unknown_keyword():
