@@ -163,7 +163,14 @@ CWindow* MakeTopLevelWindow(int32_t x, int32_t y, int32_t width, int32_t height,
     window->SetPrimaryWindow(!nonPrimary);
     window->SetResizeable(resizable);
     // Taking the sizing frame away keeps the window's rectangle; the drawing area keeps its size.
-    if (window->GetWindowSize() != PackPair(w, h)) window->SetWindowSize(w, h, true);
+    // A window made maximised has the size asked for as its normal size; its drawing area holds
+    // the screen now, so one already on the screen takes the screen's size (a hidden one takes it
+    // when it is shown).
+    if (const HWND hwnd = window->GetWindowHandle(); IsZoomed(hwnd)) {
+        if (IsWindowVisible(hwnd)) window->Maximize();
+    } else if (window->GetWindowSize() != PackPair(w, h)) {
+        window->SetWindowSize(w, h, true);
+    }
     if (directDraw || realTime) window->SetFastUpdate();
     return window;
 }

@@ -23,11 +23,13 @@ bool Flag(const kwTable& table, kwId id) {
     return value != nullptr && *value;
 }
 
-// The engine's window option text of the keywords ("" when they give none).
-void WindowOptionText(const ckw& options, COptionText& text) {
+// The engine's window option text of the keywords ("" when they give none). A top-level window
+// asked to be maximised is made in that state, so it is shown maximised when it is first shown.
+void TopLevelOptionText(const ckw& options, COptionText& text) {
     kwTable table;
     kwTable::Fill(options, table);
     table.WindowOptions(text);
+    if (Flag(table, kwId::Maximize)) text.Append(" maximize,");
 }
 
 CWindow* BindNewWindow(int32_t number, CEngineCore* engine, CCorvane* toolkit, CWinEngineHost* host) {
@@ -55,7 +57,7 @@ CWindow* NewWindowFromText(CWinEngineHost* host, int32_t x, int32_t y, int32_t w
 CWindow* NewWindow(CWinEngineHost* host, int32_t x, int32_t y, int32_t width, int32_t height,
                    const char* title, const ckw& options) {
     COptionText text;
-    WindowOptionText(options, text);
+    TopLevelOptionText(options, text);
     return NewWindowFromText(host, x, y, width, height, title, text.GetText());
 }
 

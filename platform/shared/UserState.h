@@ -68,6 +68,10 @@ std::shared_ptr<CWindowObject> DesktopWindow();
 // (a change of minimised / maximised state).
 BOOL SetWindowPosImpl(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags,
                       bool sizeMessage);
+// A window made with WS_MINIMIZE or WS_MAXIMIZE takes that state as it is made, shown or not: it
+// goes to the state's rectangle with the state's WM_SIZE, and the rectangle asked for becomes its
+// normal one, so a later show keeps the state and a restore comes back to that rectangle.
+void EnterStateAtCreation(HWND hwnd, DWORD state);
 // The frame changed (style, menu bar): the window rectangle stays, the client area follows, with
 // WM_SIZE when `clientChanged`.
 void ReframeWindow(HWND hwnd, bool clientChanged);

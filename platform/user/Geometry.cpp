@@ -207,13 +207,22 @@ RECT EnterState(CWindowObject& w, DWORD state) {
     return w.normalRect;
 }
 
-// Sets the state and moves the window there with the size messages of the new state.
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Sets the state and moves the window there with the size messages of the new state. A window
+// already minimised or maximised is moved only when it is not at its state's rectangle: a window
+// made in a state and shown later is sized then, when its procedure may take a size it refused
+// while the window was being made.
 void ChangeState(HWND hwnd, CWindowObject& w, DWORD state, UINT extraFlags) {
     RECT target;
     {
         std::lock_guard guard(UserLock());
-        if ((w.style & (WS_MINIMIZE | WS_MAXIMIZE)) == state) return;
+        const bool unchanged = (w.style & (WS_MINIMIZE | WS_MAXIMIZE)) == state;
+        if (unchanged && state == 0) return;
         target = EnterState(w, state);
+        if (unchanged && SameRect(target, w.rect)) return;
     }
     SetWindowPosImpl(hwnd, HWND_TOP, target.left, target.top, target.right - target.left,
                      target.bottom - target.top, SWP_NOZORDER | SWP_FRAMECHANGED | extraFlags, true);
@@ -269,6 +278,12 @@ BOOL SetWindowPosImpl(HWND hwnd, HWND insertAfter, int x, int y, int cx, int cy,
     return TRUE;
 }
 
+void EnterStateAtCreation(HWND hwnd, DWORD state) {
+    auto w = CheckWindow(hwnd);
+    if (!w) return;
+    ChangeState(hwnd, *w, state & (WS_MINIMIZE | WS_MAXIMIZE), SWP_NOACTIVATE);
+}
+
 void ReframeWindow(HWND hwnd, bool clientChanged) {
     SetWindowPosImpl(hwnd, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED,
@@ -293,10 +308,12 @@ BOOL ShowWindow(HWND hwnd, int command) {
     if (!w || w->isDesktop) return FALSE;
     bool wasVisible;
     bool topLevel;
+    DWORD state;
     {
         std::lock_guard guard(UserLock());
         wasVisible = (w->style & WS_VISIBLE) != 0;
         topLevel = !w->parent;
+        state = w->style & (WS_MINIMIZE | WS_MAXIMIZE);
     }
     const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
     if (command == SW_HIDE) {
@@ -325,6 +342,9 @@ BOOL ShowWindow(HWND hwnd, int command) {
             ChangeState(hwnd, *w, 0, noActivate | (wasVisible ? 0 : SWP_SHOWWINDOW));
             break;
         default:
+            // Shown in the state it is in: a window made minimised or maximised goes to that state's
+            // rectangle now.
+            if (!wasVisible && state != 0) ChangeState(hwnd, *w, state, noActivate | SWP_SHOWWINDOW);
             break;
     }
     if (!IsWindowVisible(hwnd) || !wasVisible) {

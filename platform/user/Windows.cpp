@@ -304,6 +304,10 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
     CallProcedure(*w, WM_SIZE, SIZE_RESTORED, MAKELPARAM(clientWidth, clientHeight));
     CallProcedure(*w, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
     if (!w->IsAlive()) return nullptr;
+    if (style & (WS_MINIMIZE | WS_MAXIMIZE)) {
+        EnterStateAtCreation(w->hwnd, style);
+        if (!w->IsAlive()) return nullptr;
+    }
     if (style & WS_VISIBLE) {
         int show = (style & WS_MAXIMIZE)   ? SW_SHOWMAXIMIZED
                    : (style & WS_MINIMIZE) ? SW_SHOWMINIMIZED

@@ -1,7 +1,9 @@
 #include "python/module/KeywordArgs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -53,6 +55,17 @@ void AppendDoubleWord(CTextString& out, const char* word, double value) {
     out += word;
     out += "=";
     out.AppendDouble(value);
+}
+
+void AppendPairNumber(CTextString& out, double value) {
+    const int32_t truncated = TruncateToInt(value);
+    CTextString written;
+    written.AppendDouble(value);
+    const char* text = written.GetText();
+    if (std::isfinite(value) && text != nullptr && std::strtoll(text, nullptr, 10) == truncated)
+        out += text;
+    else
+        out.AppendInt(truncated);
 }
 
 void AppendColorWord(CTextString& out, const char* word, const RgbColor& color) {

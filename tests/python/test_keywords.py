@@ -87,6 +87,10 @@ CASES = [
      NO_WARNING),
     ({"resize": (640.5, 480.9)}, ",SizeX =640.5,SizeY=480.9,",
      [("Size", (640, 480)), ("Width", 640), ("Height", 480)], NO_WARNING),
+    # floats whose own text the integer readers would take for another number: written truncated
+    ({"size": (1e10, 1e-5)}, ",SizeX =2147483647,SizeY=0,",
+     [("Size", (2147483647, 0)), ("Width", 2147483647), ("Height", 0)], NO_WARNING),
+    ({"at": (float("nan"), -99999.97)}, ",LocX=0,LocY=-99999,", [("At", (0, -99999))], NO_WARNING),
     ({"x": 10}, ",LocX=10,,", [], NO_WARNING),
     ({"y": 20}, ",LocY=20,,", [], NO_WARNING),
     ({"x": 10, "y": 20.5}, ",LocX=10,LocY=20,,", [("At", (10, 20))], NO_WARNING),

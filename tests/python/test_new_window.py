@@ -11,6 +11,7 @@ import pytest
 
 from pycorv_standin import Options
 from windows import attribute_warnings
+from xdisplay import SCREEN, x_display  # noqa: F401  (the fixture)
 
 import _corvtest
 import _pycorv
@@ -61,7 +62,12 @@ def test_an_option_objects_size_wins_over_the_size_keywords(keywords):
     ((), {"width": 300, "height": 2**31 - 1}, [300, 32767]),
     ((Options("SizeX=2147483648,SizeY=90"),), {}, [32767, 90]),
     ((), {"width": 2**31, "height": 80}, [1200, 80]),
-], ids=["32768", "int max", "float", "inf", "height", "option", "past int"])
+    ((), {"size": (1e10, 80)}, [32767, 80]),
+    ((), {"size": (1e6, 80)}, [32767, 80]),
+    ((), {"size": (math.inf, math.inf)}, [32767, 8192]),
+    ((), {"size": (math.nan, 80)}, [1200, 80]),
+], ids=["32768", "int max", "float", "inf", "height", "option", "past int", "float pair", "million pair",
+        "inf pair", "nan pair"])
 def test_a_window_past_the_size_limit_is_made_at_the_limit(args, keywords, size):
     window = _pycorv.NewWindow("limit", *args, **keywords)
     assert _pycorv.WindowGetWindowSize(window) == size
@@ -78,6 +84,50 @@ def test_new_window_fullscreen_covers_the_desktop():
     desktop_width = p["x"] + p["outerWidth"] + 10
     assert s["width"] == desktop_width
     assert p["visible"]
+
+
+def test_a_window_made_maximized_opens_over_the_desktop():
+    desktop = state(_pycorv.NewWindow("full", fullscreen=True))
+    window = _pycorv.NewWindow("max", maximize=True, resizeok=True, width=300, height=200)
+    s = state(window)
+    assert (s["x"], s["y"], s["outerWidth"]) == (0, 0, desktop["width"])
+    assert s["visible"]
+    assert _pycorv.WindowGetWindowSize(window) == [s["width"], s["height"]]
+    assert s["width"] > 300 and s["height"] > 200
+
+
+MAXIMIZED_ON_THE_DISPLAY = """
+    import time
+    import _pycorv, _corvtest
+    window = _pycorv.NewWindow("max", maximize=True, resizeok=True, width=300, height=200, bgcolor=(200, 30, 30))
+    hwnd = _corvtest.WindowHandle(window)
+    _corvtest.XFlush(hwnd)
+    width, height = _pycorv.WindowGetWindowSize(window)
+    far = _corvtest.XClientPoint(hwnd, width - 1, height - 1)
+    print("far", *far, "shows", *_corvtest.XScreenPixel(*far), flush=True)
+    # Restore, as a person does: the system-menu button left of the strip over the client area,
+    # then the menu's Restore by its letter.
+    _corvtest.XClick(*_corvtest.XClientPoint(hwnd, 8, -10))
+    for _ in range(25):  # a letter pressed before the menu is up goes to the window: pressed again
+        time.sleep(0.2)
+        _corvtest.XPressKey("r")
+        if _pycorv.WindowGetWindowSize(window) != [width, height]:
+            break
+    print("restored", *_pycorv.WindowGetWindowSize(window), flush=True)
+"""
+
+
+def test_a_window_made_maximized_fills_the_screen_of_a_display(x_display):
+    # The client area's far corner lies within the frame's width of the screen's corner, and the
+    # screen shows the window's colour there; restored, the window has the size asked for.
+    done = x_display.run(MAXIMIZED_ON_THE_DISPLAY, timeout=60)
+    assert done.returncode == 0, done.report()
+    screen_width, screen_height = (int(n) for n in SCREEN.split("x")[:2])
+    words = next(line.split() for line in done.stdout.splitlines() if line.startswith("far "))
+    x, y, colour = int(words[1]), int(words[2]), [int(n) for n in words[4:7]]
+    assert screen_width - 16 <= x < screen_width and screen_height - 16 <= y < screen_height, done.report()
+    assert colour == [200, 30, 30], done.report()
+    assert "restored 300 200" in done.stdout.splitlines(), done.report()
 
 
 def test_new_window_parse_failure_and_unknown_keyword():

@@ -44,6 +44,10 @@ std::string NormaliseKey(const char* key);
 void AppendQuoted(CTextString& out, const char* word, const char* text);
 void AppendIntWord(CTextString& out, const char* word, int32_t value);
 void AppendDoubleWord(CTextString& out, const char* word, double value);
+// A number of a float pair (a size or a place) as the option text's integer readers take it back:
+// its own text where that reads as the number truncated toward zero, else the truncated number
+// itself (an exponent, an infinity, a NaN or a last digit rounded up would read as another number).
+void AppendPairNumber(CTextString& out, double value);
 // The colour as "word=\xBBGGRR " (the packed colour the option readers take).
 void AppendColorWord(CTextString& out, const char* word, const RgbColor& color);
 // Whether a placement name is in the table (normalised as the placement look-ups do).
@@ -395,9 +399,9 @@ private:
             text += second;
             text.AppendInt(y);
         } else {
-            text.AppendDouble(pair.dx);
+            AppendPairNumber(text, pair.dx);
             text += second;
-            text.AppendDouble(pair.dy);
+            AppendPairNumber(text, pair.dy);
             x = TruncateToInt(pair.dx);
             y = TruncateToInt(pair.dy);
         }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "platform/user/WindowTestSupport.h"
@@ -154,6 +155,82 @@ TEST_F(Geometry, ShowStatesSendTheirSizeMessages) {
     ShowWindow(hwnd, SW_HIDE);
     EXPECT_FALSE(IsWindowVisible(child));  // visible only with every ancestor
     EXPECT_EQ(Log().Of(hwnd, WM_SHOWWINDOW).back().wParam, static_cast<WPARAM>(FALSE));
+}
+
+// A window made maximised or minimised is in that state from the start, shown or not: a show keeps
+// it, and a restore brings back the rectangle the window was made with.
+TEST_F(Geometry, WindowsMadeInAStateStartInIt) {
+    using Rect = std::tuple<LONG, LONG, LONG, LONG>;
+    struct Case {
+        DWORD state;
+        WPARAM sizeKind;
+        Rect rect;  // left, top, right, bottom
+    };
+    const LONG screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    const Case cases[] = {
+        {WS_MAXIMIZE, SIZE_MAXIMIZED, {0, 0, screenWidth, screenHeight}},
+        {WS_MINIMIZE, SIZE_MINIMIZED, {-32000, -32000, -32000 + 160, -32000 + 28}},
+    };
+    for (const Case& c : cases) {
+        for (DWORD shown : {0u, WS_VISIBLE}) {
+            SCOPED_TRACE(testing::Message() << "state " << std::hex << c.state << " shown " << shown);
+            Log().Clear();
+            HWND hwnd = Make(WS_OVERLAPPEDWINDOW | c.state | shown, 100, 120, 300, 200);
+            const auto inState = [&] {
+                return (c.state == WS_MAXIMIZE ? IsZoomed(hwnd) : IsIconic(hwnd)) != 0;
+            };
+            const auto rect = [&] {
+                RECT r{};
+                GetWindowRect(hwnd, &r);
+                return Rect{r.left, r.top, r.right, r.bottom};
+            };
+            EXPECT_TRUE(inState());
+            EXPECT_EQ(rect(), c.rect);
+            auto sizes = Log().Of(hwnd, WM_SIZE);
+            ASSERT_FALSE(sizes.empty());
+            EXPECT_EQ(sizes.back().wParam, c.sizeKind);
+
+            ShowWindow(hwnd, SW_SHOW);
+            EXPECT_TRUE(IsWindowVisible(hwnd));
+            EXPECT_TRUE(inState());
+            EXPECT_EQ(rect(), c.rect);
+
+            ShowWindow(hwnd, SW_RESTORE);
+            EXPECT_FALSE(IsZoomed(hwnd) || IsIconic(hwnd));
+            EXPECT_EQ(rect(), (Rect{100, 120, 400, 320}));
+        }
+    }
+}
+
+// A window made maximised whose procedure refused the maximised size while it was made (as an
+// engine window refuses a size beyond its drawing area) takes that size when it is shown.
+TEST_F(Geometry, AWindowMadeMaximisedIsSizedWhenShown) {
+    bool refuse = true;
+    Answers() = [&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+        if (message == WM_WINDOWPOSCHANGING && refuse)
+            reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOSIZE | SWP_NOMOVE;
+        return std::nullopt;
+    };
+    HWND hwnd = Make(WS_OVERLAPPEDWINDOW | WS_MAXIMIZE, 100, 120, 300, 200);
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    EXPECT_TRUE(IsZoomed(hwnd));
+    EXPECT_EQ(r.right - r.left, 300);
+    refuse = false;
+    Log().Clear();
+    ShowWindow(hwnd, SW_SHOW);
+    GetWindowRect(hwnd, &r);
+    EXPECT_TRUE(IsZoomed(hwnd));
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.right - r.left, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(r.bottom - r.top, GetSystemMetrics(SM_CYSCREEN));
+    auto sizes = Log().Of(hwnd, WM_SIZE);
+    ASSERT_FALSE(sizes.empty());
+    EXPECT_EQ(sizes.back().wParam, SIZE_MAXIMIZED);
+    // Shown again in the same state at the same place: no more size messages.
+    Log().Clear();
+    ShowWindow(hwnd, SW_SHOWMAXIMIZED);
+    EXPECT_TRUE(Log().Of(hwnd, WM_SIZE).empty());
 }
 
 TEST_F(Geometry, StyleChangesReframeKeepingTheWindowRect) {

@@ -311,6 +311,53 @@ TEST_F(Geometry, MaximizeZoomsTheWindow) {
     EXPECT_NE(Info(w).style & WS_MAXIMIZE, 0u);
 }
 
+// A window asked to be maximised, by the keyword or by the option word, shown at once or later,
+// opens at the screen's size; the system menu's Restore brings the size asked for and its Maximize
+// the screen's size again.
+TEST_F(Geometry, AWindowMadeMaximizedOpensAtTheScreensSize) {
+    struct Case {
+        const char* name;
+        ckw ask;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"keyword", kw::Maximize(true), false},
+        {"option word", kw::Opts("maximize"), false},
+        {"keyword, shown later", kw::Maximize(true), true},
+    };
+    const LONG screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ckwList<4> options;
+        options.Add(kw::ResizeOk(true)).Add(kw::Hidden(c.hidden)).Add(c.ask);
+        CWindow* w = CCorvane::NewWindow(60, 70, 300, 200, options.Head());
+        ASSERT_TRUE(w->isValid());
+        Track(w);
+        const HWND hwnd = w->GetWindowHandle();
+        if (c.hidden) {
+            EXPECT_FALSE(IsWindowVisible(hwnd));
+            ASSERT_TRUE(w->Show(true));
+        }
+        const auto atScreenSize = [&] {
+            const RECT r = Info(w).window;
+            return IsZoomed(hwnd) && r.left == 0 && r.top == 0 && r.right == screenWidth &&
+                   r.bottom == screenHeight;
+        };
+        EXPECT_TRUE(atScreenSize());
+        const SIZE maximised = Size(w->GetWindowSize());
+        EXPECT_GT(maximised.cx, 300);
+        EXPECT_GT(maximised.cy, 200);
+
+        ASSERT_TRUE(CTestDriver::ChooseSystemMenuItem(hwnd, SC_RESTORE));
+        EXPECT_FALSE(IsZoomed(hwnd));
+        EXPECT_EQ(w->GetWindowSize(), PackPair(300, 200));
+        EXPECT_EQ(w->GetWindowPos(), PackPair(60, 70));
+        ASSERT_TRUE(CTestDriver::ChooseSystemMenuItem(hwnd, SC_MAXIMIZE));
+        EXPECT_TRUE(atScreenSize());
+        EXPECT_EQ(w->GetWindowSize(), PackPair(maximised.cx, maximised.cy));
+    }
+}
+
 TEST_F(Geometry, AnUnusableWindowAnswersZeroAndFalse) {
     CWindow& empty = EmptyWindow();
     EXPECT_EQ(empty.GetWindowSize(), PackedPair{});
