@@ -855,6 +855,7 @@ CONSOLE_TAGS = """
 import sys
 corv.ConsoleWrite('A{nosuch}abc}def}XYZ\\n')
 corv.ConsoleWrite('B{nosuch}' + 'x' * 34 + 'shown\\n')
+corv.ConsoleWrite('{{a}}\\n')
 sys.stdout.flush()
 print()
 """
@@ -1061,8 +1062,8 @@ CLAIMS = [
     ("a combo box without a marked item starts with item 0",
      lambda: corv.ComboboxGetSelection(corv.WindowNewCombobox(new_window("combo"), 10, 10, "a\nb")), 0),
     ("menu paths ignore the case of ASCII letters only", menu_path_case, [5002, 5001, "not found"]),
-    ("an unknown console tag swallows the text until its name is 40 characters long",
-     lambda: printed_lines(CONSOLE_TAGS), ["ABshown"]),
+    ("an unknown console tag swallows the text until its name is 40 characters long; }} writes two",
+     lambda: printed_lines(CONSOLE_TAGS), ["ABshown", "{a}}"]),
     ("Ctrl+C in an input box ends the program with the break message and status 255", ctrl_c_in_an_input_box,
      (255, True, False)),
     ("a slider bound to a list prints its two lines before and after each event wait",
