@@ -744,6 +744,15 @@ def typed_into(**keywords):
     return corv.InputBoxGetText(box)
 
 
+def ink_sides(**keywords):
+    """Whether the left and the right half of a 100-pixel input box holding "18" have dark ink."""
+    box = corv.WindowNewInputBox(black_window(), 10, 10, 100, 0, "18", **keywords)
+    _corvtest.WaitIdle()
+    handle = _corvtest.ControlHandle(box)
+    dark = [x for x in range(2, 98) for y in range(3, 15) if sum(_corvtest.WindowPixel(handle, x, y)) < 200]
+    return any(x < 50 for x in dark), any(x >= 50 for x in dark)
+
+
 def input_box_defaults():
     window = black_window()
     return [corv.InputBoxGetText(corv.WindowNewInputBox(window, 10, 10 + 30 * i, 100, default=value))
@@ -1045,6 +1054,8 @@ CLAIMS = [
      region_drawn_only_by_autodraw, ((0, 0, 0), (255, 0, 0), [160, 60], (255, 0, 0), (0, 0, 0))),
     ("typed text stops at an input box's width unless autohscroll", lambda: (typed_into(), typed_into(opts="autohscroll")),
      ("abcdefgh", "abcdefghijklmnopqrstuvwxyz")),
+    ("a numbersonly input box right-aligns its text", lambda: (ink_sides(), ink_sides(numbersonly=True)),
+     ((True, False), (False, True))),
     ("a number as an input box's default= is written with 8 decimals", input_box_defaults,
      ["30.00000000", "2.50000000", "30"]),
     ("Delete, Home, End and the arrows raise no event; Backspace and typed characters do", keys_that_raise_events,
