@@ -338,7 +338,8 @@ class Opt:
 
 def combo_title_cell():
     box = corv.WindowNewCombobox(new_window("combo"), 10, 80, "a\nb", Opt('titlecell="Pick one",Width=120'))
-    return _corvtest.ComboboxCue(box), _corvtest.HandleRect(_corvtest.ControlHandle(box))[2]
+    return (_corvtest.ComboboxCue(box), _corvtest.HandleRect(_corvtest.ControlHandle(box))[2],
+            corv.ComboboxGetSelection(box))
 
 
 def sizes_past_the_limit():
@@ -997,7 +998,8 @@ CLAIMS = [
     ("headless dialogs print their caption and whole message", headless_dialog_notes,
      ["About: First line", "Second line", "Ask: Keep going?"]),
     ("WindowExitButton on a closed window: 0 at once", exit_button_on_a_closed_window, (0, int)),
-    ("an option object gives a combo box its title cell and width", combo_title_cell, ("Pick one", 120)),
+    ("an option object gives a combo box its title cell and width; it then starts with none selected",
+     combo_title_cell, ("Pick one", 120, -1)),
     ("a path with a NUL raises ValueError", nul_path, "embedded null byte"),
     ("a window past the size limit is made at it; a resize past it is refused", sizes_past_the_limit,
      ([32767, 80], False)),
