@@ -338,7 +338,8 @@ class Opt:
 
 def combo_title_cell():
     box = corv.WindowNewCombobox(new_window("combo"), 10, 80, "a\nb", Opt('titlecell="Pick one",Width=120'))
-    return _corvtest.ComboboxCue(box), _corvtest.HandleRect(_corvtest.ControlHandle(box))[2]
+    return (_corvtest.ComboboxCue(box), _corvtest.HandleRect(_corvtest.ControlHandle(box))[2],
+            corv.ComboboxGetSelection(box))
 
 
 def sizes_past_the_limit():
@@ -481,6 +482,452 @@ def rectangle_edges(x, y, fast=False):
     return [_corvtest.Pixel(window, column, 20)[0] for column in (9, 10, 11, 29, 30)]
 
 
+
+# ---- Non-numbers, points and point counts ----
+
+def raises_for_a_str(call):
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", AttributeError)
+        try:
+            call()
+        except AttributeError:
+            return True
+    return False
+
+
+def which_calls_raise_for_a_str():
+    """(the calls that raised for "x" in a number's place, the calls that read it and went on)."""
+    window = new_window("strs")
+    slider = corv.WindowNewSlider(window, "S", 10, 100, 100)
+    box = corv.WindowNewInputBox(window, 10, 150, 50)
+    x = "x"
+    calls = {
+        "WindowDrawCircle": lambda: corv.WindowDrawCircle(window, x, 10, 10, "red", False),
+        "WindowWriteXY": lambda: corv.WindowWriteXY(window, x, 1, "t"),
+        "WindowNewButton": lambda: corv.WindowNewButton(window, "b", x, 1),
+        "WindowDrawLineFast": lambda: corv.WindowDrawLineFast(window, x, 1, 2, 3, "red", 1),
+        "DrawSetDrawOpacity": lambda: corv.DrawSetDrawOpacity(window, x),
+        "DrawRotateTransform": lambda: corv.DrawRotateTransform(window, x),
+        "WindowClipWindow": lambda: corv.WindowClipWindow(window, x, 1, 2, 3),
+        "FromHSL": lambda: corv.FromHSL(x),
+        "SliderSetPosf": lambda: corv.SliderSetPosf(slider, x),
+        "SetWinTimerUpdateMs": lambda: corv.SetWinTimerUpdateMs(x),
+        "WindowSetWritePos": lambda: corv.WindowSetWritePos(window, x, x),
+        "WindowSetWriteIndent": lambda: corv.WindowSetWriteIndent(window, x),
+        "WindowSetWritePadding": lambda: corv.WindowSetWritePadding(window, x),
+        "WindowSetPenSize": lambda: corv.WindowSetPenSize(window, x),
+        "WindowDrawGrid": lambda: corv.WindowDrawGrid(window, x),
+        "WindowDrawPolygon": lambda: corv.WindowDrawPolygon(window, [(1, 1), (20, 1), (10, 20)], "red", x),
+        "WindowDrawEllipseFast": lambda: corv.WindowDrawEllipseFast(window, x, x, x, x, "red", None, 1, False),
+        "WindowTextWidget": lambda: corv.WindowTextWidget(window, x, x, "t", x, x),
+        "WindowTransformBitmap": lambda: corv.WindowTransformBitmap(window, x, x, PICTURE, x, x, False),
+        "WindowNewSlider": lambda: corv.WindowNewSlider(window, "S", 10, 10, x),
+        "WindowNewInputBox": lambda: corv.WindowNewInputBox(window, 10, 10, x, x),
+        "SliderSetPos": lambda: corv.SliderSetPos(slider, x),
+        "InputBoxSetMin": lambda: corv.InputBoxSetMin(box, x),
+    }
+    raised = [name for name, call in calls.items() if raises_for_a_str(call)]
+    return raised, [name for name in calls if name not in raised]
+
+
+def ink(window, threshold=128):
+    """The points whose red is above the threshold."""
+    corv.WindowUpdate(window)
+    width, height, data = _corvtest.Pixels(window)
+    return [(x, y) for y in range(height) for x in range(width) if data[(y * width + x) * 3] > threshold]
+
+
+def non_numbers_read_as_defaults():
+    """What a non-number becomes: the write place, a pen, a grid spacing, the polygon kind, the Fast
+    ellipse's place, a slider's and an input box's width, a combo box's selection."""
+    window = black_window(width=200, height=200)
+    corv.WindowSetWritePos(window, "10", 20)
+    cursor = _corvtest.WindowState(window)["cursor"]
+    corv.WindowSetPenSize(window, 5)
+    corv.WindowSetPenSize(window, "x")
+    corv.WindowDrawLine(window, 20, 100, 180, 100, "white")
+    pen = len({y for x, y in ink(window) if x == 100})
+    grid_window = black_window(width=200, height=200)
+    corv.WindowDrawGrid(grid_window, "x")
+    grid = sorted({x for x, y in ink(grid_window, 20) if y == 13})
+    kind_window = black_window(width=200, height=200)
+    corv.WindowDrawPolygon(kind_window, [(20, 20), (180, 20), (100, 180)], "white", "x")
+    outline_only = drawn_at(kind_window, 100, 60) == (0, 0, 0)
+    fast_window = black_window(width=200, height=200)
+    corv.WindowDrawEllipseFast(fast_window, "x", "y", 10, 10, "white", None, 1, False)
+    around_origin = max(max(point) for point in ink(fast_window)) <= 10
+    slider = corv.WindowNewSlider(window, "S", 10, 10, "x")
+    box = corv.WindowNewInputBox(window, 10, 100, "x")
+    widths = [_corvtest.HandleRect(_corvtest.ControlHandle(control))[2] for control in (slider, box)]
+    combo = corv.WindowNewCombobox(window, 10, 150, "a\nb\nc")
+    corv.ComboboxSetSelection(combo, 2)
+    corv.ComboboxSetSelection(combo, "x")
+    return cursor, pen, grid, outline_only, around_origin, widths, corv.ComboboxGetSelection(combo)
+
+
+def transform_with_non_numbers():
+    """A 20-pixel white square drawn by WindowTransformBitmap with "x" for its angle and zoom."""
+    window = black_window(width=200, height=200)
+    corv.WindowTransformBitmap(window, 100, 100, np.full((20, 20, 3), 255, np.uint8), "x", "x", False)
+    points = ink(window)
+    return min(points), max(points), len(points)
+
+
+def points_read():
+    """(a str item counts as 0, a third item is ignored, a 1-item point raises, the Fast triangle
+    refuses a str item, the Fast quadrangle takes a bad fourth point as (0, 0))."""
+    def shape(call):
+        window = black_window(width=200, height=200)
+        try:
+            call(window)
+        except AttributeError:
+            return "raises"
+        return drawn_at(window, 5, 100)[0] > 0, drawn_at(window, 140, 100)[0] > 0
+    return [shape(lambda w: corv.WindowDrawTriangle(w, ("x", 100), (150, 60), (150, 140), "white", False)),
+            shape(lambda w: corv.WindowDrawTriangle(w, (0, 100, 7), (150, 60), (150, 140), "white", False)),
+            shape(lambda w: corv.WindowDrawTriangle(w, (0,), (150, 60), (150, 140), "white", False)),
+            shape(lambda w: corv.WindowDrawFilledTriangleFast(w, ("x", 100), (150, 60), (150, 140), "white",
+                                                              None, 1)),
+            shape(lambda w: corv.WindowDrawQuadrangleFast(w, (150, 60), (150, 140), (0, 200), None, "white",
+                                                          None, 1, False))]
+
+
+def ring(count):
+    return [(100 + 80 * np.cos(2 * np.pi * i / count), 100 + 80 * np.sin(2 * np.pi * i / count))
+            for i in range(count)]
+
+
+def polygon_drawn(kind, count):
+    """(result, warnings, whether the middle of the filled ring was drawn)."""
+    window = black_window(width=200, height=200)
+    points = ring(count)
+    result, said = attribute_warnings(lambda: corv.WindowDrawPolygon(window, points, "white", kind))
+    return result, said, drawn_at(window, 100, 100) == (255, 255, 255)
+
+
+def cls_unknown_second_colour():
+    window = black_window(height=100)
+    result, said = attribute_warnings(lambda: corv.WindowCls(window, "red", "nosuchcolour"))
+    cleared = drawn_at(window, 5, 2), drawn_at(window, 5, 97)
+    _, said_first = attribute_warnings(lambda: corv.WindowCls(window, "nosuchcolour"))
+    return result, said, cleared, len(said_first), drawn_at(window, 5, 2)
+
+
+def one_byte_arrays():
+    """The pixel shown for arrays of 1-byte types: bool True is 1, int8 -56 is the byte 200."""
+    shown = []
+    for array in (np.ones((20, 20, 3), np.bool_), np.full((20, 20, 3), -56, np.int8)):
+        window = black_window()
+        corv.WindowDisplayBitmapR(window, array)
+        shown.append(drawn_at(window, 5, 5))
+    return shown
+
+
+def short_line_segments():
+    window = black_window()
+    return [corv.WindowDrawLineSegments(window, rows, None, 0, 1, "white")
+            for rows in (np.zeros((1, 2)), np.zeros((0, 2)), np.zeros((2, 2)))]
+
+
+def colour_required():
+    """The colour of WindowDrawLineTo and WindowDrawPixel, and WindowDrawVector's last two arguments,
+    may not be left out."""
+    window = new_window("required")
+    calls = [lambda: corv.WindowDrawLineTo(window, 10, 10), lambda: corv.WindowDrawPixel(window, 10, 10),
+             lambda: corv.WindowDrawVector(window, 1, 1, 50, 50)]
+    given = [corv.WindowDrawLineTo(window, 10, 10, "red"), corv.WindowDrawPixel(window, 10, 10, "red"),
+             corv.WindowDrawVector(window, 1, 1, 50, 50, 3, "red")]
+    return [raises_for_a_str(call) for call in calls], given
+
+
+# ---- Dialogs and Canceled ----
+
+OK, CANCEL = 0, 1
+
+
+def canceled_after(answers, call, start):
+    """Canceled() after a call, with the flag set (start True) or cleared before it."""
+    _corvtest.ResetDialogs()
+    _corvtest.ScriptDialogAnswers([("1", CANCEL if start else OK)] + answers)
+    corv.GetInteger("set the flag")
+    result = call()
+    _corvtest.ResetDialogs()
+    return result, corv.Canceled()
+
+
+def dialogs_that_leave_canceled():
+    window = new_window("dialogs")
+    rows = []
+    for start in (True, False):
+        rows += [canceled_after([("5", OK) if start else ("5", CANCEL)],
+                                lambda: corv.WindowGetInteger(window, "n?", default=3), start),
+                 canceled_after([("2.5", OK) if start else ("2.5", CANCEL)],
+                                lambda: corv.WindowGetFloat(window, "f?", default=1.5), start),
+                 canceled_after([OK], lambda: corv.YesNoWindow("Go on?"), start),
+                 canceled_after([OK], lambda: corv.InfoWindow("Done"), start)]
+    return rows
+
+
+def yes_no_cancel_closed():
+    return [canceled_after([None], lambda: corv.YesNoCancelWindow("Save?"), start) for start in (True, False)]
+
+
+def get_integer_str_default():
+    _corvtest.ResetDialogs()
+    _corvtest.ScriptDialogAnswers([OK])
+    with_str = corv.GetInteger("n?", default="7")
+    _corvtest.ScriptDialogAnswers([OK])
+    with_int = corv.GetInteger("n?", default=7)
+    entries = [d["entry"] for d in _corvtest.Dialogs()]
+    _corvtest.ResetDialogs()
+    return with_str, with_int, entries[0], entries[-1]
+
+
+def please_wait_buttons():
+    """The Cancel buttons of please-wait windows made three ways, and what closing one gives."""
+    seen = []
+    for keywords in ({}, {"nocancel": True}, {"cancelok": True}):
+        _corvtest.ResetDialogs()
+        corv.PleaseWaitWindow("Working", progressbar=True, **keywords)
+        seen.append([item["button"] for item in _corvtest.Dialogs()[-1]["items"] if item["button"] == CANCEL])
+        if keywords.get("cancelok"):
+            _corvtest.PressCloseHandle(_corvtest.PleaseWait()["window"])
+            _corvtest.WaitIdle()
+            seen.append((corv.PleaseWaitCanceled(), corv.Canceled()))
+        corv.ClosePleaseWait()
+    _corvtest.ResetDialogs()
+    return seen
+
+
+# ---- Mouse regions ----
+
+def region_drawn_only_by_autodraw():
+    """The middle of an entry before and after MouseRegionAutoDraw, and after a drag moved it."""
+    window = black_window()
+    region = corv.WindowGetMouseRegion(window, autodraw="circle;color=red")
+    corv.MouseRegionAddPoint(region, 60, 60, 12, 12, True)
+    corv.WindowUpdate(window)
+    before = drawn_at(window, 60, 60)
+    corv.MouseRegionAutoDraw(region, None)
+    drawn = drawn_at(window, 60, 60)
+    hwnd = _corvtest.WindowHandle(window)
+    _corvtest.MoveMouseTo(hwnd, 60, 60)
+    _corvtest.MouseDown(0)
+    _corvtest.WaitIdle()
+    corv.MouseRegionUpdatePoints(region, 0)
+    for x in range(60, 161, 20):
+        _corvtest.MoveMouseTo(hwnd, x, 60)
+        _corvtest.WaitIdle()
+        corv.MouseRegionUpdatePoints(region, 0)
+    _corvtest.MouseUp(0)
+    _corvtest.WaitIdle()
+    corv.MouseRegionUpdatePoints(region, 0)
+    moved = corv.MouseRegionGetPoint(region, 0)[1:3]
+    return before, drawn, moved, drawn_at(window, 60, 60), drawn_at(window, 160, 60)
+
+
+# ---- Input boxes and buttons ----
+
+VK_BACK, VK_TAB, VK_RETURN, VK_ESCAPE, VK_SPACE = 0x08, 0x09, 0x0D, 0x1B, 0x20
+VK_END, VK_HOME, VK_LEFT, VK_DELETE = 0x23, 0x24, 0x25, 0x2E
+
+
+def focus(control):
+    _corvtest.Click(_corvtest.ControlHandle(control), 5, 5)
+    _corvtest.WaitIdle()
+
+
+def typed_into(**keywords):
+    box = corv.WindowNewInputBox(black_window(), 10, 10, 60, **keywords)
+    focus(box)
+    _corvtest.TypeText("abcdefghijklmnopqrstuvwxyz")
+    _corvtest.WaitIdle()
+    return corv.InputBoxGetText(box)
+
+
+def ink_sides(**keywords):
+    """Whether the left and the right half of a 100-pixel input box holding "18" have dark ink."""
+    box = corv.WindowNewInputBox(black_window(), 10, 10, 100, 0, "18", **keywords)
+    _corvtest.WaitIdle()
+    handle = _corvtest.ControlHandle(box)
+    dark = [x for x in range(2, 98) for y in range(3, 15) if sum(_corvtest.WindowPixel(handle, x, y)) < 200]
+    return any(x < 50 for x in dark), any(x >= 50 for x in dark)
+
+
+def input_box_defaults():
+    window = black_window()
+    return [corv.InputBoxGetText(corv.WindowNewInputBox(window, 10, 10 + 30 * i, 100, default=value))
+            for i, value in enumerate((30, 2.5, "30"))]
+
+
+def keys_that_raise_events():
+    """Whether an event is pending after each key in a box holding "hello", and the text after it."""
+    window = black_window()
+    box = corv.WindowNewInputBox(window, 10, 10, 150, 0, "hello")
+    focus(box)
+    seen = []
+    for key in (VK_DELETE, VK_HOME, VK_END, VK_LEFT, VK_BACK):
+        corv.EventPending()
+        _corvtest.PressKey(key)
+        _corvtest.WaitIdle()
+        seen.append((corv.EventPending(), corv.InputBoxGetText(box)))
+    corv.EventPending()
+    _corvtest.TypeText("z")
+    _corvtest.WaitIdle()
+    seen.append((corv.EventPending(), corv.InputBoxGetText(box)))
+    return seen
+
+
+def escape_then_return():
+    """Escape empties a box; Return in the empty box shows the "Entry Blank" box."""
+    box = corv.WindowNewInputBox(black_window(), 10, 10, 150, 0, "hello")
+    focus(box)
+    _corvtest.ResetMessageBoxes()
+    _corvtest.PressKey(VK_ESCAPE)
+    _corvtest.WaitIdle()
+    emptied = corv.InputBoxGetText(box)
+    _corvtest.PressKey(VK_RETURN)
+    _corvtest.WaitIdle()
+    shown = [title for title, *_ in _corvtest.MessageBoxes()]
+    _corvtest.ResetMessageBoxes()
+    return emptied, shown
+
+
+def button_looks():
+    """(the default button's colour with bgcolor="red", the Style=Windows button's, the heights of
+    the two with font="Arial,30")."""
+    window = black_window(width=400, height=300)
+    plain = corv.WindowNewButton(window, "Plain", 10, 10, bgcolor="red")
+    styled = corv.WindowNewButton(window, "Win", 10, 60, bgcolor="red", opts="Style=Windows")
+    big = corv.WindowNewButton(window, "Big", 10, 110, font="Arial,30")
+    big_styled = corv.WindowNewButton(window, "Big", 150, 110, font="Arial,30", opts="Style=Windows")
+    _corvtest.WaitIdle()
+    colours = [_corvtest.WindowPixel(_corvtest.ControlHandle(b), 4, 12) for b in (plain, styled)]
+    heights = [_corvtest.HandleRect(_corvtest.ControlHandle(b))[3] for b in (big, big_styled)]
+    return colours[0] == (255, 0, 0), colours[1] == (255, 0, 0), heights[0] == 25, heights[1] > 40
+
+
+def button_keys():
+    """(pressed, released) after Space and after Return on a focused button, then whether Tab and
+    Space pressed the next button."""
+    window = black_window()
+    first = corv.WindowNewButton(window, "First", 10, 10)
+    second = corv.WindowNewButton(window, "Second", 10, 60)
+    focus(first)
+    corv.ButtonPressed(first)
+    corv.ButtonUnpressed(first)
+    seen = []
+    for key in (VK_SPACE, VK_RETURN):
+        _corvtest.PressKey(key)
+        _corvtest.WaitIdle()
+        seen.append((corv.ButtonPressed(first), corv.ButtonUnpressed(first)))
+    _corvtest.PressKey(VK_TAB)
+    _corvtest.PressKey(VK_SPACE)
+    _corvtest.WaitIdle()
+    seen.append(corv.ButtonPressed(second))
+    return seen
+
+
+# ---- Windows, text widgets, menus ----
+
+def canvas_below_the_corner():
+    window = corv.NewWindow("placed", width=300, height=200, at=(100, 100))
+    button = corv.WindowNewButton(window, "B", 0, 0)
+    return _corvtest.HandleRect(_corvtest.ControlHandle(button))[:2]
+
+
+def text_widget_rows():
+    """The first and last rows with ink in a 60-pixel text widget of four lines of Arial 20: the first
+    line in the middle, the others below it down to the bottom."""
+    window = black_window()
+    widget = corv.WindowTextWidget(window, 10, 100, "AAAA\nBBBB\nCCCC\nDDDD", 200, 60, font="Arial,20")
+    _corvtest.WaitIdle()
+    handle = _corvtest.ControlHandle(widget)
+    rows = [y for y in range(60) if any(sum(_corvtest.WindowPixel(handle, x, y)) > 300 for x in range(0, 200, 2))]
+    return 15 <= rows[0] <= 25, rows[-1] >= 55
+
+
+def menu_path_case():
+    window = new_window("menu")
+    corv.WindowCreateMenuString(window, "Fichier[Énregistrer,Ouvrir]")
+    found = []
+    for path in ("FICHIER:OUVRIR", "fichier:Énregistrer", "fichier:énregistrer"):
+        try:
+            found.append(corv.WindowGetMenuItemID(window, path))
+        except AttributeError:
+            found.append("not found")
+    return found
+
+
+# ---- Programs of their own ----
+
+CONSOLE_TAGS = """
+import sys
+corv.ConsoleWrite('A{nosuch}abc}def}XYZ\\n')
+corv.ConsoleWrite('B{nosuch}' + 'x' * 34 + 'shown\\n')
+corv.ConsoleWrite('{{a}}\\n')
+sys.stdout.flush()
+print()
+"""
+
+CTRL_C_IN_A_BOX = """
+import _pycorv as corv, _corvtest
+window = corv.NewWindow("box", width=300, height=200)
+box = corv.WindowNewInputBox(window, 10, 10, 100, 0, "text")
+_corvtest.Click(_corvtest.ControlHandle(box), 5, 5)
+_corvtest.WaitIdle()
+_corvtest.PressCtrl("C")
+_corvtest.WaitIdle()
+print("still running")
+"""
+
+
+def ctrl_c_in_an_input_box():
+    result = run_python(CTRL_C_IN_A_BOX)
+    return result.returncode, "Program Break (Control-C Pressed).  Program Terminated." in result.stdout, \
+        "still running" in result.stdout
+
+
+BOUND_SLIDER_PRINTS = """
+import threading, time
+window = corv.NewWindow("events", width=200, height=100)
+with warnings.catch_warnings():
+    warnings.simplefilter("ignore", AttributeError)
+    corv.DevSlider("Size", range=(0, 10), default=5, posvalue=[0])
+def kick():
+    time.sleep(0.3)
+    _corvtest.Click(_corvtest.WindowHandle(window), 5, 5)
+threading.Thread(target=kick).start()
+corv.GetEvent()
+print()
+"""
+
+DEV_TEXT_PRINTS = """
+corv.DevText("a", 30)
+corv.DevText("b", "x")
+print()
+"""
+
+DEFAULTS_FILE = """
+import os, tempfile
+path = os.path.join(tempfile.mkdtemp(), "mine.ini")
+with open(path, "w") as f:
+    f.write('// my defaults\\nFileType = Defaults\\nCls = "red,blue"\\nWindowTitle = "My  App"\\n')
+before = corv.NewWindow("Before", width=100, height=100)
+loaded = corv.SetDefaultsFile(path)
+after = corv.NewWindow("Given", width=100, height=100)
+corv.WindowUpdate(after)
+top, bottom = _corvtest.Pixel(after, 50, 1), _corvtest.Pixel(after, 50, 98)
+print((loaded, _corvtest.WindowState(after)["title"], _corvtest.WindowState(before)["title"],
+       top[0] > 200 and top[2] < 50, bottom[2] > 200 and bottom[0] < 50))
+"""
+
+
+def printed_lines(code):
+    result = run_python("import warnings, _pycorv as corv, _corvtest\n" + code)
+    assert result.returncode == 0, result.stderr
+    return [line for line in result.stdout.splitlines() if line]
+
 PRINT_MENU_ITEMS = """
 def shown():
     return [w["visible"] for w in _corvtest.ListWindows() if w["className"] == "RUNLETDEBUG"]
@@ -551,7 +998,8 @@ CLAIMS = [
     ("headless dialogs print their caption and whole message", headless_dialog_notes,
      ["About: First line", "Second line", "Ask: Keep going?"]),
     ("WindowExitButton on a closed window: 0 at once", exit_button_on_a_closed_window, (0, int)),
-    ("an option object gives a combo box its title cell and width", combo_title_cell, ("Pick one", 120)),
+    ("an option object gives a combo box its title cell and width; it then starts with none selected",
+     combo_title_cell, ("Pick one", 120, -1)),
     ("a path with a NUL raises ValueError", nul_path, "embedded null byte"),
     ("a window past the size limit is made at it; a resize past it is refused", sizes_past_the_limit,
      ([32767, 80], False)),
@@ -570,6 +1018,73 @@ CLAIMS = [
     ("whole-number corners are pixel middles; half a pixel up-left, or the Fast form, fills exact pixels",
      lambda: (rectangle_edges(10, 10), rectangle_edges(9.5, 9.5), rectangle_edges(10, 10, fast=True)),
      ([0, 128, 255, 255, 128], [0, 255, 255, 255, 0], [0, 255, 255, 255, 0])),
+    ("a str raises where a place or size is needed and is read as 0 or a default elsewhere",
+     which_calls_raise_for_a_str,
+     (["WindowDrawCircle", "WindowWriteXY", "WindowNewButton", "WindowDrawLineFast", "DrawSetDrawOpacity",
+       "DrawRotateTransform", "WindowClipWindow", "FromHSL", "SliderSetPosf", "SetWinTimerUpdateMs"],
+      ["WindowSetWritePos", "WindowSetWriteIndent", "WindowSetWritePadding", "WindowSetPenSize", "WindowDrawGrid",
+       "WindowDrawPolygon", "WindowDrawEllipseFast", "WindowTextWidget", "WindowTransformBitmap", "WindowNewSlider",
+       "WindowNewInputBox", "SliderSetPos", "InputBoxSetMin"])),
+    ("non-numbers read as 0, a pen of 1, a spacing of 25, kind 0, width 200, item 0", non_numbers_read_as_defaults,
+     ((0, 20), 1, [0, 25, 50, 75, 100, 125, 150, 175], True, True, [200, 200], 0)),
+    ("WindowTransformBitmap reads a non-number angle as 0 and zoom as 1", transform_with_non_numbers,
+     ((90, 90), (109, 109), 400)),
+    ("a point's str item is 0 and a third item ignored; the Fast triangle raises; a bad fourth Fast "
+     "quadrangle point is (0, 0)", points_read,
+     [(True, True), (True, True), "raises", "raises", (True, True)]),
+    ("polygons take up to 10,000 points, quadratic chains up to 6,667; past that nothing, silently",
+     lambda: [polygon_drawn(kind, count) for kind, count in
+              [(1, 10000), (1, 10001), (5, 6667), (5, 6669), (7, 10000), (7, 10001), (7, 2)]],
+     [(True, [], True), (True, [], False), (True, [], True), (True, [], False), (True, [], True),
+      (True, [], False), (True, [], False)]),
+    ("WindowCls drops an unknown second colour without a warning; an unknown first one warns and clears "
+     "nothing", cls_unknown_second_colour, (True, [], ((255, 0, 0), (255, 0, 0)), 1, (255, 0, 0))),
+    ("(h, w, 3) arrays of bool and int8 are shown byte for byte", one_byte_arrays, [(1, 1, 1), (200, 200, 200)]),
+    ("WindowDrawLineSegments returns True for fewer than 2 rows", short_line_segments, [True, True, False]),
+    ("WindowDrawLineTo and WindowDrawPixel need their colour, WindowDrawVector all seven arguments",
+     colour_required, ([True, True, True], [False, False, False])),
+    ("WindowGetInteger, WindowGetFloat, YesNoWindow and InfoWindow neither set nor clear Canceled",
+     dialogs_that_leave_canceled,
+     [(5, True), (2.5, True), (True, True), (True, True), (3, False), (1.5, False), (True, False), (True, False)]),
+    ("YesNoCancelWindow closed by its close box is 0 with Canceled False", yes_no_cancel_closed,
+     [(0, False), (0, False)]),
+    ("GetInteger's default= is a number: a str starts the field empty", get_integer_str_default,
+     (0, 7, "", "7")),
+    ("a please-wait window has Cancel only with cancelok=True; closing it is no cancel", please_wait_buttons,
+     [[], [], [CANCEL], (False, False)]),
+    ("a mouse region is drawn only by MouseRegionAutoDraw; a drag moves it without a redraw",
+     region_drawn_only_by_autodraw, ((0, 0, 0), (255, 0, 0), [160, 60], (255, 0, 0), (0, 0, 0))),
+    ("typed text stops at an input box's width unless autohscroll", lambda: (typed_into(), typed_into(opts="autohscroll")),
+     ("abcdefgh", "abcdefghijklmnopqrstuvwxyz")),
+    ("a numbersonly input box right-aligns its text", lambda: (ink_sides(), ink_sides(numbersonly=True)),
+     ((True, False), (False, True))),
+    ("a number as an input box's default= is written with 8 decimals", input_box_defaults,
+     ["30.00000000", "2.50000000", "30"]),
+    ("Delete, Home, End and the arrows raise no event; Backspace and typed characters do", keys_that_raise_events,
+     [(False, "ello"), (False, "ello"), (False, "ello"), (False, "ello"), (True, "elo"), (True, "elzo")]),
+    ("Escape empties an input box; Return in an empty one shows Entry Blank", escape_then_return,
+     ("", ["Entry Blank"])),
+    ("bgcolor= and a large font= apply to a button with Style=Windows, not to the default one", button_looks,
+     (False, True, True, True)),
+    ("Space and Return press a focused button without a release; Tab does not move on", button_keys,
+     [(True, False), (True, False), False]),
+    ("at=(x, y) is the window's outer corner; the canvas starts at (x + 3, y + 26)", canvas_below_the_corner,
+     (103, 126)),
+    ("a text widget centres its first line; further lines go below it down to its bottom", text_widget_rows,
+     (True, True)),
+    ("a combo box without a marked item starts with item 0",
+     lambda: corv.ComboboxGetSelection(corv.WindowNewCombobox(new_window("combo"), 10, 10, "a\nb")), 0),
+    ("menu paths ignore the case of ASCII letters only", menu_path_case, [5002, 5001, "not found"]),
+    ("an unknown console tag swallows the text until its name is 40 characters long; }} writes two",
+     lambda: printed_lines(CONSOLE_TAGS), ["ABshown", "{a}}"]),
+    ("Ctrl+C in an input box ends the program with the break message and status 255", ctrl_c_in_an_input_box,
+     (255, True, False)),
+    ("a slider bound to a list prints its two lines before and after each event wait",
+     lambda: [line.split(" --")[0] for line in printed_lines(BOUND_SLIDER_PRINTS)],
+     ["Looking for exec event", "Found active count in slider exec"] * 2),
+    ("DevText prints its height line", lambda: printed_lines(DEV_TEXT_PRINTS), ["opHeight = 30", "no Height found."]),
+    ("the defaults file's Cls and WindowTitle apply to later windows, the title over the program's",
+     lambda: in_own_program(DEFAULTS_FILE), "(1, 'My App', 'Before', True, True)"),
     ("WindowPrintMenuItems shows the process window", lambda: in_own_program(PRINT_MENU_ITEMS),
      "([False], [True])"),
 ]
