@@ -836,6 +836,17 @@ def canvas_below_the_corner():
     return _corvtest.HandleRect(_corvtest.ControlHandle(button))[:2]
 
 
+def maximized_sizes():
+    """The canvas of windows made maximized, with and without resizeok=True, against the desktop's."""
+    desktop = _corvtest.WindowState(corv.NewWindow("desktop", fullscreen=True))
+    sizes = []
+    for keywords in ({"resizeok": True}, {}):
+        window = corv.NewWindow("max", width=300, height=200, maximize=True, **keywords)
+        state = _corvtest.WindowState(window)
+        sizes.append((state["outerWidth"] == desktop["width"], corv.WindowGetWindowSize(window)[0] > 300))
+    return sizes
+
+
 def text_widget_rows():
     """The first and last rows with ink in a 60-pixel text widget of four lines of Arial 20: the first
     line in the middle, the others below it down to the bottom."""
@@ -1070,6 +1081,8 @@ CLAIMS = [
      [(True, False), (True, False), False]),
     ("at=(x, y) is the window's outer corner; the canvas starts at (x + 3, y + 26)", canvas_below_the_corner,
      (103, 126)),
+    ("maximize=True opens the window at the size of the screen, with or without resizeok=True", maximized_sizes,
+     [(True, True), (True, True)]),
     ("a text widget centres its first line; further lines go below it down to its bottom", text_widget_rows,
      (True, True)),
     ("a combo box without a marked item starts with item 0",
