@@ -164,3 +164,47 @@ def test_the_exit_ends_the_range_box_over_the_callbacks_dialog_on_a_display(x_di
     done = x_display.run(RANGE_BOX_PROGRAM, timeout=60)
     ended_at = time.time()
     check_range_box_ended(done.stdout, done.returncode, ended_at, done.report())
+
+
+FILE_DIALOG_PROGRAM = """
+    import time
+    import _pycorv, _corvtest
+
+    ASKS = [("GetSaveFile", lambda: _pycorv.GetSaveFile("*.txt")),
+            ("GetOpenFile", lambda: _pycorv.GetOpenFile("*.png"))]
+    window = _pycorv.NewWindow("main", width=200, height=120)
+    hwnd = _corvtest.WindowHandle(window)
+    asked = []
+
+    def on_event():
+        if len(asked) < len(ASKS):
+            name, ask = ASKS[len(asked)]
+            asked.append(name)
+            print(name, "gave", (ask(), _pycorv.Canceled()), flush=True)
+
+    def dialogs_up():
+        return sum(w["className"] == "CorvFileDialog" and w["visible"] for w in _corvtest.ListWindows())
+
+    _pycorv.SetEventCallback(on_event)
+    deadline = time.monotonic() + 10
+    while (len(asked) < len(ASKS) or dialogs_up() < len(ASKS)) and time.monotonic() < deadline:
+        _corvtest.XFlush()
+        _corvtest.XClick(*_corvtest.XClientPoint(hwnd, 5, 5))
+        time.sleep(0.1)
+    print("dialogs up", dialogs_up(), flush=True)
+    print("script ends at", time.time(), flush=True)
+"""
+
+
+def test_the_exit_cancels_the_file_dialogs_of_nested_callbacks_on_a_display(x_display):
+    done = x_display.run(FILE_DIALOG_PROGRAM, timeout=60)
+    ended_at = time.time()
+    report = done.report()
+    lines = done.stdout.splitlines()
+    assert "dialogs up 2" in lines, report
+    script_end = float(next(line for line in lines if line.startswith("script ends at")).split()[-1])
+    assert ended_at - script_end < 4, report  # the time limit is 10 s
+    assert done.returncode == 0, report
+    # Each gives what a cancel gives, the inner dialog first.
+    gave = [line for line in lines if " gave " in line]
+    assert gave == ["GetOpenFile gave ('', True)", "GetSaveFile gave ('', True)"], report
