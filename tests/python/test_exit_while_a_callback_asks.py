@@ -90,6 +90,8 @@ RANGE_BOX_PROGRAM = """
     _corvtest.SetDialogHold(True)  # headless: up until a user answers (on a display they are)
     if not on_display:
         _corvtest.SetMessageBoxHold(True)  # (on a display a held box would not be a window)
+    else:  # the pointer away from where the window shows: it arrives there with the click
+        _corvtest.XMovePointer(1200, 1000)
     window = _pycorv.NewWindow("main", width=200, height=120)
     hwnd = _corvtest.WindowHandle(window)
     asked = []
@@ -120,21 +122,13 @@ RANGE_BOX_PROGRAM = """
             _corvtest.Click(hwnd, 5, 5)
         time.sleep(0.1)
     dialog = _corvtest.WaitForDialog(5000)
-    edit = next(item for item in dialog["items"] if item["kind"] == 7)
-    middle = ((edit["rect"][2] - edit["rect"][0]) // 2, (edit["rect"][3] - edit["rect"][1]) // 2)
-    # The user clicks into the entry box (a dialog shown from a click's callback is left without
-    # the keyboard focus), types 99 and Return: the range box comes up over the dialog.
+    # The user types 99 and Return: the range box comes up over the dialog.
+    _corvtest.WaitIdle()
     if on_display:
         _corvtest.XFlush(dialog["window"])
-        _corvtest.XClick(*_corvtest.XClientPoint(edit["control"], *middle))
-        time.sleep(0.3)  # the click has come through the display: the keys go to the entry box
-        _corvtest.WaitIdle()
         _corvtest.XTypeText("99")
         _corvtest.XPressKey("Return")
     else:
-        _corvtest.WaitIdle()
-        _corvtest.Click(edit["control"], *middle)
-        _corvtest.WaitIdle()
         _corvtest.TypeText("99")
         _corvtest.PressKey(0x0D)
     print("box up", box_up(), flush=True)
