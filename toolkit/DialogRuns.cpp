@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/dialogs/FileDialogEnd.h"
 #include "platform/user/MessageBoxEnd.h"
 #include "platform/win32.h"
 
@@ -37,6 +38,8 @@ void CDialogRuns::EndAll(bool on) {
     // entry dialog, a file dialog's or a wait's box) end with their close answers too; the dialog
     // under such a box then finds the end at its next look.
     Platform::EndMessageBoxes(on);
+    // So do the platform's file dialogs (GetOpenFile, GetSaveFile), each giving a cancel.
+    Platform::EndFileDialogs(on);
     if (!on) return;
     std::vector<HWND> windows;
     {

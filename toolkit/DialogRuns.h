@@ -6,7 +6,8 @@
 // exit first ends every run as if its dialog's close button were pressed (EndAll(true)); while that
 // lasts, a run that begins (the callback asking again) ends at once too. Each dialog then returns
 // what its close gives (its cancel value). The platform's message boxes (over a dialog or alone)
-// end the same way, each with the answer its close box gives.
+// end the same way, each with the answer its close box gives, and so do its file dialogs (a
+// cancel: the open and save calls return no path).
 //
 // Threads: any. The list is guarded by one lock, never held while a window is sent to.
 #pragma once

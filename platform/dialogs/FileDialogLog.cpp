@@ -17,6 +17,7 @@ struct Log {
     std::vector<CFileDialogRecord> records;
     std::deque<CFileDialogAnswer> answers;
     bool hold = false;
+    bool ending = false;  // SetFileDialogsEnding
     uint64_t nextId = 1;
     std::map<uint64_t, CFileDialogAnswer> given;  // answers for held dialogs, until their loops take them
 };
@@ -101,6 +102,22 @@ bool FileDialogAnswersWaiting() {
     return !log.answers.empty() || log.hold;
 }
 
+void SetFileDialogsEnding(bool on) {
+    Log& log = TheLog();
+    std::lock_guard guard(log.lock);
+    log.ending = on;
+    if (!on) return;
+    for (auto& r : log.records) {
+        if (r.open && r.held) Give(log, r, CFileDialogAnswer::Cancel());
+    }
+}
+
+bool FileDialogsEnding() {
+    Log& log = TheLog();
+    std::lock_guard guard(log.lock);
+    return log.ending;
+}
+
 uint64_t OpenFileDialogRecord(CFileDialogRecord record) {
     Log& log = TheLog();
     std::lock_guard guard(log.lock);
@@ -117,6 +134,9 @@ std::optional<CFileDialogAnswer> NextFileDialogAnswer(uint64_t id) {
         std::lock_guard guard(log.lock);
         CFileDialogRecord* record = RecordOf(log, id);
         if (!record) return std::nullopt;
+        // Under the lock that SetFileDialogsEnding takes: a dialog is either held before the end
+        // (and given its cancel there) or finds the end here.
+        if (log.ending) return CFileDialogAnswer::Cancel();
         if (!log.answers.empty()) {
             CFileDialogAnswer answer = std::move(log.answers.front());
             log.answers.pop_front();

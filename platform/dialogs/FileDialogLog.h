@@ -81,10 +81,15 @@ bool AnswerHeldFileDialog(const CFileDialogAnswer& answer);
 // ---- For the file dialogs (dialogs/FileDialogs.cpp) ----
 // Whether the next dialog would take a scripted answer or be held, rather than ask a person.
 bool FileDialogAnswersWaiting();
+// The program's end (FileDialogEnd.h). On: every held dialog is given a cancel, and the next
+// answer of any dialog is a cancel (the scripted answers wait for the dialogs after).
+void SetFileDialogsEnding(bool on);
+bool FileDialogsEnding();
 // Adds the record of a dialog going up (open, this thread); its id.
 uint64_t OpenFileDialogRecord(CFileDialogRecord record);
-// The dialog's next answer: a scripted one, else (while held) the driver's, running the thread's
-// modal loop until it comes; none when there is neither (or a WM_QUIT ended the wait).
+// The dialog's next answer: a cancel while the program ends, else a scripted one, else (while
+// held) the driver's, running the thread's modal loop until it comes; none when there is neither
+// (or a WM_QUIT ended the wait).
 std::optional<CFileDialogAnswer> NextFileDialogAnswer(uint64_t id);
 void NoteFileDialogRefusal(uint64_t id, const CFileDialogRefusal& refusal);
 void CloseFileDialogRecord(uint64_t id, bool chosen, const std::wstring& path, DWORD error);

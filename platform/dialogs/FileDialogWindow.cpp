@@ -9,9 +9,12 @@
 // list, name, type, OK, Cancel and Up, Backspace in the list goes up a folder. While the type
 // list is dropped down it takes its own keys. A name typed with "*" or "?" lists by that wildcard
 // until another type is chosen.
+//
+// The program's end closes every dialog window as its close box would (EndFileDialogWindows).
 #include <algorithm>
 #include <cerrno>
 #include <mutex>
+#include <set>
 #include <string_view>
 
 #include "platform/controls/Controls.h"
@@ -48,6 +51,10 @@ enum ControlId : int {
 constexpr int kMargin = 12, kGap = 8, kRow = 23, kRowGap = 8;
 constexpr int kClientWidth = 580, kLabelWidth = 86, kButtonWidth = 75, kListHeight = 262, kStatusHeight = 18;
 constexpr COLORREF kWarningText = RGB(170, 30, 30);
+
+// The dialog windows up now, for EndFileDialogWindows.
+std::mutex g_openLock;
+std::set<HWND>& g_open = *new std::set<HWND>;  // g_openLock; never destroyed: used during exit
 
 struct CDialogState {
     const CFileDialogRequest* request = nullptr;
@@ -388,14 +395,24 @@ CFileDialogOutcome RunFileDialogWindow(const CFileDialogRequest& request) {
     s.field = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
     HWND owner = request.owner && IsWindow(request.owner) ? GetAncestor(request.owner, GA_ROOT) : nullptr;
     if (MakeDialog(s, owner)) {
+        {
+            std::lock_guard guard(g_openLock);
+            g_open.insert(s.dialog);
+        }
         ShowFolder(s, request.directory);
         ShowWindow(s.dialog, SW_SHOW);
         SetForegroundWindow(s.dialog);
         FocusControl(s.nameBox);
-        // The display going away ends the dialog as a cancel: nobody is left to answer it.
+        // The display going away ends the dialog as a cancel: nobody is left to answer it. So does
+        // the program's end: a window registered after EndFileDialogWindows went through the open
+        // ones gets no close, and finds the end here instead.
         RunModalLoop([&](MSG& msg) { return DialogKey(s, msg); },
-                     [&] { return s.done || !IsWindow(s.dialog); },
+                     [&] { return s.done || !IsWindow(s.dialog) || FileDialogsEnding(); },
                      [] { return std::string_view(DisplayBackend().Name()) != "sdl"; });
+        {
+            std::lock_guard guard(g_openLock);
+            g_open.erase(s.dialog);
+        }
         if (IsWindow(s.dialog)) {
             SetWindowLongPtrW(s.dialog, GWLP_USERDATA, 0);
             DestroyWindow(s.dialog);
@@ -404,6 +421,11 @@ CFileDialogOutcome RunFileDialogWindow(const CFileDialogRequest& request) {
     DeleteObject(s.face);
     DeleteObject(s.field);
     return CFileDialogOutcome{s.chosen, s.path, s.filterIndex};
+}
+
+void EndFileDialogWindows() {
+    std::lock_guard guard(g_openLock);
+    for (HWND dialog : g_open) PostMessageW(dialog, WM_CLOSE, 0, 0);
 }
 
 }  // namespace Corv::Platform

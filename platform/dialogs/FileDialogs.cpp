@@ -1,6 +1,7 @@
 // GetOpenFileNameW, GetSaveFileNameW and CommDlgExtendedError: the request read and checked, the
 // record, the owner disabled, the dialog run (scripted answers or the window on the display) and
-// the result written into the caller's buffers without passing their ends.
+// the result written into the caller's buffers without passing their ends; and the end of every
+// dialog when the program ends (FileDialogEnd.h).
 #include <sys/types.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "platform/base/Text.h"
 #include "platform/dialogs/CommonDialogs.h"
+#include "platform/dialogs/FileDialogEnd.h"
 #include "platform/dialogs/FileDialogLog.h"
 #include "platform/dialogs/internal/FileChoice.h"
 #include "platform/display/DisplayBackend.h"
@@ -159,9 +161,11 @@ BOOL RunFileDialog(LPOPENFILENAMEW request, bool save) {
         return FALSE;
     }
     CFileDialogRequest dialog = ReadRequest(*request, save);
-    // Decided before the record goes up: a person answers only when nothing is scripted or held
-    // and a display is there to show the dialog.
-    bool ask = !FileDialogAnswersWaiting() && std::string_view(DisplayBackend().Name()) == "sdl";
+    // Decided before the record goes up: a person answers only when nothing is scripted or held,
+    // a display is there to show the dialog and the program is not ending (the answers then give
+    // the end's cancel at once).
+    bool ask = !FileDialogsEnding() && !FileDialogAnswersWaiting() &&
+               std::string_view(DisplayBackend().Name()) == "sdl";
     dialog.record = OpenFileDialogRecord(RecordFor(dialog, *request));
     HWND disabled = DisableOwner(dialog.owner);
     CFileDialogOutcome outcome = ask ? RunFileDialogWindow(dialog) : RunWithAnswers(dialog);
@@ -173,6 +177,12 @@ BOOL RunFileDialog(LPOPENFILENAMEW request, bool save) {
 }
 
 }  // namespace
+
+void EndFileDialogs(bool on) {
+    SetFileDialogsEnding(on);
+    if (on) EndFileDialogWindows();
+}
+
 }  // namespace Corv::Platform
 
 BOOL GetOpenFileNameW(LPOPENFILENAMEW request) {

@@ -160,7 +160,7 @@ void InjectMouseLeave() {
 
 void InjectActivation(HWND hwnd) {
     if (hwnd) {
-        ActivateWindow(hwnd, true);
+        ActivateWindow(hwnd, true, ActivationBy::Input);
         return;
     }
     MenuForegroundChanged(nullptr);

@@ -192,7 +192,12 @@ void RouteMove(const CQueuedMessage& raw, const Target& t, Routed* out) {
                                  MAKELPARAM(pt.x, pt.y)));
 }
 
-// A press activates the window's top-level window first (unless it asks not to be).
+// A press activates the window's top-level window first (unless it asks not to be), but not when
+// the program brought another window to the front after the press was made, or just before it:
+// the user pressed on the screen as it was before, and the window just shown keeps the keyboard
+// (PressLeavesActivation). So a dialog that an event callback opens on the pointer's arrival,
+// before the press of the same click, still takes the keys typed next; a press made once the user
+// has had time to see the dialog activates as ever.
 void RouteButton(const CQueuedMessage& raw, const Target& t, Routed* out) {
     if (!t.window) return;
     bool down = raw.raw == RawMouse::ButtonDown;
@@ -206,8 +211,9 @@ void RouteButton(const CQueuedMessage& raw, const Target& t, Routed* out) {
         classDoubleClicks = (t.window->windowClass->style & CS_DBLCLKS) != 0;
     }
     if (!enabled && !t.captured) return;  // a disabled window gets no input
-    if (down && !t.captured && GetForegroundWindow() != root) {
-        if (!(GetWindowLongW(root, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) SetForegroundWindow(root);
+    if (down && !t.captured && GetForegroundWindow() != root && !PressLeavesActivation(raw.msg.time)) {
+        if (!(GetWindowLongW(root, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
+            ActivateWindow(root, true, ActivationBy::Input);
     }
     bool client = t.hit == HTCLIENT;
     bool doubleClick =

@@ -21,6 +21,9 @@ struct CUserState {
     std::vector<std::shared_ptr<CWindowObject>> topLevels;  // z-order, topmost first
     HWND foreground = nullptr;
     HWND capture = nullptr;
+    // When the program last brought a window to the front (ActivationBy::Program), in ClockMs.
+    int32_t programActivatedAt = 0;
+    bool programActivated = false;
 };
 // User lock.
 CUserState& UserState();
@@ -75,9 +78,16 @@ void EnterStateAtCreation(HWND hwnd, DWORD state);
 // The frame changed (style, menu bar): the window rectangle stays, the client area follows, with
 // WM_SIZE when `clientChanged`.
 void ReframeWindow(HWND hwnd, bool clientChanged);
+// Who brings a window to the front: the program (showing it, SetForegroundWindow, SetFocus), or
+// the user's input (a press on it, the display or another program moving the keyboard).
+enum class ActivationBy { Program, Input };
 // Makes a top-level window the foreground window (activation messages, focus), optionally
 // bringing it to the top of the z-order.
-void ActivateWindow(HWND hwnd, bool bringToTop);
+void ActivateWindow(HWND hwnd, bool bringToTop, ActivationBy by = ActivationBy::Program);
+// Whether a press made at `pressTime` (ClockMs) leaves the activation where it is: the program
+// brought a window to the front (one is still there) after the press was made or so shortly
+// before it that the user pressed without having seen that window.
+bool PressLeavesActivation(DWORD pressTime);
 // When the window manager's own state (focus, capture) refers into a window being destroyed.
 void ReleaseWindowState(CWindowObject& w);
 

@@ -96,7 +96,7 @@ void CTestDriver::StealCapture() {
 void CTestDriver::StealFocus() {
     HWND other = OtherProgramWindow();
     std::shared_ptr<CWindowObject> previous = FindWindowObject(GetForegroundWindow());
-    ActivateWindow(other, true);
+    ActivateWindow(other, true, ActivationBy::Input);
     if (previous && previous->hwnd != other && previous->thread)
         RunOnThread(*previous->thread, DropFocus, nullptr);
     WaitIdle();

@@ -1,4 +1,5 @@
 // Keyboard focus (per thread), activation and the foreground window, mouse capture, enabling.
+#include "platform/base/Clock.h"
 #include "platform/base/LastError.h"
 #include "platform/shared/MenuTracking.h"
 #include "platform/shared/ThreadQueue.h"
@@ -7,6 +8,11 @@
 using namespace Corv::Platform;
 
 namespace {
+
+// How long after the program brings a window to the front a press elsewhere still counts as begun
+// before the user saw it: about the time a person takes to notice a window that appears (and for a
+// press made earlier to come through the display).
+constexpr int32_t kUnseenWindowMs = 500;
 
 LRESULT SetFocusOnOwner(void* argument) {
     return reinterpret_cast<LRESULT>(SetFocus(static_cast<HWND>(argument)));
@@ -30,7 +36,7 @@ HWND MoveFocus(CThreadQueue& queue, HWND hwnd) {
 
 namespace Corv::Platform {
 
-void ActivateWindow(HWND hwnd, bool bringToTop) {
+void ActivateWindow(HWND hwnd, bool bringToTop, ActivationBy by) {
     auto w = FindWindowObject(hwnd);
     if (!w) return;
     HWND old;
@@ -42,6 +48,10 @@ void ActivateWindow(HWND hwnd, bool bringToTop) {
         if (!w) return;
         old = UserState().foreground;
         UserState().foreground = hwnd;
+        if (old != hwnd && by == ActivationBy::Program) {
+            UserState().programActivatedAt = ClockMs();
+            UserState().programActivated = true;
+        }
         if (old && old != hwnd) {
             if (auto previous = FindWindowObject(old); previous && previous->queue->active == old) {
                 previous->queue->active = nullptr;
@@ -54,6 +64,13 @@ void ActivateWindow(HWND hwnd, bool bringToTop) {
     MenuForegroundChanged(hwnd);
     if (old && IsWindow(old)) SendMessageW(old, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(hwnd));
     SendMessageW(hwnd, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(old));
+}
+
+bool PressLeavesActivation(DWORD pressTime) {
+    std::lock_guard guard(UserLock());
+    const CUserState& state = UserState();
+    if (!state.foreground || !state.programActivated) return false;
+    return static_cast<int32_t>(pressTime - static_cast<DWORD>(state.programActivatedAt)) < kUnseenWindowMs;
 }
 
 void ReleaseWindowState(CWindowObject& w) {

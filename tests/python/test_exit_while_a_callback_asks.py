@@ -90,6 +90,8 @@ RANGE_BOX_PROGRAM = """
     _corvtest.SetDialogHold(True)  # headless: up until a user answers (on a display they are)
     if not on_display:
         _corvtest.SetMessageBoxHold(True)  # (on a display a held box would not be a window)
+    else:  # the pointer away from where the window shows: it arrives there with the click
+        _corvtest.XMovePointer(1200, 1000)
     window = _pycorv.NewWindow("main", width=200, height=120)
     hwnd = _corvtest.WindowHandle(window)
     asked = []
@@ -120,21 +122,13 @@ RANGE_BOX_PROGRAM = """
             _corvtest.Click(hwnd, 5, 5)
         time.sleep(0.1)
     dialog = _corvtest.WaitForDialog(5000)
-    edit = next(item for item in dialog["items"] if item["kind"] == 7)
-    middle = ((edit["rect"][2] - edit["rect"][0]) // 2, (edit["rect"][3] - edit["rect"][1]) // 2)
-    # The user clicks into the entry box (a dialog shown from a click's callback is left without
-    # the keyboard focus), types 99 and Return: the range box comes up over the dialog.
+    # The user types 99 and Return: the range box comes up over the dialog.
+    _corvtest.WaitIdle()
     if on_display:
         _corvtest.XFlush(dialog["window"])
-        _corvtest.XClick(*_corvtest.XClientPoint(edit["control"], *middle))
-        time.sleep(0.3)  # the click has come through the display: the keys go to the entry box
-        _corvtest.WaitIdle()
         _corvtest.XTypeText("99")
         _corvtest.XPressKey("Return")
     else:
-        _corvtest.WaitIdle()
-        _corvtest.Click(edit["control"], *middle)
-        _corvtest.WaitIdle()
         _corvtest.TypeText("99")
         _corvtest.PressKey(0x0D)
     print("box up", box_up(), flush=True)
@@ -164,3 +158,47 @@ def test_the_exit_ends_the_range_box_over_the_callbacks_dialog_on_a_display(x_di
     done = x_display.run(RANGE_BOX_PROGRAM, timeout=60)
     ended_at = time.time()
     check_range_box_ended(done.stdout, done.returncode, ended_at, done.report())
+
+
+FILE_DIALOG_PROGRAM = """
+    import time
+    import _pycorv, _corvtest
+
+    ASKS = [("GetSaveFile", lambda: _pycorv.GetSaveFile("*.txt")),
+            ("GetOpenFile", lambda: _pycorv.GetOpenFile("*.png"))]
+    window = _pycorv.NewWindow("main", width=200, height=120)
+    hwnd = _corvtest.WindowHandle(window)
+    asked = []
+
+    def on_event():
+        if len(asked) < len(ASKS):
+            name, ask = ASKS[len(asked)]
+            asked.append(name)
+            print(name, "gave", (ask(), _pycorv.Canceled()), flush=True)
+
+    def dialogs_up():
+        return sum(w["className"] == "CorvFileDialog" and w["visible"] for w in _corvtest.ListWindows())
+
+    _pycorv.SetEventCallback(on_event)
+    deadline = time.monotonic() + 10
+    while (len(asked) < len(ASKS) or dialogs_up() < len(ASKS)) and time.monotonic() < deadline:
+        _corvtest.XFlush()
+        _corvtest.XClick(*_corvtest.XClientPoint(hwnd, 5, 5))
+        time.sleep(0.1)
+    print("dialogs up", dialogs_up(), flush=True)
+    print("script ends at", time.time(), flush=True)
+"""
+
+
+def test_the_exit_cancels_the_file_dialogs_of_nested_callbacks_on_a_display(x_display):
+    done = x_display.run(FILE_DIALOG_PROGRAM, timeout=60)
+    ended_at = time.time()
+    report = done.report()
+    lines = done.stdout.splitlines()
+    assert "dialogs up 2" in lines, report
+    script_end = float(next(line for line in lines if line.startswith("script ends at")).split()[-1])
+    assert ended_at - script_end < 4, report  # the time limit is 10 s
+    assert done.returncode == 0, report
+    # Each gives what a cancel gives, the inner dialog first.
+    gave = [line for line in lines if " gave " in line]
+    assert gave == ["GetOpenFile gave ('', True)", "GetSaveFile gave ('', True)"], report

@@ -87,7 +87,11 @@ CChoice WeighChoice(const CFileDialogRequest& request, const std::wstring& direc
                     const std::wstring& text, HWND boxOwner);
 
 // The dialog as a window on the display (dialogs/FileDialogWindow.cpp): modal on the calling
-// thread until the user chooses, cancels or closes it, or the display goes away (a cancel).
+// thread until the user chooses, cancels or closes it, the display goes away or the program ends
+// (FileDialogsEnding; each a cancel).
 CFileDialogOutcome RunFileDialogWindow(const CFileDialogRequest& request);
+// Closes every dialog window up now as its close box would (any thread; EndFileDialogs). A window
+// that comes up later looks at FileDialogsEnding itself.
+void EndFileDialogWindows();
 
 }  // namespace Corv::Platform

@@ -1,6 +1,6 @@
 // The common file dialogs headless: scripted answers and the record, the checks a chosen path
-// goes through, the caller's buffers never overrun, filter lists of any characters, and folders
-// that vanish or cannot be read.
+// goes through, the caller's buffers never overrun, filter lists of any characters, folders
+// that vanish or cannot be read, and the program's end cancelling every dialog.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/base/Text.h"
+#include "platform/dialogs/FileDialogEnd.h"
 #include "platform/dialogs/internal/FileChoice.h"
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
@@ -51,6 +52,8 @@ protected:
         Touch("sub/inner.txt");
     }
     void TearDown() override {
+        Corv::Platform::EndFileDialogs(false);
+        CTestDriver::SetFileDialogHold(false);
         std::string command = "chmod -R u+rwx '" + m_root + "' && rm -rf '" + m_root + "'";
         EXPECT_EQ(system(command.c_str()), 0);
         CTestDriver::ResetFileDialogs();
@@ -503,6 +506,44 @@ TEST_F(FileDialogs, AHeldDialogKeepsItsOwnerDisabledUntilTheDriverAnswers) {
     EXPECT_FALSE(CTestDriver::AnswerFileDialog(CFileDialogAnswer::Cancel()));
     EXPECT_TRUE(IsWindowEnabled(owner));
     DestroyWindow(owner);
+}
+
+TEST_F(FileDialogs, TheProgramsEndCancelsAHeldDialogAndEveryDialogShownWhileItLasts) {
+    struct Ended {
+        BOOL ok;
+        DWORD error;
+    };
+    auto save = [this] {
+        Request request(Root());
+        BOOL ok = GetSaveFileNameW(&request.ofn);
+        return Ended{ok, CommDlgExtendedError()};
+    };
+    CTestDriver::SetFileDialogHold(true);
+    auto held = std::async(std::launch::async, save);
+    ASSERT_TRUE(CTestDriver::WaitForHeldFileDialog());
+    Corv::Platform::EndFileDialogs(true);
+    bool prompt = held.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+    CTestDriver::SetFileDialogHold(false);  // a cancel, if the end did not give one
+    EXPECT_TRUE(prompt) << "the held dialog waited on";
+    Ended first = held.get();
+    EXPECT_FALSE(first.ok);
+    EXPECT_EQ(first.error, 0u);  // a cancel
+    // While the end lasts a dialog cancels at once, held or scripted, and leaves the scripted
+    // answers to the dialogs after the end.
+    CTestDriver::ScriptFileDialogAnswers({CFileDialogAnswer::Path(L"kept.txt")});
+    Ended meanwhile = save();
+    EXPECT_FALSE(meanwhile.ok);
+    EXPECT_EQ(meanwhile.error, 0u);
+    Corv::Platform::EndFileDialogs(false);
+    Request after(Root());
+    EXPECT_TRUE(GetSaveFileNameW(&after.ofn));
+    EXPECT_EQ(std::wstring(after.path), In(L"kept.txt"));
+    auto records = CTestDriver::FileDialogs();
+    ASSERT_EQ(records.size(), 3u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_FALSE(records[i].open || records[i].chosen) << i;
+        EXPECT_EQ(records[i].path, L"") << i;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Windows on a real X display (Xvfb started by this executable): what the X server shows, and
 // input sent through the X server reaching the windows' procedures.
 #include <algorithm>
+#include <utility>
 
 #include "platform/display/Desktop.h"
 #include "platform/KeyMessages.h"
@@ -254,6 +255,68 @@ TEST_F(SdlDisplay, AHelperWindowShownAndHiddenLeavesTheForegroundWindowActive) {
     EXPECT_EQ(GetFocus(), main);
     EXPECT_TRUE(Logs(main, WM_KILLFOCUS).empty());
     for (auto& e : Logs(main, WM_ACTIVATE)) EXPECT_NE(LOWORD(e.wParam), WA_INACTIVE);
+}
+
+// Shows the window (once) when the pointer's first move over the window it serves arrives, as an
+// event callback opening a dialog on the pointer's arrival would.
+HWND g_shownOnArrival = nullptr;
+LRESULT CALLBACK ShowsOnArrival(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_MOUSEMOVE && g_shownOnArrival)
+        ShowWindow(std::exchange(g_shownOnArrival, nullptr), SW_SHOW);
+    return SceneProc(hwnd, message, wParam, lParam);
+}
+
+// A window the program brings up while a click on another window is on its way keeps the
+// keyboard: the press, made before the window came up (on the pointer's arrival, as an event
+// callback opening a dialog would) or too soon after it for the user to have seen it, still
+// reaches the window under the pointer but does not activate it. A press made once the user has
+// had time to see the window activates the window pressed, as ever.
+TEST_F(SdlDisplay, APressBegunBeforeTheUserSawANewWindowLeavesItTheKeys) {
+    struct Case {
+        const char* name;
+        bool shownOnArrival;  // else shown by the program before the click
+        int pauseMs;          // from the window shown to the click
+        bool keepsKeys;
+    } cases[] = {
+        {"shown on the pointer's arrival, before the press", true, 0, true},
+        {"shown just before the click", false, 0, true},
+        {"shown well before the click", false, 800, false},
+    };
+    HWND main = Scene(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 150, 300, 200);
+    ASSERT_TRUE(ShowAndFlush(main));
+    SetWindowLongPtrW(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ShowsOnArrival));
+    const POINT at = ClientOnScreen(main, 40, 40);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND dialog = Scene(WS_POPUP | WS_CAPTION, 600, 150, 250, 150);
+        ASSERT_TRUE(Server().MovePointer(1000, 900));  // away from both
+        SetForegroundWindow(main);
+        ASSERT_TRUE(ShowAndFlush(main));
+        ClearLog();
+        if (c.shownOnArrival) {
+            g_shownOnArrival = dialog;
+            // The whole press is made before this thread routes any of it.
+            ASSERT_TRUE(Server().MovePointer(at.x, at.y));
+            ASSERT_TRUE(Server().Button(1, true));
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000) && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            ASSERT_TRUE(Server().Button(1, false));
+        } else {
+            ShowWindow(dialog, SW_SHOW);
+            ASSERT_TRUE(ShowAndFlush(dialog));
+            std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+            ASSERT_TRUE(Server().Click(at.x, at.y));
+        }
+        ASSERT_TRUE(PumpUntil([&] { return !Logs(main, WM_LBUTTONUP).empty(); }));
+        EXPECT_EQ(Logs(main, WM_LBUTTONDOWN).size(), 1u) << "the press reaches the window under the pointer";
+        EXPECT_TRUE(IsWindowVisible(dialog));
+        EXPECT_EQ(GetForegroundWindow(), c.keepsKeys ? dialog : main);
+        ASSERT_TRUE(Server().TypeText("k"));
+        HWND typedInto = c.keepsKeys ? dialog : main;
+        EXPECT_TRUE(PumpUntil([&] { return !Logs(typedInto, WM_CHAR).empty(); })) << "the key went elsewhere";
+        DestroyWindow(dialog);
+    }
 }
 
 // Alt, F10 and F4 typed at the X server arrive as system keys with their scan codes and the

@@ -1,5 +1,6 @@
 // The file dialog on a display: a window of the layer's controls that lists a folder by the type
-// chosen and returns the path a person picks with the X server's pointer and keyboard.
+// chosen and returns the path a person picks with the X server's pointer and keyboard, or none
+// when the program ends while it is up.
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <future>
 
 #include "platform/base/Text.h"
+#include "platform/dialogs/FileDialogEnd.h"
 #include "platform/sdl/SdlTestSupport.h"
 
 using namespace CorvSdlTest;
@@ -27,6 +29,7 @@ protected:
         std::ofstream(m_root + "/pics/inside.png") << "x";
     }
     void TearDown() override {
+        Corv::Platform::EndFileDialogs(false);
         if (m_root.empty()) return;
         std::string command = "rm -rf '" + m_root + "'";
         EXPECT_EQ(system(command.c_str()), 0);
@@ -201,6 +204,38 @@ TEST_F(SdlFileDialog, ANameTypedAndEnterChooseItEscapeCancels) {
         EXPECT_TRUE(ended);
     });
     EXPECT_EQ(refused, In("beta.png"));
+}
+
+TEST_F(SdlFileDialog, TheProgramsEndClosesTheDialogOnTheDisplayAndCancelsThoseAskedWhileItLasts) {
+    uint64_t native = 0;
+    std::wstring ended = Run([&](HWND dialog) {
+        native = CTestDriver::DisplayWindow(dialog);
+        Corv::Platform::EndFileDialogs(true);
+    });
+    EXPECT_EQ(ended, L"");
+    // A dialog asked for meanwhile gives its cancel at once, without a window.
+    auto meanwhile = std::async(std::launch::async, [] {
+        wchar_t path[256] = {};
+        OPENFILENAMEW ofn{};
+        ofn.lStructSize = sizeof(ofn);
+        ofn.lpstrFile = path;
+        ofn.nMaxFile = 256;
+        return GetSaveFileNameW(&ofn);
+    });
+    if (meanwhile.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+        ADD_FAILURE() << "the dialog asked for during the end waited for its user";
+        for (auto& w : CTestDriver::ListWindows())
+            if (w.className == L"CorvFileDialog") PostMessageW(w.hwnd, WM_CLOSE, 0, 0);
+    }
+    Corv::Platform::EndFileDialogs(false);
+    EXPECT_FALSE(meanwhile.get());
+    auto records = CTestDriver::FileDialogs();
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_FALSE(records[1].chosen || records[1].open);
+    CTestDriver::FlushDisplay();
+    SIZE size;
+    bool mapped;
+    EXPECT_FALSE(Server().WindowState(native, &size, &mapped)) << "the dialog stayed on the display";
 }
 
 }  // namespace

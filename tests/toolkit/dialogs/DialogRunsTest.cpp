@@ -2,7 +2,7 @@
 // each gives its own cancel value (the entry dialogs what Cancel gives, whatever was typed), a
 // dialog on the GUI thread (shown from an event callback) ends too, and so does one begun while
 // the end lasts. Afterwards dialogs wait for their users again. A message box over a dialog ends
-// as its close box would, and the dialog under it then ends too.
+// as its close box would, and the dialog under it then ends too; a file dialog gives no path.
 #include <chrono>
 #include <functional>
 #include <string>
@@ -23,6 +23,7 @@ protected:
     void TearDown() override {
         CDialogRuns::EndAll(false);
         CTestDriver::SetMessageBoxHold(false);
+        CTestDriver::SetFileDialogHold(false);
         Dialogs().SetOptionString(nullptr);
         DialogTest::TearDown();
     }
@@ -184,6 +185,23 @@ TEST_F(DialogRunsTest, ABoxOverAnEntryDialogEndsAsClosedAndTheDialogGivesItsCanc
         EXPECT_EQ(CTestDriver::MessageBoxes().back().answer, IDOK);
         CDialogRuns::EndAll(false);
     }
+}
+
+TEST_F(DialogRunsTest, AFileDialogHeldForItsUserEndsWithoutAPath) {
+    CTestDriver::ResetFileDialogs();
+    CTestDriver::SetFileDialogHold(true);
+    // Run on the GUI thread, as from a callback.
+    auto open =
+        std::async(std::launch::async, [] { return std::string(CCorvane::GetOpenFile("*.png").GetText()); });
+    ASSERT_TRUE(CTestDriver::WaitForHeldFileDialog());
+    CDialogRuns::EndAll(true);
+    const bool prompt = open.wait_for(2s) == std::future_status::ready;
+    CTestDriver::SetFileDialogHold(false);  // a cancel, if the end did not give one
+    EXPECT_TRUE(prompt);
+    EXPECT_EQ(open.get(), "");
+    const auto records = CTestDriver::FileDialogs();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_FALSE(records[0].chosen);
 }
 
 }  // namespace
