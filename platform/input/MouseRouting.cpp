@@ -196,8 +196,9 @@ void RouteMove(const CQueuedMessage& raw, const Target& t, Routed* out) {
 // the program brought another window to the front after the press was made, or just before it:
 // the user pressed on the screen as it was before, and the window just shown keeps the keyboard
 // (PressLeavesActivation). So a dialog that an event callback opens on the pointer's arrival,
-// before the press of the same click, still takes the keys typed next; a press made once the user
-// has had time to see the dialog activates as ever.
+// before the press of the same click, still takes the keys typed next. Only the first press after
+// the program's activation is held back: a press made once the user has had time to see the
+// dialog, or after the user has pressed anywhere since it came, activates as ever.
 void RouteButton(const CQueuedMessage& raw, const Target& t, Routed* out) {
     if (!t.window) return;
     bool down = raw.raw == RawMouse::ButtonDown;
@@ -211,8 +212,11 @@ void RouteButton(const CQueuedMessage& raw, const Target& t, Routed* out) {
         classDoubleClicks = (t.window->windowClass->style & CS_DBLCLKS) != 0;
     }
     if (!enabled && !t.captured) return;  // a disabled window gets no input
-    if (down && !t.captured && GetForegroundWindow() != root && !PressLeavesActivation(raw.msg.time)) {
-        if (!(GetWindowLongW(root, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
+    if (down && !t.captured) {
+        // Asked for every press: only the first one after the program's activation may leave it.
+        const bool leaves = PressLeavesActivation(raw.msg.time);
+        if (GetForegroundWindow() != root && !leaves &&
+            !(GetWindowLongW(root, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
             ActivateWindow(root, true, ActivationBy::Input);
     }
     bool client = t.hit == HTCLIENT;

@@ -86,7 +86,8 @@ enum class ActivationBy { Program, Input };
 void ActivateWindow(HWND hwnd, bool bringToTop, ActivationBy by = ActivationBy::Program);
 // Whether a press made at `pressTime` (ClockMs) leaves the activation where it is: the program
 // brought a window to the front (one is still there) after the press was made or so shortly
-// before it that the user pressed without having seen that window.
+// before it that the user pressed without having seen that window. Called for every press: only
+// the first press after the program's activation can leave it.
 bool PressLeavesActivation(DWORD pressTime);
 // When the window manager's own state (focus, capture) refers into a window being destroyed.
 void ReleaseWindowState(CWindowObject& w);

@@ -68,8 +68,10 @@ void ActivateWindow(HWND hwnd, bool bringToTop, ActivationBy by) {
 
 bool PressLeavesActivation(DWORD pressTime) {
     std::lock_guard guard(UserLock());
-    const CUserState& state = UserState();
-    if (!state.foreground || !state.programActivated) return false;
+    CUserState& state = UserState();
+    const bool first = state.programActivated;
+    state.programActivated = false;
+    if (!state.foreground || !first) return false;
     return static_cast<int32_t>(pressTime - static_cast<DWORD>(state.programActivatedAt)) < kUnseenWindowMs;
 }
 
