@@ -256,6 +256,28 @@ TEST_F(TextWidgets, DraggedWidgetKeepsShowingTheParentAtItsNewPlace) {
     delete widget;
 }
 
+// The background a see-through widget captured goes with the pixels of a window closed by its close
+// button; shown again, the widget's next text shows what the window has under it then.
+TEST_F(TextWidgets, AWidgetShownAgainAfterItsWindowClosedShowsTheWindowsPixelsOfThen) {
+    window->Cls(RgbColor{0, 0, 255});
+    window->Update(0);
+    CTextWidget* widget = window->TextWidget(20, 20, 150, 30, "See through");
+    ASSERT_TRUE(Near(At(Pixels(widget), 145, 2), RGB(0, 0, 255)));
+    window->SetAutoHide(true);  // as a program's window: its close button hides it
+    ASSERT_TRUE(CTestDriver::ClickFrameButton(window->GetWindowHandle(), HTCLOSE));
+    CTestDriver::WaitIdle();
+    ASSERT_FALSE(IsWindowVisible(window->GetWindowHandle()));
+    widget->Write("Closed");  // draws nothing and captures nothing
+
+    window->Show(true);
+    window->Cls(RgbColor{255, 0, 0});
+    window->Update(0);
+    widget->Write("Again");
+    EXPECT_TRUE(Near(At(Pixels(widget), 145, 2), RGB(255, 0, 0)));
+    EXPECT_STREQ(widget->GetStoredText(), "Again");
+    delete widget;
+}
+
 TEST_F(TextWidgets, AWidgetOfAClosedWindowDrawsMovesAndShowsNothing) {
     window->Cls(RgbColor{255, 255, 255});
     CTextWidget* widget = window->TextWidget(10, 10, 160, 30, "", kw::Font("Arial,16"));
