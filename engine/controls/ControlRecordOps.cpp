@@ -130,10 +130,11 @@ bool RenderButtonStyle(ControlRecord& record, CEngineWindow* window) {
     StyledButtonLook look;
     if (!services.renderButtonStyle(request, look)) return false;
     // The pictures change hands on the thread that paints them, never under a paint. A window that
-    // closed meanwhile keeps none: the look is rendered again when the window is shown.
+    // closed meanwhile keeps none: the look is rendered again when the window is shown. The window
+    // may also have been destroyed meanwhile: its controls then no longer name it.
     RunOnControlThread(record, [&] {
         TakeButtonLook(record, look);
-        if (window->PixelsReleased()) ReleaseButtonLook(record);
+        if (record.window != nullptr && record.window->PixelsReleased()) ReleaseButtonLook(record);
     });
     return true;
 }

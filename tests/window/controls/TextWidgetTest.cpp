@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <string>
+#include <thread>
 
 #include "controls/ControlsTestSupport.h"
 #include "options/KeywordConstructors.h"
@@ -275,6 +277,28 @@ TEST_F(TextWidgets, AWidgetShownAgainAfterItsWindowClosedShowsTheWindowsPixelsOf
     widget->Write("Again");
     EXPECT_TRUE(Near(At(Pixels(widget), 145, 2), RGB(255, 0, 0)));
     EXPECT_STREQ(widget->GetStoredText(), "Again");
+    delete widget;
+}
+
+// The program writes on its own thread while the user closes the window and the program shows it
+// again: a text drawn as the background goes finishes on the picture it holds.
+TEST_F(TextWidgets, WritingWhileTheWindowClosesAndShowsAgainEndsOnTheWindowsPixels) {
+    window->SetAutoHide(true);
+    CTextWidget* widget = window->TextWidget(20, 20, 150, 30, "See through");
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (int i = 0; !stop; ++i) widget->Write(i % 2 ? "odd" : "even");
+    });
+    for (int i = 0; i < 10; ++i) {
+        CTestDriver::ClickFrameButton(window->GetWindowHandle(), HTCLOSE);
+        window->Show(true);
+    }
+    stop = true;
+    writer.join();
+    window->Cls(RgbColor{0, 255, 0});
+    window->Update(0);
+    widget->UpdateBg(true);
+    EXPECT_TRUE(Near(At(Pixels(widget), 145, 2), RGB(0, 255, 0)));
     delete widget;
 }
 

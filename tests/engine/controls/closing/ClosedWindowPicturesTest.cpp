@@ -5,7 +5,9 @@
 // get them back from its new pixels.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <vector>
 
 #include "../buttons/ControlFixture.h"
@@ -98,6 +100,32 @@ TEST(ClosedWindowPictures, AClosedWindowShownAgainGivesItsControlsTheirPicturesA
     CEngineWindow::ShowWindowZ(form.window, true);
     CTestDriver::WaitIdle();
     EXPECT_EQ(form.Pictures(), kAll);
+}
+
+// The program re-renders and recaptures on its own thread while the window closes and shows again
+// on the GUI thread: every picture changes hands on the control's thread, so none is used after it
+// went, and the last close or show decides what the controls hold.
+TEST(ClosedWindowPictures, ClosingAndShowingWhileTheProgramRendersAgainLeaveTheLastWordToTheWindow) {
+    Form form;
+    std::atomic<bool> stop{false};
+    std::thread program([&] {
+        for (int i = 0; !stop; ++i) {
+            RefreshSlider(*Record(form.slider), true);
+            RebuildButtonBitmaps(*Record(form.button));
+            SetButtonCaption(*Record(form.check), i % 2 ? "One" : "Two", nullptr);
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        SendMessageW(form.hwnd, WM_CLOSE, 0, 0);
+        CEngineWindow::ShowWindowZ(form.window, true);
+    }
+    stop = true;
+    program.join();
+    CTestDriver::WaitIdle();
+    EXPECT_EQ(form.Pictures(), kAll);
+    SendMessageW(form.hwnd, WM_CLOSE, 0, 0);
+    CTestDriver::WaitIdle();
+    EXPECT_EQ(form.Pictures(), kNone);
 }
 
 }  // namespace
