@@ -37,8 +37,9 @@ def test_small_windows_created_and_closed_cost_little_memory():
 def test_closed_forms_keep_their_records_but_not_their_controls_pictures():
     # A small form of seven controls made and closed 1,000 times. Its controls' pictures (a slider's
     # captured background, the styled looks of the button and check box, the text widget's captured
-    # background) used to stay with every closed window, about 120 KB of it; a closed window now
-    # gives them back with its own pixels and keeps its records (about 45 KB with its controls).
+    # background) used to stay with every closed window: 136 KB in all. A closed window now gives
+    # them back with its own pixels and keeps what its ids need, its records and windows (about
+    # 47 KB: eight records of 2.4 KB, two engine windows, nine system windows and the handles).
     result = run_python("""
         import _pycorv, _corvtest
         from process_size import rss_mb
