@@ -134,8 +134,11 @@ bool RenderStyledButton(const StyledButtonRequest& request, StyledButtonLook& lo
     look = StyledButtonLook{};
     if (request.window == nullptr || request.window->Engine() == nullptr || request.style == nullptr)
         return false;
-    const NamedGroup* entry = request.window->Engine()->StyleRegistry().Find(kButtonStyleKind, request.style);
-    const int32_t option = SelectedOption(entry);
+    // The option is read with the look-up: a control rendered on another thread looks the same style
+    // up with its own options.
+    int32_t option = -1;
+    const NamedGroup* entry =
+        request.window->Engine()->StyleRegistry().Find(kButtonStyleKind, request.style, &option);
     if (const CSkinGraphics* composite = CompositeStyleOf(entry))
         return composite->kind == CSkinGraphics::kButton
                    ? ApplyComposedButtonStyle(request, *composite, option, look)

@@ -91,18 +91,32 @@ void CTextBuffer::Free() {
     Clear();
 }
 
-void CTextBuffer::Unshare() {
-    if (!text) return;
-    const char* shared = GetText();
-    void* own = Internal::TextRealloc(nullptr, static_cast<size_t>(capacity));
+namespace {
+
+// A block of its own for the buffer's first n characters of `unit` bytes and a terminator.
+void CopyToOwnBlock(CTextBuffer& buffer, size_t n, size_t unit) {
+    void* own = Internal::TextRealloc(nullptr, (n + 1) * unit);
     if (!own) {
-        Clear();
+        buffer.Clear();
         return;
     }
-    const size_t n = strnlen(shared, static_cast<size_t>(capacity) - 1);
-    std::memcpy(own, shared, n);
-    static_cast<char*>(own)[n] = 0;
-    text = own;
+    std::memcpy(own, buffer.text, n * unit);
+    std::memset(static_cast<char*>(own) + n * unit, 0, unit);
+    buffer.text = own;
+    buffer.capacity = static_cast<int>(n + 1);
+    buffer.length = static_cast<int>(n);
+}
+
+}  // namespace
+
+void CTextBuffer::Unshare() {
+    if (!text) return;
+    CopyToOwnBlock(*this, strnlen(GetText(), static_cast<size_t>(capacity) - 1), 1);
+}
+
+void CTextBuffer::UnshareWide() {
+    if (!text) return;
+    CopyToOwnBlock(*this, wcsnlen(GetWideText(), static_cast<size_t>(capacity) - 1), sizeof(wchar_t));
 }
 
 }  // namespace Corv

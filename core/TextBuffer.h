@@ -25,7 +25,11 @@ struct CTextBuffer {
     void EmptyWide();
     void Free();
     void Clear() { length = capacity = 0, text = nullptr; }  // forgets the block without freeing
-    void Unshare();  // gives a byte-for-byte copy of a record its own block of the same 8-bit text
+    // Give a byte-for-byte copy of a record its own block of the same 8-bit (Unshare) or wide text,
+    // just large enough for it: a record's copy keeps no spare room, which it gets when its text
+    // grows. The buffer is empty (no block) when the block cannot be had.
+    void Unshare();
+    void UnshareWide();
 };
 
 }  // namespace Corv

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/host/EngineCore.h"
 #include "engine/start/WinEngineHost.h"
@@ -74,8 +75,8 @@ CTextWidget::CTextWidget(CWindow* parent, int32_t x, int32_t y, int32_t width, i
 CTextWidget::~CTextWidget() {
     m_face.reset();
     if (m_created) {
+        if (m_pixelsSource != nullptr) m_pixelsSource->SetPixelsListener({});
         if (m_host != nullptr) m_host->RemoveCleanup(this);
-        m_background.Free();
         m_text.Free();
     }
 }
@@ -137,6 +138,8 @@ void CTextWidget::Create(const char* text, const ckw& options) {
         SetWindowSize(m_width, m_height, true);
     }
     m_bound = true;
+    m_pixelsSource = GetWindowData();
+    if (m_pixelsSource != nullptr) m_pixelsSource->SetPixelsListener({&CTextWidget::OnPixels, this});
     m_requestedX = m_x;
     m_requestedY = m_y;
     CalcPosition();
@@ -229,16 +232,49 @@ bool CTextWidget::CalcPosition() {
 }
 
 void CTextWidget::CaptureBackground() {
-    if (!m_transparent || m_parentWindow == nullptr) return;
+    if (!m_transparent || m_parentWindow == nullptr || PixelsGone()) return;
     CBitmap pixels = m_parentWindow->GetWindowBitmap(PackPair(m_x, m_y), PackPair(m_width, m_height));
-    if (HasPixels(pixels)) m_background.MoveAssign(pixels);
+    if (HasPixels(pixels)) KeepBackground(std::move(pixels));
 }
 
 void CTextWidget::DrawBackground() {
-    if (m_transparent && HasPixels(m_background))
-        DisplayBitmap(0, 0, m_background);
+    const std::shared_ptr<const CBitmap> background = Background();
+    if (m_transparent && background != nullptr && HasPixels(*background))
+        DisplayBitmap(0, 0, *background);
     else
         Cls(m_bgColor);
+}
+
+// ---- The captured background ------------------------------------------------------------------
+
+std::shared_ptr<const CBitmap> CTextWidget::Background() const {
+    std::lock_guard<std::mutex> lock(m_backgroundLock);
+    return m_background;
+}
+
+// The pixels went before the listener is called, and the listener takes the same lock: a capture
+// made just before the release is either dropped here or by the listener after.
+void CTextWidget::KeepBackground(CBitmap&& pixels) {
+    auto kept = std::make_shared<const CBitmap>(std::move(pixels));
+    std::lock_guard<std::mutex> lock(m_backgroundLock);
+    if (PixelsGone()) return;
+    m_background = std::move(kept);
+    m_backgroundReleased = false;
+}
+
+bool CTextWidget::PixelsGone() const {
+    const CEngineWindow* own = GetWindowData();
+    return own != nullptr && own->PixelsReleased();
+}
+
+// Under the widget window's drawing lock, on the thread that closes or shows the window.
+void CTextWidget::OnPixels(void* widget, bool released) {
+    if (!released) return;  // captured again by the next drawing
+    auto* self = static_cast<CTextWidget*>(widget);
+    std::shared_ptr<const CBitmap> gone;
+    std::lock_guard<std::mutex> lock(self->m_backgroundLock);
+    gone = std::exchange(self->m_background, nullptr);
+    if (gone != nullptr) self->m_backgroundReleased = true;
 }
 
 // Each channel becomes (channel x d + the background's channel x e) / 255 with d = opacity x 255 / 100
@@ -264,6 +300,7 @@ void CTextWidget::DrawText(const char* text) {
     if (!Live()) return;
     if (text != m_text.GetText()) m_text.Assign(text != nullptr ? text : "");
     Lock();
+    if (m_backgroundReleased) CaptureBackground();  // the window was closed and is shown again
     DrawBackground();
     if (!m_text.IsEmpty()) {
         const CTextString line(m_text.GetText());
@@ -274,10 +311,11 @@ void CTextWidget::DrawText(const char* text) {
         SetWritePos(x, m_textOffsetY);
         CWindow::Write(line.GetText());
         if (static_cast<int>(m_opacity) > 0) {
+            const std::shared_ptr<const CBitmap> background = Background();
             if (!m_transparent)
                 Fade(nullptr);
-            else if (HasPixels(m_background))
-                Fade(&m_background);
+            else if (background != nullptr && HasPixels(*background))
+                Fade(background.get());
         }
     }
     if (!m_movingDraw) Update(0);

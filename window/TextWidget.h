@@ -10,10 +10,17 @@
 // move never interleave. The widget belongs to whoever created it (the program, the dev panel, a
 // window's title label); when the engine destroys its window, the window's record callback frees
 // it, like any bound window.
+//
+// The captured background goes when the parent window closes and gives its pixels back (the
+// widget's window with them). That release comes on the closing thread, under the widget window's
+// drawing lock: the picture is shared under a lock of its own, so a drawing under way finishes on
+// the copy it holds. The next text drawn after the window is shown again captures it anew.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "core/Bitmap.h"
 #include "core/PackedPair.h"
@@ -94,9 +101,21 @@ private:
     void Create(const char* text, const ckw& options);
     void ReadPlacement(const kwTable& table);
     void Fade(const CBitmap* background);
+    // The captured background (null when none); a new one replaces it unless the widget's pixels
+    // went meanwhile.
+    std::shared_ptr<const CBitmap> Background() const;
+    void KeepBackground(CBitmap&& pixels);
+    bool PixelsGone() const;
+    // The widget's window gave its pixels back (released) or got them again.
+    static void OnPixels(void* widget, bool released);
 
     CTextString m_text;
-    CBitmap m_background;
+    mutable std::mutex m_backgroundLock;
+    std::shared_ptr<const CBitmap> m_background;    // under m_backgroundLock
+    std::atomic<bool> m_backgroundReleased{false};  // captured again at the next drawing
+    // The widget's own engine window, which calls OnPixels; the binding's record pin keeps it until
+    // the widget goes, and the destructor takes the listener back.
+    CEngineWindow* m_pixelsSource = nullptr;
     bool m_created = false;
     bool m_transparent = false;
     int32_t m_hMode = kPlaceNone;

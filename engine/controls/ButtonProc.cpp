@@ -6,6 +6,7 @@
 #include "engine/base/WindowDc.h"
 #include "engine/controls/ButtonMove.h"
 #include "engine/controls/ControlEventPaths.h"
+#include "engine/controls/ControlRecordOps.h"
 #include "engine/controls/EngineControls.h"
 #include "engine/host/HandlerCall.h"
 #include "engine/records/ControlKind.h"
@@ -367,6 +368,8 @@ const ControlKind& ButtonKind() {
         [](ControlRecord& r) {
             if (r.ctl.labelWindow != nullptr) ShowWindow(r.ctl.labelWindow, SW_HIDE);
         },
+        ReleaseButtonLook,
+        RestoreButtonLook,
     };
     return kind;
 }

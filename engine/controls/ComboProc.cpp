@@ -69,6 +69,8 @@ const ControlKind& ComboBoxKind() {
         },
         nullptr,
         nullptr,
+        nullptr,
+        nullptr,
     };
     return kind;
 }

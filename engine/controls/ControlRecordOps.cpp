@@ -129,16 +129,44 @@ bool RenderButtonStyle(ControlRecord& record, CEngineWindow* window) {
     }
     StyledButtonLook look;
     if (!services.renderButtonStyle(request, look)) return false;
-    // The pictures change hands on the thread that paints them, never under a paint.
-    RunOnControlThread(record, [&] { TakeButtonLook(record, look); });
+    // The pictures change hands on the thread that paints them, never under a paint. A window that
+    // closed meanwhile keeps none: the look is rendered again when the window is shown. The window
+    // may also have been destroyed meanwhile: its controls then no longer name it.
+    RunOnControlThread(record, [&] {
+        TakeButtonLook(record, look);
+        if (record.window != nullptr && record.window->PixelsReleased()) ReleaseButtonLook(record);
+    });
     return true;
 }
 
 bool RebuildButtonBitmaps(ControlRecord& record) {
     if (!record.button.bitmapStyled || record.button.lookKind == 0) return true;
     CEngineWindow* window = record.window;
+    // A closed window's button gets its look when the window is shown again.
+    if (window != nullptr && window->PixelsReleased()) return true;
     RenderButtonStyle(record, window);  // a failed render keeps the old bitmaps
     return true;
+}
+
+namespace {
+
+bool LookRendersAgain(const ButtonDrawPart& b) {
+    return b.bitmapStyled && b.lookKind != 0 && b.styleName[0] != '\0';
+}
+
+}  // namespace
+
+void ReleaseButtonLook(ControlRecord& record) {
+    ButtonDrawPart& b = record.button;
+    if (!LookRendersAgain(b)) return;
+    delete[] std::exchange(b.stateBitmaps, nullptr);
+}
+
+void RestoreButtonLook(ControlRecord& record) {
+    ButtonDrawPart& b = record.button;
+    if (b.stateBitmaps != nullptr || !LookRendersAgain(b)) return;
+    if (RenderButtonStyle(record, record.window) && record.engine != nullptr)
+        record.engine->Controls().SizeControlToText(&record, false, nullptr);
 }
 
 bool SetButtonCaption(ControlRecord& record, const char* narrow, const wchar_t* wide) {

@@ -48,6 +48,12 @@ bool RebuildButtonBitmaps(ControlRecord& record);
 bool SetButtonCaption(ControlRecord& record, const char* narrow, const wchar_t* wide);
 // Whether the background under the button was captured at creation and is usable.
 bool ButtonHasBackground(const ControlRecord& record);
+// The window the button lies in closed: a look that can be rendered again (from its style) lets go
+// of its state bitmaps, which hold the window's pixels behind the button; RestoreButtonLook renders
+// it anew, and sizes the button to it, once the window has its pixels again. While the window is
+// closed a re-render makes no look. On the button's thread.
+void ReleaseButtonLook(ControlRecord& record);
+void RestoreButtonLook(ControlRecord& record);
 
 // ---- Hover text ----
 // Both stored; either null makes the hover text count as not set.

@@ -386,6 +386,8 @@ const ControlKind& EditBoxKind() {
         },
         [](ControlRecord& r) { ReleaseEditBoxPart(r.edit); },
         nullptr,
+        nullptr,
+        nullptr,
     };
     return kind;
 }

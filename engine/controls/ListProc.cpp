@@ -70,6 +70,8 @@ const ControlKind& ListBoxKind() {
         },
         nullptr,
         nullptr,
+        nullptr,
+        nullptr,
     };
     return kind;
 }

@@ -348,6 +348,8 @@ const ControlKind& SliderKind() {
         },
         nullptr,
         nullptr,
+        nullptr,
+        nullptr,
     };
     return kind;
 }

@@ -1,9 +1,10 @@
 // The steps of each kind of engine control (button, edit box, slider, list box, combo box) that the
 // engine's generic paths ask of it: the control's window class, its handler's information block, what
-// the kind frees when its window is destroyed and what it hides when its record is removed. Each
-// control's unit describes its own kind (controls/ControlKinds.h gathers them); the engine host
-// registers them before it builds the engine. So the class registration, the WM_DESTROY path and
-// the record list never switch over the kinds.
+// the kind frees when its window is destroyed, what it hides when its record is removed and what it
+// gives back while the window it lies in is closed. Each control's unit describes its own kind
+// (controls/ControlKinds.h gathers them); the engine host registers them before it builds the
+// engine. So the class registration, the WM_DESTROY path, the record list and a closed window's
+// release never switch over the kinds.
 //
 // Registered on the GUI thread before any control exists; read without a lock afterwards.
 #pragma once
@@ -46,6 +47,11 @@ struct ControlKind {
     void (*release)(ControlRecord& record);
     // Removal of the record: hides what the control shows (null: the control's own window).
     void (*hide)(ControlRecord& record);
+    // The window the control lies in closed: frees the pictures of the kind's part that are made
+    // from the window's pixels (the captured background is the engine's), and, when the window is
+    // shown again, makes them anew from its pixels (either may be null). On the control's thread.
+    void (*releasePictures)(ControlRecord& record);
+    void (*restorePictures)(ControlRecord& record);
 };
 
 // Adds a kind, or replaces the kind of the same type.

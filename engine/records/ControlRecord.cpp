@@ -13,30 +13,15 @@ void ControlRecord::FreeTexts() {
     ctl.groupName.Free();
 }
 
-namespace {
-
-void UnshareNarrow(CTextBuffer& buffer) {
-    buffer.Unshare();
-}
-
-void UnshareWide(CTextBuffer& buffer) {
-    if (buffer.text == nullptr) return;
-    const wchar_t* shared = buffer.GetWideText();
-    buffer.Clear();
-    buffer.AssignWide(shared);
-}
-
-}  // namespace
-
 void ControlRecord::UnshareTexts() {
-    UnshareNarrow(name);
-    UnshareNarrow(win.title);
-    UnshareNarrow(win.options);
-    UnshareNarrow(win.fontText);
-    UnshareNarrow(hover.text);
-    UnshareWide(ctl.text);
-    UnshareNarrow(ctl.narrowText);
-    UnshareNarrow(ctl.groupName);
+    name.Unshare();
+    win.title.Unshare();
+    win.options.Unshare();
+    win.fontText.Unshare();
+    hover.text.Unshare();
+    ctl.text.UnshareWide();
+    ctl.narrowText.Unshare();
+    ctl.groupName.Unshare();
 }
 
 }  // namespace Corv

@@ -160,7 +160,9 @@ struct ControlPart {
     RECT borderInsets;
     RECT clientEdgeInsets;
     uint8_t captureBackground;
-    CBitmap* background;  // owned (freed when the record is removed or the capture is redone)
+    // Owned: freed when the record is removed, the capture is redone or the window the control lies
+    // in closes (captured again when it is shown).
+    CBitmap* background;
 };
 
 // A record's geometry as UpdateRect leaves it: the corner and the client size.
@@ -348,13 +350,14 @@ struct ControlRecord {
 
     // Frees the record's own text buffers.
     void FreeTexts();
-    // Gives a byte-for-byte copy its own text buffers.
+    // Gives a byte-for-byte copy its own text buffers, each just large enough for its text.
     void UnshareTexts();
 };
 
 // Sets a floating-point slider's value from a track position; always true (controls/ControlOps.cpp).
 bool SliderValueFromPosition(ControlRecord& slider, int32_t position);
-// Captures the pixels under a control whose capture flag is set (windows/DrawPrimitives.cpp).
+// Captures the pixels under a control whose capture flag is set, freeing the previous capture; none
+// while the window the control lies in has given its pixels back (windows/DrawPrimitives.cpp).
 bool CaptureControlBackground(ControlRecord& control);
 
 // A named control group of a window (button or radio group, edit-box tab group, slider group).

@@ -70,6 +70,25 @@ bool NamedItemList::AddItem(NamedGroup* group, int32_t key, const char* name, in
 NamedGroup* NamedItemList::Find(int32_t kind, const char* request) {
     if (!request || !*request) return nullptr;
     std::lock_guard<std::mutex> held(m_lock);
+    return FindLocked(kind, request);
+}
+
+NamedGroup* NamedItemList::Find(int32_t kind, const char* request, int32_t* selectedKey) {
+    *selectedKey = -1;
+    if (!request || !*request) return nullptr;
+    std::lock_guard<std::mutex> held(m_lock);
+    NamedGroup* group = FindLocked(kind, request);
+    if (!group) return nullptr;
+    for (const NamedItem& item : group->items) {
+        if (item.selected) {
+            *selectedKey = item.key;
+            break;
+        }
+    }
+    return group;
+}
+
+NamedGroup* NamedItemList::FindLocked(int32_t kind, const char* request) {
     if (!m_head) return nullptr;
 
     const char* colon = std::strchr(request, ':');

@@ -6,6 +6,8 @@
 // list when building the engine fails part-way). A look-up writes the found group's selected flags
 // and unmatched-option flag, which describe the last look-up only; the list's mutex keeps appends
 // and look-ups apart, and a caller reading the flags must not overlap another look-up of the group.
+// A caller that may (a control rendered on its own thread while another renders) takes the
+// selected option from the look-up itself, read under the mutex.
 #pragma once
 
 #include <cstddef>
@@ -62,6 +64,9 @@ public:
     // The group of the kind named by the request's name part (before the first ":"), without regard
     // to case; the options after it select the items they name. Null for no match or no request.
     NamedGroup* Find(int32_t kind, const char* request);
+    // The same, with the key of the first item the options selected (-1 for none) read under the
+    // look-up's lock: another thread's look-up may change the flags as soon as this one returns.
+    NamedGroup* Find(int32_t kind, const char* request, int32_t* selectedKey);
 
     void FreeGroups();
 
@@ -69,6 +74,8 @@ public:
     int32_t Count() const { return m_count; }
 
 private:
+    NamedGroup* FindLocked(int32_t kind, const char* request);
+
     std::mutex m_lock;
     NamedGroup* m_head = nullptr;
     NamedGroup* m_tail = nullptr;

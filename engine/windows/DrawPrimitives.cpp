@@ -345,7 +345,9 @@ bool CaptureControlBackground(ControlRecord& control) {
     delete part.background;
     part.background = nullptr;
     CEngineWindow* w = control.window;
-    if (w == nullptr || w->IsDestroyed() || control.width < 1 || control.height < 1) return false;
+    // A closed window's control keeps no background: it is captured again when the window is shown.
+    if (w == nullptr || w->IsDestroyed() || w->PixelsReleased() || control.width < 1 || control.height < 1)
+        return false;
 
     auto bitmap = std::make_unique<CBitmap>(CBitmap::Create(control.width, control.height));
     if (!bitmap->isValid()) return false;

@@ -24,6 +24,7 @@
 
 #include "engine/base/SpinLock.h"
 #include "engine/fonts/WindowFonts.h"
+#include "engine/records/DataCallback.h"
 #include "engine/windows/CloseState.h"
 #include "engine/windows/DrawingRings.h"
 #include "engine/windows/DrawingSurface.h"
@@ -253,6 +254,12 @@ public:
     void ReleasePixels();
     void RestorePixels();
     bool PixelsReleased() const { return m_pixelsReleased.load(std::memory_order_acquire); }
+    // Whoever keeps a picture made from the window's pixels (a text widget's captured background)
+    // hears of their release (true) and return (false), so that it lets go of the picture with them.
+    // Called under the drawing lock, on the thread that releases or returns the pixels: the listener
+    // must not take this window's drawing lock or wait for another thread. Set (an empty callback
+    // clears it) under the drawing lock; its owner clears it before it goes.
+    void SetPixelsListener(DataCallback<void, bool> listener);
     // The reach of a drawing between two corners (either order, any int64 values), `pad` pixels
     // wider all round for a pen.
     static RECT ReachBetween(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t pad = 0);
@@ -494,6 +501,7 @@ private:
     std::atomic<bool> m_destroyed{false};
     // The back buffer gave its pixels back (ReleasePixels); written under the drawing lock.
     std::atomic<bool> m_pixelsReleased{false};
+    DataCallback<void, bool> m_pixelsListener{};  // under the drawing lock
     CDrawingSurface m_surface;
     CUpdateState m_updates;
     CWindowText m_text;

@@ -139,10 +139,11 @@ public:
     // update mode (windows/EngineWindows.cpp).
     static void PrepareSnapshots();
     // A window that closed (closed by the program, or hidden by its close button) gives back the
-    // pixels of its back buffer and window surface, and so do the windows inside it; what draws
-    // into them afterwards draws nothing. Shown again (WM_SHOWWINDOW), a window whose pixels went
-    // gets them anew, with those of the windows inside it, filled with their backgrounds
-    // (windows/WindowPixels.cpp).
+    // pixels of its back buffer and window surface, and so do the windows inside it and the
+    // controls in them (the pictures they paint from); what draws into them afterwards draws
+    // nothing. Shown again (WM_SHOWWINDOW), a window whose pixels went gets them anew, with those of
+    // the windows inside it, filled with their backgrounds, and its controls capture and render
+    // their pictures from them (windows/WindowPixels.cpp).
     void ReleaseClosedPixels(HWND window);
     void RestoreShownPixels(HWND window);
 

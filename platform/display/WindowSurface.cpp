@@ -40,10 +40,15 @@ void CWindowSurface::WrapPixels() {
 
 void CWindowSurface::ReleasePixels() {
     if (m_released) return;
-    if (m_surface) cairo_surface_finish(m_surface);
+    // Finished first: a drawing that still holds the Cairo surface draws nothing into memory that
+    // goes. The one pixel left is made only when something reads or draws into the surface.
+    if (m_surface) {
+        cairo_surface_finish(m_surface);
+        cairo_surface_destroy(m_surface);
+        m_surface = nullptr;
+    }
     m_pixels = CPixelBuffer();
-    KeepOnePixel();
-    WrapPixels();
+    m_width = m_height = 0;
     m_released = true;
     MarkDirty();
 }

@@ -70,9 +70,10 @@ public:
     // A surface whose pixels were given back stays without them (see ReleasePixels). Surfaces
     // without pixels yet only take the new size when the fill is white.
     void Resize(int width, int height, uint32_t fill = kWhite);
-    // The pixels of a window that closed go back to the system: one pixel is kept, the size reads
-    // 0 x 0 (drawing into it draws nothing) and resizing keeps it so, until Restore gives it a size
-    // again, white as a new surface's (its pixels made when first needed).
+    // The pixels of a window that closed go back to the system, with the Cairo surface over them:
+    // the size reads 0 x 0 (one pixel is made when the surface is first used again, and drawing
+    // into it draws nothing) and resizing keeps it so, until Restore gives it a size again, white as
+    // a new surface's (its pixels made when first needed).
     void ReleasePixels();
     bool Released() const { return m_released; }
     void Restore(int width, int height);

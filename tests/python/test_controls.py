@@ -302,6 +302,54 @@ def test_a_closed_windows_list_box_takes_no_items():
     assert _corvtest.ListItemRect(hwnd, 1) is not None and _corvtest.ListItemRect(hwnd, 2) is None
 
 
+# A window closed by its close button gives its pixels back, and its controls the pictures they paint
+# from; the controls stay, and every call on them answers as it did while they kept those pictures:
+# getters give the last values, setters still set. Each row: the kind, its maker, what is done while
+# the window is open, and the calls after the close with their answers (compared with their types).
+CLOSED_BY_BUTTON = [
+    ("button", lambda w: _pycorv.WindowNewButton(w, "b", 10, 10), [], [
+        (call("ButtonSetText", "x"), True), (call("ButtonSetLocation", 20, 30), True),
+        (call("ButtonShow", True), True), (call("ButtonPressed"), False), (call("ButtonChecked"), False)]),
+    ("check box", lambda w: _pycorv.WindowNewButton(w, "c", 10, 40, opts="checkbox"), [click], [
+        (call("ButtonChecked"), True), (call("ButtonPressed"), True), (call("ButtonSetText", "y"), True),
+        (call("ButtonChecked"), True)]),
+    ("slider", lambda w: _pycorv.WindowNewSlider(w, "s", 10, 70, 200), [lambda s: _pycorv.SliderSetPos(s, 30)], [
+        (call("SliderGetPos"), 30), (call("SliderGetPosf"), 30.0), (call("SliderMoved"), False),
+        (call("SliderSetPos", 40), True), (call("SliderGetPos"), 40)]),
+    ("input box", lambda w: _pycorv.WindowNewInputBox(w, 10, 120, 100, 0, "12"), [], [
+        (call("InputBoxGetText"), "12"), (call("InputBoxGetInteger"), 12), (call("InputBoxSetText", "34"), True),
+        (call("InputBoxGetText"), "34"), (call("InputBoxClearText"), True), (call("InputBoxGetFloat"), 0.0)]),
+    ("list box", lambda w: _pycorv.WindowNewListbox(w, 220, 10, "a\nb\nc", width=100, height=80), [], [
+        (call("ListboxGetNumItems"), 3), (call("ListboxAddItem", "d"), True), (call("ListboxGetNumItems"), 4)]),
+    ("combo box", lambda w: _pycorv.WindowNewCombobox(w, 10, 150, "one\ntwo"),
+     [lambda c: _pycorv.ComboboxSetSelection(c, 1)], [
+        (call("ComboboxGetSelection"), 1), (call("ComboboxGetNumItems"), 2), (call("ComboboxAddItem", "three"), True),
+        (call("ComboboxSetSelection", 2), True), (call("ComboboxGetSelection"), 2)]),
+    ("text widget", lambda w: _pycorv.WindowTextWidget(w, 10, 200, "hello", 0, 0), [], [
+        (call("TextWidgetWrite", "new"), True), (call("TextWidgetWrite", ""), True)]),
+]
+
+
+@pytest.mark.parametrize("from_thread", [False, True], ids=["caller", "second thread"])
+@pytest.mark.parametrize("kind, make, before, calls", CLOSED_BY_BUTTON, ids=[row[0] for row in CLOSED_BY_BUTTON])
+def test_controls_of_a_window_closed_by_its_button_answer_as_before(kind, make, before, calls, from_thread):
+    window = new_window(kind, width=400, height=300)
+    control = make(window)
+    for step in before:
+        step(control)
+    _corvtest.WaitIdle()
+    assert _corvtest.PressClose(window)
+    if from_thread:
+        got = []
+        worker = threading.Thread(target=lambda: got.append(answers(control, calls)))
+        worker.start()
+        worker.join(30)
+        closed = got[0]
+    else:
+        closed = answers(control, calls)
+    assert typed(closed) == typed([(name, answer) for (name, _), answer in calls])
+
+
 END = 2**31 - 1
 
 

@@ -34,6 +34,37 @@ def test_small_windows_created_and_closed_cost_little_memory():
     assert added <= 20, result.stdout
 
 
+def test_closed_forms_keep_their_records_but_not_their_controls_pictures():
+    # A small form of seven controls made and closed 1,000 times. Its controls' pictures (a slider's
+    # captured background, the styled looks of the button and check box, the text widget's captured
+    # background) used to stay with every closed window: 136 KB in all. A closed window now gives
+    # them back with its own pixels and keeps what its ids need, its records and windows (about
+    # 47 KB: eight records of 2.4 KB, two engine windows, nine system windows and the handles).
+    result = run_python("""
+        import _pycorv, _corvtest
+        from process_size import rss_mb
+        def form():
+            window = _pycorv.NewWindow('form', width=400, height=300)
+            _pycorv.WindowNewButton(window, 'Go', 10, 10)
+            _pycorv.WindowNewButton(window, 'Check', 10, 40, opts='checkbox')
+            _pycorv.WindowNewSlider(window, 'level', 10, 70, 250)
+            _pycorv.WindowNewInputBox(window, 10, 120)
+            _pycorv.WindowNewCombobox(window, 10, 150, 'one\\ntwo')
+            _pycorv.WindowNewListbox(window, 220, 10, 'a\\nb\\nc', width=100, height=80)
+            _pycorv.WindowTextWidget(window, 10, 200, 'hello there', 0, 0)
+            _corvtest.PressClose(window)
+        _corvtest.WaitIdle()
+        form()
+        before = rss_mb()
+        for i in range(1000):
+            form()
+        print('added', round(rss_mb() - before))
+    """, timeout=600)
+    assert result.returncode == 0, result.stderr
+    added = int(result.stdout.split("added")[1])
+    assert added <= 50, result.stdout
+
+
 def test_running_out_of_memory_raises_memory_error_and_the_program_goes_on():
     # Windows are made under an address-space limit until one cannot be had: MemoryError, not an
     # abort, and the interpreter carries on (status 0, the line after the loop printed).

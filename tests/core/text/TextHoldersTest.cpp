@@ -36,6 +36,28 @@ TEST(TextBuffer, GrowsWithSpareRoomAndNullEmptiesIt) {
     EXPECT_EQ(b.capacity, 0);
 }
 
+// A record's copy holds its text and no spare room (a window's records stay as long as the program
+// runs); it grows as any buffer when a longer text comes.
+TEST(TextBuffer, AnUnsharedCopyFitsItsTextAndStillGrows) {
+    CTextBuffer narrow{}, wide{};
+    narrow.Assign("shared");
+    wide.AssignWide(L"wide text");
+    CTextBuffer narrowCopy = narrow, wideCopy = wide;
+    narrowCopy.Unshare();
+    wideCopy.UnshareWide();
+    EXPECT_NE(narrowCopy.text, narrow.text);
+    EXPECT_NE(wideCopy.text, wide.text);
+    EXPECT_STREQ(narrowCopy.GetText(), "shared");
+    EXPECT_EQ(std::wstring(wideCopy.GetWideText()), L"wide text");
+    EXPECT_EQ(narrowCopy.capacity, 7);
+    EXPECT_EQ(wideCopy.capacity, 10);
+    EXPECT_EQ(wideCopy.length, 9);
+
+    EXPECT_STREQ(narrowCopy.Assign("a longer text than before"), "a longer text than before");
+    EXPECT_EQ(std::wstring(wideCopy.AssignWide(L"a longer wide text")), L"a longer wide text");
+    for (CTextBuffer* b : {&narrow, &wide, &narrowCopy, &wideCopy}) b->Free();
+}
+
 TEST(TextBuffer, WideAssignmentsConvertUtf8) {
     CTextBuffer b{};
     EXPECT_EQ(std::wstring(b.AssignW("caf\xC3\xA9")), L"caf\u00e9");

@@ -158,6 +158,14 @@ SIZE SurfaceSize(HWND hwnd) {
     return SIZE{surface->Width(), surface->Height()};
 }
 
+// Whether a window's surface holds pixels (and the Cairo surface over them) now, making none.
+bool HoldsPixels(HWND hwnd) {
+    auto surface = Corv::Platform::GetWindowSurface(hwnd);
+    if (!surface) return false;
+    std::lock_guard guard(surface->Lock());
+    return surface->HasPixels();
+}
+
 TEST_F(Painting, AClosedWindowKeepsNoPixelsUntilItIsShownAgain) {
     HWND parent = Make(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100);
     HWND child = Make(WS_CHILD | WS_VISIBLE, 20, 20, 50, 40, parent);
@@ -171,6 +179,7 @@ TEST_F(Painting, AClosedWindowKeepsNoPixelsUntilItIsShownAgain) {
     ShowWindow(parent, SW_HIDE);
     EXPECT_TRUE(Corv::Platform::ReleaseWindowPixels(parent));
     for (HWND h : {parent, child}) {
+        EXPECT_FALSE(HoldsPixels(h));  // not even the one pixel a later use makes
         EXPECT_EQ(SurfaceSize(h).cx, 0);
         EXPECT_EQ(SurfaceSize(h).cy, 0);
     }

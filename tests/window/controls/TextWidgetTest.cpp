@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <string>
+#include <thread>
 
 #include "controls/ControlsTestSupport.h"
 #include "options/KeywordConstructors.h"
@@ -253,6 +255,50 @@ TEST_F(TextWidgets, DraggedWidgetKeepsShowingTheParentAtItsNewPlace) {
     EXPECT_EQ(at.x, 240);
     EXPECT_TRUE(Near(At(Pixels(widget), 118, 2), RGB(160, 0, 0)));
     EXPECT_EQ(widget->GetPosition(), PackPair(240, 20));  // placement does not pull it back
+    delete widget;
+}
+
+// The background a see-through widget captured goes with the pixels of a window closed by its close
+// button; shown again, the widget's next text shows what the window has under it then.
+TEST_F(TextWidgets, AWidgetShownAgainAfterItsWindowClosedShowsTheWindowsPixelsOfThen) {
+    window->Cls(RgbColor{0, 0, 255});
+    window->Update(0);
+    CTextWidget* widget = window->TextWidget(20, 20, 150, 30, "See through");
+    ASSERT_TRUE(Near(At(Pixels(widget), 145, 2), RGB(0, 0, 255)));
+    window->SetAutoHide(true);  // as a program's window: its close button hides it
+    ASSERT_TRUE(CTestDriver::ClickFrameButton(window->GetWindowHandle(), HTCLOSE));
+    CTestDriver::WaitIdle();
+    ASSERT_FALSE(IsWindowVisible(window->GetWindowHandle()));
+    widget->Write("Closed");  // draws nothing and captures nothing
+
+    window->Show(true);
+    window->Cls(RgbColor{255, 0, 0});
+    window->Update(0);
+    widget->Write("Again");
+    EXPECT_TRUE(Near(At(Pixels(widget), 145, 2), RGB(255, 0, 0)));
+    EXPECT_STREQ(widget->GetStoredText(), "Again");
+    delete widget;
+}
+
+// The program writes on its own thread while the user closes the window and the program shows it
+// again: a text drawn as the background goes finishes on the picture it holds.
+TEST_F(TextWidgets, WritingWhileTheWindowClosesAndShowsAgainEndsOnTheWindowsPixels) {
+    window->SetAutoHide(true);
+    CTextWidget* widget = window->TextWidget(20, 20, 150, 30, "See through");
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        for (int i = 0; !stop; ++i) widget->Write(i % 2 ? "odd" : "even");
+    });
+    for (int i = 0; i < 10; ++i) {
+        CTestDriver::ClickFrameButton(window->GetWindowHandle(), HTCLOSE);
+        window->Show(true);
+    }
+    stop = true;
+    writer.join();
+    window->Cls(RgbColor{0, 255, 0});
+    window->Update(0);
+    widget->UpdateBg(true);
+    EXPECT_TRUE(Near(At(Pixels(widget), 145, 2), RGB(0, 255, 0)));
     delete widget;
 }
 

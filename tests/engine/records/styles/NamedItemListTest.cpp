@@ -1,8 +1,10 @@
 // The style registry: groups found by kind and name without regard to case, options selecting items.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "engine/records/NamedItemList.h"
 
@@ -105,6 +107,29 @@ TEST(NamedItemList, FreeGroupsEmptiesTheList) {
     EXPECT_EQ(list.Find(1, "a"), nullptr);
     EXPECT_NE(list.AddGroup(1, 0, "a", nullptr, 0), nullptr);
     EXPECT_EQ(list.Count(), 1);
+}
+
+// Two controls of one style rendered on two threads at once, each with its own option: each
+// look-up answers the option its own request selected, whatever the other thread looks up meanwhile.
+TEST(NamedItemList, LookUpsOnTwoThreadsEachGetTheOptionTheyAskedFor) {
+    NamedItemList list;
+    NamedGroup* style = list.AddGroup(1, 0, "shared", nullptr, 0);
+    ASSERT_TRUE(NamedItemList::AddItem(style, 1, "red", 0) && NamedItemList::AddItem(style, 2, "blue", 0));
+    std::atomic<int> wrong{0};
+    auto lookUps = [&](const char* request, int32_t expected) {
+        for (int i = 0; i < 20000; ++i) {
+            int32_t key = 0;
+            if (list.Find(1, request, &key) != style || key != expected) wrong.fetch_add(1);
+        }
+    };
+    std::thread red(lookUps, "Shared:red", 1), blue(lookUps, "shared:blue", 2), none(lookUps, "shared", -1);
+    red.join();
+    blue.join();
+    none.join();
+    EXPECT_EQ(wrong.load(), 0);
+    int32_t key = 0;
+    EXPECT_EQ(list.Find(1, "", &key), nullptr);
+    EXPECT_EQ(key, -1);
 }
 
 }  // namespace
