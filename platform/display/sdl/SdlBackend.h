@@ -95,6 +95,7 @@ private:
         CStripHit onto;
     };
     void FollowKeyboardFocus();
+    void AskKeyboardFocus(SDL_Window* window);
     void FollowMenus();
     void Reconcile();
     void Create(const CWantedWindow& wanted);
@@ -137,6 +138,11 @@ private:
     std::vector<HWND> m_stack;  // topmost first, as last restacked
     HWND m_appliedForeground = nullptr;
     SDL_Window* m_keyboardFocus = nullptr;
+    // The window the keyboard was last asked for, until the display reports it there (or
+    // kFocusAskMs pass): focus reports of other windows meanwhile were made before the ask.
+    static constexpr uint64_t kFocusAskMs = 1000;
+    SDL_Window* m_focusAsked = nullptr;
+    uint64_t m_focusAskedAt = 0;  // SDL_GetTicks64
     int64_t m_periodUs = CFrameClock::kDefaultPeriodUs;
     SIZE m_screen{};
     CMenuPopups m_popups;

@@ -190,8 +190,16 @@ void CSdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 // After a batch of events: the keyboard went to another window of ours, or to another program.
+// While an ask is on its way, the display can still report where the keyboard went before it
+// (the program activated a window just after the previous one took the keyboard): such a report
+// is not followed. An ask the display never serves (a window manager kept the keyboard elsewhere)
+// stops holding after kFocusAskMs, and the keyboard is followed where it is.
 void CSdlBackend::FollowKeyboardFocus() {
     SDL_Window* focus = SDL_GetKeyboardFocus();
+    if (m_focusAsked) {
+        if (focus != m_focusAsked && SDL_GetTicks64() - m_focusAskedAt <= kFocusAskMs) return;
+        m_focusAsked = nullptr;
+    }
     if (focus == m_keyboardFocus) return;
     m_keyboardFocus = focus;
     HWND hwnd = nullptr;
@@ -203,7 +211,7 @@ void CSdlBackend::FollowKeyboardFocus() {
             auto foreground = m_shown.find(m_appliedForeground);
             if (foreground != m_shown.end() && foreground->second.kind != ShowKind::Helper &&
                 foreground->second.kind != ShowKind::Layered && !foreground->second.minimized)
-                SDL_SetWindowInputFocus(foreground->second.window);
+                AskKeyboardFocus(foreground->second.window);
             return;
         }
         hwnd = shown->hwnd;
@@ -212,6 +220,12 @@ void CSdlBackend::FollowKeyboardFocus() {
     m_input.Queue([hwnd] {
         if (GetForegroundWindow() != hwnd) InjectActivation(hwnd);
     });
+}
+
+void CSdlBackend::AskKeyboardFocus(SDL_Window* window) {
+    SDL_SetWindowInputFocus(window);
+    m_focusAsked = window;
+    m_focusAskedAt = SDL_GetTicks64();
 }
 
 }  // namespace Corv::Platform

@@ -135,10 +135,10 @@ void CSdlBackend::Reconcile() {
         auto it = m_shown.find(foreground);
         auto wanted =
             std::find_if(m_wanted.begin(), m_wanted.end(), [&](auto& w) { return w.hwnd == foreground; });
-        if (it != m_shown.end() && wanted != m_wanted.end() && wanted->takesKeyboard &&
-            !it->second.minimized && SDL_GetKeyboardFocus() != it->second.window) {
-            SDL_SetWindowInputFocus(it->second.window);
-        }
+        // Asked also when the display already reports the keyboard there: that report can be an
+        // old one, from before the keyboard's last ask went to another window.
+        if (it != m_shown.end() && wanted != m_wanted.end() && wanted->takesKeyboard && !it->second.minimized)
+            AskKeyboardFocus(it->second.window);
     }
     FollowMenus();
 }
@@ -280,6 +280,7 @@ void CSdlBackend::Destroy(HWND hwnd) {
     auto it = m_shown.find(hwnd);
     if (it == m_shown.end()) return;
     if (m_keyboardFocus == it->second.window) m_keyboardFocus = nullptr;
+    if (m_focusAsked == it->second.window) m_focusAsked = nullptr;
     m_byId.erase(it->second.id);
     SDL_DestroyWindow(it->second.window);
     m_shown.erase(it);
