@@ -5,6 +5,7 @@
 // Threads: binding, closing and the accessors run on the caller's thread. The record callback (and
 // so the destructor it runs) is called on the GUI thread while the Win32 window is destroyed; a
 // program that deletes a window runs the destructor on its own thread.
+#include <iterator>
 #include <mutex>
 
 #include "engine/extras/Vsync.h"
@@ -26,6 +27,14 @@ namespace {
 constexpr UINT kSysMenuAbout = 16;
 constexpr UINT kSysMenuProcessWindow = 48;
 constexpr UINT kSysMenuTerminate = 32;
+
+// The separator and the engine's three items at the end of every window's system menu.
+constexpr Platform::SystemMenuAddition kEngineSysMenuItems[] = {
+    {MF_SEPARATOR, 0, nullptr},
+    {MF_STRING, kSysMenuAbout, L"About Corvane Alpha Version (personal)"},
+    {MF_STRING, kSysMenuProcessWindow, L"Show Process Monitor/Debug Window"},
+    {MF_STRING, kSysMenuTerminate, L"Terminate Process (for non-responsive program)"},
+};
 
 // Orders the test-and-set of the windows' busy flags (CWindow::Lock); the busy flag is the lock.
 std::atomic<int32_t> g_windowLockWord{0};
@@ -204,19 +213,14 @@ bool CWindow::BindRecord(int32_t number) {
 }
 
 // Three items the engine handles at the end of the system menu, and once per window a separator
-// before them (not for a window made without a system menu).
+// before them (not for a window made without a system menu). The platform adds them when the menu
+// is made, so a window whose system menu is never opened or asked for keeps no menu.
 void CWindow::ExtendSystemMenu() {
-    HMENU menu = GetSystemMenu(m_hwnd, FALSE);
-    if (menu == nullptr) return;
-    const int before = GetMenuItemCount(menu);
-    AppendMenuW(menu, MF_STRING, kSysMenuAbout, L"About Corvane Alpha Version (personal)");
-    AppendMenuW(menu, MF_STRING, kSysMenuProcessWindow, L"Show Process Monitor/Debug Window");
-    AppendMenuW(menu, MF_STRING, kSysMenuTerminate, L"Terminate Process (for non-responsive program)");
-    if (!m_record->win.noSysMenu && !m_extras->sysMenuSeparator) {
-        InsertMenuW(menu, static_cast<UINT>(before < 0 ? 0 : before), MF_BYPOSITION | MF_SEPARATOR, 0,
-                    nullptr);
+    const bool separator = !m_record->win.noSysMenu && !m_extras->sysMenuSeparator;
+    const Platform::SystemMenuAddition* items = separator ? kEngineSysMenuItems : kEngineSysMenuItems + 1;
+    const size_t count = std::size(kEngineSysMenuItems) - (separator ? 0 : 1);
+    if (Platform::SetSystemMenuAdditions(m_hwnd, items, count) && separator)
         m_extras->sysMenuSeparator = true;
-    }
 }
 
 // Step 12 of binding: the object is its window's primary handler, and the record's callback frees it

@@ -35,10 +35,9 @@ constexpr int32_t kButtonGroupKind = 0, kRadioGroupKind = 1;
 constexpr int32_t kStyleKindButton = 1;
 
 void CopyName(char (&target)[101], const char* text) {
-    target[0] = 0;
-    if (text == nullptr) return;
-    std::strncpy(target, text, sizeof target - 1);
-    target[sizeof target - 1] = 0;
+    const size_t length = text != nullptr ? strnlen(text, sizeof target - 1) : 0;
+    if (length > 0) std::memcpy(target, text, length);
+    target[length] = 0;
 }
 
 bool IsRegisteredStyle(CEngineCore& engine, const char* name) {
@@ -70,7 +69,7 @@ HFONT FontOf(CEngineWindow& window, const char* description) {
 
 // The settings of the option table that do not depend on the style.
 void ReadButtonWords(CEngineWindow& window, ControlRecord& r, const char* options) {
-    ButtonDrawPart& b = r.button;
+    ButtonDrawPart& b = *r.button;
     ControlPart& c = r.ctl;
     if (Text(options, "recessed") || Text(options, "depressed")) b.hot = 1;
     b.ownerDrawn = Text(options, "system") ? 0 : 1;
@@ -91,7 +90,7 @@ void ReadButtonWords(CEngineWindow& window, ControlRecord& r, const char* option
 
     if (const char* name = FirstValue(options, {"Name", "ButtonName"})) r.name.Assign(name);
     if (AnyFlag(options, {"NoBorder"})) b.noBorder = 1;
-    if (r.button.requestedKind != kCreateCheckBox && r.button.requestedKind != kCreateRadioButton) {
+    if (r.button->requestedKind != kCreateCheckBox && r.button->requestedKind != kCreateRadioButton) {
         if (Text(options, "checkbox"))
             b.requestedKind = kCreateCheckBox;
         else if (Text(options, "radiobutton"))
@@ -117,7 +116,7 @@ void ReadButtonWords(CEngineWindow& window, ControlRecord& r, const char* option
 
 // Groups named by the options: the button group (kind 0), the validation group, the radio group.
 void ReadGroupWords(CEngineWindow& window, ControlRecord& r, const char* options) {
-    ButtonDrawPart& b = r.button;
+    ButtonDrawPart& b = *r.button;
     if (const char* name = Value(options, "ValidateGroup");
         name != nullptr && window.FindGroup(name) != nullptr)
         CopyName(b.validationGroup, name);
@@ -153,7 +152,7 @@ void ReadGroupWords(CEngineWindow& window, ControlRecord& r, const char* options
 // is resolved to a registered style for the button's kind. Empty when the button draws itself.
 void ResolveButtonStyle(CEngineWindow& window, ControlRecord& r, const char* options,
                         const char* captionStyle) {
-    ButtonDrawPart& b = r.button;
+    ButtonDrawPart& b = *r.button;
     CTextString style(Value(options, "Style") != nullptr ? Value(options, "Style") : captionStyle);
     if (strcasecmp(style.GetText(), "large") == 0) style = "medium";
     if (style.IsEmpty()) style = "Default";
@@ -183,7 +182,7 @@ void ResolveButtonStyle(CEngineWindow& window, ControlRecord& r, const char* opt
 // Push buttons take the system colours, panels, check boxes and radio buttons the window's; the
 // colour options replace them.
 void ReadColours(CEngineWindow& window, ControlRecord& r, const char* options) {
-    ButtonDrawPart& b = r.button;
+    ButtonDrawPart& b = *r.button;
     ControlPart& c = r.ctl;
     const bool checkable = b.requestedKind == kCreateCheckBox || b.requestedKind == kCreateRadioButton;
     if (!checkable && b.panelStyle == 0) {
@@ -214,7 +213,7 @@ void ReadColours(CEngineWindow& window, ControlRecord& r, const char* options) {
 }
 
 void ReadGeometry(ControlRecord& r, int32_t width, int32_t height) {
-    ButtonDrawPart& b = r.button;
+    ButtonDrawPart& b = *r.button;
     if (width >= 1) r.ctl.fixedWidth = width;
     if (height >= 1) r.ctl.fixedHeight = height;
     if (width < 0) b.negativeWidth = -width;
@@ -224,8 +223,8 @@ void ReadGeometry(ControlRecord& r, int32_t width, int32_t height) {
 }
 
 void ReadTextAlignment(ControlRecord& r, const char* options) {
-    const bool leftByDefault = r.button.requestedKind == kCreateCheckBox ||
-                               r.button.requestedKind == kCreateRadioButton || r.button.panelStyle != 0;
+    const bool leftByDefault = r.button->requestedKind == kCreateCheckBox ||
+                               r.button->requestedKind == kCreateRadioButton || r.button->panelStyle != 0;
     if (AnyFlag(options, {"TextCenter", "TextCenterX"}))
         r.ctl.textAlign = kTextCentred;
     else if (Flag(options, "TextRight"))
@@ -239,7 +238,7 @@ void ReadTextAlignment(ControlRecord& r, const char* options) {
 // ---- The GUI-side step ---------------------------------------------------------------------------
 
 DWORD ButtonWindowStyle(ControlRecord& r, bool defaultPush) {
-    ButtonDrawPart& b = r.button;
+    ButtonDrawPart& b = *r.button;
     DWORD ownerDraw = b.ownerDrawn ? BS_OWNERDRAW : 0;
     if (defaultPush && !b.ownerDrawn) ownerDraw = BS_DEFPUSHBUTTON;
     DWORD base = BS_FLAT;
@@ -264,7 +263,7 @@ DWORD ButtonWindowStyle(ControlRecord& r, bool defaultPush) {
 }
 
 void OpenTheme(CEngineCore& engine, ControlRecord& r, HWND hwnd) {
-    ButtonDrawPart& b = r.button;
+    ButtonDrawPart& b = *r.button;
     b.useVisualStyle = 0;
     if (!b.themed || b.bitmapStyled || engine.Libraries().OpenThemeData() == nullptr) return;
     HTHEME theme = engine.Libraries().OpenThemeData()(hwnd, L"Button");
@@ -285,7 +284,7 @@ void OpenTheme(CEngineCore& engine, ControlRecord& r, HWND hwnd) {
 
 void JoinGroups(ControlRecord& record, HWND hwnd) {
     CEngineWindow* window = record.window;
-    ButtonDrawPart& b = record.button;
+    ButtonDrawPart& b = *record.button;
     if (window == nullptr) return;
     if (record.ctl.groupId != 0) {
         const int32_t count = window->AddToGroup(record.ctl.groupId, &record, kButtonGroupKind);
@@ -347,7 +346,7 @@ int32_t CreateButton(CEngineWindow& window, int32_t kind, int32_t x, int32_t y, 
     ControlRecord request{};
     TemplateTexts texts{request};
     BeginTemplate(request, window, kControlButton, x, y, width, height);
-    ButtonDrawPart& b = request.button;
+    ButtonDrawPart& b = *request.button;
 
     // A caption that names a registered style is the style, not a caption.
     CTextString captionText;
@@ -371,7 +370,7 @@ int32_t CreateButton(CEngineWindow& window, int32_t kind, int32_t x, int32_t y, 
     ReadGeometry(request, width, height);
     // Styled bitmaps last, on this thread: the look captures the window's pixels behind the button.
     if (b.styleName[0] != 0 && !RenderButtonStyle(request, &window)) b.styleName[0] = 0;
-    request.button.lookKind = b.bitmapStyled ? b.lookKind : 0;
+    request.button->lookKind = b.bitmapStyled ? b.lookKind : 0;
     b.defaultPush = extraPointer != nullptr ? 1 : 0;
 
     // A window made on this thread ("localwindow") gets its button from this thread too.
@@ -384,12 +383,12 @@ int32_t CreateButton(CEngineWindow& window, int32_t kind, int32_t x, int32_t y, 
         id = SendTemplate(*engine, request);
     }
     // Pictures the template still owns were not taken by a record.
-    ReleaseButtonPart(request.button);
+    ReleaseButtonPart(*request.button);
     return id;
 }
 
 HWND CreateButtonWindow(CEngineCore& engine, ControlRecord& request) {
-    ButtonDrawPart& b = request.button;
+    ButtonDrawPart& b = *request.button;
     const DWORD style = ButtonWindowStyle(request, b.defaultPush != 0);
     CEngineWindow* window = request.window;
     HWND parent = window != nullptr ? window->Handle() : request.parentHandle;
@@ -419,10 +418,10 @@ HWND CreateButtonWindow(CEngineCore& engine, ControlRecord& request) {
     ControlRecord* record = engine.Windows().AddControlRecord(request, window);
     request.id = record->id;
     // The template's pictures went to the record with the copy.
-    request.button.stateBitmaps = nullptr;
+    request.button->stateBitmaps = nullptr;
     request.ctl.background = nullptr;
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(record));
-    if (record->button.justified) {
+    if (record->button->justified) {
         ButtonMoveRequest move{0, record->y, 1};
         SendMessageW(hwnd, kEngineMessage, kButtonMoveSubCode, reinterpret_cast<LPARAM>(&move));
     }

@@ -53,7 +53,7 @@ uint32_t EditFlags(const char* o) {
 }
 
 void ReadEditRange(ControlRecord& r, const char* o) {
-    EditBoxPart& e = r.edit;
+    EditBoxPart& e = *r.edit;
     if (const char* min = Value(o, "MinValue")) {
         e.intMin = ToInt(min);
         e.floatMin = ToDouble(min);
@@ -73,7 +73,7 @@ void ReadEditRange(ControlRecord& r, const char* o) {
 }
 
 void ReadEditLinks(CEngineWindow& window, ControlRecord& r, const char* o) {
-    EditBoxPart& e = r.edit;
+    EditBoxPart& e = *r.edit;
     if (const char* button = FirstValue(o, {"Button", "ButtonName"})) {
         std::strncpy(e.defaultButtonName, button, sizeof e.defaultButtonName - 1);
         if (window.Engine() != nullptr)
@@ -163,9 +163,9 @@ void ReadSliderColours(CEngineWindow& window, ControlRecord& r, const char* o) {
     const COLORREF textBefore = c.textColor;
     Colour(o, {"TextColor", "FgColor"}, &c.textColor);
     Colour(o, {"Color", "BgColor"}, &c.bgColor);
-    r.slider.valueColor = textBefore;
-    Colour(o, {"ValueColor"}, &r.slider.valueColor);
-    r.slider.labelColor = c.textColor;
+    r.slider->valueColor = textBefore;
+    Colour(o, {"ValueColor"}, &r.slider->valueColor);
+    r.slider->labelColor = c.textColor;
     c.colorChanged = 1;
 }
 
@@ -189,7 +189,7 @@ void ReadSliderRange(ControlRecord& r, const char* o, int32_t resolution) {
 }
 
 void ReadSliderTexts(CEngineWindow& window, ControlRecord& r, const char* o, const wchar_t* title) {
-    SliderPart& s = r.slider;
+    SliderPart& s = *r.slider;
     s.showValue = Flag(o, "ShowValue") ? 1 : 0;
     const char* titleWord = FirstValue(o, {"title", "label"});
     std::wstring text;
@@ -236,7 +236,7 @@ int32_t CreateEditBox(CEngineWindow& window, int32_t x, int32_t y, int32_t width
     BeginTemplate(request, window, kControlEditBox, x, y, width, height);
     const char* o = options;
     request.ctl.styleFlags = EditFlags(o);
-    EditBoxPart& e = request.edit;
+    EditBoxPart& e = *request.edit;
     if (Flag(o, "__TempEmptyOk")) e.blankAllowed = 1;
     if (Flag(o, "__EmptyBlankErr")) e.noBlankMessage = 1;
     if (Flag(o, "readonly")) e.blockTyping = 1;

@@ -54,7 +54,7 @@ void CButton::Attach(int32_t id, CWindow* parent, CEngineCore* engine) {
     m_part = nullptr;
     if (!m_binding.Find(id, parent, engine, kControlButton, this, DeleteCallback)) return;
     ControlRecord* record = m_binding.Record();
-    m_part = &record->button;
+    m_part = record->button.get();
     engine->Controls().ButtonAttachHandler(id - 1, this, this);
     if (parent != nullptr && parent->GetEngineHost() != nullptr)
         parent->GetEngineHost()->AttachHoverWindow(record);

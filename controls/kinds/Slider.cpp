@@ -95,7 +95,7 @@ bool CSlider::SetPosf(double value) {
 bool CSlider::SetWrap(bool on) {
     if (!Usable()) return false;
     m_wrap = on;
-    m_binding.Record()->slider.wrap = on ? 1 : 0;
+    m_binding.Record()->slider->wrap = on ? 1 : 0;
     return true;
 }
 
@@ -114,7 +114,7 @@ bool CSlider::MovedPos(int32_t* position, bool peek) {
 
 bool CSlider::HandleDoubleClicked(bool peek) {
     if (!Usable()) return false;
-    SliderPart& s = m_binding.Record()->slider;
+    SliderPart& s = *m_binding.Record()->slider;
     if (!s.thumbDoubleClicked) return false;
     if (!peek) s.thumbDoubleClicked = 0;
     return true;
@@ -123,7 +123,7 @@ bool CSlider::HandleDoubleClicked(bool peek) {
 bool CSlider::SetValueText(const char* prefix, const char* suffix) {
     if (!Usable() || !Live()) return false;
     ControlRecord& record = *m_binding.Record();
-    return SetSliderValueText(record, prefix, suffix, 0.0, 1.0, record.slider.transformFloat != 0);
+    return SetSliderValueText(record, prefix, suffix, 0.0, 1.0, record.slider->transformFloat != 0);
 }
 
 bool CSlider::SetHoverMessage(const char* text) {

@@ -78,8 +78,8 @@ std::vector<int32_t> ValidationGroupMembers(CEngineCore& engine, const char* nam
 
 // False when an edit box of the button's validation group refuses its text (it shows its message).
 bool ValidationGroupAccepts(ControlRecord& button) {
-    if (button.button.validationGroup[0] == '\0' || button.engine == nullptr) return true;
-    for (int32_t id : ValidationGroupMembers(*button.engine, button.button.validationGroup)) {
+    if (button.button->validationGroup[0] == '\0' || button.engine == nullptr) return true;
+    for (int32_t id : ValidationGroupMembers(*button.engine, button.button->validationGroup)) {
         CRecordPin member = button.engine->FindControl(id);
         if (member && member->type == kControlEditBox && member->ValidateEditBox(true) != 0) return false;
     }
@@ -126,14 +126,14 @@ bool OnEngineMessage(ControlContext& context, ControlRecord& record) {
 
 void StartHoverTracking(ControlRecord& record, DWORD flags, DWORD hoverTime) {
     if (static_cast<int32_t>(flags) < 0) return;
-    record.button.hoverTracking = 1;
+    record.button->hoverTracking = 1;
     TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), flags, record.handle, hoverTime};
     TrackMouseEvent(&track);
 }
 
 void StopHoverTracking(ControlRecord& record) {
-    if (!record.button.hoverTracking) return;
-    record.button.hoverTracking = 0;
+    if (!record.button->hoverTracking) return;
+    record.button->hoverTracking = 0;
     TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_CANCEL | TME_LEAVE | TME_HOVER, record.handle, 0};
     TrackMouseEvent(&track);
 }
@@ -142,7 +142,7 @@ int ButtonPress(ControlContext& context, ControlRecord& record) {
     if (!ValidationGroupAccepts(record)) return 0;
     int answer = record.DispatchButtonEvent(0);
     if (answer == kHandlerSkip) return 1;
-    ButtonDrawPart& b = record.button;
+    ButtonDrawPart& b = *record.button;
     if (!b.hoverTracking && !IsCheckable(record) && b.autoRepeat)
         StartHoverTracking(record, TME_HOVER | TME_LEAVE,
                            b.repeatDelay > 0 ? static_cast<DWORD>(b.repeatDelay) : HOVER_DEFAULT);
@@ -179,7 +179,7 @@ int ButtonPress(ControlContext& context, ControlRecord& record) {
 
 bool ButtonPaintBackground(ControlContext& context, ControlRecord& record) {
     context.result = 1;
-    ButtonDrawPart& b = record.button;
+    ButtonDrawPart& b = *record.button;
     if (!b.transparent || b.drawOnCursor) return false;
     HDC dc = reinterpret_cast<HDC>(context.wParam);
     RECT client{};
@@ -214,7 +214,7 @@ bool ButtonPaintBackground(ControlContext& context, ControlRecord& record) {
 LRESULT ButtonProc(ControlContext& context, ControlRecord& record, HWND hwnd, UINT message, WPARAM wParam,
                    LPARAM lParam) {
     if (context.BeginStep(&ControlRecord::CallButtonMessageHook, kStandardButton)) return context.result;
-    ButtonDrawPart& b = record.button;
+    ButtonDrawPart& b = *record.button;
     switch (message) {
         case WM_DESTROY:
             CEngineWindows::ReleaseRecord(*context.record);
@@ -361,8 +361,8 @@ const ControlKind& ButtonKind() {
             return r.buttonHandler != nullptr ? &r.buttonHandler->info : nullptr;
         },
         [](ControlRecord& r) {
-            r.button.pressCallback.Clear();
-            ReleaseButtonPart(r.button);
+            r.button->pressCallback.Clear();
+            ReleaseButtonPart(*r.button);
         },
         // A button's record removal hides its label window; the button itself stays as it is.
         [](ControlRecord& r) {

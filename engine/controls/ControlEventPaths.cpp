@@ -112,6 +112,11 @@ LRESULT RunControlStep(StandardClassSlot slot, ControlStep step, bool needsWindo
     const bool deleted = record && record->IsDeleted();
     bool usable = record && (record->InUse() || deleted) && !(deleted && message != WM_DESTROY);
     if (usable && needsWindow) usable = record->window != nullptr;
+    // A kind's step reads the part of its own kind: only a record of the class's kind reaches it.
+    if (usable) {
+        const ControlKind* kind = FindControlKind(record->type);
+        usable = kind != nullptr && kind->slot == slot;
+    }
     if (!usable) {
         ControlContext plain;
         plain.hwnd = hwnd;

@@ -251,7 +251,7 @@ bool CEngineControls::SetControlFont(ControlRecord* record, const char* fontText
     HFONT font = record->window->GetFont(fontText, nullptr, 1);
     if (font == nullptr) return true;
     record->ctl.font = font;
-    record->button.fontGiven = 1;  // a styled look is rendered again with it
+    if (record->button) record->button->fontGiven = 1;  // a styled look is rendered again with it
     SendMessageW(record->handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     MSG pending{};
     PeekMessageW(&pending, record->handle, 0, 0, PM_NOREMOVE);
@@ -301,12 +301,13 @@ bool CEngineControls::SetButtonBgColor(int32_t number, COLORREF colour) {
 bool CEngineControls::SetButtonTextColor(int32_t number, COLORREF colour) {
     CRecordPin record = LiveRecord(*this, number);
     if (!record) return false;
-    ButtonDrawPart& b = record->button;
     // The hover and checked captions follow the text colour unless they were given colours of
-    // their own.
+    // their own (a control of another kind has none).
     const COLORREF old = record->ctl.textColor;
-    if (b.pressedTextColor == old) b.pressedTextColor = colour;
-    if (b.checkedTextColor == old) b.checkedTextColor = colour;
+    if (ButtonDrawPart* b = record->button.get()) {
+        if (b->pressedTextColor == old) b->pressedTextColor = colour;
+        if (b->checkedTextColor == old) b->checkedTextColor = colour;
+    }
     record->ctl.textColor = colour;
     // A styled button carries its caption in its state pictures: they are drawn again.
     RebuildButtonBitmaps(*record);

@@ -30,9 +30,9 @@ void Bind(void* data) {
     auto* request = static_cast<BindRequest*>(data);
     ControlRecord& r = *request->record;
     if (request->button) {
-        r.button.boundPressed = request->flag;
-        r.button.boundChecked = static_cast<uint8_t*>(request->value);
-        r.button.boundCallback = nullptr;
+        r.button->boundPressed = request->flag;
+        r.button->boundChecked = static_cast<uint8_t*>(request->value);
+        r.button->boundCallback = nullptr;
     } else {
         r.ctl.boundFlag = request->flag;
         r.ctl.boundInt = static_cast<int32_t*>(request->value);
@@ -106,7 +106,7 @@ bool CEngineControls::ButtonSetFont(RecordId id, HFONT font) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
     record->ctl.font = font;
-    record->button.fontGiven = 1;
+    if (record->button) record->button->fontGiven = 1;
     SendMessageW(record->handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     RebuildButtonBitmaps(*record);
     SizeControlToText(record.get(), false, nullptr);
@@ -132,14 +132,14 @@ bool CEngineControls::ButtonClearSize(RecordId id, bool clearWidth, bool clearHe
 
 bool CEngineControls::ButtonPressed(RecordId id, bool peek) {
     CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlButton);
-    if (!record || !record->button.pressedEvent) return false;
+    if (!record || !record->button->pressedEvent) return false;
     if (peek) return true;
-    ButtonDrawPart& b = record->button;
+    ButtonDrawPart& b = *record->button;
     b.pressedEvent = 0;
     if (b.pressedByNumber > 0) {
         if (CRecordPin box = FindControlOfType(ControlNumber(b.pressedByNumber), kControlEditBox)) {
-            box->edit.eventFlag = 0;
-            box->edit.returnPressed = 0;
+            box->edit->eventFlag = 0;
+            box->edit->returnPressed = 0;
         }
         b.pressedByNumber = 0;
     }
@@ -149,23 +149,23 @@ bool CEngineControls::ButtonPressed(RecordId id, bool peek) {
 bool CEngineControls::ButtonSetPressed(RecordId id) {
     CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlButton);
     if (!record) return false;
-    record->button.pressedEvent = 1;
+    record->button->pressedEvent = 1;
     return true;
 }
 
 bool CEngineControls::ButtonUnpressed(RecordId id, bool peek) {
     CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlButton);
-    if (!record || !record->button.releaseEvent) return false;
-    if (!peek) record->button.releaseEvent = 0;
+    if (!record || !record->button->releaseEvent) return false;
+    if (!peek) record->button->releaseEvent = 0;
     return true;
 }
 
 bool CEngineControls::ButtonSetHoverTracking(RecordId id, int32_t hoverTime) {
     CRecordPin record = FindControlOfType(ControlNumber(id.value + 1), kControlButton);
     if (!record || record->handle == nullptr) return false;
-    record->button.autoRepeat = 1;
+    record->button->autoRepeat = 1;
     // 0 (or less) asks for the platform's default hover time before the first repeat.
-    record->button.repeatDelay = std::max(hoverTime, 0);
+    record->button->repeatDelay = std::max(hoverTime, 0);
     return true;
 }
 
@@ -289,9 +289,9 @@ void FitVerticalSliderBand(HWND slider, const SliderPart& s) {
 }  // namespace
 
 bool CEngineControls::FitSliderHeight(ControlRecord* record, bool invalidate) {
-    if (record == nullptr || record->handle == nullptr) return false;
+    if (record == nullptr || record->handle == nullptr || !record->slider) return false;
     HWND slider = record->handle;
-    const SliderPart& s = record->slider;
+    const SliderPart& s = *record->slider;
     if (record->ctl.vertical) {
         FitVerticalSliderBand(slider, s);
     } else {

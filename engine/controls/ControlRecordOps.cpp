@@ -67,7 +67,7 @@ bool SetControlRecordLocation(ControlRecord& record, int32_t x, int32_t y) {
 // ---- Styled buttons ----------------------------------------------------------------------------
 
 void TakeButtonLook(ControlRecord& record, StyledButtonLook& look) {
-    ButtonDrawPart& b = record.button;
+    ButtonDrawPart& b = *record.button;
     auto slots = std::make_unique<CBitmap[]>(kButtonStateCount);
     const bool composite = look.styleKind == 2 || look.styleKind == 3;
     if (look.states != nullptr) {
@@ -107,7 +107,8 @@ void TakeButtonLook(ControlRecord& record, StyledButtonLook& look) {
 
 bool RenderButtonStyle(ControlRecord& record, CEngineWindow* window) {
     EngineServices& services = GetEngineServices();
-    ButtonDrawPart& b = record.button;
+    if (!record.button) return false;
+    ButtonDrawPart& b = *record.button;
     if (window == nullptr || b.styleName[0] == '\0' || services.renderButtonStyle == nullptr) return false;
     StyledButtonRequest request;
     request.window = window;
@@ -140,7 +141,7 @@ bool RenderButtonStyle(ControlRecord& record, CEngineWindow* window) {
 }
 
 bool RebuildButtonBitmaps(ControlRecord& record) {
-    if (!record.button.bitmapStyled || record.button.lookKind == 0) return true;
+    if (!record.button || !record.button->bitmapStyled || record.button->lookKind == 0) return true;
     CEngineWindow* window = record.window;
     // A closed window's button gets its look when the window is shown again.
     if (window != nullptr && window->PixelsReleased()) return true;
@@ -157,13 +158,13 @@ bool LookRendersAgain(const ButtonDrawPart& b) {
 }  // namespace
 
 void ReleaseButtonLook(ControlRecord& record) {
-    ButtonDrawPart& b = record.button;
+    ButtonDrawPart& b = *record.button;
     if (!LookRendersAgain(b)) return;
     delete[] std::exchange(b.stateBitmaps, nullptr);
 }
 
 void RestoreButtonLook(ControlRecord& record) {
-    ButtonDrawPart& b = record.button;
+    ButtonDrawPart& b = *record.button;
     if (b.stateBitmaps != nullptr || !LookRendersAgain(b)) return;
     if (RenderButtonStyle(record, record.window) && record.engine != nullptr)
         record.engine->Controls().SizeControlToText(&record, false, nullptr);
@@ -180,7 +181,7 @@ bool SetButtonCaption(ControlRecord& record, const char* narrow, const wchar_t* 
             c.text.AssignWide(wide);
     });
     RebuildButtonBitmaps(record);
-    if (record.button.justified && record.handle != nullptr) {
+    if (record.button && record.button->justified && record.handle != nullptr) {
         ButtonMoveRequest move{0, record.y, 1};
         SendMessageW(record.handle, kEngineMessage, kButtonMoveSubCode, reinterpret_cast<LPARAM>(&move));
     }
@@ -225,15 +226,17 @@ void CopyBounded(char (&target)[32], const char* text) {
 
 bool SetSliderValueText(ControlRecord& record, const char* prefix, const char* suffix, double offset,
                         double scale, bool floatDisplay) {
-    SliderPart& s = record.slider;
-    RunOnControlThread(record, [&] {
-        CopyBounded(s.prefix, prefix);
-        CopyBounded(s.suffix, suffix);
-        s.offset = offset;
-        s.scale = scale;
-        s.transformFloat = floatDisplay ? 1 : 0;
-        s.transform = 1;
-    });
+    SliderPart* part = record.slider.get();
+    if (part != nullptr)
+        RunOnControlThread(record, [&] {
+            SliderPart& s = *part;
+            CopyBounded(s.prefix, prefix);
+            CopyBounded(s.suffix, suffix);
+            s.offset = offset;
+            s.scale = scale;
+            s.transformFloat = floatDisplay ? 1 : 0;
+            s.transform = 1;
+        });
     RedrawControl(record);
     return true;
 }

@@ -35,9 +35,10 @@ bool SetControlRecordLocation(ControlRecord& record, int32_t x, int32_t y);
 // ---- Buttons ----
 // Renders the button's registered style (its style name) into state bitmaps for the window, at the
 // button's position, caption, font and requested size, and moves them into the record; true when
-// the bitmaps were made. The record's previous bitmaps are freed only on success.
+// the bitmaps were made (never for a record that is no button). The record's previous bitmaps are
+// freed only on success.
 bool RenderButtonStyle(ControlRecord& record, CEngineWindow* window);
-// Moves a rendered look into the record: its state bitmaps become the record's (laid out for the
+// Moves a rendered look into a button's record: its state bitmaps become the record's (laid out for the
 // painting states), its size the button's fixed size. The look is emptied.
 void TakeButtonLook(ControlRecord& record, StyledButtonLook& look);
 // Re-renders a button that has styled bitmaps (others are left alone); a failed render keeps the
@@ -64,7 +65,7 @@ bool SetHoverText(ControlRecord& record, const char* text);
 
 // ---- Sliders ----
 // The number shown beside the thumb becomes prefix + (position x scale + offset) + suffix; empty
-// texts are dropped, the previous ones replaced. Redraws.
+// texts are dropped, the previous ones replaced (a record that is no slider keeps none). Redraws.
 bool SetSliderValueText(ControlRecord& record, const char* prefix, const char* suffix, double offset,
                         double scale, bool floatDisplay);
 // With recapture, the background under the slider is captured again; then the trackbar repaints.

@@ -1,6 +1,10 @@
 // The by-id operations of the toolkit's edit-box handle (WinEngine.h, "Controls by id"): text,
 // ranges and number modes, wheel stepping, colours, geometry and the Return flag. Caller's thread;
 // what the box's own thread also writes (its text copies, its bound buffer) is changed there.
+//
+// Only edit boxes carry the edit-box block. Given the id of a control of another kind, the setters
+// of the block answer true and store nothing, and its getters read 0, as from a box never set:
+// nothing but a box's own paths reads the block.
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -20,7 +24,7 @@ constexpr UINT kSizeOnly = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
 
 // "Redraw" of an edit box: its own switch (autoRedrawOff) stands for the control's.
 void RedrawBox(ControlRecord& record) {
-    if (record.edit.autoRedrawOff || record.handle == nullptr) return;
+    if ((record.edit && record.edit->autoRedrawOff) || record.handle == nullptr) return;
     record.UpdateRect(true);
     InvalidateRect(record.handle, nullptr, TRUE);
 }
@@ -75,7 +79,7 @@ bool CEngineControls::EditBoxEnable(RecordId id, bool enable) {
 bool CEngineControls::EditBoxSetAutoUpdate(RecordId id, bool on, bool redrawNow) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
-    record->edit.autoRedrawOff = on ? 0 : 1;
+    if (record->edit) record->edit->autoRedrawOff = on ? 0 : 1;
     if (on && redrawNow) RedrawBox(*record);
     return true;
 }
@@ -125,13 +129,13 @@ bool CEngineControls::EditBoxGetFrameSizes(RecordId id, SIZE* border, SIZE* clie
 
 int32_t CEngineControls::EditBoxGetWheelValue(RecordId id) {
     CRecordPin record = FindControl(id.value);
-    return record ? record->edit.lastWheelSteps : 0;
+    return record && record->edit ? record->edit->lastWheelSteps : 0;
 }
 
 bool CEngineControls::EditBoxWheelMoved(RecordId id, bool peek) {
     CRecordPin record = FindControl(id.value);
-    if (!record || !record->edit.wheelMoved) return false;
-    if (!peek) record->edit.wheelMoved = 0;
+    if (!record || !record->edit || !record->edit->wheelMoved) return false;
+    if (!peek) record->edit->wheelMoved = 0;
     return true;
 }
 
@@ -231,7 +235,7 @@ bool CEngineControls::EditBoxSetAutoHScroll(RecordId id, bool on) {
 bool CEngineControls::EditBoxSetNumbersOnly(RecordId id, bool on) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
-    record->edit.intMode = on ? 1 : 0;
+    if (record->edit) record->edit->intMode = on ? 1 : 0;
     return true;
 }
 
@@ -239,7 +243,8 @@ bool CEngineControls::EditBoxSetNumbersOnly(RecordId id, bool on) {
 bool CEngineControls::EditBoxSetMin(RecordId id, int32_t value) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
-    EditBoxPart& e = record->edit;
+    if (!record->edit) return true;
+    EditBoxPart& e = *record->edit;
     e.intMin = value;
     e.floatMin = value;
     e.minPresent = 1;
@@ -251,7 +256,8 @@ bool CEngineControls::EditBoxSetMin(RecordId id, int32_t value) {
 bool CEngineControls::EditBoxSetMax(RecordId id, int32_t value) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
-    EditBoxPart& e = record->edit;
+    if (!record->edit) return true;
+    EditBoxPart& e = *record->edit;
     e.intMax = value;
     e.floatMax = value;
     e.maxPresent = 1;
@@ -263,7 +269,8 @@ bool CEngineControls::EditBoxSetMax(RecordId id, int32_t value) {
 bool CEngineControls::EditBoxSetMinf(RecordId id, double value) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
-    EditBoxPart& e = record->edit;
+    if (!record->edit) return true;
+    EditBoxPart& e = *record->edit;
     e.floatMin = value;
     e.intMin = static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
     e.minPresent = 1;
@@ -275,7 +282,8 @@ bool CEngineControls::EditBoxSetMinf(RecordId id, double value) {
 bool CEngineControls::EditBoxSetMaxf(RecordId id, double value) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
-    EditBoxPart& e = record->edit;
+    if (!record->edit) return true;
+    EditBoxPart& e = *record->edit;
     e.floatMax = value;
     e.intMax = static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
     e.maxPresent = 1;
@@ -287,7 +295,8 @@ bool CEngineControls::EditBoxSetMaxf(RecordId id, double value) {
 bool CEngineControls::EditBoxSetMouseWheel(RecordId id, int32_t add, int32_t sub, int32_t min, int32_t max) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
-    EditBoxPart& e = record->edit;
+    if (!record->edit) return true;
+    EditBoxPart& e = *record->edit;
     if (!e.minPresent) e.intMin = 0;
     if (!e.maxPresent) e.intMax = 0;
     const bool valid = min < max;
@@ -309,7 +318,8 @@ bool CEngineControls::EditBoxSetMouseWheel(RecordId id, int32_t add, int32_t sub
 bool CEngineControls::EditBoxSetMouseWheelf(RecordId id, double add, double sub, double min, double max) {
     CRecordPin record = FindControl(id.value);
     if (!record) return false;
-    EditBoxPart& e = record->edit;
+    if (!record->edit) return true;
+    EditBoxPart& e = *record->edit;
     if (!e.minPresent) e.floatMin = 0;
     if (!e.maxPresent) e.floatMax = 0;
     const bool valid = min < max;
@@ -330,15 +340,15 @@ bool CEngineControls::EditBoxSetMouseWheelf(RecordId id, double add, double sub,
 
 bool CEngineControls::EditBoxReturnPressed(RecordId id, bool peek) {
     CRecordPin record = FindControl(id.value);
-    if (!record || !record->edit.returnPressed) return false;
+    if (!record || !record->edit || !record->edit->returnPressed) return false;
     if (peek) return true;
-    EditBoxPart& e = record->edit;
+    EditBoxPart& e = *record->edit;
     e.eventFlag = 0;
     e.returnPressed = 0;
     if (e.defaultButtonNumber > 0)
         if (CRecordPin button = FindControlOfType(ControlNumber(e.defaultButtonNumber), kControlButton)) {
-            button->button.pressedEvent = 0;
-            button->button.pressedByNumber = 0;
+            button->button->pressedEvent = 0;
+            button->button->pressedByNumber = 0;
         }
     return true;
 }
@@ -347,7 +357,7 @@ bool CEngineControls::EditBoxBindValueBuffer(RecordId id, char* buffer, int32_t 
     CRecordPin record = FindControl(id.value);
     if (!record || record->type != kControlEditBox) return false;
     OnBoxThread(*record, [&] {
-        EditBoxPart& e = record->edit;
+        EditBoxPart& e = *record->edit;
         e.boundFlag = reinterpret_cast<uint8_t*>(buffer);
         e.boundText = buffer != nullptr ? buffer + 1 : nullptr;
         e.boundCapacity = buffer != nullptr ? capacity : 0;

@@ -101,7 +101,7 @@ int AskValidateText(ControlRecord& record, const char* text) {
 }
 
 void FillBoundBuffer(ControlRecord& record) {
-    EditBoxPart& e = record.edit;
+    EditBoxPart& e = *record.edit;
     if (e.boundFlag != nullptr) *e.boundFlag = 1;
     if (e.boundText != nullptr && e.boundCapacity > 0)
         GetWindowTextA(record.handle, e.boundText, e.boundCapacity);
@@ -109,7 +109,7 @@ void FillBoundBuffer(ControlRecord& record) {
 
 // Enter in a box that names a default button presses that button (once, with a plain press).
 int PressDefaultButton(ControlRecord& record) {
-    EditBoxPart& e = record.edit;
+    EditBoxPart& e = *record.edit;
     if (e.defaultButtonNumber == 0 && e.defaultButtonName[0] != '\0' && record.engine != nullptr) {
         if (CRecordPin button = record.engine->FindControlByName(e.defaultButtonName)) {
             e.defaultButtonNumber = button->id + 1;
@@ -119,7 +119,7 @@ int PressDefaultButton(ControlRecord& record) {
     if (e.defaultButtonNumber == 0 || record.engine == nullptr) return 0;
     CRecordPin button = record.engine->FindControl(e.defaultButtonNumber - 1);
     if (!button) return 0;
-    button->button.pressedByNumber = record.id + 1;
+    if (button->button) button->button->pressedByNumber = record.id + 1;
     // A whole click: a press alone would leave the button holding the mouse capture.
     SendMessageW(button->handle, WM_LBUTTONDOWN, 0, 0);
     SendMessageW(button->handle, WM_LBUTTONUP, 0, 0);
@@ -129,7 +129,7 @@ int PressDefaultButton(ControlRecord& record) {
 }  // namespace
 
 const char* ReadEditText(ControlRecord& record) {
-    EditBoxPart& e = record.edit;
+    EditBoxPart& e = *record.edit;
     int length = GetWindowTextLengthW(record.handle);
     size_t bytes = static_cast<size_t>(length + 1) * 4;
     auto* narrow = static_cast<char*>(std::realloc(e.narrowText, bytes));
@@ -165,16 +165,16 @@ void ReleaseEditBoxPart(EditBoxPart& part) {
 
 bool ClearEditBox(ControlRecord& record) {
     SetWindowTextW(record.handle, L"");
-    std::free(record.edit.narrowText);
-    std::free(record.edit.wideText);
-    record.edit.narrowText = nullptr;
-    record.edit.wideText = nullptr;
-    if (!record.edit.autoRedrawOff) InvalidateRect(record.handle, nullptr, TRUE);
+    std::free(record.edit->narrowText);
+    std::free(record.edit->wideText);
+    record.edit->narrowText = nullptr;
+    record.edit->wideText = nullptr;
+    if (!record.edit->autoRedrawOff) InvalidateRect(record.handle, nullptr, TRUE);
     return true;
 }
 
 int ControlRecord::ValidateEditBox(bool showMessage) {
-    EditBoxPart& e = edit;
+    EditBoxPart& e = *edit;
     const std::string text = ReadEditText(*this);
     std::free(e.message);
     std::free(e.title);
@@ -221,7 +221,7 @@ int ControlRecord::ValidateEditBox(bool showMessage) {
 }
 
 int EditBoxChar(ControlContext& context, ControlRecord& record) {
-    EditBoxPart& e = record.edit;
+    EditBoxPart& e = *record.edit;
     context.result = 0;
     if (e.blockTyping) return 0;
     const int character = static_cast<int>(context.wParam & 0xFF);
@@ -258,7 +258,7 @@ int EditBoxChar(ControlContext& context, ControlRecord& record) {
 }
 
 int EditBoxWheel(ControlContext& context, ControlRecord& record) {
-    EditBoxPart& e = record.edit;
+    EditBoxPart& e = *record.edit;
     const int delta = static_cast<int16_t>((context.wParam >> 16) & 0xFFFF);
     const int steps = delta / -120;
     int answer = record.DispatchEditBoxEvent(16, steps);
@@ -384,7 +384,7 @@ const ControlKind& EditBoxKind() {
         [](ControlRecord& r) -> HandlerInfo* {
             return r.editHandler != nullptr ? &r.editHandler->info : nullptr;
         },
-        [](ControlRecord& r) { ReleaseEditBoxPart(r.edit); },
+        [](ControlRecord& r) { ReleaseEditBoxPart(*r.edit); },
         nullptr,
         nullptr,
         nullptr,

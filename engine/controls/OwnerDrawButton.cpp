@@ -73,7 +73,7 @@ void CallPressCallback(const ButtonDrawPart& b) {
 
 // The text of a bitmap-styled button in its clip rectangle, centred vertically.
 void DrawStyledText(HDC dc, const ControlRecord& record, const RECT& item, bool pushed) {
-    const ButtonDrawPart& b = record.button;
+    const ButtonDrawPart& b = *record.button;
     const wchar_t* text = TextOf(record);
     if (*text == L'\0') return;
     int width = item.right - item.left, height = item.bottom - item.top;
@@ -125,7 +125,7 @@ COLORREF StyledTextColour(const ButtonDrawPart& b, ButtonDrawState state) {
 }
 
 int ThemeState(const ControlRecord& record, UINT itemState) {
-    const ButtonDrawPart& b = record.button;
+    const ButtonDrawPart& b = *record.button;
     bool hot = b.hot || (itemState & ODS_HOTLIGHT);
     int state = 1;
     if (b.disabled)
@@ -146,7 +146,7 @@ int ThemeState(const ControlRecord& record, UINT itemState) {
 constexpr int kThemedGlyphGap = 4;
 
 void DrawThemedButton(CEngineWindow* window, ControlRecord& record, const DRAWITEMSTRUCT& request) {
-    ButtonDrawPart& b = record.button;
+    ButtonDrawPart& b = *record.button;
     CEngineCore* engine = record.engine;
     const RECT item = request.rcItem;
     const int width = item.right - item.left, height = item.bottom - item.top;
@@ -259,7 +259,7 @@ void DrawEdgeLine(HDC dc, HPEN pen, int x1, int y1, int x2, int y2) {
 
 // The classic look: a filled face with a raised or sunken 3-D edge and the text.
 void DrawHandPaintedButton(ControlRecord& record, const DRAWITEMSTRUCT& request) {
-    ButtonDrawPart& b = record.button;
+    ButtonDrawPart& b = *record.button;
     HDC dc = request.hDC;
     const RECT item = request.rcItem;
     const bool checked = IsChecked(record);
@@ -333,7 +333,7 @@ void DrawHandPaintedButton(ControlRecord& record, const DRAWITEMSTRUCT& request)
 }  // namespace
 
 ButtonDrawState ButtonStateFor(const ControlRecord& record, UINT itemState, bool* pushed) {
-    const ButtonDrawPart& b = record.button;
+    const ButtonDrawPart& b = *record.button;
     const bool checked = IsChecked(record);
     ButtonDrawState state = b.pressed ? kButtonDown : kButtonNormal;
     if (checked) state = b.pressed ? kButtonCheckedDown : kButtonChecked;
@@ -349,7 +349,7 @@ ButtonDrawState ButtonStateFor(const ControlRecord& record, UINT itemState, bool
 }
 
 int DrawStyledButton(CEngineWindow* window, ControlRecord& record, const DRAWITEMSTRUCT& request) {
-    ButtonDrawPart& b = record.button;
+    ButtonDrawPart& b = *record.button;
     if (b.styleKind == 1 && (b.styleSubKind == 2 || b.styleSubKind == 3))
         return DrawStyledButtonPlain(window, record, request);
     bool pushed = false;
@@ -376,8 +376,8 @@ int DrawStyledButtonPlain(CEngineWindow*, ControlRecord& record, const DRAWITEMS
     ButtonDrawState state = ButtonStateFor(record, request.itemState, nullptr);
     if (state == kButtonHotChecked) state = kButtonCheckedDown;
     static constexpr int kPlainSlot[kButtonStateCount] = {0, 1, 2, 4, 3, 5, 4};
-    if (record.button.stateBitmaps != nullptr)
-        CopyBitmap(request.hDC, &record.button.stateBitmaps[kPlainSlot[state]], 0, 0);
+    if (record.button->stateBitmaps != nullptr)
+        CopyBitmap(request.hDC, &record.button->stateBitmaps[kPlainSlot[state]], 0, 0);
     return 1;
 }
 
@@ -386,17 +386,17 @@ bool CEngineWindow::DrawControlItem(UINT message, WPARAM wParam, DRAWITEMSTRUCT*
     CRecordPin control = m_engine->FindControlByHwnd(request->hwndItem, false);
     if (!control || control->IsMenu()) return false;
     ControlRecord& r = *control.get();
-    if (r.type == kControlButton && r.button.bitmapStyled) {
+    if (r.type == kControlButton && r.button->bitmapStyled) {
         *result = DrawStyledButton(this, r, *request);
         return true;
     }
-    if (r.type == kControlButton && r.button.customDraw) {
-        r.button.customDraw(request->hwndItem, message, wParam, reinterpret_cast<LPARAM>(request));
+    if (r.type == kControlButton && r.button->customDraw) {
+        r.button->customDraw(request->hwndItem, message, wParam, reinterpret_cast<LPARAM>(request));
         *result = 1;
         return true;
     }
     if (r.type != kControlButton) return false;
-    if (r.button.useVisualStyle && r.button.theme != nullptr)
+    if (r.button->useVisualStyle && r.button->theme != nullptr)
         DrawThemedButton(this, r, *request);
     else
         DrawHandPaintedButton(r, *request);

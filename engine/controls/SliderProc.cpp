@@ -42,7 +42,7 @@ int WheelPosition(ControlRecord& record, HWND hwnd, int delta) {
     const int max = static_cast<int>(SendMessageW(hwnd, TBM_GETRANGEMAX, 0, 0));
     int position = static_cast<int>(SendMessageW(hwnd, TBM_GETPOS, 0, 0)) + delta / -120;
     const int span = max - min + 1;
-    if (record.slider.wrap && span > 0) position = min + (((position - min) % span) + span) % span;
+    if (record.slider->wrap && span > 0) position = min + (((position - min) % span) + span) % span;
     return std::clamp(position, min, max);
 }
 
@@ -77,7 +77,7 @@ double ValueAt(const ControlRecord& record, int position) {
 }
 
 std::string ValueText(ControlRecord& record, int position) {
-    const SliderPart& s = record.slider;
+    const SliderPart& s = *record.slider;
     char text[128];
     if (s.transform) {
         double shown = position * s.scale + s.offset;
@@ -114,7 +114,7 @@ std::string ShownValue(ControlRecord& record, HWND hwnd) {
 // A horizontal slider's label and value on one line under its thumb: the label at the channel's
 // left, the value right-aligned at its right.
 void DrawTextsUnderThumb(ControlRecord& record, HWND hwnd, HDC dc, const RECT& client) {
-    SliderPart& s = record.slider;
+    SliderPart& s = *record.slider;
     RECT thumb{}, channel{};
     SendMessageW(hwnd, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
     SendMessageW(hwnd, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
@@ -136,7 +136,7 @@ void DrawTextsUnderThumb(ControlRecord& record, HWND hwnd, HDC dc, const RECT& c
 // A vertical slider is as narrow as its thumb: its label and then its value go on lines of their
 // own in the band below the channel's end, each cut to the slider's width.
 void DrawTextsInBand(ControlRecord& record, HWND hwnd, HDC dc, const RECT& client) {
-    SliderPart& s = record.slider;
+    SliderPart& s = *record.slider;
     SendMessageW(hwnd, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&s.thumbRect));
     const int band = static_cast<int>(SendMessageW(hwnd, TBM_GETENDMARGIN, 0, 0));
     RECT area{0, client.bottom - band, client.right, client.bottom};
@@ -157,7 +157,7 @@ void DrawTextsInBand(ControlRecord& record, HWND hwnd, HDC dc, const RECT& clien
 }
 
 void DrawOwnTexts(ControlRecord& record, HWND hwnd, HDC dc) {
-    SliderPart& s = record.slider;
+    SliderPart& s = *record.slider;
     RECT client{};
     GetClientRect(hwnd, &client);
     SetBkMode(dc, TRANSPARENT);
@@ -179,7 +179,7 @@ int SliderCustomDraw(ControlContext& context, ControlRecord& record, NMHDR* head
         Repeat(record, answer, draw);
         return 1;
     }
-    SliderPart& s = record.slider;
+    SliderPart& s = *record.slider;
     switch (draw->dwDrawStage) {
         case CDDS_PREPAINT:
             context.result = kNotifyItemAndPostPaint;
@@ -217,7 +217,7 @@ int SliderWheel(ControlContext& context, ControlRecord& record) {
     const bool control = (context.wParam & MK_CONTROL) != 0;
     // Without Ctrl the control steps by itself; a wrapping slider takes the step over instead, so a
     // notch moves it once.
-    if (!control && !record.slider.wrap) return 1;
+    if (!control && !record.slider->wrap) return 1;
     const int delta = static_cast<int16_t>((context.wParam >> 16) & 0xFFFF);
     int position = WheelPosition(record, context.hwnd, delta);
     if (position != record.ctl.position) {
@@ -238,7 +238,7 @@ int SliderWheel(ControlContext& context, ControlRecord& record) {
 LRESULT SliderProc(ControlContext& context, ControlRecord& record, HWND hwnd, UINT message, WPARAM wParam,
                    LPARAM lParam) {
     if (context.BeginStep(&ControlRecord::CallEditBoxMessageHook, kStandardTrackbar)) return context.result;
-    SliderPart& s = record.slider;
+    SliderPart& s = *record.slider;
     switch (message) {
         case WM_SETFOCUS:
             SendMessageW(hwnd, WM_UPDATEUISTATE,

@@ -13,6 +13,24 @@ void ControlRecord::FreeTexts() {
     ctl.groupName.Free();
 }
 
+namespace {
+
+template <typename Part>
+void FitPart(CKindPart<Part>& part, bool wanted) {
+    if (wanted)
+        part.Make();
+    else
+        part.Reset();
+}
+
+}  // namespace
+
+void ControlRecord::FitKindPart() {
+    FitPart(button, type == kControlButton);
+    FitPart(edit, type == kControlEditBox);
+    FitPart(slider, type == kControlSlider);
+}
+
 void ControlRecord::UnshareTexts() {
     name.Unshare();
     win.title.Unshare();

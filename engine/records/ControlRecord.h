@@ -8,6 +8,10 @@
 //
 // A creation request fills a ControlRecord (the creation template) on the caller's stack; the
 // creator copies it into the new record, whose text buffers are then its own.
+//
+// The blocks of one kind of control (a button's, an edit box's, a slider's) are held only by the
+// records of that kind, so that windows, list boxes and the records of closed windows do not carry
+// all three (about 1.5 KB). Code that may meet a record of another kind checks the block first.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +23,7 @@
 #include "engine/records/ControlType.h"
 #include "engine/records/DataCallback.h"
 #include "engine/records/EditBoxPart.h"
+#include "engine/records/KindPart.h"
 #include "engine/records/SliderPart.h"
 #include "platform/base/Types.h"
 
@@ -230,9 +235,10 @@ struct ControlRecord {
     uint8_t deleted;
     WindowCreationPart win;
     ControlPart ctl;
-    ButtonDrawPart button;  // buttons (controls/OwnerDrawButton.cpp, controls/ButtonProc.cpp)
-    EditBoxPart edit;       // edit boxes (controls/EditBoxProc.cpp)
-    SliderPart slider;      // sliders (controls/SliderProc.cpp)
+    // The part of the record's own kind, null for the others (SetType makes it for a template):
+    CKindPart<ButtonDrawPart> button;  // buttons (controls/OwnerDrawButton.cpp, controls/ButtonProc.cpp)
+    CKindPart<EditBoxPart> edit;       // edit boxes (controls/EditBoxProc.cpp)
+    CKindPart<SliderPart> slider;      // sliders (controls/SliderProc.cpp)
     MenuPart menu;
     CWindowHandler* primaryHandler;
     CWindowHandler* secondaryHandler;
@@ -247,7 +253,7 @@ struct ControlRecord {
     uint8_t hasUserId;
     void* ownerWrapper;
     // Pins held by threads that found the record (used through std::atomic_ref, so the record stays
-    // a plain copyable value); the last unpin frees a removed record.
+    // a copyable value); the last unpin frees a removed record.
     int32_t pins;
     uint8_t removed;
 
@@ -274,6 +280,14 @@ struct ControlRecord {
     void SetSliderPosition(int32_t position) { __atomic_store_n(&ctl.position, position, __ATOMIC_RELAXED); }
     void SetSliderValue(double value) { __atomic_store(&ctl.value, &value, __ATOMIC_RELAXED); }
     bool IsWindow() const { return type == kControlWindow; }
+    // Sets the type of a creation template and gives it the part of that kind (FitKindPart).
+    void SetType(int32_t kind) {
+        type = kind;
+        FitKindPart();
+    }
+    // Keeps the part of the record's kind, made when missing, and drops the parts of other kinds
+    // (ControlRecord.cpp).
+    void FitKindPart();
     bool IsMenu() const { return (type & kMenuTypeBit) != 0; }
 
     // Window handlers (windows/WindowHandler.cpp). Calls the record's handler objects for one window

@@ -163,7 +163,7 @@ bool CEngineWindow::GroupPressed(int32_t key, bool peek, int32_t* value) {
     for (const ControlGroupMember& m : MembersOf(m_engine, group)) {
         CRecordPin button = ButtonOf(m_engine, m);
         if (!button) continue;
-        if (button->button.pressedEvent) {
+        if (button->button->pressedEvent) {
             pressed = true;
             {
                 auto lock = GroupLock(m_engine);
@@ -171,7 +171,7 @@ bool CEngineWindow::GroupPressed(int32_t key, bool peek, int32_t* value) {
             }
             if (value != nullptr) *value = m.value;
         }
-        if (!peek) button->button.pressedEvent = 0;
+        if (!peek) button->button->pressedEvent = 0;
     }
     return pressed;
 }
@@ -184,8 +184,8 @@ bool CEngineWindow::SetGroupChecked(int32_t value, const ControlGroup* group) {
         const bool checked = m.value == value;
         matched |= checked;
         button->ctl.checked = checked ? 1 : 0;
-        button->button.pressedEvent = 0;
-        button->button.releaseEvent = 0;
+        button->button->pressedEvent = 0;
+        button->button->releaseEvent = 0;
         SendMessageW(button->handle, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
         InvalidateRect(button->handle, nullptr, FALSE);
     }
@@ -204,7 +204,7 @@ void CEngineWindow::UncheckRadioSiblings(ControlRecord* record) {
         CRecordPin other = ButtonOf(m_engine, m);
         if (!other || other->ctl.style != kRadioStyle || other->ctl.checked != state) continue;
         other->ctl.checked = state ? 0 : 1;
-        other->button.pressedEvent = 0;
+        other->button->pressedEvent = 0;
         SendMessageW(other->handle, BM_SETCHECK, other->ctl.checked, 0);
         SendMessageW(other->handle, BM_SETSTATE, other->ctl.checked, 0);
         InvalidateRect(other->handle, nullptr, FALSE);
@@ -242,8 +242,8 @@ bool CEngineWindows::SetValidateGroup(ControlRecord* button, const char* name) {
         });
     }
     if (!known) return false;
-    std::strncpy(button->button.validationGroup, name, sizeof button->button.validationGroup - 1);
-    button->button.validationGroup[sizeof button->button.validationGroup - 1] = 0;
+    std::strncpy(button->button->validationGroup, name, sizeof button->button->validationGroup - 1);
+    button->button->validationGroup[sizeof button->button->validationGroup - 1] = 0;
     return true;
 }
 

@@ -3,10 +3,11 @@
 //
 // Each ring holds a fixed number of entries; a push on a full ring is refused, a pop takes at most
 // what is stored. The drawing thread alone changes them (no lock), as it alone pushes and pops
-// around its own drawing.
+// around its own drawing. The rings (about 1 KB) are made when first used: most windows never push.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -58,12 +59,34 @@ class CDrawingRings {
 public:
     static constexpr int32_t kCapacity = 64;
 
-    CRingStack<ColourPair, kCapacity>& Colours() { return m_colours; }
-    CRingStack<HFONT, kCapacity>& Fonts() { return m_fonts; }
+    CDrawingRings() = default;
+    ~CDrawingRings() { delete m_rings.load(std::memory_order_acquire); }
+    CDrawingRings(const CDrawingRings&) = delete;
+    CDrawingRings& operator=(const CDrawingRings&) = delete;
+
+    // Each makes the rings when they do not exist yet (std::bad_alloc when they cannot be made).
+    CRingStack<ColourPair, kCapacity>& Colours() { return Rings().colours; }
+    CRingStack<HFONT, kCapacity>& Fonts() { return Rings().fonts; }
+    // Whether the rings were made.
+    bool Made() const { return m_rings.load(std::memory_order_acquire) != nullptr; }
 
 private:
-    CRingStack<ColourPair, kCapacity> m_colours;
-    CRingStack<HFONT, kCapacity> m_fonts;
+    struct Stacks {
+        CRingStack<ColourPair, kCapacity> colours;
+        CRingStack<HFONT, kCapacity> fonts;
+    };
+    // A thread that would make them while another does (two threads drawing into one window) keeps
+    // the other's: the rings, once made, stay until the window goes.
+    Stacks& Rings() {
+        Stacks* rings = m_rings.load(std::memory_order_acquire);
+        if (rings != nullptr) return *rings;
+        auto* made = new Stacks;
+        if (m_rings.compare_exchange_strong(rings, made, std::memory_order_acq_rel)) return *made;
+        delete made;
+        return *rings;
+    }
+
+    std::atomic<Stacks*> m_rings{nullptr};
 };
 
 }  // namespace Corv

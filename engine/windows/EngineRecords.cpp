@@ -19,6 +19,7 @@ namespace Corv {
 ControlRecord* CEngineWindows::AddControlRecord(const ControlRecord& request, CEngineWindow* window) {
     auto* record = new ControlRecord(request);
     record->UnshareTexts();
+    record->FitKindPart();
     record->next = nullptr;
     record->SetInUse(true);
     record->engine = this;
@@ -45,8 +46,8 @@ ControlRecord* CEngineWindows::AddControlRecord(const ControlRecord& request, CE
 // put new ones there afterwards (a look rendered on its thread, a text read for it): they go here.
 void CEngineWindows::FreeRecord(ControlRecord* record) {
     CEngineWindow* own = record->type == kControlWindow ? record->win.engineWindow : nullptr;
-    if (record->type == kControlButton) ReleaseButtonPart(record->button);
-    if (record->type == kControlEditBox) ReleaseEditBoxPart(record->edit);
+    if (record->button) ReleaseButtonPart(*record->button);
+    if (record->edit) ReleaseEditBoxPart(*record->edit);
     record->FreeTexts();
     delete own;
     delete record;

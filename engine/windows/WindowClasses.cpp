@@ -98,6 +98,7 @@ void CEngineWindows::CreateStagedControl(ControlRecord* request) {
         request->width = held.cx;
         request->height = held.cy;
     }
+    request->FitKindPart();  // a template typed without SetType gets its kind's part here
     ControlCreator creator = FindControlCreator(request->type);
     if (creator != nullptr) {
         request->handle = creator(this, *request);

@@ -27,16 +27,23 @@ std::shared_ptr<CBitmapObject> CBitmapObject::Create(int width, int height, int 
     bitmap->m_bitsPerPixel = reportedBitsPerPixel;
     bitmap->m_dib = dib;
     bitmap->m_bottomUp = bottomUp;
-    bitmap->m_surface = cairo_image_surface_create_for_data(bitmap->m_bits, CAIRO_FORMAT_RGB24, width, height,
-                                                            bitmap->m_stride);
-    if (cairo_surface_status(bitmap->m_surface) != CAIRO_STATUS_SUCCESS) return nullptr;
     return bitmap;
 }
 
+cairo_surface_t* CBitmapObject::Surface() const {
+    cairo_surface_t* surface = m_surface.load(std::memory_order_acquire);
+    if (surface != nullptr) return surface;
+    cairo_surface_t* made =
+        cairo_image_surface_create_for_data(m_bits, CAIRO_FORMAT_RGB24, m_width, m_height, m_stride);
+    if (m_surface.compare_exchange_strong(surface, made, std::memory_order_acq_rel)) return made;
+    cairo_surface_destroy(made);  // another thread made it first
+    return surface;
+}
+
 CBitmapObject::~CBitmapObject() {
-    if (m_surface) {
-        cairo_surface_finish(m_surface);
-        cairo_surface_destroy(m_surface);
+    if (cairo_surface_t* surface = m_surface.load(std::memory_order_acquire)) {
+        cairo_surface_finish(surface);
+        cairo_surface_destroy(surface);
     }
     FreePixelMemory(m_bits, static_cast<size_t>(m_stride) * m_height);
 }

@@ -1,5 +1,7 @@
 // The bitmap behind an HBITMAP: 32-bit pixels (blue, green, red, unused) in memory the object
-// owns, with a Cairo RGB24 image surface over the same memory. Internal to the platform layer.
+// owns, with a Cairo RGB24 image surface over the same memory, made when first asked for (a bitmap
+// only read or written through its rows, such as the 1 x 1 buffer a closed window keeps, never
+// needs one). Internal to the platform layer.
 //
 // Rows are stored top-down, except for bottom-up DIB sections, whose memory starts with the
 // bottom row (Row() hides the difference). Pixels are read and written only under Lock().
@@ -38,7 +40,11 @@ public:
     bool BottomUp() const { return m_bottomUp; }
     bool IsMonochrome() const { return m_bitsPerPixel == 1; }
     uint8_t* Bits() const { return m_bits; }
-    cairo_surface_t* Surface() const { return m_surface; }
+    // Made on first use, by whichever thread asks first; never null (a surface Cairo could not make
+    // is its error surface, which draws nothing).
+    cairo_surface_t* Surface() const;
+    // Whether the Cairo surface was made.
+    bool HasSurface() const { return m_surface.load(std::memory_order_acquire) != nullptr; }
     std::mutex& Lock() const { return m_lock; }
 
     uint32_t* Row(int y) const {
@@ -62,7 +68,7 @@ private:
     bool m_dib = false;
     bool m_bottomUp = false;
     uint8_t* m_bits = nullptr;
-    cairo_surface_t* m_surface = nullptr;
+    mutable std::atomic<cairo_surface_t*> m_surface{nullptr};
     mutable std::mutex m_lock;
     std::atomic<bool> m_claimed{false};
 };

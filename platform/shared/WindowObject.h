@@ -18,6 +18,7 @@
 namespace Corv::Platform {
 
 class CMenuObject;
+struct SystemMenuAddition;
 class CThreadQueue;
 class CWindowSurface;
 
@@ -95,6 +96,9 @@ public:
     bool inUpdating = false;  // listed in its queue's windows with an update region
     CLayeredState layered;
     std::shared_ptr<CMenuObject> systemMenu;  // made by GetSystemMenu on first use
+    // Appended to the system menu as it is made (SetSystemMenuAdditions); a static table.
+    const SystemMenuAddition* systemMenuAdditions = nullptr;
+    size_t systemMenuAdditionCount = 0;
 };
 
 }  // namespace Corv::Platform

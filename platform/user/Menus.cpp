@@ -136,9 +136,25 @@ std::shared_ptr<CMenuObject> CheckMenu(HMENU menu) {
     return found;
 }
 
+namespace {
+
+bool HasNoSystemMenu(const CWindowObject& w) {
+    return w.isDesktop || ((w.style & WS_CHILD) && !(w.style & WS_SYSMENU));
+}
+
+void AppendAdditionsLocked(const CWindowObject& w, CMenuObject& menu) {
+    for (size_t i = 0; i < w.systemMenuAdditionCount; ++i) {
+        const SystemMenuAddition& addition = w.systemMenuAdditions[i];
+        menu.items.push_back(MakeItem(addition.flags & MF_SEPARATOR ? MF_SEPARATOR : MF_STRING, addition.id,
+                                      addition.flags & MF_SEPARATOR ? nullptr : addition.text));
+    }
+}
+
+}  // namespace
+
 std::shared_ptr<CMenuObject> SystemMenuLocked(CWindowObject& w) {
     if (w.systemMenu && w.systemMenu->IsAlive()) return w.systemMenu;
-    if (w.isDesktop || ((w.style & WS_CHILD) && !(w.style & WS_SYSMENU))) return nullptr;
+    if (HasNoSystemMenu(w)) return nullptr;
     auto menu = NewMenu();
     if (!menu) return nullptr;
     menu->items = {
@@ -146,6 +162,7 @@ std::shared_ptr<CMenuObject> SystemMenuLocked(CWindowObject& w) {
         MakeItem(MF_STRING, SC_SIZE, L"&Size"),          MakeItem(MF_STRING, SC_MINIMIZE, L"Mi&nimize"),
         MakeItem(MF_STRING, SC_MAXIMIZE, L"Ma&ximize"),  MakeItem(MF_SEPARATOR, 0, nullptr),
         MakeItem(MF_STRING, SC_CLOSE, L"&Close\tAlt+F4")};
+    AppendAdditionsLocked(w, *menu);
     menu->window = w.hwnd;
     w.systemMenu = menu;
     RefreshSystemMenuLocked(w);
@@ -472,4 +489,18 @@ HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
     }
     RemoveHandles(doomed);
     return result;
+}
+
+BOOL Corv::Platform::SetSystemMenuAdditions(HWND hwnd, const SystemMenuAddition* items, size_t count) {
+    auto w = CheckWindow(hwnd);
+    if (!w) return FALSE;
+    std::lock_guard guard(UserLock());
+    if (HasNoSystemMenu(*w)) return FALSE;
+    w->systemMenuAdditions = count > 0 ? items : nullptr;
+    w->systemMenuAdditionCount = items != nullptr ? count : 0;
+    if (w->systemMenu && w->systemMenu->IsAlive()) {
+        AppendAdditionsLocked(*w, *w->systemMenu);
+        RefreshSystemMenuLocked(*w);
+    }
+    return TRUE;
 }

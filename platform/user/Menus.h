@@ -84,3 +84,22 @@ BOOL DrawMenuBar(HWND hwnd);
 // minimise, maximise, a separator and close; their ids the SC_* commands). `revert` TRUE throws
 // away the window's changed copy and returns NULL. NULL for a child window without WS_SYSMENU.
 HMENU GetSystemMenu(HWND hwnd, BOOL revert);
+
+namespace Corv::Platform {
+
+// An item a program adds to the system menus of a window: a string with its command id, or a
+// separator (no id, no text).
+struct SystemMenuAddition {
+    UINT flags;  // MF_STRING or MF_SEPARATOR
+    UINT_PTR id;
+    const wchar_t* text;
+};
+
+// The layer's own: the items a window's system menu gets after its default ones whenever it is
+// made (its first use, or the first after a revert), so a window whose system menu nobody asks
+// for keeps none; a menu made already gets them at once. The table is read, not copied: it must
+// outlive the window (a static one). FALSE, nothing kept, for a window that has no system menu
+// (GetSystemMenu's NULL) or a handle that is not a window.
+BOOL SetSystemMenuAdditions(HWND hwnd, const SystemMenuAddition* items, size_t count);
+
+}  // namespace Corv::Platform

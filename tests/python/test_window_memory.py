@@ -39,7 +39,8 @@ def test_closed_forms_keep_their_records_but_not_their_controls_pictures():
     # captured background, the styled looks of the button and check box, the text widget's captured
     # background) used to stay with every closed window: 136 KB in all. A closed window now gives
     # them back with its own pixels and keeps what its ids need, its records and windows (about
-    # 47 KB: eight records of 2.4 KB, two engine windows, nine system windows and the handles).
+    # 30 KB: eight records, each carrying only its own kind's part, two engine windows, nine system
+    # windows and the handles; no system menu nobody opened, no drawing rings never pushed).
     result = run_python("""
         import _pycorv, _corvtest
         from process_size import rss_mb
@@ -62,7 +63,7 @@ def test_closed_forms_keep_their_records_but_not_their_controls_pictures():
     """, timeout=600)
     assert result.returncode == 0, result.stderr
     added = int(result.stdout.split("added")[1])
-    assert added <= 50, result.stdout
+    assert added <= 40, result.stdout
 
 
 def test_running_out_of_memory_raises_memory_error_and_the_program_goes_on():

@@ -50,7 +50,7 @@ void BM_PaintHandDrawnButton(benchmark::State& state) {
     int32_t button = AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 130, 40},
                                 L"Press me", [](ControlRecord& t) {
                                     t.ctl.style = 1;
-                                    t.button.borderStyle = 1;
+                                    t.button->borderStyle = 1;
                                     t.ctl.font = font;
                                     t.ctl.textX = 20;
                                     t.ctl.textY = 6;

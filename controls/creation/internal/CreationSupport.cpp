@@ -99,7 +99,7 @@ void BeginTemplate(ControlRecord& request, CEngineWindow& window, int32_t type, 
     request.parentHandle = window.Handle();
     request.engine = window.Engine();
     request.headerWord = 4096;
-    request.type = type;
+    request.SetType(type);
     request.x = x;
     request.y = y;
     request.width = width;

@@ -47,8 +47,8 @@ TEST_F(Creation, ButtonWordsLandInTheRecord) {
         const int32_t id = Button(c.options);
         ASSERT_NE(id, 0) << c.options;
         CRecordPin r = Record(id);
-        EXPECT_EQ(r->button.opacity, c.opacity) << c.options;
-        EXPECT_EQ(r->button.hotOpacity, c.hotOpacity) << c.options;
+        EXPECT_EQ(r->button->opacity, c.opacity) << c.options;
+        EXPECT_EQ(r->button->hotOpacity, c.hotOpacity) << c.options;
         EXPECT_EQ(r->ctl.alignMode, c.alignMode) << c.options;
         EXPECT_EQ(r->ctl.offset, c.offset) << c.options;
     }
@@ -58,27 +58,27 @@ TEST_F(Creation, ButtonWordsLandInTheRecord) {
     EXPECT_EQ(GetWindowLongW(Record(drawn)->handle, GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
     const int32_t hidden = Button("hidden, Name=\"quoted, disabled\"");
     EXPECT_FALSE(IsWindowVisible(Record(hidden)->handle));
-    EXPECT_FALSE(Record(hidden)->button.disabled);  // a word inside a quoted value does not count
+    EXPECT_FALSE(Record(hidden)->button->disabled);  // a word inside a quoted value does not count
     EXPECT_STREQ(Record(hidden)->name.GetText(), "quoted, disabled");
 }
 
 TEST_F(Creation, StyleNamesResolveToRegisteredLooks) {
     const int32_t large = Button("Style=large");
-    EXPECT_TRUE(Record(large)->button.bitmapStyled);
-    EXPECT_STREQ(Record(large)->button.styleName, "CorvDefaultButtonMed");
+    EXPECT_TRUE(Record(large)->button->bitmapStyled);
+    EXPECT_STREQ(Record(large)->button->styleName, "CorvDefaultButtonMed");
     const int32_t windows = Button("Style=Windows");
-    EXPECT_FALSE(Record(windows)->button.bitmapStyled);
-    EXPECT_STREQ(Record(windows)->button.styleName, "");
+    EXPECT_FALSE(Record(windows)->button->bitmapStyled);
+    EXPECT_STREQ(Record(windows)->button->styleName, "");
     const int32_t byCaption = Button("", L"CorvDefaultButtonSmall");
-    EXPECT_TRUE(Record(byCaption)->button.bitmapStyled);
+    EXPECT_TRUE(Record(byCaption)->button->bitmapStyled);
     EXPECT_EQ(WindowTextOf(Record(byCaption)->handle), "");
     // A name no style has falls back to its group's style ("default"), the name kept as an option.
     const int32_t unknown = Button("Style=NoSuchStyle");
-    EXPECT_TRUE(Record(unknown)->button.bitmapStyled);
-    EXPECT_STREQ(Record(unknown)->button.styleName, "CorvDefaultButtonSmall:NoSuchStyle");
+    EXPECT_TRUE(Record(unknown)->button->bitmapStyled);
+    EXPECT_STREQ(Record(unknown)->button->styleName, "CorvDefaultButtonSmall:NoSuchStyle");
     const int32_t panel = Button("Style=Panel2");
-    EXPECT_EQ(Record(panel)->button.panelStyle, 2);
-    EXPECT_TRUE(Record(panel)->button.noBorder);
+    EXPECT_EQ(Record(panel)->button->panelStyle, 2);
+    EXPECT_TRUE(Record(panel)->button->noBorder);
     CTextString out;
     ASSERT_NE(window->GetWindowData(), nullptr);
     EXPECT_TRUE(Create::ResolveStyleName(*window->GetWindowData(), out, "Medium", "default", 0, true));
@@ -110,8 +110,8 @@ TEST_F(Creation, EachKindOfButtonTakesItsOwnStyleFromTheGroups) {
         const int32_t id = Button(c.options, L"Caption", c.kind);
         ASSERT_NE(id, 0) << c.kind << " " << c.options;
         CRecordPin r = Record(id);
-        EXPECT_STREQ(r->button.styleName, c.style) << c.kind << " " << c.options;
-        EXPECT_EQ(r->button.bitmapStyled != 0, c.style[0] != 0) << c.kind << " " << c.options;
+        EXPECT_STREQ(r->button->styleName, c.style) << c.kind << " " << c.options;
+        EXPECT_EQ(r->button->bitmapStyled != 0, c.style[0] != 0) << c.kind << " " << c.options;
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(Creation, StyledCheckBoxCaptionsTakeTheControlsTextColours) {
         const int32_t id = Create::CreateButton(Engine(), 1, Number(), 10, y, 0, 0, L"Caption", c.options);
         y += 40;
         ASSERT_NE(id, 0) << c.options;
-        ASSERT_TRUE(Record(id)->button.bitmapStyled) << c.options;
+        ASSERT_TRUE(Record(id)->button->bitmapStyled) << c.options;
         const HWND handle = Record(id)->handle;
         if (c.check) {
             ClickCentre(handle);
@@ -189,9 +189,9 @@ TEST_F(Creation, EditBoxWordsSetScrollBarsRangesAndModes) {
     EXPECT_TRUE(GetWindowLongW(Record(automatic)->handle, GWL_STYLE) & ES_AUTOVSCROLL);
     const int32_t ranged = Create::CreateEditBox(Engine(), Number(), 10, 120, 100, 0, "MinValue=1.5", false);
     CRecordPin r = Record(ranged);
-    EXPECT_TRUE(r->edit.intMode);
-    EXPECT_EQ(r->edit.intMin, 1);
-    EXPECT_DOUBLE_EQ(r->edit.floatMin, 1.5);
+    EXPECT_TRUE(r->edit->intMode);
+    EXPECT_EQ(r->edit->intMin, 1);
+    EXPECT_DOUBLE_EQ(r->edit->floatMin, 1.5);
     EXPECT_TRUE(r->ctl.styleFlags & kEditNumbers);
     EXPECT_GT(r->height, 0);  // height 0: from its font
 }

@@ -50,7 +50,7 @@ protected:
     int32_t Create(int32_t type, uint32_t flags, int width, int height, const char* group = nullptr,
                    void (*prepare)(ControlRecord&) = nullptr) {
         ControlRecord request{};
-        request.type = type;
+        request.SetType(type);
         request.x = 10;
         request.y = 10;
         request.width = width;
@@ -280,6 +280,52 @@ TEST_F(ControlRecords, FloatSlidersMapValuesToTrackPositions) {
     EXPECT_EQ(box.right - box.left, 25);
 }
 
+TEST_F(ControlRecords, EachRecordCarriesOnlyThePartOfItsOwnKind) {
+    const int32_t edit =
+        Create(kControlEditBox, 0, 100, 24, nullptr, [](ControlRecord& r) { r.edit->intMin = 5; });
+    const int32_t slider = Create(kControlSlider, 0, 200, 0, nullptr, [](ControlRecord& r) {
+        r.ctl.steps = 11;
+        r.slider->wrap = 1;
+    });
+    // A part of another kind put into a template does not reach the record.
+    const int32_t list = Create(kControlListBox, 0, 100, 80, nullptr, [](ControlRecord& r) {
+        r.slider.Make();  // not a list box's: dropped
+    });
+    struct Case {
+        int32_t id;
+        bool button, edit, slider;
+    } cases[] = {
+        {number - 1, false, false, false},
+        {edit, false, true, false},
+        {slider, false, false, true},
+        {list, false, false, false},
+    };
+    for (const Case& c : cases) {
+        CRecordPin record = RecordsEngine()->FindControl(c.id);
+        ASSERT_TRUE(record) << c.id;
+        EXPECT_EQ(static_cast<bool>(record->button), c.button) << c.id;
+        EXPECT_EQ(static_cast<bool>(record->edit), c.edit) << c.id;
+        EXPECT_EQ(static_cast<bool>(record->slider), c.slider) << c.id;
+    }
+    EXPECT_EQ(RecordsEngine()->FindControl(edit)->edit->intMin, 5);
+    EXPECT_EQ(RecordsEngine()->FindControl(slider)->slider->wrap, 1);
+
+    // A copy of a template has a part of its own: the record and its template change apart.
+    ControlRecord request{};
+    request.SetType(kControlButton);
+    request.button->opacity = 7;
+    ControlRecord copy = request;
+    ASSERT_TRUE(copy.button);
+    EXPECT_NE(copy.button.get(), request.button.get());
+    copy.button->opacity = 9;
+    EXPECT_EQ(request.button->opacity, 7);
+    copy = ControlRecord{};
+    EXPECT_FALSE(copy.button);
+    request.SetType(kControlSlider);
+    EXPECT_FALSE(request.button);
+    EXPECT_TRUE(request.slider);
+}
+
 TEST_F(ControlRecords, SizingToAnEmptyTextMeasuresASample) {
     const int32_t id = Create(kControlListBox, 0, 10, 10);
     CRecordPin record = RecordsEngine()->FindControl(id);
@@ -310,7 +356,7 @@ TEST(ControlRecordLeaks, WindowsWithControlsLeaveNoGdiObjectsBehind) {
         if (!record) return static_cast<HWND>(nullptr);
         for (int32_t type : {kControlEditBox, kControlListBox, kControlSlider}) {
             ControlRecord request{};
-            request.type = type;
+            request.SetType(type);
             request.x = 10;
             request.y = 10 + 30 * (type % 3);
             request.width = 120;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GdiTestSupport.h"
+#include "platform/gdi/BitmapObject.h"
 #include "platform/gdi/DcTarget.h"
 
 using namespace GdiTest;
@@ -31,6 +32,38 @@ TEST(DibSection, DrawingLandsInTheBitsInTheSectionsRowOrder) {
         EXPECT_EQ(m.at(2, 5), kBlue) << topDown;
         DeleteObject(red);
     }
+}
+
+// A bitmap only read and written through its rows (a closed window's 1 x 1 buffer) keeps no Cairo
+// surface; the first drawing that needs one makes it, over the same pixels.
+TEST(DibSection, TheCairoSurfaceIsMadeWhenADrawingFirstNeedsIt) {
+    BITMAPINFO info{};
+    info.bmiHeader = {40, 8, -6, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* memory = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &memory, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    auto bitmap =
+        std::dynamic_pointer_cast<Corv::Platform::CBitmapObject>(Corv::Platform::FindGdiObject(section));
+    ASSERT_TRUE(bitmap);
+    auto* bits = static_cast<uint32_t*>(memory);
+    bits[2] = 0x0000FF;
+    DIBSECTION ds{};
+    EXPECT_EQ(GetObjectW(section, sizeof ds, &ds), int(sizeof ds));
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, section);
+    EXPECT_FALSE(bitmap->HasSurface());
+    HBRUSH red = CreateSolidBrush(kRed);
+    RECT bottom{0, 5, 8, 6};
+    FillRect(dc, &bottom, red);
+    GdiFlush();
+    EXPECT_TRUE(bitmap->HasSurface());
+    EXPECT_EQ(GetPixel(dc, 2, 0), kBlue);  // the row written before
+    EXPECT_EQ(GetPixel(dc, 2, 5), kRed);
+    EXPECT_EQ(bits[5 * 8 + 2] & 0xFFFFFF, 0xFF0000u);
+    SelectObject(dc, old);
+    DeleteObject(red);
+    DeleteDC(dc);
+    DeleteObject(section);
 }
 
 TEST(DibSection, GetObjectDescribesTheSection) {

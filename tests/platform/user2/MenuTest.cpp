@@ -7,6 +7,7 @@
 
 #include "platform/display/Compositor.h"
 #include "platform/display/Desktop.h"
+#include "platform/user/Menus.h"
 #include "platform/user2/User2Support.h"
 
 using namespace CorvTest;
@@ -335,6 +336,29 @@ TEST_F(Menus, TheSystemMenuHasTheDefaultItemsAndTakesTheProgramsOwn) {
     EXPECT_EQ(GetMenuItemCount(GetSystemMenu(hwnd, FALSE)), 7);
     EXPECT_EQ(GetSystemMenu(Make(WS_CHILD, 0, 0, 10, 10, hwnd), FALSE), nullptr);
     EXPECT_EQ(GetSystemMenu(nullptr, FALSE), nullptr);
+}
+
+// The layer's additions to a window's system menu: kept until the menu is made (the first
+// GetSystemMenu, or the first after a revert), added at once to a menu made already, refused for a
+// window that has no system menu.
+TEST_F(Menus, SystemMenuAdditionsComeWithTheMenuWheneverItIsMade) {
+    static constexpr Corv::Platform::SystemMenuAddition kAdded[] = {
+        {MF_SEPARATOR, 0, nullptr}, {MF_STRING, 16, L"About"}, {MF_STRING, 32, L"End"}};
+    const std::wstring defaults =
+        L"&Restore=61728,&Move=61456,&Size=61440,Mi&nimize=61472,Ma&ximize=61488,-,&Close\tAlt+F4=61536";
+    HWND later = Make(WS_OVERLAPPEDWINDOW);
+    EXPECT_TRUE(Corv::Platform::SetSystemMenuAdditions(later, kAdded, 3));
+    EXPECT_EQ(Describe(GetSystemMenu(later, FALSE)), defaults + L",-,About=16,End=32");
+    EXPECT_EQ(GetSystemMenu(later, TRUE), nullptr);
+    EXPECT_EQ(Describe(GetSystemMenu(later, FALSE)), defaults + L",-,About=16,End=32");
+
+    HWND made = Make(WS_OVERLAPPEDWINDOW);
+    HMENU sys = GetSystemMenu(made, FALSE);
+    EXPECT_TRUE(Corv::Platform::SetSystemMenuAdditions(made, kAdded + 1, 1));
+    EXPECT_EQ(Describe(sys), defaults + L",About=16");
+
+    EXPECT_FALSE(Corv::Platform::SetSystemMenuAdditions(Make(WS_CHILD, 0, 0, 10, 10, made), kAdded, 3));
+    EXPECT_FALSE(Corv::Platform::SetSystemMenuAdditions(nullptr, kAdded, 3));
 }
 
 TEST_F(Menus, TheDriverChoosesEnabledItemsByIdOrPath) {

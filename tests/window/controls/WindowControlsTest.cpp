@@ -210,14 +210,14 @@ TEST_F(WindowControlOptions, TheDefaultButtonAnswersACloseRequestInsteadOfTheClo
     EXPECT_FALSE(EmptyWindow().SetDefaultButton(*ok));
 
     // A default button that closes its window when pressed: that close is an ordinary one, once.
-    ok->GetRecord()->button.closeOnPress = window->GetWindowHandle();
+    ok->GetRecord()->button->closeOnPress = window->GetWindowHandle();
     PostMessageW(window->GetWindowHandle(), WM_CLOSE, 0, 0);
     CTestDriver::WaitIdle();
     EXPECT_TRUE(ok->Pressed());
     EXPECT_TRUE(window->WindowClosing());
     EXPECT_FALSE(ok->Pressed());
     EXPECT_TRUE(window->CloseRequested());
-    ok->GetRecord()->button.closeOnPress = nullptr;
+    ok->GetRecord()->button->closeOnPress = nullptr;
 
     // A default button that was removed presses nothing: the window closes as usual.
     ASSERT_TRUE(ok->DeleteControl());

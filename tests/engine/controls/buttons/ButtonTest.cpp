@@ -115,19 +115,19 @@ constexpr COLORREF kNormalText = 0x0000FF, kDownText = 0x00FF00, kCheckedText = 
                    kDisabledText = 0x00FFFF;
 
 void StyledButton(ControlRecord& t) {
-    t.button.bitmapStyled = 1;
-    t.button.stateBitmaps = new CBitmap[kButtonStateCount];
+    t.button->bitmapStyled = 1;
+    t.button->stateBitmaps = new CBitmap[kButtonStateCount];
     for (int i = 0; i < kButtonStateCount; ++i) {
-        t.button.stateBitmaps[i] = CBitmap::Create(kW, kH);
-        t.button.stateBitmaps[i].FillRect(StateColour(i));
+        t.button->stateBitmaps[i] = CBitmap::Create(kW, kH);
+        t.button->stateBitmaps[i].FillRect(StateColour(i));
     }
-    t.button.clipLeft = 20;
-    t.button.clipWidth = 40;
-    t.button.clipHeight = kH;
-    t.button.styledNormalText = kNormalText;
-    t.button.styledDownText = kDownText;
-    t.button.styledCheckedText = kCheckedText;
-    t.button.styledDisabledText = kDisabledText;
+    t.button->clipLeft = 20;
+    t.button->clipWidth = 40;
+    t.button->clipHeight = kH;
+    t.button->styledNormalText = kNormalText;
+    t.button->styledDownText = kDownText;
+    t.button->styledCheckedText = kCheckedText;
+    t.button->styledDisabledText = kDisabledText;
     t.ctl.font = TestFont();
 }
 
@@ -168,10 +168,10 @@ TEST_F(ButtonTest, StyledButtonsPaintTheStateBitmapAndTextColourOfEachState) {
         {
             CRecordPin r = Record(number);
             r->ctl.style = c.style;
-            r->button.pressed = c.pressed;
+            r->button->pressed = c.pressed;
             r->ctl.checked = c.checked;
-            r->button.hot = c.hot;
-            r->button.disabled = c.disabled;
+            r->button->hot = c.hot;
+            r->button->disabled = c.disabled;
         }
         canvas.Clear(0xFF00FF);
         ASSERT_TRUE(Paint(parent, number, canvas, c.itemState)) << c.what;
@@ -186,9 +186,9 @@ TEST_F(ButtonTest, StyledButtonsPaintTheStateBitmapAndTextColourOfEachState) {
     {
         CRecordPin r = Record(number);
         r->ctl.style = 1;
-        r->ctl.checked = r->button.pressed = r->button.hot = r->button.disabled = 0;
-        r->button.hasTextOverride = 1;
-        r->button.textOverride = 0xFFFFFF;
+        r->ctl.checked = r->button->pressed = r->button->hot = r->button->disabled = 0;
+        r->button->hasTextOverride = 1;
+        r->button->textOverride = 0xFFFFFF;
     }
     Paint(parent, number, canvas, 0);
     EXPECT_GT(canvas.Count(0xFFFFFF), 0);
@@ -204,7 +204,7 @@ TEST_F(ButtonTest, ADegenerateTextClipShowsBadClipAcrossTheWholeButton) {
     Paint(parent, number, canvas, 0);
     int insideClip = canvas.Count(kNormalText, 20);
     EXPECT_EQ(canvas.Count(kNormalText), insideClip);  // a good clip keeps the text right of x = 20
-    Record(number)->button.clipWidth = 5;
+    Record(number)->button->clipWidth = 5;
     canvas.Clear(0xFF00FF);
     Paint(parent, number, canvas, 0);
     EXPECT_GT(canvas.Count(kNormalText) - canvas.Count(kNormalText, 20), 0);  // now also left of the clip
@@ -216,7 +216,7 @@ TEST_F(ButtonTest, HandPaintedButtonsRaiseSinkAndGreyTheirText) {
                                     t.ctl.style = 1;
                                     t.ctl.bgColor = 0x336699;
                                     t.ctl.textColor = 0x000000;
-                                    t.button.borderStyle = 1;
+                                    t.button->borderStyle = 1;
                                     t.ctl.textX = 12;
                                     t.ctl.textY = 4;
                                     t.ctl.font = TestFont();
@@ -245,7 +245,7 @@ TEST_F(ButtonTest, HandPaintedButtonsRaiseSinkAndGreyTheirText) {
     {
         CRecordPin r = Record(number);
         r->ctl.style = 2;
-        r->button.borderStyle = 0;
+        r->button->borderStyle = 0;
     }
     canvas.Clear(0xFF00FF);
     Paint(parent, number, canvas, 0);
@@ -257,17 +257,17 @@ TEST_F(ButtonTest, ThemedButtonsGreyADisabledTextAndBlendWithTheirOpacity) {
                                 {10, 10, 10 + kW, 10 + kH}, L"WW", [](ControlRecord& t) {
                                     t.ctl.style = 1;
                                     t.ctl.textColor = 0x102030;
-                                    t.button.useVisualStyle = 1;
-                                    t.button.partId = BP_PUSHBUTTON;
-                                    t.button.opacity = -1;
+                                    t.button->useVisualStyle = 1;
+                                    t.button->partId = BP_PUSHBUTTON;
+                                    t.button->opacity = -1;
                                     t.ctl.font = TestFont();
                                 });
-    Record(number)->button.theme = Engine()->Libraries().OpenThemeData()(HandleOf(number), L"Button");
+    Record(number)->button->theme = Engine()->Libraries().OpenThemeData()(HandleOf(number), L"Button");
     Canvas canvas;
     Paint(parent, number, canvas, 0);
     EXPECT_GT(canvas.Count(0x102030), 0);
     EXPECT_EQ(canvas.Count(0x808080), 0);
-    Record(number)->button.disabled = 1;
+    Record(number)->button->disabled = 1;
     Paint(parent, number, canvas, 0);
     EXPECT_GT(canvas.Count(0x808080), 0);
     EXPECT_EQ(canvas.Count(0x102030), 0);
@@ -280,12 +280,12 @@ TEST_F(ButtonTest, ThemedButtonsGreyADisabledTextAndBlendWithTheirOpacity) {
     DeleteObject(red);
     {
         CRecordPin r = Record(number);
-        r->button.disabled = 0;
-        r->button.opacity = 255;
+        r->button->disabled = 0;
+        r->button->opacity = 255;
     }
     Paint(parent, number, canvas, 0);
     COLORREF opaque = canvas.At(4, kH / 2);
-    Record(number)->button.opacity = 128;
+    Record(number)->button->opacity = 128;
     Paint(parent, number, canvas, 0);
     COLORREF blended = canvas.At(4, kH / 2);
     for (int shift : {0, 8, 16}) {
@@ -319,12 +319,12 @@ TEST_F(ButtonTest, ARadioButtonsMarkRedrawKeepsItsCaption) {
                                         t.ctl.textColor = kCaption;
                                         t.ctl.bgColor = kUnder;
                                         t.ctl.font = TestFont();
-                                        t.button.useVisualStyle = 1;
-                                        t.button.partId = BP_RADIOBUTTON;
-                                        t.button.glyphWidth = kGlyph;
-                                        t.button.opacity = c.opacity;
-                                        t.button.bgFromParent = c.fromParent;
-                                        t.button.bgBrush = !c.fromParent;
+                                        t.button->useVisualStyle = 1;
+                                        t.button->partId = BP_RADIOBUTTON;
+                                        t.button->glyphWidth = kGlyph;
+                                        t.button->opacity = c.opacity;
+                                        t.button->bgFromParent = c.fromParent;
+                                        t.button->bgBrush = !c.fromParent;
                                         if (!c.fromParent) return;
                                         t.ctl.background = new CBitmap(CBitmap::Create(kW, kH));
                                         t.ctl.background->FillRect(kUnder);
@@ -333,7 +333,7 @@ TEST_F(ButtonTest, ARadioButtonsMarkRedrawKeepsItsCaption) {
         RECT all{0, 0, 400, 300};
         FillRect(parent.window->Surface().MemoryDc(), &all, under);
         DeleteObject(under);
-        Record(number)->button.theme = Engine()->Libraries().OpenThemeData()(HandleOf(number), L"Button");
+        Record(number)->button->theme = Engine()->Libraries().OpenThemeData()(HandleOf(number), L"Button");
         Canvas canvas;
         ASSERT_TRUE(Paint(parent, number, canvas, 0));
         ASSERT_GT(canvas.Count(kCaption, kGlyph + 1), 20) << c.name;
@@ -382,9 +382,9 @@ TEST_F(ButtonTest, CheckBoxesToggleOnEachPressAndFillTheBoundBytes) {
     int32_t number = AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 90, 40},
                                 L"check", [](ControlRecord& t) {
                                     t.ctl.style = 2;
-                                    t.button.boundPressed = &pressed;
-                                    t.button.boundChecked = &checked;
-                                    t.button.boundCallback = [](void*, void*) { ++callbacks; };
+                                    t.button->boundPressed = &pressed;
+                                    t.button->boundChecked = &checked;
+                                    t.button->boundCallback = [](void*, void*) { ++callbacks; };
                                 });
     CButtonRecorder recorder;
     Engine()->Controls().ButtonAttachHandler(number - 1, &recorder, nullptr);
@@ -403,8 +403,8 @@ TEST_F(ButtonTest, CheckBoxesToggleOnEachPressAndFillTheBoundBytes) {
         EXPECT_EQ(recorder.ups.load(), round);
         EXPECT_EQ(parent.Events(), events + 2);  // the press and the release
     }
-    EXPECT_TRUE(Record(number)->button.pressedEvent);
-    EXPECT_TRUE(Record(number)->button.releaseEvent);
+    EXPECT_TRUE(Record(number)->button->pressedEvent);
+    EXPECT_TRUE(Record(number)->button->releaseEvent);
     Engine()->Controls().ButtonAttachHandler(number - 1, nullptr, nullptr);
 }
 
@@ -431,7 +431,7 @@ TEST_F(ButtonTest, ACheckedRadioButtonStaysCheckedAndRaisesNothing) {
     CTestDriver::WaitIdle();
     EXPECT_EQ(recorder.Pressed(), 1);  // the handler is asked
     EXPECT_TRUE(Record(first)->ctl.checked);
-    EXPECT_FALSE(Record(first)->button.pressedEvent);
+    EXPECT_FALSE(Record(first)->button->pressedEvent);
     EXPECT_EQ(parent.Events(), events);
     CTestDriver::MouseUp();
     CTestDriver::WaitIdle();
@@ -449,7 +449,7 @@ TEST_F(ButtonTest, AnswerTwoTogglesSilently) {
     int32_t number = AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 90, 40},
                                 L"check", [](ControlRecord& t) {
                                     t.ctl.style = 2;
-                                    t.button.boundPressed = &pressed;
+                                    t.button->boundPressed = &pressed;
                                 });
     CButtonRecorder recorder;
     recorder.pressedAnswer = kHandlerHandled;
@@ -459,7 +459,7 @@ TEST_F(ButtonTest, AnswerTwoTogglesSilently) {
     CTestDriver::MouseDown();
     CTestDriver::WaitIdle();
     EXPECT_TRUE(Record(number)->ctl.checked);
-    EXPECT_FALSE(Record(number)->button.pressedEvent);
+    EXPECT_FALSE(Record(number)->button->pressedEvent);
     EXPECT_EQ(pressed, 0);
     EXPECT_EQ(parent.Events(), events);
     CTestDriver::MouseUp();
@@ -470,16 +470,16 @@ TEST_F(ButtonTest, AnswerTwoTogglesSilently) {
 TEST_F(ButtonTest, AFailingEditBoxOfTheValidationGroupRefusesThePress) {
     int32_t edit = AddControl(parent, kControlEditBox, L"ce_MirEditBox", WS_BORDER, {10, 100, 110, 124},
                               L"50", [](ControlRecord& t) {
-                                  t.edit.intMode = 1;
-                                  t.edit.minPresent = t.edit.maxPresent = 1;
-                                  t.edit.intMin = 1;
-                                  t.edit.intMax = 10;
+                                  t.edit->intMode = 1;
+                                  t.edit->minPresent = t.edit->maxPresent = 1;
+                                  t.edit->intMin = 1;
+                                  t.edit->intMax = 10;
                               });
     AddGroup(parent, "Form", 2, {edit - 1});
     int32_t number = AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 90, 40},
                                 L"OK", [](ControlRecord& t) {
                                     t.ctl.style = 1;
-                                    std::strcpy(t.button.validationGroup, "form");
+                                    std::strcpy(t.button->validationGroup, "form");
                                 });
     CButtonRecorder recorder;
     Engine()->Controls().ButtonAttachHandler(number - 1, &recorder, nullptr);
@@ -511,8 +511,8 @@ TEST_F(ButtonTest, HeldAutoRepeatButtonPressesAgainAfterTheDelayThenEvery25Ms) {
     int32_t number = AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 90, 40},
                                 L"more", [](ControlRecord& t) {
                                     t.ctl.style = 1;
-                                    t.button.autoRepeat = 1;
-                                    t.button.repeatDelay = 150;
+                                    t.button->autoRepeat = 1;
+                                    t.button->repeatDelay = 150;
                                 });
     CButtonRecorder recorder;
     Engine()->Controls().ButtonAttachHandler(number - 1, &recorder, nullptr);
@@ -599,7 +599,7 @@ TEST_F(ButtonTest, ADeletedButtonHearsOnlyItsDestructionThroughTheEngine) {
     CTestDriver::WaitIdle();
     EXPECT_EQ(recorder.Pressed(), 0);
     EXPECT_EQ(recorder.ups.load(), 0);
-    EXPECT_FALSE(Engine()->FindRecordInUse(number - 1)->button.pressedEvent);
+    EXPECT_FALSE(Engine()->FindRecordInUse(number - 1)->button->pressedEvent);
     OnGui([button] { DestroyWindow(button); });
     EXPECT_EQ(deleted, 1);
     EXPECT_FALSE(Engine()->FindRecordInUse(number - 1));
@@ -631,9 +631,9 @@ TEST_F(ButtonTest, TransparentButtonsEraseToTheParentsPixelsOrTheirColour) {
         return [fromParent](ControlRecord& t) {
             t.ctl.style = 1;
             t.ctl.bgColor = 0x00C000;
-            t.button.transparent = 1;
-            t.button.bgFromParent = fromParent;
-            t.button.customDraw.function = [](void*, HWND, UINT, WPARAM, LPARAM) {};
+            t.button->transparent = 1;
+            t.button->bgFromParent = fromParent;
+            t.button->customDraw.function = [](void*, HWND, UINT, WPARAM, LPARAM) {};
         };
     };
     int32_t fromParent = AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 90, 40},

@@ -111,7 +111,7 @@ inline int32_t AddControl(ParentWindow& parent, int32_t type, const wchar_t* cla
                                     reinterpret_cast<HMENU>(static_cast<intptr_t>(nextId++)),
                                     GetEngineGlobals().instance.load(), nullptr);
         ControlRecord t{};
-        t.type = type;
+        t.SetType(type);
         t.handle = hwnd;
         t.parentHandle = parent.hwnd;
         t.x = box.left;

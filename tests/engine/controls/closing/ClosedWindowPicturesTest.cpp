@@ -38,8 +38,8 @@ struct Form : ParentWindow {
     }
     // Whether each control holds its pictures: the slider's background, the buttons' looks.
     std::vector<bool> Pictures() const {
-        return {Record(slider)->ctl.background != nullptr, Record(button)->button.stateBitmaps != nullptr,
-                Record(check)->button.stateBitmaps != nullptr};
+        return {Record(slider)->ctl.background != nullptr, Record(button)->button->stateBitmaps != nullptr,
+                Record(check)->button->stateBitmaps != nullptr};
     }
 };
 
@@ -89,7 +89,7 @@ TEST(ClosedWindowPictures, AClosedWindowShownAgainGivesItsControlsTheirPicturesA
     CEngineWindow::ShowWindowZ(form.window, true);
     CTestDriver::WaitIdle();
     EXPECT_EQ(form.Pictures(), kAll);
-    const CBitmap& normal = Record(form.button)->button.stateBitmaps[0];
+    const CBitmap& normal = Record(form.button)->button->stateBitmaps[0];
     EXPECT_EQ(normal.width, width);
     EXPECT_EQ(normal.height, height);
     EXPECT_EQ(Record(form.slider)->ctl.background->width, Record(form.slider)->width);

@@ -107,7 +107,7 @@ TEST_F(ControlPathsTest, TabAndShiftTabMoveAlongTheGroupsTabStops) {
 
 TEST_F(ControlPathsTest, ANumberOnlyBoxTakesOnlyNumberCharactersAndEscapeEmptiesIt) {
     int32_t numbers = AddControl(parent, kControlEditBox, L"ce_MirEditBox", WS_BORDER, Box(0), L"",
-                                 [](ControlRecord& t) { t.edit.intMode = 1; });
+                                 [](ControlRecord& t) { t.edit->intMode = 1; });
     int32_t plain = AddControl(parent, kControlEditBox, L"ce_MirEditBox", WS_BORDER, Box(1), L"");
     CEditRecorder recorder;
     Engine()->Controls().EditBoxAttachHandler(numbers - 1, &recorder, nullptr);
@@ -117,7 +117,7 @@ TEST_F(ControlPathsTest, ANumberOnlyBoxTakesOnlyNumberCharactersAndEscapeEmpties
     EXPECT_EQ(TextOf(numbers), L"12-3.");
     EXPECT_EQ(recorder.chars.load(), 7);     // the handler sees every character
     EXPECT_EQ(parent.Events(), events + 5);  // only the accepted ones are reported
-    EXPECT_EQ(Record(numbers)->edit.lastChar, '.');
+    EXPECT_EQ(Record(numbers)->edit->lastChar, '.');
     Press(VK_ESCAPE);
     EXPECT_EQ(TextOf(numbers), L"");
     EXPECT_EQ(parent.Events(), events + 5);
@@ -140,7 +140,7 @@ TEST_F(ControlPathsTest, ANumberOnlyBoxTakesOnlyNumberCharactersAndEscapeEmpties
 
 TEST_F(ControlPathsTest, AReadOnlyBoxConsumesEveryCharacter) {
     int32_t box = AddControl(parent, kControlEditBox, L"ce_MirEditBox", WS_BORDER, Box(0), L"keep",
-                             [](ControlRecord& t) { t.edit.blockTyping = 1; });
+                             [](ControlRecord& t) { t.edit->blockTyping = 1; });
     FocusOn(box);
     int events = parent.Events();
     Type(L"xyz\r");
@@ -158,14 +158,14 @@ TEST_F(ControlPathsTest, EnterIsValidatedAndThenPressesTheDefaultButtonOnce) {
                                 });
     int32_t box =
         AddControl(parent, kControlEditBox, L"ce_MirEditBox", WS_BORDER, Box(0), L"", [](ControlRecord& t) {
-            t.edit.intMode = 1;
-            t.edit.minPresent = t.edit.maxPresent = 1;
-            t.edit.intMin = 1;
-            t.edit.intMax = 10;
-            t.edit.boundFlag = &entered;
-            t.edit.boundText = bound;
-            t.edit.boundCapacity = 40;
-            std::strcpy(t.edit.defaultButtonName, "okbutton");
+            t.edit->intMode = 1;
+            t.edit->minPresent = t.edit->maxPresent = 1;
+            t.edit->intMin = 1;
+            t.edit->intMax = 10;
+            t.edit->boundFlag = &entered;
+            t.edit->boundText = bound;
+            t.edit->boundCapacity = 40;
+            std::strcpy(t.edit->defaultButtonName, "okbutton");
         });
     CButtonCounter counter;
     Engine()->Controls().ButtonAttachHandler(button - 1, &counter, nullptr);
@@ -178,7 +178,7 @@ TEST_F(ControlPathsTest, EnterIsValidatedAndThenPressesTheDefaultButtonOnce) {
     EXPECT_EQ(CTestDriver::MessageBoxes()[0].caption, L"Value out of Range");
     EXPECT_EQ(counter.pressed.load(), 0);
     EXPECT_EQ(entered, 0);
-    EXPECT_FALSE(Record(box)->edit.returnPressed);
+    EXPECT_FALSE(Record(box)->edit->returnPressed);
     EXPECT_EQ(parent.Events(), events + 2);  // the two digits; the refused Enter is consumed
     EXPECT_EQ(TextOf(box), L"50");
 
@@ -189,13 +189,13 @@ TEST_F(ControlPathsTest, EnterIsValidatedAndThenPressesTheDefaultButtonOnce) {
     EXPECT_EQ(counter.pressed.load(), 1);
     EXPECT_EQ(entered, 1);
     EXPECT_STREQ(bound, "5");
-    EXPECT_TRUE(Record(box)->edit.returnPressed);
-    EXPECT_EQ(Record(button)->button.pressedByNumber, box);
+    EXPECT_TRUE(Record(box)->edit->returnPressed);
+    EXPECT_EQ(Record(button)->button->pressedByNumber, box);
     EXPECT_EQ(TextOf(box), L"5");  // the Enter itself is not inserted
     // Any other character clears the Return mark again.
     FocusOn(box);
     Type(L"1");
-    EXPECT_FALSE(Record(box)->edit.returnPressed);
+    EXPECT_FALSE(Record(box)->edit->returnPressed);
     Engine()->Controls().ButtonAttachHandler(button - 1, nullptr, nullptr);
 }
 
@@ -204,25 +204,25 @@ TEST_F(ControlPathsTest, WheelStepsNumberBoxesAndMarksClampedValues) {
     static char bound[41];
     int32_t box =
         AddControl(parent, kControlEditBox, L"ce_MirEditBox", WS_BORDER, Box(0), L"", [](ControlRecord& t) {
-            t.edit.intMode = 1;
-            t.edit.intWheelOn = 1;
-            t.edit.iAdd = 5;
-            t.edit.iSub = -5;
-            t.edit.minPresent = t.edit.maxPresent = 1;
-            t.edit.iMin = 0;
-            t.edit.iMax = 10;
-            t.edit.boundFlag = &entered;
-            t.edit.boundText = bound;
-            t.edit.boundCapacity = 40;
+            t.edit->intMode = 1;
+            t.edit->intWheelOn = 1;
+            t.edit->iAdd = 5;
+            t.edit->iSub = -5;
+            t.edit->minPresent = t.edit->maxPresent = 1;
+            t.edit->iMin = 0;
+            t.edit->iMax = 10;
+            t.edit->boundFlag = &entered;
+            t.edit->boundText = bound;
+            t.edit->boundCapacity = 40;
         });
     int32_t real =
         AddControl(parent, kControlEditBox, L"ce_MirEditBox", WS_BORDER, Box(1), L"", [](ControlRecord& t) {
-            t.edit.floatMode = t.edit.intMode = 1;
-            t.edit.floatWheelOn = 1;
-            t.edit.fAdd = 0.25;
-            t.edit.fSub = -0.25;
-            t.edit.fMin = 0;
-            t.edit.fMax = 1;
+            t.edit->floatMode = t.edit->intMode = 1;
+            t.edit->floatWheelOn = 1;
+            t.edit->fAdd = 0.25;
+            t.edit->fSub = -0.25;
+            t.edit->fMin = 0;
+            t.edit->fMax = 1;
         });
     struct Case {
         int32_t which;
@@ -241,7 +241,7 @@ TEST_F(ControlPathsTest, WheelStepsNumberBoxesAndMarksClampedValues) {
         SetWindowTextW(HandleOf(c.which), c.before);
         {
             CRecordPin r = Record(c.which);
-            r->edit.returnPressed = r->edit.wheelMoved = 0;
+            r->edit->returnPressed = r->edit->wheelMoved = 0;
         }
         entered = 0;
         int events = parent.Events();
@@ -250,9 +250,9 @@ TEST_F(ControlPathsTest, WheelStepsNumberBoxesAndMarksClampedValues) {
         CTestDriver::WaitIdle();
         EXPECT_EQ(TextOf(c.which), c.after) << c.before;
         CRecordPin r = Record(c.which);
-        EXPECT_EQ(r->edit.returnPressed != 0, c.inRange) << c.before;
-        EXPECT_EQ(r->edit.wheelMoved != 0, !c.inRange) << c.before;
-        EXPECT_EQ(r->edit.lastWheelSteps, c.delta / -120);
+        EXPECT_EQ(r->edit->returnPressed != 0, c.inRange) << c.before;
+        EXPECT_EQ(r->edit->wheelMoved != 0, !c.inRange) << c.before;
+        EXPECT_EQ(r->edit->lastWheelSteps, c.delta / -120);
         // The box reports the step; the unhandled wheel then also reaches the window itself.
         EXPECT_GE(parent.Events(), events + 1);
         if (c.which == box) {
@@ -266,7 +266,7 @@ TEST_F(ControlPathsTest, WheelStepsNumberBoxesAndMarksClampedValues) {
 int32_t AddSlider(ParentWindow& parent, int min, int max, int position, bool wrap) {
     int32_t number = AddControl(parent, kControlSlider, L"ce_MirTrackbar", TBS_FIXEDLENGTH, {10, 10, 210, 50},
                                 L"", [=](ControlRecord& t) {
-                                    t.slider.wrap = wrap;
+                                    t.slider->wrap = wrap;
                                     t.ctl.position = position;
                                 });
     HWND hwnd = HandleOf(number);
@@ -323,15 +323,15 @@ TEST_F(ControlPathsTest, ADoubleClickOnTheThumbRaisesItsEventElsewhereItActsAsAP
     int events = parent.Events();
     CTestDriver::DoubleClick(hwnd, (thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
     CTestDriver::WaitIdle();
-    EXPECT_TRUE(Record(slider)->slider.thumbDoubleClicked);
-    EXPECT_TRUE(Record(slider)->slider.doubleClicked);
+    EXPECT_TRUE(Record(slider)->slider->thumbDoubleClicked);
+    EXPECT_TRUE(Record(slider)->slider->doubleClicked);
     EXPECT_GE(parent.Events(), events + 1);
     EXPECT_EQ(SendMessageW(hwnd, TBM_GETPOS, 0, 0), 50);
 
-    Record(slider)->slider.thumbDoubleClicked = 0;
+    Record(slider)->slider->thumbDoubleClicked = 0;
     CTestDriver::DoubleClick(hwnd, 190, (thumb.top + thumb.bottom) / 2);
     CTestDriver::WaitIdle();
-    EXPECT_FALSE(Record(slider)->slider.thumbDoubleClicked);
+    EXPECT_FALSE(Record(slider)->slider->thumbDoubleClicked);
     EXPECT_GT(SendMessageW(hwnd, TBM_GETPOS, 0, 0), 50);  // paged toward the click
 }
 
@@ -352,11 +352,11 @@ TEST_F(ControlPathsTest, CustomDrawPaintsTheSlidersBackgroundAndItsValue) {
                                 L"", [](ControlRecord& t) {
                                     t.ctl.brush = brush;
                                     t.ctl.bgColor = 0x203040;
-                                    t.slider.ownTexts = 1;
-                                    t.slider.showValue = 1;
-                                    t.slider.valueColor = 0x00FFFF;
-                                    t.slider.font = font;
-                                    t.slider.textOffset = 2;
+                                    t.slider->ownTexts = 1;
+                                    t.slider->showValue = 1;
+                                    t.slider->valueColor = 0x00FFFF;
+                                    t.slider->font = font;
+                                    t.slider->textOffset = 2;
                                 });
     HWND hwnd = HandleOf(slider);
     SendMessageW(hwnd, TBM_SETTHUMBLENGTH, 18, 0);

@@ -78,8 +78,8 @@ TEST(ControlOpsById, ASliderShowingItsValueIsFittedTallerThanABareOne) {
     auto slider = [&](bool showValue) {
         return AddControl(parent, kControlSlider, L"ce_MirTrackbar", TBS_FIXEDLENGTH, {10, 10, 210, 35}, L"",
                           [showValue, font](ControlRecord& r) {
-                              r.slider.showValue = showValue;
-                              r.slider.font = font;
+                              r.slider->showValue = showValue;
+                              r.slider->font = font;
                           });
     };
     const int32_t bare = slider(false), valued = slider(true);
@@ -130,12 +130,12 @@ TEST(ControlOpsById, UnbindingALinkClearsTheBuffersOfRemovedControlsToo) {
         AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 10, 90, 40}, L"b");
     uint8_t pressed = 0, checked = 0;
     ASSERT_TRUE(Engine()->Controls().ButtonBindStateBuffer(IdOf(button), &pressed, &checked));
-    EXPECT_EQ(Record(button)->button.boundPressed, &pressed);
+    EXPECT_EQ(Record(button)->button->boundPressed, &pressed);
     CRecordPin record = Record(button);
     ASSERT_TRUE(Engine()->Windows().DestroyControl(IdOf(button).value, nullptr));
     EXPECT_TRUE(Engine()->Controls().UnbindControlLink(record->handle));
-    EXPECT_EQ(record->button.boundPressed, nullptr);
-    EXPECT_EQ(record->button.boundChecked, nullptr);
+    EXPECT_EQ(record->button->boundPressed, nullptr);
+    EXPECT_EQ(record->button->boundChecked, nullptr);
     EXPECT_FALSE(Engine()->Controls().UnbindControlLink(nullptr));
 }
 
@@ -152,8 +152,8 @@ TEST(ControlOpsById, ReleasingALinkThroughTheParentClearsTheBoundBuffersOfButton
         ControlLink link{Record(control)->handle};
         SendMessageW(parent.hwnd, kEngineMessage, kSubReleaseLink, reinterpret_cast<LPARAM>(&link));
     }
-    EXPECT_EQ(Record(button)->button.boundPressed, nullptr);
-    EXPECT_EQ(Record(button)->button.boundChecked, nullptr);
+    EXPECT_EQ(Record(button)->button->boundPressed, nullptr);
+    EXPECT_EQ(Record(button)->button->boundChecked, nullptr);
     EXPECT_EQ(Record(slider)->ctl.boundFlag, nullptr);
     EXPECT_EQ(Record(slider)->ctl.boundInt, nullptr);
     ControlLink none{nullptr};  // no control: nothing happens
@@ -166,7 +166,7 @@ TEST(ControlOpsById, WheelSettingsKeepPresentBoundsAndPickTheNumberMode) {
         AddControl(parent, kControlEditBox, L"ce_MirEditBox", WS_BORDER, {10, 10, 110, 34}, L"");
     ASSERT_TRUE(Engine()->Controls().EditBoxSetMin(IdOf(box), 10));
     ASSERT_TRUE(Engine()->Controls().EditBoxSetMouseWheel(IdOf(box), 1, -1, 0, 255));
-    EditBoxPart& e = Record(box)->edit;
+    EditBoxPart& e = *Record(box)->edit;
     EXPECT_EQ(e.intMin, 10);  // the larger of the present minimum and the wheel's
     EXPECT_EQ(e.intMax, 255);
     EXPECT_TRUE(e.intWheelOn);
@@ -181,24 +181,70 @@ TEST(ControlOpsById, WheelSettingsKeepPresentBoundsAndPickTheNumberMode) {
     EXPECT_FALSE(Engine()->Controls().EditBoxSetMouseWheel(RecordId(100000), 1, 1, 0, 1));
 }
 
+// Only a button carries a button's block, an edit box an edit box's, a slider a slider's. The
+// operations of one kind given the id of another answer as they do for a control of their kind
+// that was never set (setters true, getters 0), store nothing, and draw nothing wrong.
+TEST(ControlOpsById, OperationsOfOneKindOnAnotherKindAnswerAsForAControlNeverSet) {
+    ParentWindow parent;
+    const int32_t list =
+        AddControl(parent, kControlListBox, L"ce_MirListBox", WS_BORDER, {10, 10, 110, 80}, L"");
+    const int32_t slider = AddControl(parent, kControlSlider, L"ce_MirTrackbar", 0, {10, 100, 210, 135}, L"");
+    const int32_t button =
+        AddControl(parent, kControlButton, L"ce_MirButton", BS_OWNERDRAW, {10, 140, 90, 170}, L"Go");
+    HFONT font = CreateFontW(-15, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, L"Arial");
+    CEngineControls& c = Engine()->Controls();
+    for (int32_t other : {list, slider}) {
+        const RecordId id = IdOf(other);
+        SCOPED_TRACE(other);
+        EXPECT_FALSE(Record(other)->button);
+        EXPECT_FALSE(Record(other)->edit);
+        EXPECT_TRUE(c.EditBoxSetMin(id, 10));
+        EXPECT_TRUE(c.EditBoxSetMaxf(id, 2.5));
+        EXPECT_TRUE(c.EditBoxSetMouseWheel(id, 1, -1, 0, 9));
+        EXPECT_TRUE(c.EditBoxSetAutoUpdate(id, false, true));
+        EXPECT_TRUE(c.EditBoxSetNumbersOnly(id, true));
+        EXPECT_EQ(c.EditBoxGetWheelValue(id), 0);
+        EXPECT_FALSE(c.EditBoxWheelMoved(id, false));
+        EXPECT_FALSE(c.EditBoxReturnPressed(id, false));
+        EXPECT_TRUE(c.ButtonSetFont(id, font));
+        EXPECT_TRUE(c.SetButtonTextColor(other, RGB(200, 0, 0)));
+        EXPECT_EQ(Record(other)->ctl.textColor, RGB(200, 0, 0));
+        EXPECT_TRUE(c.ButtonRebuild(id));
+        EXPECT_FALSE(c.ButtonPressed(id, false));
+        EXPECT_FALSE(RenderButtonStyle(*Record(other), parent.window));
+        EXPECT_TRUE(SetButtonCaption(*Record(other), "caption", nullptr));
+    }
+    EXPECT_FALSE(Record(list)->slider);
+    EXPECT_TRUE(SetSliderValueText(*Record(button), "<", ">", 0.0, 1.0, false));
+    EXPECT_FALSE(Record(button)->slider);
+    EXPECT_FALSE(c.FitSliderHeight(Record(list).get(), false));
+    // The controls of the kinds the blocks belong to still take them.
+    EXPECT_TRUE(SetSliderValueText(*Record(slider), "<", ">", 0.0, 1.0, false));
+    EXPECT_STREQ(Record(slider)->slider->prefix, "<");
+    EXPECT_TRUE(c.ButtonSetFont(IdOf(button), font));
+    EXPECT_TRUE(Record(button)->button->fontGiven);
+    CTestDriver::WaitIdle();
+    DeleteObject(font);
+}
+
 TEST(ControlOpsById, AStyledButtonIsRenderedAgainWhenMovedAndKeepsItsLookWhenARenderFails) {
     ParentWindow parent;
     const int32_t id =
         ControlCreation::CreateButton(*parent.window, 0, 10, 10, 0, 0, L"Styled", "Style=Medium");
     ASSERT_NE(id, 0);
     CRecordPin record = Record(id);
-    ASSERT_TRUE(record->button.bitmapStyled);
-    CBitmap* first = record->button.stateBitmaps;
+    ASSERT_TRUE(record->button->bitmapStyled);
+    CBitmap* first = record->button->stateBitmaps;
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(Engine()->Controls().ButtonSetLocation(IdOf(id), 60, 40));
     CTestDriver::WaitIdle();
-    EXPECT_NE(record->button.stateBitmaps, first);  // rendered again at its new place
+    EXPECT_NE(record->button->stateBitmaps, first);  // rendered again at its new place
     EXPECT_EQ(record->x, 60);
-    CBitmap* second = record->button.stateBitmaps;
-    std::strcpy(record->button.styleName, "NoLongerRegistered");
+    CBitmap* second = record->button->stateBitmaps;
+    std::strcpy(record->button->styleName, "NoLongerRegistered");
     EXPECT_TRUE(RebuildButtonBitmaps(*record));
-    EXPECT_EQ(record->button.stateBitmaps, second);  // a failed render keeps the old look
-    EXPECT_TRUE(record->button.bitmapStyled);
+    EXPECT_EQ(record->button->stateBitmaps, second);  // a failed render keeps the old look
+    EXPECT_TRUE(record->button->bitmapStyled);
 }
 
 }  // namespace

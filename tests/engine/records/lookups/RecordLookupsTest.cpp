@@ -38,7 +38,7 @@ int32_t AddSlider(ParentWindow& parent) {
 // A record with no window of its own (the engine keeps it until the process ends).
 ControlRecord* AddBare(int32_t type, HWND handle, void* owner) {
     ControlRecord t{};
-    t.type = type;
+    t.SetType(type);
     t.handle = handle;
     t.ownerWrapper = owner;
     t.id = -1;
@@ -205,7 +205,7 @@ TEST(RecordLookups, ButtonGroupsReportValuesPressesAndChecks) {
     EXPECT_EQ(parent.window->GetGroupCheckedValue(g), 3);
 
     // A press: with peek it stays, so a second call reports it again; without, it is taken.
-    Record(ids[1] + 1)->button.pressedEvent = 1;
+    Record(ids[1] + 1)->button->pressedEvent = 1;
     int32_t value = 0;
     EXPECT_TRUE(parent.window->GroupPressed(group, true, &value));
     EXPECT_EQ(value, 2);
@@ -230,13 +230,13 @@ TEST(RecordLookups, AValidationGroupMustNameAGroupOfSomeWindow) {
     parent.window->GetGroupID("Inputs", 2, 0);
     CRecordPin record = Record(button);
     EXPECT_TRUE(e->Windows().SetValidateGroup(record.get(), "inputs"));
-    EXPECT_STREQ(record->button.validationGroup, "inputs");
+    EXPECT_STREQ(record->button->validationGroup, "inputs");
     EXPECT_FALSE(e->Windows().SetValidateGroup(record.get(), "Nowhere"));
     EXPECT_FALSE(e->Windows().SetValidateGroup(record.get(), ""));
     const std::string longName(201, 'x');
     parent.window->GetGroupID(longName.c_str(), 2, 0);
     EXPECT_FALSE(e->Windows().SetValidateGroup(record.get(), longName.c_str()));
-    EXPECT_STREQ(record->button.validationGroup, "inputs");  // refusals change nothing
+    EXPECT_STREQ(record->button->validationGroup, "inputs");  // refusals change nothing
     const int32_t slider = AddSlider(parent);
     EXPECT_FALSE(e->Windows().SetValidateGroup(Record(slider).get(), "Inputs"));
 }

@@ -74,7 +74,9 @@ TEST_F(DrawingState, TheColourRingPopsInReverseOrderAndRefusesAFullPush) {
     CDrawingSurface& s = w->Surface();
     s.SetTextColor(RGB(1, 1, 1));
     s.SetBgColor(RGB(2, 2, 2));
+    EXPECT_FALSE(w->Rings().Made());  // a window that never pushes keeps no rings
     ASSERT_TRUE(CEngineWindow::PushColors(w, RGB(10, 0, 0), RGB(20, 0, 0)));
+    EXPECT_TRUE(w->Rings().Made());
     ASSERT_TRUE(CEngineWindow::PushColors(w, RGB(30, 0, 0), -1));  // -1 keeps the background
     EXPECT_EQ(s.TextColor(), RGB(30, 0, 0));
     EXPECT_EQ(s.BgColor(), RGB(20, 0, 0));

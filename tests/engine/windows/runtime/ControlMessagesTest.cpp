@@ -55,7 +55,7 @@ struct ControlWindow {
     // A control built by the engine's creator of its type (message 1046 sub-code 0); its 0-based id.
     int32_t Build(int32_t type, RECT box, const std::function<void(ControlRecord&)>& fill = nullptr) {
         ControlRecord request{};
-        request.type = type;
+        request.SetType(type);
         request.x = box.left;
         request.y = box.top;
         request.width = box.right - box.left;
@@ -81,7 +81,7 @@ struct ControlWindow {
                                            box.top, box.right - box.left, box.bottom - box.top, hwnd, nullptr,
                                            GetEngineGlobals().instance.load(), nullptr);
             ControlRecord t{};
-            t.type = type;
+            t.SetType(type);
             t.handle = t.ctl.handle = control;
             t.parentHandle = hwnd;
             t.x = box.left;
@@ -312,7 +312,7 @@ TEST(ControlMessages, OwnerDrawnButtonsArePaintedByTheWindow) {
             t.ctl.style = 1;
             t.ctl.bgColor = 0x336699;
             t.ctl.textColor = 0;
-            t.button.borderStyle = 1;
+            t.button->borderStyle = 1;
         });
     CTestDriver::WaitIdle();
     HWND handle = w.ControlHandle(button);
