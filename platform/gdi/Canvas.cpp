@@ -47,10 +47,10 @@ std::shared_ptr<CWindowSurface> ScreenSnapshot() {
 }
 
 // A row of white pixels as wide as any window surface: every row of a surface read before its
-// pixels are made.
+// pixels are made. Never freed: windows are still read while the process runs its exit handlers.
 uint32_t* WhiteRow() {
-    static std::vector<uint32_t> row(CWindowSurface::kMaxSide, 0xFFFFFFFFu);
-    return row.data();
+    static auto* row = new std::vector<uint32_t>(CWindowSurface::kMaxSide, 0xFFFFFFFFu);
+    return row->data();
 }
 
 }  // namespace

@@ -59,7 +59,9 @@ private:
 // is never searched for: a program keeps every window the user closed among the top-level
 // windows, and each drop-down list there has an owner of its own.
 void KeepOwnedAboveOwners(std::vector<std::shared_ptr<CWindowObject>>& list) {
-    static CPlaceTable above;  // the windows before the pass's place (user lock)
+    // The windows before the pass's place (user lock). Never destroyed: the display's input thread
+    // can still move windows while the process runs its exit handlers.
+    static CPlaceTable& above = *new CPlaceTable;
     for (bool moved = true; moved;) {
         moved = false;
         above.Reset(list.size());
