@@ -269,6 +269,17 @@ def typed(values):
     return [(name, type(value).__name__, value) for name, value in values]
 
 
+def answers_on(control, calls, from_thread):
+    """answers(control, calls), made on the caller's thread or on a second one."""
+    if not from_thread:
+        return answers(control, calls)
+    got = []
+    worker = threading.Thread(target=lambda: got.append(answers(control, calls)))
+    worker.start()
+    worker.join(30)
+    return got[0]
+
+
 @pytest.mark.parametrize("from_thread", [False, True], ids=["caller", "second thread"])
 @pytest.mark.parametrize("kind, make, calls", CLOSED_ANSWERS, ids=[row[0] for row in CLOSED_ANSWERS])
 def test_every_control_of_a_closed_window_answers_as_no_control(kind, make, calls, from_thread):
@@ -277,14 +288,7 @@ def test_every_control_of_a_closed_window_answers_as_no_control(kind, make, call
     assert isinstance(control, int) and control > 0
     open_answers = answers(control, calls)
     assert _corvtest.DestroyWindow(window)
-    if from_thread:
-        got = []
-        worker = threading.Thread(target=lambda: got.append(answers(control, calls)))
-        worker.start()
-        worker.join(30)
-        closed = got[0]
-    else:
-        closed = answers(control, calls)
+    closed = answers_on(control, calls, from_thread)
     # Compared with their types: True is no 1, and 0 no False.
     assert typed(closed) == typed([(name, answer) for (name, _), answer in calls])
     # On the open window the same calls answered otherwise (a text widget's only function answers True
@@ -339,14 +343,7 @@ def test_controls_of_a_window_closed_by_its_button_answer_as_before(kind, make, 
         step(control)
     _corvtest.WaitIdle()
     assert _corvtest.PressClose(window)
-    if from_thread:
-        got = []
-        worker = threading.Thread(target=lambda: got.append(answers(control, calls)))
-        worker.start()
-        worker.join(30)
-        closed = got[0]
-    else:
-        closed = answers(control, calls)
+    closed = answers_on(control, calls, from_thread)
     assert typed(closed) == typed([(name, answer) for (name, _), answer in calls])
 
 
