@@ -1,6 +1,9 @@
 """The claims of docs/python.md that a program can check, each called as the reference shows and
 compared with what the reference says it gives: one row per claim."""
 
+import tempfile
+import threading
+import time
 import warnings
 
 import numpy as np
@@ -160,11 +163,20 @@ print((titles["Small"], int(titles["Big"].split("(")[1].rstrip("%)")) > 100))
 
 IMAGE_VIEW_SIZE = """
 big = np.zeros((600, 800, 3), np.uint8)
+big[:, :20] = (255, 0, 0)                               # a red left edge
+big[:20] = (0, 255, 0)                                  # a green top edge
 small = np.zeros((120, 160, 3), np.uint8)
-corv.ImgViewR(big, title="Big", size=(400, 300))
+corv.ImgViewR(big, title="Big", size=(500, 400))
+corv.ImgViewR(big, title="Whole", percent=50)
 corv.ImgViewR(small, title="Small", size=(480, 360))
-titles = {w["title"].split(" ")[0]: w["title"] for w in _corvtest.ListWindows() if w["visible"] and w["depth"] == 0}
-print((titles["Big"], titles["Small"]))
+views = {w["title"].split(" ")[0]: w for w in _corvtest.ListWindows() if w["visible"] and w["depth"] == 0}
+def edges(name):
+    hwnd = views[name]["hwnd"]
+    width, height = _corvtest.HandleRect(hwnd)[2:]
+    across = {_corvtest.WindowPixel(hwnd, x, height // 2) for x in range(width)}
+    down = {_corvtest.WindowPixel(hwnd, width // 2, y) for y in range(height)}
+    return (255, 0, 0) in across, (0, 255, 0) in down
+print((views["Big"]["title"], edges("Big"), edges("Whole"), views["Small"]["title"]))
 """
 
 
@@ -950,6 +962,228 @@ print((before, shown()))
 """
 
 
+# ---- Dev panel, image views, turtle, console and debug, module set-up ----
+
+DEV_LABELS = """
+corv.DevSetBgColor("black")                             # a plain background: the labels' pixels compare
+panel = corv.NewDevWindow()
+corv.DevControlSetBgColor(panel, "black")
+def label(slider):
+    _corvtest.WaitIdle()
+    handle = _corvtest.ControlHandle(slider)
+    width, height = _corvtest.HandleRect(handle)[2:]
+    return [_corvtest.WindowPixel(handle, x, y) for y in range(height // 2, height) for x in range(width // 2)]
+unlabelled, invalid, named = corv.DevSlider(), corv.DevSlider("<invalid text>"), corv.DevSlider("Radius")
+default, numbered = corv.DevControlSlider(panel), corv.DevControlSlider(panel, "Slider 1")
+print((_corvtest.ControlText(corv.DevButton()), _corvtest.ControlText(corv.DevCheckbox("")),
+       corv._ButtonGroupGetCheckedText(corv.DevRadioButtons()), _corvtest.ControlText(corv.DevControlButton(panel)),
+       label(unlabelled) == label(invalid), label(unlabelled) == label(named), label(default) == label(numbered)))
+"""
+
+DEV_ROW_HEIGHTS = """
+texts = [corv.DevText("a", 30), corv.DevText("b", height=30), corv.DevText("c")]
+def height(row):
+    return corv.WindowGetWindowSize(row)[1]
+one, ten, unsized = height(corv.DevWindow("W", 1)), height(corv.DevWindow("W", 10)), height(corv.DevWindow("W"))
+print(([height(row) for row in texts[:2]], height(texts[2]) < 30,
+       (ten == 10 * one, unsized == ten, corv.DevWindow("W", -1), height(corv.DevWindow("W", 3, height=100)))))
+"""
+
+DEV_CHECKBOX_DEFAULTS = """
+panel = corv.NewDevWindow()
+boxes = [corv.DevCheckbox("a", default=1), corv.DevCheckbox("b", default=True),
+         corv.DevControlCheckbox(panel, "c", default=True), corv.DevControlCheckbox(panel, "d", default=1)]
+print([corv.ButtonChecked(box) for box in boxes])
+"""
+
+QUICK_FORM_PADDING = """
+from windows import attribute_warnings
+def drawing_x(*args, **keywords):
+    form, said = attribute_warnings(lambda: corv.QuickForm(*args, **keywords))
+    return _corvtest.HandleRect(_corvtest.WindowHandle(form[1]))[0], said
+(plain, _), (keyword, said), (word, quiet) = drawing_x(), drawing_x(nopadding=True), drawing_x("NoPadding")
+print((keyword == word < plain, said, quiet))
+"""
+
+DEV_CONFIG_ORDER = """
+button = corv.DevButton("A")
+panel = [w for w in _corvtest.ListWindows() if w["hwnd"] == _corvtest.ControlHandle(button)][0]["parent"]
+def bar():
+    _corvtest.WaitIdle()
+    return _corvtest.WindowPixel(panel, 200, 8)
+corv.DevSetConfig(topbar=False, bgcolor="navy")
+hidden = bar()
+corv.DevSetConfig(bgcolor="navy", topbar=False)
+print((hidden, bar() != hidden))
+"""
+
+GIVE_UP = """
+import os, threading, time
+def give_up():
+    time.sleep(1)
+    print("still waiting", flush=True)
+    os._exit(0)
+threading.Thread(target=give_up, daemon=True).start()
+"""
+
+LAST_WINDOW_CLOSED = """
+window = corv.NewWindow("last", width=100, height=100)
+corv.GetEvent()
+_corvtest.PressClose(window)
+_corvtest.WaitIdle()
+"""
+
+
+def event_wait_with_panel(setup):
+    """Whether a GetEvent loop ends with the toolkit's panel shown, after setup."""
+    return in_own_program('corv.DevButton("A")\n' + setup + GIVE_UP +
+                          "while corv.GetEvent():\n    pass\nprint('ended')\n")
+
+
+def dev_settings_refused():
+    results = []
+    for call in (lambda: corv.DevSetNextY("x"), lambda: corv.DevSetBgColor("nosuchcolour"),
+                 lambda: corv.DevSetBgBitmap("nosuch.png")):
+        result, said = attribute_warnings(call)
+        results.append((result, len(said)))
+    return results
+
+
+BEFORE_AFTER_NOCLOSE = """
+def shown(title):
+    return [w["visible"] for w in _corvtest.ListWindows() if w["depth"] == 0 and w["title"].startswith(title)]
+picture = np.zeros((40, 60, 3), np.uint8)
+seen = []
+for title, keywords in (("Kept", {"noclose": True}), ("Plain", {})):
+    view = corv.ImgBeforeAfterR(picture, picture, title=title, **keywords)
+    _corvtest.PressCloseHandle(next(w["hwnd"] for w in _corvtest.ListWindows() if w["title"].startswith(title)))
+    _corvtest.WaitIdle()
+    seen.append((shown(title), corv.ImgBeforeAfterWindowClosed(view), corv.ImgBeforeAfterWindowCloseEvent(view),
+                 corv.ImgBeforeAfterWindowCloseEvent(view)))
+    if title == "Kept":
+        corv.ImgBeforeAfterCloseWindow(view)
+        seen.append(True in shown(title))
+print(seen)
+"""
+
+IMAGE_VIEW_PATHS = """
+import os, tempfile
+path = os.path.join(tempfile.mkdtemp(), "picture.png")
+_corvtest.SavePng(corv.NewWindow("source", width=40, height=30), path)
+view = corv.ImgViewR(path)
+try:
+    pair = corv.ImgBeforeAfterR(path, path)
+except AttributeError:
+    pair = "raises"
+print((view > 0, pair, corv.ImgViewCloseWindow(view), corv.ImgViewCloseWindow(view)))
+"""
+
+HEADLESS_WAITS = ["window = corv.NewWindow('asks', width=200, height=100)\n" + GIVE_UP +
+                  "print(corv.WinConsoleGetNumber(window, 'n? '))\n",
+                  GIVE_UP + "print(corv.ImgViewR(np.zeros((40, 60, 3), np.uint8), waitforclose=True))\n"]
+
+
+def console_prompt_typed(keywords, *typed):
+    """What WinConsoleGetNumber gave for texts typed one after another, and the message boxes shown."""
+    window = new_window("console prompt")
+    _corvtest.ResetMessageBoxes()
+    results = []
+    asking = threading.Thread(target=lambda: results.append(corv.WinConsoleGetNumber(window, "n? ", **keywords)),
+                              daemon=True)
+    asking.start()
+    for text in typed:
+        _corvtest.Sleep(200)
+        _corvtest.WaitIdle()
+        _corvtest.TypeText(text)
+    asking.join(10)
+    boxes = [title for title, *_ in _corvtest.MessageBoxes()]
+    _corvtest.ResetMessageBoxes()
+    return results, boxes
+
+
+CONSOLE_NUMBERS = """
+print((corv.ConsoleGetNumber("a? "), corv.ConsoleGetNumber("b? ", range=(1, 10)),
+       corv.ConsoleGetNumber("c? ", range=(-5, 10)), corv.Canceled(), corv.ConsoleGetNumber("d? ", default=7),
+       corv.Canceled()))
+"""
+
+
+def console_numbers_read(typed):
+    """The lines a program reading numbers printed, its standard input holding typed."""
+    with tempfile.TemporaryFile("w+") as keyboard:
+        keyboard.write(typed)
+        keyboard.seek(0)
+        result = run_python("import _pycorv as corv\n" + CONSOLE_NUMBERS, stdin=keyboard)
+    assert result.returncode == 0, result.stderr
+    return [line.strip() for line in result.stdout.splitlines() if line.strip()]
+
+
+def console_refusals():
+    return [raises_for_a_str(lambda: corv.ConsoleBox(5)), raises_for_a_str(lambda: corv.ConsoleSetFgColor(5))]
+
+
+def debug_levels():
+    """(result, level) after SetDebug and SetDebugStr with numbers, other values and other spellings."""
+    seen = [(corv.SetDebug(value), _corvtest.DebugLevel()) for value in (1, 7, 2.5)]
+    seen += [(corv.SetDebugStr(name), _corvtest.DebugLevel()) for name in (" Errors", "WARN", 5)]
+    corv.SetDebugStr("off")
+    return seen
+
+
+def turtle_circles():
+    """(position, heading) after an arc from the middle at heading 0, for (radius, sweep)."""
+    window = new_window("turtle")
+    ends = []
+    for radius, sweep in ((50, 90), (-50, 90), (-50, -90), (50, 45)):
+        turtle = corv.WindowNewTurtleShell(window)
+        corv.WinTurtleGenMixedValue(turtle, 4, 0)
+        corv.WinTurtleCircle(turtle, radius, sweep, 1)
+        position = [round(v, 2) for v in corv.WinTurtleGetFloatList(turtle, 0)]
+        ends.append((position, corv.WinTurtleGetFloat(turtle, 0)))
+    return ends
+
+
+def turtle_pen():
+    """(the default pen's line against a white line of pen size 2, the pause of 20 steps at the default
+    speed, a red line with opacity 128 given apart, a blue fill with it)."""
+    def column(window):
+        return [drawn_at(window, 130, y) for y in range(95, 106)]
+    walked, drawn = black_window(width=200, height=200), black_window(width=200, height=200)
+    corv.WindowDrawLine(drawn, 100, 100, 160, 100, "white", pensize=2)
+    corv.WinTurtleGenMixedValue(corv.WindowNewTurtleShell(walked), 5, 60)
+    turtle = corv.WindowNewTurtleShell(new_window("paused"))
+    started = time.monotonic()
+    for _ in range(20):
+        corv.WinTurtleGenMixedValue(turtle, 5, 3)
+    paused = time.monotonic() - started >= 0.45
+    window = black_window(width=200, height=200)
+    turtle = corv.WindowNewTurtleShell(window)
+    corv.WinTurtleGenMixedValue(turtle, 4, 0)
+    corv.WinTurtleGenColorValue(turtle, 1, "red", 128)
+    corv.WinTurtleGenColorValue(turtle, 0, "blue", 128)
+    for _ in range(4):
+        corv.WinTurtleGenMixedValue(turtle, 5, 60)
+        corv.WinTurtleGenMixedValue(turtle, 1, 90)
+    corv.WinTurtleGenBool(turtle, 3)
+    return column(walked) == column(drawn), paused, drawn_at(window, 130, 100), drawn_at(window, 130, 130)
+
+
+DEFAULTS_AGAIN = """
+import os, tempfile
+path = os.path.join(tempfile.mkdtemp(), "red.ini")
+with open(path, "w") as f:
+    f.write('FileType = Defaults\\nCls = "red"\\n')
+def cleared():
+    window = corv.NewWindow("w", width=50, height=50)
+    corv.WindowUpdate(window)
+    return _corvtest.Pixel(window, 5, 5)
+corv.SetDefaultsFile(path)
+corv.DisableDefaults()
+off = cleared()
+print((corv.SetDefaultsFile(5), off != (255, 0, 0), corv.SetDefaultsFile(path), cleared()))
+"""
+
+
 CLAIMS = [
     ("a bare name is the toolkit's colour", lambda: corv.GetColor("purple"), [255, 0, 255]),
     ("ZalColor: gives the web colour", lambda: corv.GetColor("ZalColor:Purple"), [128, 0, 128]),
@@ -985,8 +1219,9 @@ CLAIMS = [
      "(1, True, False)"),
     ("an image view's percent= is its share of the screen; 100 or more maximizes",
      lambda: in_own_program(IMAGE_VIEW_PERCENT), "('Small (100%)', True)"),
-    ("an image view's size= fits a larger picture and leaves a smaller one at 100%",
-     lambda: in_own_program(IMAGE_VIEW_SIZE), "('Big (50%)', 'Small (100%)')"),
+    ("an image view's size= fills the window at the larger ratio, cutting the sides, and leaves a smaller "
+     "picture at 100%; percent= shows it whole",
+     lambda: in_own_program(IMAGE_VIEW_SIZE), "('Big (66%)', (False, True), (True, True), 'Small (100%)')"),
     ("a mouse region follows the mouse only in its per-event step", region_follows_in_its_step, (-1, 0)),
     ("a region's selection lasts while pressed; the last selection stays", region_selection_while_pressed,
      [(0, 0), (-1, 0)]),
@@ -1100,6 +1335,52 @@ CLAIMS = [
      lambda: in_own_program(DEFAULTS_FILE), "(1, 'My App', 'Before', True, True)"),
     ("WindowPrintMenuItems shows the process window", lambda: in_own_program(PRINT_MENU_ITEMS),
      "([False], [True])"),
+    # Dev panel, image views, turtle, console and debug, module set-up
+    ("a dev button, check box, slider or radio group without a label reads <invalid text>; a panel's "
+     "slider gets Slider N", lambda: in_own_program(DEV_LABELS),
+     "('<invalid text>', '<invalid text>', '<invalid text>', '<invalid text>', True, False, True)"),
+    ("DevText's height is its second argument; height= sizes the row and prints no Height found; DevWindow "
+     "counts lines of its font", lambda: printed_lines(DEV_ROW_HEIGHTS),
+     ["opHeight = 30", "no Height found.", "no Height found.", "([30, 30], True, (True, True, 0, 100))"]),
+    ("DevCheckbox takes default=1, not default=True; a panel's check box takes both",
+     lambda: in_own_program(DEV_CHECKBOX_DEFAULTS), "[True, False, True, True]"),
+    ("QuickForm's nopadding=True works and warns; the option word NoPadding does not warn",
+     lambda: in_own_program(QUICK_FORM_PADDING),
+     """(True, ['QuickForm(): Do not recognize keyword "nopadding"'], [])"""),
+    ("DevSetConfig applies its keywords in order: topbar=False hides the bar for a bgcolor after it",
+     lambda: in_own_program(DEV_CONFIG_ORDER), "((0, 0, 128), True)"),
+    ("GetEvent ends with the last window though the panel shows, keeps waiting after DevAllowAutoClose(False), "
+     "and ends at once with only an auto-closing panel",
+     lambda: [event_wait_with_panel(setup) for setup in (LAST_WINDOW_CLOSED,
+                                                         "corv.DevAllowAutoClose(False)\n" + LAST_WINDOW_CLOSED,
+                                                         "corv.DevAutoClose(True)\n")],
+     ["ended", "still waiting", "ended"]),
+    ("DevSetNextY, DevSetBgColor and DevSetBgBitmap warn about a bad value", dev_settings_refused,
+     [(False, 1), (True, 1), (False, 1)]),
+    ("a before/after view with noclose=True stays shown after its close box, answering closed",
+     lambda: in_own_program(BEFORE_AFTER_NOCLOSE),
+     "[([True], True, True, False), False, ([False], True, True, False)]"),
+    ("ImgViewR takes a file path, a before/after view does not; ImgViewCloseWindow is always True",
+     lambda: in_own_program(IMAGE_VIEW_PATHS), "(True, 'raises', True, True)"),
+    ("headless, WinConsoleGetNumber and waitforclose=True wait for ever",
+     lambda: [in_own_program(code) for code in HEADLESS_WAITS], ["still waiting", "still waiting"]),
+    ("Return on an empty console prompt gives 0 after Entry Blank; with noblanks=True it asks again",
+     lambda: [console_prompt_typed({}, "\r"), console_prompt_typed({"noblanks": True}, "\r", "3\r")],
+     [([0], ["Entry Blank"]), ([3], ["Entry Blank"])]),
+    ("ConsoleGetNumber cuts floats, asks again out of range, gives the range's low end for an empty line "
+     "and the default with Canceled at the end of input",
+     lambda: console_numbers_read("3.7\n42\n5\n\n"),
+     ["a? b?", "Please enter a value between 1 and 10", "b? c? d? (3, 5, -5, False, 7, True)"]),
+    ("ConsoleBox and ConsoleSetFgColor raise for a non-str", console_refusals, [True, True]),
+    ("SetDebug takes ints only, other numbers turn it off; SetDebugStr takes any case and short names",
+     debug_levels, [(True, 4), (True, 0), (False, 0), (True, 5), (True, 4), (False, 4)]),
+    ("a turtle's arc turns right around a centre on its right; negative radius and sweep curve left; "
+     "the arc's end is not cut to whole pixels", turtle_circles,
+     [([50.0, 50.0], 90.0), ([-50.0, -50.0], 90.0), ([50.0, -50.0], 270.0), ([35.36, 14.64], 45.0)]),
+    ("a turtle's pen starts white and 2 wide, pauses after each step, and takes its line opacity from the "
+     "colour only", turtle_pen, (True, True, (255, 0, 0), (0, 0, 128))),
+    ("SetDefaultsFile refuses a non-str and loads again after DisableDefaults",
+     lambda: in_own_program(DEFAULTS_AGAIN), "(0, True, 1, (255, 0, 0))"),
 ]
 
 
