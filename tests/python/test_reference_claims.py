@@ -1184,6 +1184,269 @@ print((corv.SetDefaultsFile(5), off != (255, 0, 0), corv.SetDefaultsFile(path), 
 """
 
 
+# ---- Pictures and numpy, Drawing state and colours, Controls and their methods ----
+
+WHITE, BLACK = (255, 255, 255), (0, 0, 0)
+HALF_WHITE = np.zeros((20, 40, 3), np.uint8)
+HALF_WHITE[:10] = 255                        # rows 0 to 9 white
+
+
+def image_file():
+    """The path, a str, of a PNG file saved from a 40 x 20 window."""
+    import tempfile
+    window = black_window(width=40, height=20)
+    corv.WindowUpdate(window)
+    path = tempfile.mkdtemp() + "/picture.png"
+    assert _corvtest.SavePng(window, path)
+    return path
+
+
+def image_paths_read():
+    """Whether ReadImageFile made a bitmap of one existing file given as a str, a Path and bytes."""
+    import pathlib
+    path = image_file()
+    return [corv.ReadImageFile(given) > 0 for given in (path, pathlib.Path(path), path.encode())]
+
+
+def canceled_after_reads():
+    path = image_file()
+    return [canceled_after([], lambda: corv.ReadImageFile(path) > 0, True),
+            canceled_after([], lambda: corv.ReadImageFile(path + ".missing", noerror=True), True),
+            canceled_after([], lambda: corv.ReadImageFile(""), True)]
+
+
+def top_and_bottom(draw, x=0, y=0):
+    """Whether the top and the bottom rows of the 40 x 20 place at (x, y) show white after draw."""
+    window = black_window()
+    draw(window)
+    return drawn_at(window, x + 5, y + 2) == WHITE, drawn_at(window, x + 5, y + 17) == WHITE
+
+
+def cls_picture():
+    """With a 40 x 20 background picture set: a pixel of it and one beside it after WindowCls(red),
+    the first after WindowUseWinasCls(False) and WindowCls(red); then the answer and the warnings
+    of WindowSetClsBitmap given a pathlib.Path."""
+    import pathlib
+    window = black_window(width=100, height=50)
+    corv.WindowSetClsBitmap(window, HALF_WHITE, False)
+    corv.WindowCls(window, "red")
+    inside, beside = drawn_at(window, 5, 17), drawn_at(window, 60, 10)
+    corv.WindowUseWinasCls(window, False)
+    corv.WindowCls(window, "red")
+    result, said = attribute_warnings(lambda: corv.WindowSetClsBitmap(window, pathlib.Path(image_file()), False))
+    return inside, beside, drawn_at(window, 5, 17), result, len(said)
+
+
+def ink_box(window):
+    points = ink(window)
+    return min(x for x, _ in points), min(y for _, y in points), max(x for x, _ in points), max(y for _, y in points)
+
+
+def moved_by_transforms(draw):
+    """Whether draw(window) lands elsewhere after a move to (100, 100) and a quarter turn."""
+    boxes = []
+    for transformed in (False, True):
+        window = black_window(width=300, height=300)
+        if transformed:
+            corv.DrawTranslateTransform(window, 100, 100)
+            corv.DrawRotateTransform(window, 90)
+        draw(window)
+        boxes.append(ink_box(window))
+    return boxes[0] != boxes[1]
+
+
+def square_after_transforms():
+    """A 10 x 10 square drawn after a move to (150, 20), two turns of 45 degrees, a move of
+    (100, 0) and WindowCls: the turns add up, the second move goes down the turned x axis, and the
+    clear keeps the transform."""
+    window = black_window(width=300, height=300)
+    corv.DrawTranslateTransform(window, 150, 20)
+    corv.DrawRotateTransform(window, 45)
+    corv.DrawRotateTransform(window, 45)
+    corv.DrawTranslateTransform(window, 100, 0)
+    corv.WindowCls(window, "black")
+    corv.WindowDrawRectangle(window, 0, 0, 10, 10, "white", False)
+    return ink_box(window)
+
+
+def draw_opacity_reach():
+    """Under DrawSetDrawOpacity(100): rectangles in colours of opacity 200 and 50, a Fast
+    rectangle, whether text shows at full strength; then the opacity after 300."""
+    window = black_window()
+    corv.DrawSetDrawOpacity(window, 100)
+    corv.WindowDrawRectangle(window, 0, 0, 20, 20, (255, 255, 255, 200), False)
+    corv.WindowDrawRectangle(window, 30, 0, 20, 20, "white(50)", False)
+    corv.WindowDrawFilledRectangleFast(window, 60, 0, 20, 20, "white", None, 0)
+    corv.WindowWriteXY(window, 0, 40, "MMMM", font="Arial,40")
+    shown = [drawn_at(window, x, 10) for x in (10, 40, 70)]
+    text = any(y >= 40 for _, y in ink(window, 250))
+    corv.DrawSetDrawOpacity(window, 300)
+    return shown, text, corv.DrawGetDrawOpacity(window)
+
+
+def clip_reach():
+    """(the clip's answer, the write position after it, a wider second clip's answer), then whether
+    WindowCls, a shape, a Fast rectangle and text left the right half alone."""
+    window = black_window(width=200, height=100)
+    corv.WindowWrite(window, "a\nb\n")
+    corv.WindowUpdate(window)
+    answers = corv.WindowClipWindow(window, 0, 0, 100, 100), _corvtest.WindowState(window)["cursor"], \
+        corv.WindowClipWindow(window, 0, 0, 200, 100)
+    corv.WindowCls(window, "red")
+    corv.WindowDrawRectangle(window, 0, 0, 200, 20, "white", False)
+    corv.WindowDrawFilledRectangleFast(window, 0, 20, 200, 20, "white", None, 0)
+    corv.WindowWriteXY(window, 0, 50, "MMMMMMMMMMMM", font="Arial,30")
+    right_alone = not [x for x, _ in ink(window, 20) if x >= 100]
+    corv.WindowResetClip(window)
+    return answers, right_alone
+
+
+def bg_and_colour_texts():
+    window = black_window()
+    corv.WindowSetBgColor(window, "nosuchcolour")
+    corv.WindowCls(window)
+    return drawn_at(window, 5, 5), [corv.GetColor(value) for value in ("255,128,0", "red*0.5", 5)]
+
+
+def button_captions():
+    window = new_window("captions")
+    made = [_corvtest.ControlText(corv.WindowNewButton(window, caption, 10, 10)) for caption in ("", 5)]
+    button = corv.WindowNewButton(window, "B", 10, 60)
+    corv.ButtonSetText(button, "")
+    return made, _corvtest.ControlText(button)
+
+
+GROUP_TEXTS = """
+group = corv.DevRadioButtons("One\\nTwo\\nThree")
+try:
+    corv._ButtonGroupGetText(group, 1.0)
+    raised = False
+except AttributeError:
+    raised = True
+print((corv._ButtonGroupGetText(group, 1), corv._ButtonGroupGetText(group, 7), raised))
+"""
+
+
+def slider_positions():
+    """On a 200-pixel slider made without range=: SliderSetPosf(50.0) and the position after it,
+    then the position and SliderGetPosf after SliderSetPos(500); on a float slider of 0.0..10.0:
+    SliderGetPos and SliderGetPosf after SliderSetPos(100)."""
+    window = new_window("sliders")
+    plain = corv.WindowNewSlider(window, "S", 10, 20, 200)
+    answered = corv.SliderSetPosf(plain, 50.0), corv.SliderGetPos(plain)
+    corv.SliderSetPos(plain, 500)
+    as_set = corv.SliderGetPos(plain), corv.SliderGetPosf(plain)
+    floating = corv.WindowNewSlider(window, "F", 10, 100, 200, asfloat=True, range=(0.0, 10.0))
+    corv.SliderSetPos(floating, 100)
+    return answered, as_set, (corv.SliderGetPos(floating), round(corv.SliderGetPosf(floating), 3))
+
+
+def input_box_numbers():
+    """The text after InputBoxSetText with an int, then the numbers read from "12abc" and "3.7"."""
+    box = corv.WindowNewInputBox(new_window("numbers"), 10, 10, 100, 0, "keep")
+    corv.InputBoxSetText(box, 5)
+    kept = corv.InputBoxGetText(box)
+    read = []
+    for text in ("12abc", "3.7"):
+        corv.InputBoxSetText(box, text)
+        read.append((corv.InputBoxGetInteger(box), corv.InputBoxGetFloat(box)))
+    return kept, read
+
+
+def wheel_values():
+    """InputBoxGetMouseWheelValue after a notch toward the user, then two away, on a box with no step;
+    the text of a box of 1..9 holding 8 after three notches of a step of 1."""
+    box = corv.WindowNewInputBox(new_window("wheel"), 20, 20, 100, 0, "5")
+    _corvtest.MoveMouseTo(_corvtest.ControlHandle(box), 5, 5)
+    seen = []
+    for delta in (-120, 240):
+        _corvtest.Wheel(delta)
+        _corvtest.WaitIdle()
+        seen.append(corv.InputBoxGetMouseWheelValue(box))
+    ranged = corv.WindowNewInputBox(new_window("range"), 20, 20, 100, 0, "8")
+    corv.InputBoxSetRange(ranged, 1, 9)
+    corv.InputBoxSetMouseWheel(ranged, 1)
+    _corvtest.MoveMouseTo(_corvtest.ControlHandle(ranged), 5, 5)
+    for _ in range(3):
+        _corvtest.Wheel(-120)
+        _corvtest.WaitIdle()
+    return seen, corv.InputBoxGetText(ranged)
+
+
+def range_boxes():
+    """(message boxes shown, ReturnPressed) after Return on 9, 10 and "abc" in a box of 1..9, and
+    on 100 in a box whose maximum InputBoxSetMax made 50."""
+    seen = []
+    for text, bound in [("9", lambda box: corv.InputBoxSetRange(box, 1, 9)),
+                        ("10", lambda box: corv.InputBoxSetRange(box, 1, 9)),
+                        ("abc", lambda box: corv.InputBoxSetRange(box, 1, 9)),
+                        ("100", lambda box: corv.InputBoxSetMax(box, 50))]:
+        box = corv.WindowNewInputBox(black_window(), 10, 10, 100, 0, text)
+        bound(box)
+        focus(box)
+        _corvtest.ResetMessageBoxes()
+        _corvtest.PressKey(VK_RETURN)
+        _corvtest.WaitIdle()
+        seen.append(([title for title, *_ in _corvtest.MessageBoxes()], corv.InputBoxReturnPressed(box)))
+    _corvtest.ResetMessageBoxes()
+    return seen
+
+
+def closing_while_range_box_up():
+    """The box that Return on 50 in a box of 1..9 holds up, and whether the window's close button
+    closed the window meanwhile."""
+    window = black_window()
+    box = corv.WindowNewInputBox(window, 10, 10, 100, 0, "50")
+    corv.InputBoxSetRange(box, 1, 9)
+    focus(box)
+    _corvtest.SetMessageBoxHold(True)
+    try:
+        _corvtest.PressKey(VK_RETURN)
+        held = _corvtest.WaitForMessageBox(5000)
+        _corvtest.PressClose(window)
+        _corvtest.WaitIdle()
+        closing = corv.WindowClosing(window)
+    finally:
+        _corvtest.SetMessageBoxHold(False)  # closes the held box
+    _corvtest.WaitIdle()
+    _corvtest.ResetMessageBoxes()
+    return held[0], closing
+
+
+def escape_raises_no_event():
+    box = corv.WindowNewInputBox(black_window(), 10, 10, 150, 0, "hello")
+    focus(box)
+    corv.EventPending()
+    _corvtest.PressKey(VK_ESCAPE)
+    _corvtest.WaitIdle()
+    return corv.EventPending(), corv.InputBoxGetText(box)
+
+
+def combo_cleared():
+    box = corv.WindowNewCombobox(new_window("combo"), 10, 10, "a\nb\nc")
+    corv.ComboboxSetSelection(box, 2)
+    corv.ComboboxClearList(box)
+    return corv.ComboboxGetNumItems(box), corv.ComboboxGetSelection(box)
+
+
+COMBO_WIDTH_PRINTS = """
+class Opt:
+    def __init__(self, text):
+        self._opt__text = text
+corv.WindowNewCombobox(corv.NewWindow("combo", width=300, height=200), 10, 10, "a\\nb", Opt("Width=120"))
+print()
+"""
+
+
+def text_widget_invalid():
+    widget = corv.WindowTextWidget(new_window("widget"), 10, 10, "start", 200, 40)
+    written = []
+    for text in ("", 5):
+        corv.TextWidgetWrite(widget, text)
+        written.append(_corvtest.ControlText(widget))
+    return written
+
+
 CLAIMS = [
     ("a bare name is the toolkit's colour", lambda: corv.GetColor("purple"), [255, 0, 255]),
     ("ZalColor: gives the web colour", lambda: corv.GetColor("ZalColor:Purple"), [128, 0, 128]),
@@ -1381,6 +1644,60 @@ CLAIMS = [
      "colour only", turtle_pen, (True, True, (255, 0, 0), (0, 0, 128))),
     ("SetDefaultsFile refuses a non-str and loads again after DisableDefaults",
      lambda: in_own_program(DEFAULTS_AGAIN), "(0, True, 1, (255, 0, 0))"),
+    # Pictures and numpy, Drawing state and colours, Controls and their methods
+    ("ReadImageFile reads a str path; a Path or bytes path of the same file gives 0", image_paths_read,
+     [True, False, False]),
+    ("a successful ReadImageFile clears Canceled; one that gives 0 leaves it", canceled_after_reads,
+     [(True, False), (0, True), (0, True)]),
+    ("reversed=True shows row 0 at the top; LocX without LocY places at (0, 0)",
+     lambda: (top_and_bottom(lambda w: corv.WindowDisplayBitmap(w, HALF_WHITE, reversed=True)),
+              top_and_bottom(lambda w: corv.WindowDisplayBitmap(w, HALF_WHITE, Opt("LocX=200")))),
+     ((True, False), (False, True))),
+    ("WindowTransformBitmap shows the bottom row first; reversed shows row 0 at the top",
+     lambda: [top_and_bottom(lambda w: corv.WindowTransformBitmap(w, 100, 100, HALF_WHITE, 0, 1, flag), 80, 90)
+              for flag in (False, True)],
+     [(False, True), (True, False)]),
+    ("a background picture is drawn by WindowCls whatever its colour, at its size, until dropped; "
+     "a Path warns", cls_picture, (WHITE, BLACK, (255, 0, 0), True, 1)),
+    ("transforms move shapes, not text (angle= and opacity= too), Fast calls or pictures",
+     lambda: [moved_by_transforms(draw) for draw in (
+         lambda w: corv.WindowDrawRectangle(w, 0, 0, 40, 10, "white", False),
+         lambda w: corv.WindowWriteXY(w, 10, 10, "Hello", font="Arial,20"),
+         lambda w: corv.WindowWriteXY(w, 10, 10, "Hello", font="Arial,20", angle=10),
+         lambda w: corv.WindowWriteXY(w, 10, 10, "Hello", font="Arial,20", opacity=255),
+         lambda w: corv.WindowWrite(w, "Hello"),
+         lambda w: corv.WindowDrawFilledRectangleFast(w, 0, 0, 40, 10, "white", None, 0),
+         lambda w: corv.WindowDisplayBitmap(w, HALF_WHITE))],
+     [True, False, False, False, False, False, False]),
+    ("turns add up clockwise, a move after a turn goes along the turned axes, WindowCls keeps them",
+     square_after_transforms, (141, 121, 149, 129)),
+    ("the draw opacity replaces a colour's opacity, leaves Fast calls and text, and stops at 255",
+     draw_opacity_reach, ([(100, 100, 100), (100, 100, 100), WHITE], True, 255)),
+    ("a clip cuts WindowCls, shapes, Fast calls and text and resets the write position; a second clip is "
+     "False and does not replace it", clip_reach, ((True, (0, 0), False), True)),
+    ("WindowSetBgColor takes white for no colour; GetColor reads colour texts, white for a non-str",
+     bg_and_colour_texts, (WHITE, [[255, 128, 0], [127, 0, 0], [255, 255, 255]])),
+    ("an empty or non-str caption shows <invalid title>; ButtonSetText('') <invalid string>", button_captions,
+     (["<invalid title>", "<invalid title>"], "<invalid string>")),
+    ("_ButtonGroupGetText past the end names the index; a float index raises", lambda: in_own_program(GROUP_TEXTS),
+     """('Two', "<invalid button value '7' received>", True)"""),
+    ("SliderSetPosf on an integer slider sets a step; SliderGetPosf reads the position as set; "
+     "SliderSetPos on a float slider sets a step", slider_positions, ((199.0, 100), (100, 500.0), (5, 5.025))),
+    ("InputBoxSetText ignores a non-str; the numbers are those the text starts with", input_box_numbers,
+     ("keep", [(12, 12.0), (3, 3.7)])),
+    ("InputBoxGetMouseWheelValue is the last turn in notches; the wheel keeps to InputBoxSetRange", wheel_values,
+     ([1, -2], "9")),
+    ("Return outside the range, or on no number, shows Value out of Range and no ReturnPressed", range_boxes,
+     [([], True), (["Value out of Range"], False), (["Value out of Range"], False),
+      (["Value out of Range"], False)]),
+    ("while the range box is up the window cannot be closed", closing_while_range_box_up,
+     ("Value out of Range", False)),
+    ("Escape in an input box raises no event", escape_raises_no_event, (False, "")),
+    ("ComboboxClearList leaves ComboboxGetSelection as it was", combo_cleared, (0, 2)),
+    ("any option object makes WindowNewCombobox print its title cell line", lambda: printed_lines(COMBO_WIDTH_PRINTS),
+     ["Title Cell = -- -- 0 "]),
+    ("TextWidgetWrite writes <invalid text> for an empty or non-str text", text_widget_invalid,
+     ["<invalid text>", "<invalid text>"]),
 ]
 
 
