@@ -1445,6 +1445,201 @@ def text_widget_invalid():
         corv.TextWidgetWrite(widget, text)
         written.append(_corvtest.ControlText(widget))
     return written
+# ---- Menus, dialogs, events and the mouse ----
+
+def menu_ids(definition, paths):
+    """The id WindowGetMenuItemID gives for each path of a bar made from the definition, or "raises"."""
+    window = new_window("menu")
+    corv.WindowCreateMenuString(window, definition)
+    found = []
+    for path in paths:
+        try:
+            found.append(corv.WindowGetMenuItemID(window, path))
+        except AttributeError:
+            found.append("raises")
+    return found
+
+
+def dialogs_closed():
+    """(value, Canceled()) of each dialog closed by its close box, the flag set and then cleared before."""
+    calls = [lambda: corv.GetInteger("n?", default=7), lambda: corv.GetFloat("f?", default=2.5),
+             lambda: corv.GetString("s?", default="abc"), lambda: corv.QuickButton("Hello"),
+             lambda: corv.OkCancelWindow("Go on?")]
+    return [canceled_after([None], call, start) for call in calls for start in (True, False)]
+
+
+def entries_given():
+    """(value, Canceled()) of entry dialogs given an empty entry (then a second answer, used only when
+    asked again), a text that is no number, and GetString a number as its default."""
+    asks = [([""], lambda: corv.GetInteger("n?", default=3)), ([""], lambda: corv.GetFloat("f?")),
+            (["", "5"], lambda: corv.GetInteger("n?", nocancel=True)),
+            (["", "x"], lambda: corv.GetString("s?", nocancel=True)),
+            (["12abc"], lambda: corv.GetInteger("n?")), ([OK], lambda: corv.GetString("s?", default=7))]
+    return [canceled_after(answers, call, True) for answers, call in asks]
+
+
+def dialog_options_outside_keywords():
+    """(caption, value) of each dialog given a title and a default in opts= text, then in an option object."""
+    words = 'title="Mine",default=7'
+    seen = []
+    for call in (corv.InfoWindow, corv.YesNoWindow, corv.YesNoCancelWindow, corv.OkCancelWindow,
+                 corv.GetInteger, corv.GetFloat, corv.GetString):
+        for args, keywords in (((), {"opts": words}), ((Opt(words),), {})):
+            _corvtest.ResetDialogs()
+            value = call("Message", *args, **keywords)
+            seen.append((_corvtest.Dialogs()[-1]["caption"], value))
+    _corvtest.ResetDialogs()
+    return seen
+
+
+CANCELED_SET_CLEARED_OR_LEFT = """
+import os, tempfile
+picture = os.path.join(tempfile.mkdtemp(), "picture.png")
+_corvtest.SavePng(corv.NewWindow("picture", width=40, height=30), picture)
+bitmap = corv.CreateBitmap(8, 8)
+def after(call, start):
+    _corvtest.ScriptDialogAnswers([("1", 1 if start else 0)])   # Cancel sets the flag, OK clears it
+    corv.GetInteger("set or clear the flag")
+    try:
+        call()
+    except AttributeError:
+        pass
+    return corv.Canceled()
+calls = [lambda: corv.QuickButton("Hello"), lambda: corv.QuickButton(""), lambda: corv.ReadImageFile(picture),
+         lambda: corv.ReadImageFile(picture + ".gone", noerror=True), lambda: corv.CreateBitmap(8, 8),
+         lambda: corv.CreateBitmap(0, 8), lambda: corv.CopyBitmap(bitmap), lambda: corv.PleaseWaitCanceled(),
+         lambda: corv.ColorSelector(None), lambda: corv.ConsoleGetNumber(), lambda: corv.ExitButton("Bye")]
+print([(after(call, True), after(call, False)) for call in calls])
+"""
+
+WAITS_IN_THE_CALLBACK = """
+from windows import from_event_callback
+window = corv.NewWindow("callback", width=200, height=150)
+corv.WindowGetEvent(window)  # the window's first call, which returns at once
+at_once = from_event_callback(window, lambda: (
+    corv.GetEvent(), corv.GetEventTrue(), corv.WaitPending(), corv.WaitCloseAny(),
+    corv.WindowExitButton(window, "Done"), corv.WinConsoleGetNumber(window, "n?", default=5)))
+_corvtest.ResetMessageBoxes()
+again = from_event_callback(window, lambda: corv.WindowGetEvent(window))
+print((at_once, again, sorted({title for title, *_ in _corvtest.MessageBoxes()})))
+"""
+
+EVENTS_OF_ANY_WINDOW = """
+import threading, time
+first, second = (corv.NewWindow(t, width=200, height=120, at=(20 + 260 * i, 20)) for i, t in enumerate("ab"))
+peek = type("__typePeekEvent", (), {})()
+peeks = []
+for argument in (True, peek):
+    corv.EventPending()
+    _corvtest.Click(_corvtest.WindowHandle(first), 5, 5)
+    _corvtest.WaitIdle()
+    peeks.append((corv.EventPending(argument), corv.EventPending()))
+corv.WindowGetEvent(first)
+time.sleep(0.3)
+_corvtest.WaitIdle()
+def click_second():
+    time.sleep(0.5)
+    _corvtest.Click(_corvtest.WindowHandle(second), 5, 5)
+threading.Thread(target=click_second, daemon=True).start()
+start = time.monotonic()
+returned = corv.WindowGetEvent(first)
+print((peeks, returned, 0.3 < time.monotonic() - start < 5))
+"""
+
+CLOSE_WAITS = """
+import threading, time
+first, second = (corv.NewWindow(t, width=200, height=120, at=(20 + 260 * i, 20)) for i, t in enumerate("ab"))
+corv.DevButton("panel")  # the dev panel counts for none of the waits
+later = []
+steps = []
+def user():
+    actions = [("open", lambda: later.append(corv.NewWindow("c", width=200, height=120, at=(20, 300)))),
+               ("click a", lambda: _corvtest.Click(_corvtest.WindowHandle(first), 5, 5)),
+               ("key", lambda: _corvtest.PressKey(0x41)), ("close a", lambda: _corvtest.PressClose(first)),
+               ("click b", lambda: _corvtest.Click(_corvtest.WindowHandle(second), 5, 5)),
+               ("close b", lambda: _corvtest.PressClose(second)), ("close c", lambda: _corvtest.PressClose(later[0]))]
+    for name, act in actions:
+        time.sleep(0.5)
+        steps.append(name)
+        act()
+threading.Thread(target=user, daemon=True).start()
+opened = corv.WaitCloseAny()
+after_open = list(steps)
+closed = corv.WaitCloseAny()
+after_close = list(steps)
+waited = corv.WaitPending()
+print((after_open, opened > 300, after_close, closed, len(steps), waited > 1000, corv.GetEvent()))
+"""
+
+VSYNC_AFTER_THE_LAST_CLOSE = """
+seen = []
+for panel in (False, True):
+    window = corv.NewWindow("frames", width=100, height=80)
+    if panel:
+        corv.DevButton("panel")
+    _corvtest.PressClose(window)
+    _corvtest.WaitIdle()
+    seen.append([corv.VSyncWait() for _ in range(3)])
+print((seen, [corv.WindowVSyncWait(window) for _ in range(2)]))
+"""
+
+
+def error_through_test_callback():
+    def fails(a, b):
+        raise ValueError("from the function")
+    try:
+        corv.TestCallback(fails)
+    except ValueError as error:
+        return str(error)
+
+
+def mouse_answers():
+    """The click position after a left and a right click and DragEnded after them; DragPrev twice
+    after a drag; the wheel flag once the value was read; the capture's answers."""
+    other = new_window("other")
+    window = new_window("mouse")  # on top of the other, where the clicks land
+    hwnd = _corvtest.WindowHandle(window)
+    corv.WindowMouseDragEnded(window)
+    _corvtest.Click(hwnd, 30, 40)
+    _corvtest.Click(hwnd, 70, 80, 1)
+    _corvtest.WaitIdle()
+    clicks = corv.WindowGetMouseClickPos(window), corv.WindowMouseDragEnded(window)
+    _corvtest.MoveMouseTo(hwnd, 20, 20)
+    _corvtest.MouseDown(0)
+    for x in (40, 60):
+        _corvtest.MoveMouseTo(hwnd, x, 20)
+    _corvtest.MouseUp(0)
+    _corvtest.WaitIdle()
+    drag = [corv.WindowMouseDragPrev(window), corv.WindowMouseDragPrev(window)]
+    _corvtest.Wheel(-120)
+    _corvtest.WaitIdle()
+    wheel = corv.WindowGetMouseWheelMove(window), corv.WindowMouseWheelMoved(window)
+    capture = [corv.WindowCaptureMouse(window), corv.WindowCaptureMouse(window), corv.WindowCaptureRelease(window)]
+    _corvtest.WaitIdle()
+    capture.append(corv.WindowCaptureReleased(window))
+    capture += [corv.WindowCaptureMouse(window), corv.WindowCaptureMouse(other)]
+    _corvtest.WaitIdle()
+    capture.append(corv.WindowCaptureReleased(window))
+    corv.WindowCaptureRelease(other)
+    return clicks, drag, wheel, capture
+
+
+REGION_LOOKS = """
+def drawn(window, region, x):
+    corv.WindowCls(window, "black")
+    corv.MouseRegionAutoDraw(region, None)
+    return _corvtest.Pixel(window, x, 50)
+first, second = (corv.NewWindow(t, width=200, height=100, at=(20 + 260 * i, 20)) for i, t in enumerate("ab"))
+other = corv.WindowGetMouseRegion(second)
+corv.MouseRegionAddPoint(other, 30, 50, 10, 10, True)
+region = corv.WindowGetMouseRegion(first, autodraw="color=red")
+corv.MouseRegionAddPoint(other, 80, 50, 10, 10, True)
+looks = [drawn(second, other, x) for x in (30, 80)]
+corv.MouseRegionSetAutoDraw(other, -10000, "color=lime")
+corv.MouseRegionAddPoint(region, 130, 50, 10, 10, True)
+print((corv.WindowGetMouseRegion(first) != region, looks, drawn(first, region, 130),
+       corv.MouseRegionSetAutoDraw(other, 5, "blue")))
+"""
 
 
 CLAIMS = [
@@ -1698,6 +1893,38 @@ CLAIMS = [
      ["Title Cell = -- -- 0 "]),
     ("TextWidgetWrite writes <invalid text> for an empty or non-str text", text_widget_invalid,
      ["<invalid text>", "<invalid text>"]),
+    # Menus, dialogs, events and the mouse
+    ("a menu path keeps the & of each item's text; WindowGetMenuItemID takes no id",
+     lambda: menu_ids("&File[&New,Open]", ["&file:&new", "&FILE:open", "file:new", "&file:new", 5001]),
+     [5001, 5002, "raises", "raises", "raises"]),
+    ("entry dialogs and QuickButton closed by the close box answer with Canceled False; OK/Cancel sets it",
+     dialogs_closed, [(7, False)] * 2 + [(2.5, False)] * 2 + [("abc", False)] * 2 + [(True, False)] * 2
+     + [(False, True)] * 2),
+    ("an empty entry gives the default unless nocancel; a text gives its leading number; GetString's default is a str",
+     entries_given, [(3, False), (0.0, False), (5, False), ("", False), (12, False), ("", False)]),
+    ("the message boxes, GetInteger and GetString read no opts= or option object; GetFloat reads its default there",
+     dialog_options_outside_keywords,
+     [row for row in [("Info Window Dialog", True), ("Info Window Dialog", True), ("Info Window Dialog", 1),
+                      ("Window Dialog", True), ("Get Integer Dialog", 0), ("Get Float Dialog", 7.0),
+                      ("Get String Dialog", "")] for _ in range(2)]),
+    ("what sets, clears or leaves Canceled besides the dialogs", lambda: in_own_program(CANCELED_SET_CLEARED_OR_LEFT),
+     str([(False, False), (True, True), (False, False), (True, False), (False, False), (True, False), (False, False),
+          (False, False), (False, False), (True, True), (True, False)])),
+    ("waits called from the event callback return at once; WindowGetEvent after its first call opens the box",
+     lambda: in_own_program(WAITS_IN_THE_CALLBACK),
+     "((False, False, 0, 0, 0, 5), True, ['CCorvWin -- WaitforEvent Error'])"),
+    ("EventPending peeks only for True; WindowGetEvent ends on an event of another window",
+     lambda: in_own_program(EVENTS_OF_ANY_WINDOW), "([(True, True), (True, False)], True, True)"),
+    ("WaitCloseAny ends on a new window or a close (0); WaitPending and GetEvent when none is left but the panel",
+     lambda: in_own_program(CLOSE_WAITS), "(['open'], True, ['open', 'click a', 'key', 'close a'], 0, 7, True, False)"),
+    ("VSyncWait is False once after the last window closed, the dev panel counting as one; WindowVSyncWait "
+     "of a closed window always", lambda: in_own_program(VSYNC_AFTER_THE_LAST_CLOSE),
+     "([[False, True, True], [True, True, True]], [False, False])"),
+    ("TestCallback lets the function's exception through", error_through_test_callback, "from the function"),
+    ("the click position of a right click; a click ends a drag; DragPrev; the wheel flag; the capture's answers",
+     mouse_answers, (([70, 80], True), [[20, 20], [60, 20]], (1, False), [True, False, True, False, True, True, True])),
+    ("a region's autodraw= and an every-entry style become the look of later entries of every region",
+     lambda: in_own_program(REGION_LOOKS), "(True, [(0, 170, 170), (255, 0, 0)], (0, 255, 0), False)"),
 ]
 
 
