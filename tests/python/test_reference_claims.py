@@ -1,6 +1,7 @@
 """The claims of docs/python.md that a program can check, each called as the reference shows and
 compared with what the reference says it gives: one row per claim."""
 
+import os
 import tempfile
 import threading
 import time
@@ -11,7 +12,8 @@ import pytest
 
 import _corvtest
 import _pycorv as corv
-from conftest import run_python
+import xdisplay
+from conftest import ROOT, run_python
 from windows import attribute_warnings, new_window
 
 
@@ -1642,6 +1644,417 @@ print((corv.WindowGetMouseRegion(first) != region, looks, drawn(first, region, 1
 """
 
 
+# ---- Conventions, Windows and text, Shapes and lines ----
+
+def on_a_display(code):
+    """The last line a program printed on an X server of its own (skipped without Xvfb)."""
+    server, name = xdisplay.start_xvfb()
+    if server is None:
+        pytest.skip(name)
+    try:
+        done = xdisplay.XDisplay(name).run("import _pycorv as corv, _corvtest\n" + code, timeout=90)
+    finally:
+        server.terminate()
+        server.wait()
+    assert done.returncode == 0, done.report()
+    return done.stdout.strip().splitlines()[-1]
+
+
+SIGNATURE_CALLS = """
+import ast, os, re, threading
+warnings.simplefilter("ignore")
+ENTRY = re.compile(r"^- `([A-Za-z_]\\w*)\\(([^`]*)\\)`", re.MULTILINE)
+SIGNATURE = re.compile(r"`([A-Za-z_]\\w*)\\(([^`]*)\\)`(?=\\s*(?:→|,|and\\b|or\\b|:|$))", re.MULTILINE)
+with open(REFERENCE, encoding="utf-8") as f:
+    text = f.read()
+signatures = []
+for item in re.split(r"\\n(?=- |\\n|#)", text):
+    if ENTRY.match(item):
+        for match in [ENTRY.match(item), *SIGNATURE.finditer(item)]:
+            if "..." not in match.group(2) and match.groups() not in signatures:
+                signatures.append(match.groups())
+
+def required(shown):
+    '''The arguments a signature shows without a default (none after the first with one).'''
+    names, depth, current = [], 0, ""
+    for c in shown + ",":
+        depth += (c in "([") - (c in ")]")
+        if c == "," and depth == 0:
+            names.append(current.strip())
+            current = ""
+        else:
+            current += c
+    names = [n for n in names if n and not n.startswith("**")]
+    plain = [n.startswith("(") or "=" not in n for n in names]
+    return names[:plain.index(False)] if False in plain else names
+
+window = corv.NewWindow("signatures", width=300, height=200)
+corv.WindowCreateMenuString(window, "File[Open]")
+picture = np.zeros((8, 8, 3), np.uint8)
+low, high = corv.WindowGetWindowPointer(window)
+MAKERS = {
+    "Combobox": lambda: corv.WindowNewCombobox(window, 10, 10, "a\\nb"),
+    "Listbox": lambda: corv.WindowNewListbox(window, 10, 40, "a\\nb"),
+    "InputBox": lambda: corv.WindowNewInputBox(window, 10, 100, 100),
+    "ImgBeforeAfter": lambda: corv.ImgBeforeAfterR(picture, picture),
+    "button": lambda: corv.WindowNewButton(window, "b", 150, 10),
+    "slider": lambda: corv.WindowNewSlider(window, "s", 150, 40, 100),
+    "group": lambda: corv.DevRadioButtons("a\\nb"),
+    "widget": lambda: corv.WindowTextWidget(window, 150, 80, "t", 100, 30),
+    "sel": lambda: corv.WindowColorSelector(window, None),
+    "wheel": lambda: corv.WindowColorWheel(window, None),
+    "panel": lambda: corv.NewDevWindow(),
+    "region": lambda: corv.WindowGetMouseRegion(window),
+    "turtle": lambda: corv.WindowNewTurtleShell(window),
+    "view": lambda: corv.ImgViewR(picture),
+    "bitmap": lambda: corv.CreateBitmap(8, 8),
+}
+made = {}
+def made_once(kind):
+    if kind not in made:
+        made[kind] = MAKERS[kind]()
+    return made[kind]
+FIXED = {"win": window, "low": low, "high": high, "points": [(1, 1), (20, 1), (10, 20)],
+         "data": [(1, 1, 5, 5)], "colours": None, "function": lambda *a: 0, "converter": lambda *a: 0,
+         "path": "", "opts": None, "level": "off", "mode": "on", "colour_type": tuple,
+         "peek_sample": object(), "picture": picture, "before": picture, "after": picture,
+         "show": False, "hide": True}
+
+def argument(function, name):
+    '''A value for an argument of that name: an id of the right kind, a point, a colour, a text...'''
+    for kind in ("Combobox", "Listbox", "InputBox", "ImgBeforeAfter"):
+        if function.startswith(kind) and name in ("box", "view"):
+            return made_once(kind)
+    if name in MAKERS:
+        return made_once(name)
+    if function.startswith("WinTurtle") and name == "command":
+        return 0
+    if function.startswith(("ColorSelector", "ColorWheel")) and name == "colour":
+        return (255, 0, 0)
+    if function == "WindowDrawLineSegments" and name == "points":
+        return np.zeros((3, 2))
+    if function == "WindowCreateMenuString" and name == "text":
+        return "File[Open]"
+    if function.startswith("Window") and name in ("path", "item"):
+        return "File:Open"
+    if name in FIXED:
+        return FIXED[name]
+    try:
+        return ast.literal_eval(name)
+    except (ValueError, SyntaxError):
+        pass
+    if "colour" in name or name == "unused":
+        return "red"
+    if re.fullmatch(r"p[0-9]", name):
+        return (5, 5)
+    if name in ("text", "caption", "label", "title", "message", "prompt", "name", "names", "items", "item"):
+        return "a"
+    return 1
+
+refused = set()
+def call(function, args):
+    try:
+        getattr(corv, function)(*args)
+    except BaseException:
+        refused.add(function)
+for function, shown in signatures:
+    caller = threading.Thread(target=call, args=(function, [argument(function, n) for n in required(shown)]),
+                              daemon=True)
+    caller.start()
+    caller.join(1)  # a call still waiting (for a click, a close) took its arguments
+print(sorted(refused), flush=True)
+os._exit(0)
+"""
+
+# Entries of other families that still show an argument the call requires as optional.
+OTHER_FAMILIES_TO_CORRECT = ["InputBoxSetRange"]
+
+
+def signature_calls():
+    reference = os.path.join(ROOT, "docs", "python.md")
+    return in_own_program(f"REFERENCE = {reference!r}\n" + SIGNATURE_CALLS)
+
+
+ONE_ARGUMENT_CALLS = [
+    "BitmapGetMemory", "BitmapGetSize", "BitmapHeight", "BitmapWidth", "ButtonChecked", "ButtonPressed",
+    "ButtonUnpressed", "ConsoleWrite", "debugwrite", "ImgBeforeAfterCloseWindow", "ImgBeforeAfterWaitforClose",
+    "ImgBeforeAfterWindowCloseEvent", "ImgBeforeAfterWindowClosed", "ImgViewCloseAll", "ImgViewWaitforClose",
+    "ImgViewWaitforCloseAll", "ImgViewWaitforCloseAny", "ImgViewWindowCloseEvent", "ImgViewWindowClosed",
+    "ImgViewWindowWindowCount", "SetDebug", "SetDebugStr", "SliderGetPos", "SliderMoved",
+    "WindowCloseButtonPressed", "WindowClosing", "WindowDontUpdate", "WindowGetEvent", "WindowGetMouseClickPos",
+    "WindowGetMousePos", "WindowGetMouseWheelMove", "WindowMouseRButtonDown", "WindowMouseRClicked",
+    "WindowMouseWheelMoved", "WindowResetClip", "WindowUpdate", "_ButtonGroupGetCheckedText"]
+
+
+def error_of(call):
+    try:
+        call()
+    except Exception as error:
+        return type(error).__name__, str(error)
+    return None
+
+
+def calls_without_arguments():
+    """(the one-argument calls given none or two that do not raise TypeError, what SliderSetPos and
+    _ButtonGroupGetText raise given none, the errors of the four that raise IndexError)."""
+    wrong = [name for name in ONE_ARGUMENT_CALLS for args in ((), (1, 2))
+             if (error_of(lambda: getattr(corv, name)(*args)) or ("",))[0] != "TypeError"]
+    unpacking = [error_of(getattr(corv, name)) for name in ("SliderSetPos", "_ButtonGroupGetText")]
+    no_window = {error_of(getattr(corv, name))[0] for name in
+                 ("WindowGetInteger", "WindowGetFloat", "WindowGetWindowCenter", "WindowGetWindowPointer")}
+    return wrong, unpacking, no_window
+
+
+def ids_answered_without_raising():
+    """What the calls that take any value as their id answer for a window id."""
+    window = new_window("not a control")
+    return (corv.SliderGetPos(window), corv.SliderSetPos(window, 3), corv.SliderMoved(window),
+            corv.CopyBitmap(window), corv._ButtonGroupGetCheckedText(window))
+
+
+def gone_window():
+    """A window the toolkit destroyed: what it and its button answer."""
+    window = new_window("gone")
+    button = corv.WindowNewButton(window, "B", 10, 10)
+    _corvtest.DestroyWindow(window)
+    _corvtest.WaitIdle()
+    return (corv.WindowClosing(window), corv.WindowGetWindowSize(window), corv.ButtonPressed(button),
+            corv.WindowNewButton(window, "C", 10, 40), corv.WindowUpdate(window))
+
+
+def numpy_ints_in_keywords_and_kinds():
+    """(the warnings of width= and at= given numpy ints, the rows of a line drawn with pensize= one,
+    whether an arc of numpy kind 3 filled its pie)."""
+    n = np.int64
+    window, said = attribute_warnings(lambda: new_window("numbers", width=n(300), height=200))
+    _, said_at = attribute_warnings(lambda: corv.WindowWrite(window, "a", at=(n(5), n(6))))
+    corv.WindowCls(window, "black")
+    corv.WindowDrawLine(window, 10, 50, 90, 50, "white", pensize=n(9))
+    corv.WindowDrawArc(window, 200, 100, 50, 50, 0, 90, "white", n(3))
+    corv.WindowUpdate(window)
+    return (len(said), corv.WindowGetWindowWidth(window), len(said_at),
+            sum(_corvtest.Pixel(window, 50, y)[0] > 100 for y in range(100)), drawn_at(window, 210, 110))
+
+
+def dialog_settings_from_opts():
+    """Captions and values of dialogs given a title and a default as opts= text, then as keywords."""
+    def asked(call):
+        _corvtest.ResetDialogs()
+        value = call()
+        shown = _corvtest.Dialogs()[0]["caption"]
+        _corvtest.ResetDialogs()
+        _corvtest.ResetMessageBoxes()
+        return shown, value
+    return [asked(lambda: corv.YesNoWindow("Go on?", opts='title="Mine"'))[0],
+            asked(lambda: corv.OkCancelWindow("Go on?", opts='title="Mine"'))[0],
+            asked(lambda: corv.GetInteger("n?", opts="default=4"))[1],
+            asked(lambda: corv.YesNoWindow("Go on?", title="Mine"))[0],
+            asked(lambda: corv.GetInteger("n?", default=4))[1]]
+
+
+HEADLESS_WAITS = """
+import os, threading
+window = corv.NewWindow("waits", width=200, height=100)
+still_waiting = []
+for call in (lambda: corv.WindowExitButton(window, "Done"),
+             lambda: corv.WinConsoleGetNumber(window, "n?", default=3), corv.WaitCloseAny):
+    waiter = threading.Thread(target=call, daemon=True)
+    waiter.start()
+    waiter.join(1.5)
+    still_waiting.append(waiter.is_alive())
+print(still_waiting, corv.ExitButton(), flush=True)
+os._exit(0)
+"""
+
+
+def ink_box(window):
+    """(left, top, right, bottom) of the pixels brighter than half, or None."""
+    width, height, data = _corvtest.Pixels(window)
+    points = [(i // 3 % width, i // 3 // width) for i in range(0, len(data), 3) if max(data[i:i + 3]) > 128]
+    if not points:
+        return None
+    return (min(x for x, _ in points), min(y for _, y in points), max(x for x, _ in points),
+            max(y for _, y in points))
+
+
+def text_and_transforms():
+    """(text after a translation and a turn lies where plain text lies; angle= turns it: taller)."""
+    boxes = []
+    for transformed, keywords in ((False, {}), (True, {}), (False, {"angle": 45})):
+        window = black_window(width=400, height=300)
+        if transformed:
+            corv.DrawTranslateTransform(window, 100, 100)
+            corv.DrawRotateTransform(window, 45)
+        corv.WindowWriteXY(window, 50, 50, "Hello", font="Arial,30", **keywords)
+        boxes.append(ink_box(window))
+    plain, transformed, turned = boxes
+    return transformed == plain, turned[3] - turned[1] > 2 * (plain[3] - plain[1])
+
+
+def markup_with_angle_or_opacity():
+    """Whether "{yellow}Hi" shows yellow, written plain, with angle= and with opacity=, and whether
+    the text cursor stayed put with angle=."""
+    def yellow(**keywords):
+        window = black_window(width=300, height=100)
+        corv.WindowWriteXY(window, 10, 10, "{yellow}Hi", font="Arial,30", **keywords)
+        width, height, data = _corvtest.Pixels(window)
+        return any(data[i] > 200 and data[i + 1] > 200 and data[i + 2] < 80 for i in range(0, len(data), 3))
+    window = new_window("cursor")
+    corv.WindowSetWritePos(window, 20, 40)
+    corv.WindowWrite(window, "Hello", angle=30)
+    return yellow(), yellow(angle=10), yellow(opacity=255), _corvtest.WindowState(window)["cursor"]
+
+
+def writeln_heights():
+    """(a 28-point Writeln at the top moves down as far as a plain one; the new line inside one
+    WindowWrite, and a Writeln one pixel lower, move further)."""
+    def moved(first_y, write):
+        window = new_window("lines")
+        corv.WindowSetWritePos(window, 0, first_y)
+        write(window)
+        return _corvtest.WindowState(window)["cursor"][1] - first_y
+    top = moved(0, lambda w: corv.WindowWriteln(w, "{28}Title"))
+    plain = moved(0, lambda w: corv.WindowWriteln(w, "Title"))
+    one_call = moved(0, lambda w: corv.WindowWrite(w, "{28}Title\n"))
+    lower = moved(1, lambda w: corv.WindowWriteln(w, "{28}Title"))
+    return top == plain, one_call > plain, lower > plain
+
+
+def line_segments_counts_and_colours():
+    """(what a count above the rows raises, whether a count below 0 drew, the colour of the first
+    segment, whether mismatched colour rows raise with count 0, whether int16 points are refused)."""
+    points = np.array([[10, 10], [100, 10], [100, 100]], float)
+    colours = np.array([[255, 0, 0], [0, 255, 0], [0, 0, 255]], np.uint8)
+    window = black_window()
+    said = error_of(lambda: corv.WindowDrawLineSegments(window, points, None, 5, 2, "red"))
+    corv.WindowDrawLineSegments(window, points, None, -1, 3, "red")
+    drew_below_zero = drawn_at(window, 55, 10) != (0, 0, 0)
+    corv.WindowDrawLineSegments(window, points, colours, 0, 3)
+    mismatched = error_of(lambda: corv.WindowDrawLineSegments(window, points, colours[:2], 0, 2))
+    narrow = error_of(lambda: corv.WindowDrawLineSegments(window, points.astype(np.int16), None, 0, 2))
+    return said, drew_below_zero, drawn_at(window, 55, 10), mismatched[0], narrow[0]
+
+
+def clipped_clears():
+    """(first clip, second clip, inside and outside after a clear, the second clip after a reset)."""
+    window = black_window(width=300, height=200)
+    corv.WindowUpdate(window)
+    first = corv.WindowClipWindow(window, 0, 0, 100, 100)
+    second = corv.WindowClipWindow(window, 150, 0, 100, 100)
+    corv.WindowCls(window, "blue")
+    inside, outside = drawn_at(window, 50, 50), drawn_at(window, 200, 150)
+    corv.WindowResetClip(window)
+    return first, second, inside, outside, corv.WindowClipWindow(window, 150, 0, 100, 100)
+
+
+def clears_remembered():
+    """A keep clear is radial (middle, corner) and repeats; any clear with colours repeats without it."""
+    window = new_window("radial", width=300, height=200)
+    corv.WindowCls(window, "red", "blue", True)
+    radial = drawn_at(window, 150, 100), drawn_at(window, 0, 0)
+    half_way = all(abs(value - 128) <= 3 for value in (radial[1][0], radial[1][2]))
+    corv.WindowDrawRectangle(window, 0, 0, 300, 200, "white", False)
+    corv.WindowCls(window)
+    repeated = (drawn_at(window, 150, 100), drawn_at(window, 0, 0)) == radial
+    corv.WindowCls(window, "green", "yellow")
+    corv.WindowDrawRectangle(window, 0, 0, 300, 200, "white", False)
+    corv.WindowCls(window)
+    return radial[0], half_way, repeated, drawn_at(window, 150, 0)[0] < 20, drawn_at(window, 150, 199)[0] > 200
+
+
+def cls_hold_colours():
+    """WindowClsHold with a colour pair text, then with an unknown name after a green clear."""
+    window = new_window("hold", height=100)
+    corv.WindowClsHold(window, "red,blue")
+    pair = drawn_at(window, 5, 2), drawn_at(window, 5, 97)
+    corv.WindowCls(window, "green")
+    corv.WindowDrawRectangle(window, 0, 0, 320, 100, "white", False)
+    _, said = attribute_warnings(lambda: corv.WindowClsHold(window, "nosuchcolour"))
+    return pair, drawn_at(window, 5, 50), said
+
+
+def shown_before_update(window):
+    """Whether a red fill reaches the screen before WindowUpdate, and after it (drawn more than
+    10 ms after the last copy, so that the "on" mode copies it too)."""
+    handle = _corvtest.WindowHandle(window)
+    corv.WindowCls(window, "black")
+    corv.WindowUpdate(window)
+    time.sleep(0.05)
+    corv.WindowDrawRectangle(window, 0, 0, 100, 100, "red", False)
+    _corvtest.WaitIdle()
+    before = _corvtest.WindowPixel(handle, 50, 50)
+    corv.WindowUpdate(window)
+    return before == (255, 0, 0), _corvtest.WindowPixel(handle, 50, 50) == (255, 0, 0)
+
+
+def update_modes():
+    real_time = new_window("set bool")
+    corv.WindowSetBool(real_time, 0, True)
+    return [shown_before_update(window) for window in
+            (new_window("plain"), new_window("realtime", realtime=True),
+             new_window("noautoupdate", noautoupdate=True), real_time)]
+
+
+def no_close_window():
+    """A noclose window after a press of its close button; the size of a window asked 0 x -5."""
+    window = new_window("noclose", noclose=True)
+    _corvtest.PressClose(window)
+    _corvtest.WaitIdle()
+    return (corv.WindowClosing(window), corv.WindowCloseButtonPressed(window),
+            _corvtest.WindowState(window)["visible"],
+            corv.WindowGetWindowSize(corv.NewWindow("none", width=0, height=-5, hidden=True)))
+
+
+def text_settings():
+    """WindowSetWriteIndent moves the cursor on its line; WindowGetWindowWidth's outer needs True."""
+    window = new_window("text settings")
+    corv.WindowSetWritePos(window, 50, 30)
+    corv.WindowSetWriteIndent(window, 20)
+    moved = _corvtest.WindowState(window)["cursor"]
+    corv.WindowWriteln(window, "line")
+    return (moved, _corvtest.WindowState(window)["cursor"][0], corv.WindowGetWindowWidth(window, 1),
+            corv.WindowGetWindowWidth(window, True) > 320)
+
+
+def gradient_colour_texts():
+    """The top and bottom of a red rectangle with gradientcolor= a name and a tuple."""
+    seen = []
+    for second in ("blue", (0, 0, 255)):
+        window = black_window(width=200, height=200)
+        corv.WindowDrawRectangle(window, 0, 0, 200, 200, "red", False, gradientcolor=second)
+        seen.append((drawn_at(window, 100, 2)[2] > 200, drawn_at(window, 100, 197)[2] > 200))
+    return seen
+
+
+MAXIMIZE_AGAIN = """
+import time
+def pick(window, letter, tries=15):
+    # The system-menu button left of the strip over the client area, then the item's letter.
+    size = corv.WindowGetWindowSize(window)
+    hwnd = _corvtest.WindowHandle(window)
+    _corvtest.XFlush(hwnd)
+    _corvtest.XClick(*_corvtest.XClientPoint(hwnd, 8, -10))
+    for _ in range(tries):  # a letter pressed before the menu is up goes to the window: again
+        time.sleep(0.2)
+        _corvtest.XPressKey(letter)
+        if corv.WindowGetWindowSize(window) != size:
+            break
+    _corvtest.XPressKey("Escape")
+    time.sleep(0.3)  # the new size may come in more than one step
+    return corv.WindowGetWindowSize(window)
+seen = []
+for keywords in ({}, {"resizeok": True}):
+    window = corv.NewWindow("max", maximize=True, width=300, height=200, **keywords)
+    _corvtest.XFlush(_corvtest.WindowHandle(window))
+    maximized = corv.WindowGetWindowSize(window)
+    restored = pick(window, "r")
+    seen.append((restored[0] < 400, pick(window, "x") == maximized))
+plain = corv.NewWindow("plain", width=300, height=200)
+seen.append(pick(plain, "x", tries=5))
+print(seen)
+"""
+
+
 CLAIMS = [
     ("a bare name is the toolkit's colour", lambda: corv.GetColor("purple"), [255, 0, 255]),
     ("ZalColor: gives the web colour", lambda: corv.GetColor("ZalColor:Purple"), [128, 0, 128]),
@@ -1925,6 +2338,46 @@ CLAIMS = [
      mouse_answers, (([70, 80], True), [[20, 20], [60, 20]], (1, False), [True, False, True, False, True, True, True])),
     ("a region's autodraw= and an every-entry style become the look of later entries of every region",
      lambda: in_own_program(REGION_LOOKS), "(True, [(0, 170, 170), (255, 0, 0)], (0, 255, 0), False)"),
+    # Conventions, Windows and text, Shapes and lines
+    ("every signature can be called with only the arguments it shows as required", signature_calls,
+     str(OTHER_FAMILIES_TO_CORRECT)),
+    ("the one-argument calls raise TypeError for another count; SliderSetPos and _ButtonGroupGetText name "
+     "an unrelated unpacking; four window calls raise IndexError given nothing", calls_without_arguments,
+     ([], [("TypeError", "kelfibonacci_init expected at least 1 argument, got 0")] * 2, {"IndexError"})),
+    ("slider, CopyBitmap and _ButtonGroupGetCheckedText calls answer for a wrong id without raising",
+     ids_answered_without_raising, (0, False, False, 0, "<empty button text>")),
+    ("a window that is gone: WindowClosing False, size [0, 0], its controls False, creators 0", gone_window,
+     (False, [0, 0], False, 0, True)),
+    ("numpy ints are skipped with a warning by width= and at=, taken by pensize=, read as no number for a kind",
+     numpy_ints_in_keywords_and_kinds, (1, 1200, 1, 9, (0, 0, 0))),
+    ("dialogs read a title and a default from keywords, not from opts= text", dialog_settings_from_opts,
+     ["Info Window Dialog", "Window Dialog", 0, "Mine", 4]),
+    ("headless, the calls that wait for the user wait for ever; ExitButton returns",
+     lambda: in_own_program(HEADLESS_WAITS), "[True, True, True] 0"),
+    ("the drawing transforms leave text where it is; angle= turns it", text_and_transforms, (True, True)),
+    ("text written with angle= or opacity= reads no markup and leaves the cursor", markup_with_angle_or_opacity,
+     (True, False, False, (20, 40))),
+    ("a line written at the top moves down by the default height; a new line in one call or one pixel "
+     "lower does not", writeln_heights, (True, True, True)),
+    ("line segments: a count above the rows raises, below 0 draws nothing; a segment takes its end row's "
+     "colour; colour rows must match; int16 points are refused", line_segments_counts_and_colours,
+     (("AttributeError", "Location Array is smaller than the specified array size ('ArraySize')."), False,
+      (0, 255, 0), "AttributeError", "AttributeError")),
+    ("a second clip is refused until WindowResetClip; a clear is clipped", clipped_clears,
+     (True, False, (0, 0, 255), (0, 0, 0), True)),
+    ("WindowCls with keep True is radial and repeats; a clear's colours repeat without keep", clears_remembered,
+     ((255, 0, 0), True, True, True, True)),
+    ("WindowClsHold reads no colour pair text and no unknown name, without a warning", cls_hold_colours,
+     (((255, 0, 0), (255, 0, 0)), (0, 255, 0), [])),
+    ("realtime=, noautoupdate= and WindowSetBool show nothing until WindowUpdate; a new window shows drawing",
+     update_modes, [(True, True), (False, True), (False, True), (False, True)]),
+    ("noclose= keeps the window and WindowClosing False; a size below 1 is not given", no_close_window,
+     (False, True, True, [1200, 800])),
+    ("WindowSetWriteIndent moves the cursor on its line; WindowGetWindowWidth's outer must be True",
+     text_settings, ((20, 30), 20, 320, True)),
+    ("gradientcolor= ignores a colour name", gradient_colour_texts, [(False, False), (False, True)]),
+    ("after a Restore the system menu maximizes a maximize= window again, with or without resizeok=",
+     lambda: on_a_display(MAXIMIZE_AGAIN), "[(True, True), (True, True), [300, 200]]"),
 ]
 
 
