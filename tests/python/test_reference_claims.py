@@ -1852,7 +1852,7 @@ def dialog_settings_from_opts():
             asked(lambda: corv.GetInteger("n?", default=4))[1]]
 
 
-HEADLESS_WAITS = """
+HEADLESS_USER_WAITS = """
 import os, threading
 window = corv.NewWindow("waits", width=200, height=100)
 still_waiting = []
@@ -2353,7 +2353,7 @@ CLAIMS = [
     ("dialogs read a title and a default from keywords, not from opts= text", dialog_settings_from_opts,
      ["Info Window Dialog", "Window Dialog", 0, "Mine", 4]),
     ("headless, the calls that wait for the user wait for ever; ExitButton returns",
-     lambda: in_own_program(HEADLESS_WAITS), "[True, True, True] 0"),
+     lambda: in_own_program(HEADLESS_USER_WAITS), "[True, True, True] 0"),
     ("the drawing transforms leave text where it is; angle= turns it", text_and_transforms, (True, True)),
     ("text written with angle= or opacity= reads no markup and leaves the cursor", markup_with_angle_or_opacity,
      (True, False, False, (20, 40))),
