@@ -1239,11 +1239,6 @@ def cls_picture():
     return inside, beside, drawn_at(window, 5, 17), result, len(said)
 
 
-def ink_box(window):
-    points = ink(window)
-    return min(x for x, _ in points), min(y for _, y in points), max(x for x, _ in points), max(y for _, y in points)
-
-
 def moved_by_transforms(draw):
     """Whether draw(window) lands elsewhere after a move to (100, 100) and a quarter turn."""
     boxes = []
