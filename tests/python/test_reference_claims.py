@@ -1761,10 +1761,6 @@ print(sorted(refused), flush=True)
 os._exit(0)
 """
 
-# Entries of other families that still show an argument the call requires as optional.
-OTHER_FAMILIES_TO_CORRECT = ["InputBoxSetRange"]
-
-
 def signature_calls():
     reference = os.path.join(ROOT, "docs", "python.md")
     return in_own_program(f"REFERENCE = {reference!r}\n" + SIGNATURE_CALLS)
@@ -2334,8 +2330,7 @@ CLAIMS = [
     ("a region's autodraw= and an every-entry style become the look of later entries of every region",
      lambda: in_own_program(REGION_LOOKS), "(True, [(0, 170, 170), (255, 0, 0)], (0, 255, 0), False)"),
     # Conventions, Windows and text, Shapes and lines
-    ("every signature can be called with only the arguments it shows as required", signature_calls,
-     str(OTHER_FAMILIES_TO_CORRECT)),
+    ("every signature can be called with only the arguments it shows as required", signature_calls, "[]"),
     ("the one-argument calls raise TypeError for another count; SliderSetPos and _ButtonGroupGetText name "
      "an unrelated unpacking; four window calls raise IndexError given nothing", calls_without_arguments,
      ([], [("TypeError", "kelfibonacci_init expected at least 1 argument, got 0")] * 2, {"IndexError"})),
