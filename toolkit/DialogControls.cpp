@@ -198,6 +198,12 @@ bool CDialogEditBox::Create(CWindow& dialog, int32_t width, HFONT font, const ch
         return false;
     }
     if (font != nullptr) m_box->SetFont(font);
+    if (rules.kind == 2) {
+        // The range options put a box in integer mode; a floating-point box compares the typed
+        // value with its bounds as floating-point numbers (2.1 is below 2.5) and names them so.
+        if (Usable(rules.hasMin, rules.min)) m_box->SetMinf(rules.min);
+        if (Usable(rules.hasMax, rules.max)) m_box->SetMaxf(rules.max);
+    }
     m_dialog = dialog.GetWindowHandle();
     return true;
 }

@@ -48,22 +48,31 @@ LRESULT SendWide(HWND window, UINT message, const char* text) {
 
 // Every line as an item, in one visit to the control's thread: a send per item from another thread
 // is a thread round trip each, which made a list of 10,000 items take over a second to fill.
-void SendLines(ControlRecord& record, HWND window, UINT message, const std::vector<TextItem>& lines) {
+// Returns the place in the box of the last marked line (-1 when no line is marked): the box may
+// hold items already, so the line's place in the added text is not the item's place in the box.
+int32_t SendLines(ControlRecord& record, HWND window, UINT message, const std::vector<TextItem>& lines) {
     struct Batch {
         HWND window;
         UINT message;
         std::vector<std::wstring> texts;
-    } batch{window, message, {}};
+        int32_t markedLine;
+        int32_t markedPlace;
+    } batch{window, message, {}, LastMarked(lines), -1};
     batch.texts.reserve(lines.size());
     for (const TextItem& item : lines) batch.texts.push_back(Platform::Utf8ToWide(item.text.GetText()));
     RunOnControlThread(
         record,
         [](void* data) {
             auto* b = static_cast<Batch*>(data);
-            for (const std::wstring& text : b->texts)
-                SendMessageW(b->window, b->message, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            for (size_t i = 0; i < b->texts.size(); ++i) {
+                const LRESULT place =
+                    SendMessageW(b->window, b->message, 0, reinterpret_cast<LPARAM>(b->texts[i].c_str()));
+                if (static_cast<int32_t>(i) == b->markedLine && place >= 0)
+                    b->markedPlace = static_cast<int32_t>(place);
+            }
         },
         &batch);
+    return batch.markedPlace;
 }
 
 bool RepaintWindow(HWND window, bool erase) {
@@ -121,8 +130,8 @@ bool CListBox::AddString(const char* text) {
 bool CListBox::AddItem(const char* items) {
     if (!m_binding.Usable() || items == nullptr || *items == 0) return false;
     const std::vector<TextItem> lines = ItemsOf(items);
-    if (IsValid()) SendLines(*m_binding.Record(), m_window, LB_ADDSTRING, lines);
-    const int32_t marked = LastMarked(lines);
+    if (!IsValid()) return true;
+    const int32_t marked = SendLines(*m_binding.Record(), m_window, LB_ADDSTRING, lines);
     if (marked >= 0 && IsValid()) SendMessageW(m_window, LB_SETCURSEL, static_cast<WPARAM>(marked), 0);
     return true;
 }
@@ -202,14 +211,12 @@ bool CComboBox::AddItem(const char* items) {
     if (!m_binding.Usable() || items == nullptr || *items == 0) return false;
     const std::vector<TextItem> lines = ItemsOf(items);
     if (lines.empty()) return false;
-    if (IsValid()) {
-        // As AddString: the first item of a box without a cue banner becomes its selection.
-        const bool wasEmpty = GetNumItems() == 0;
-        SendLines(*m_binding.Record(), m_window, CB_ADDSTRING, lines);
-        if (wasEmpty && GetNumItems() > 0 && m_binding.Record()->ctl.text.GetWideTextOrNull() == nullptr)
-            SetSelection(0);
-    }
-    const int32_t marked = LastMarked(lines);
+    if (!IsValid()) return true;
+    // As AddString: the first item of a box without a cue banner becomes its selection.
+    const bool wasEmpty = GetNumItems() == 0;
+    const int32_t marked = SendLines(*m_binding.Record(), m_window, CB_ADDSTRING, lines);
+    if (wasEmpty && GetNumItems() > 0 && m_binding.Record()->ctl.text.GetWideTextOrNull() == nullptr)
+        SetSelection(0);
     if (marked >= 0) SetSelection(marked);
     return true;
 }

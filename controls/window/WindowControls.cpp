@@ -1,6 +1,7 @@
 // The controls a window creates: buttons, check boxes, combo and list boxes, input boxes, sliders and
 // text widgets, each created by the engine from the translated keywords and bound to its toolkit
 // handle; the window's group facet; the default button.
+#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -172,6 +173,29 @@ CListBox* CWindow::NewListBox(int32_t x, int32_t y, int32_t width, int32_t heigh
 
 namespace {
 
+// A bound carried in single precision, as the decimal it was written as: the shortest decimal that
+// reads back as the same float (0.1, where the float itself is a little above 0.1 and would refuse
+// 0.1 typed at the minimum).
+double WrittenValue(float value) {
+    char digits[64];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    double result = value;
+    if (written.ec == std::errc()) std::from_chars(digits, written.ptr, result);
+    return result;
+}
+
+// A range given only in floating-point keywords makes the box compare floating-point values: the
+// creation options put it in integer mode, where 7.9 passes a maximum of 7.5. A range pair replaces
+// the two single bounds; a bound that is no number limits nothing.
+void UseFloatRange(CEditBox& box, const kwTable& table) {
+    if (table[kwId::Range] || table[kwId::MinValue] || table[kwId::MaxValue]) return;
+    const auto* range = table.Get<kwValue::FloatPair>(kwId::RangeF);
+    const float* min = range != nullptr ? &range->x : table.Get<float>(kwId::MinValueF);
+    const float* max = range != nullptr ? &range->y : table.Get<float>(kwId::MaxValueF);
+    if (min != nullptr && !std::isnan(*min)) box.SetMinf(WrittenValue(*min));
+    if (max != nullptr && !std::isnan(*max)) box.SetMaxf(WrittenValue(*max));
+}
+
 // 3 right by default; when several are given, bottom wins over top, top over right, right over
 // left.
 int32_t LabelPlacement(const kwTable& table) {
@@ -219,6 +243,7 @@ CEditBox* CWindow::NewInputBox(CEditBox* existing, int32_t x, int32_t y, int32_t
     box->Attach(id, this, m_engine);
     // A new object the engine refused is still handed back, unattached; the caller frees it.
     made.release();
+    UseFloatRange(*box, table);
     if (text != nullptr && *text != 0) box->SetText(text);
     // The arrows of a hidden box wait for the box's Show.
     const bool hidden = TrueIn(table, kwId::Hidden);

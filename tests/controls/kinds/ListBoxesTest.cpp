@@ -67,6 +67,35 @@ TEST_F(ListBoxes, ItemMarkersSelectTheLastMarkedLineAndOtherBracketsStay) {
     EXPECT_EQ(combo->GetNumItems(), 0);
 }
 
+// Items added to a box that already holds a..e: a marked line is selected by its place in the box,
+// not by its place in the added text ("g[1]" is item 6, not 1).
+TEST_F(ListBoxes, AMarkedLineAddedToAFilledBoxIsSelectedByItsPlaceInTheBox) {
+    struct Case {
+        const char* added;
+        int listSelection;
+        int comboSelection;
+    } cases[] = {
+        {"f\ng[1]\nh", 6, 6},
+        {"f [1]\ng\nh [checked]", 7, 7},
+        {"\n\nf\n\ng [t]\n", 6, 6},  // empty lines take no place
+        {"f\ng", -1, 0},             // no marker: the selection stays
+    };
+    const char* filled = "a\nb\nc\nd\ne";
+    for (const Case& c : cases) {
+        CListBox* list = window->NewListBox(20, 20, 150, 100, filled, kwNone);
+        ASSERT_NE(list, nullptr);
+        EXPECT_TRUE(list->AddItem(c.added));
+        EXPECT_EQ(SendMessageW(list->GetWindowHandle(), LB_GETCURSEL, 0, 0), c.listSelection) << c.added;
+        delete list;
+        CComboBox* combo = window->NewComboBox(200, 20, 150, filled, kwNone);
+        ASSERT_NE(combo, nullptr);
+        EXPECT_TRUE(combo->AddItem(c.added));
+        EXPECT_EQ(combo->GetSelection(), c.comboSelection) << c.added;
+        EXPECT_EQ(SendMessageW(combo->GetWindowHandle(), CB_GETCURSEL, 0, 0), c.comboSelection) << c.added;
+        delete combo;
+    }
+}
+
 TEST_F(ListBoxes, ADoubleClickChoosesAnItemOnceASingleClickOnlySelects) {
     CListBox* list = window->NewListBox(20, 20, 150, 120, "Alpha\nBeta\nGamma", kwNone);
     ASSERT_NE(list, nullptr);
