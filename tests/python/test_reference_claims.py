@@ -2046,6 +2046,31 @@ print(seen)
 """
 
 
+# ---- Input box bounds and marked items ----
+
+def input_box_range_keyword():
+    """Return on 7.9 and on 5.5 in boxes made with range=(2.5, 7.5) and range=(1, 9): the boxes shown,
+    and what InputBoxGetFloat reads from each text."""
+    results = []
+    for text, bounds in (("7.9", (2.5, 7.5)), ("5.5", (2.5, 7.5)), ("12", (1, 9)), ("5.5", (1, 9))):
+        box = corv.WindowNewInputBox(black_window(), 10, 10, 100, 0, text, range=bounds)
+        focus(box)
+        _corvtest.ResetMessageBoxes()
+        _corvtest.PressKey(VK_RETURN)
+        _corvtest.WaitIdle()
+        shown = [title for title, *_ in _corvtest.MessageBoxes()]
+        _corvtest.ResetMessageBoxes()
+        results.append((shown, corv.InputBoxGetFloat(box)))
+    return results
+
+
+def marked_items_added():
+    """The selection after adding "f\ng[1]\nh" to a combo box holding a..e."""
+    combo = corv.WindowNewCombobox(new_window("marked"), 10, 10, "a\nb\nc\nd\ne")
+    corv.ComboboxAddItem(combo, "f\ng[1]\nh")
+    return corv.ComboboxGetSelection(combo)
+
+
 CLAIMS = [
     ("a bare name is the toolkit's colour", lambda: corv.GetColor("purple"), [255, 0, 255]),
     ("ZalColor: gives the web colour", lambda: corv.GetColor("ZalColor:Purple"), [128, 0, 128]),
@@ -2368,6 +2393,11 @@ CLAIMS = [
     ("gradientcolor= ignores a colour name", gradient_colour_texts, [(False, False), (False, True)]),
     ("after a Restore the system menu maximizes a maximize= window again, with or without resizeok=",
      lambda: on_a_display(MAXIMIZE_AGAIN), "[(True, True), (True, True), [300, 200]]"),
+    # Input box bounds and marked items
+    ("an input box's range= compares float bounds as floats; a number outside the range reads 0",
+     input_box_range_keyword,
+     [(["Value out of Range"], 0.0), ([], 5.5), (["Value out of Range"], 0.0), ([], 5.5)]),
+    ("an item marked [1] in added lines is selected by its place in the box", marked_items_added, 6),
 ]
 
 
