@@ -9,6 +9,13 @@ times batches of calls; it reports the median cost of a call over the batches up
 registration, the run's own reference, and over those up to the 40,000th. Goal: the 40,000th
 registration costs at most 1.5 x the first ones. Image views are opened (and closed) 50 times
 before and after 40,000 bitmaps.
+
+An event wait with a dev slider bound to a list brings the list up to date before and after it
+waits, looking at the bound sliders only. It is timed in two interpreters at once, one among no
+other objects (the run's reference) and one among 40,000 bitmaps, in turns of SPELL rounds each,
+so that both meet the same load of the machine; each reports its least cost of a round over
+batches (what other programs take only ever adds to a round, which hands over between threads).
+Goal: among 40,000 objects at most 1.5 x among none.
 """
 
 import os
@@ -24,6 +31,8 @@ import bench_module  # noqa: E402,F401  (puts the build's module folder on sys.p
 OBJECTS = 40_000
 BATCH = 10
 SPAN = 500  # the calls of each mark: the first 500, and the 500 up to the 40,000th
+SPELL = 200  # the rounds of each turn of an event-wait timing
+TURNS = 15
 
 
 def batch_costs_us(call, batches):
@@ -55,7 +64,61 @@ def view_opens_us(array, count=50):
     return statistics.median(costs)
 
 
-def series(kind):
+def wait_rounds_us(hwnd, rounds):
+    """Least cost (µs) over batches of BATCH rounds of one round: a click injected on the window and
+    GetEvent taking it, with the bound list brought up to date before and after the wait."""
+    import _corvtest
+    import _pycorv
+
+    def round_(_):
+        _corvtest.Click(hwnd, 5, 5)
+        _pycorv.GetEvent()
+    return min(batch_costs_us(round_, rounds // BATCH))
+
+
+def slider_wait_turns(objects):
+    """In a child: a window and a dev slider bound to a list among `objects` bitmaps; a turn of SPELL
+    rounds for each line read, its figure written back. The lines each wait prints for the bound list
+    go to /dev/null."""
+    import _corvtest
+    import _pycorv
+    figures = os.fdopen(os.dup(1), "w")
+    os.dup2(os.open(os.devnull, os.O_WRONLY), 1)
+    hwnd = _corvtest.WindowHandle(_pycorv.NewWindow("bench wait", width=200, height=150))
+    _pycorv.DevSlider("bound", range=(0, 100), posvalue=[0.0])
+    for _ in range(objects):
+        _pycorv.CreateBitmap(16, 16)
+    _corvtest.WaitIdle()
+    wait_rounds_us(hwnd, SPELL)  # warm-up
+    print("ready", file=figures, flush=True)
+    for _ in sys.stdin:
+        print(f"{wait_rounds_us(hwnd, SPELL):.3f}", file=figures, flush=True)
+
+
+def slider_wait_figures():
+    """(among none, among OBJECTS): the least of each child's turns, the turns taken alternately."""
+    children = [subprocess.Popen([sys.executable, os.path.abspath(__file__), bench_module.BUILD_DIR,
+                                  "slider wait", str(objects)], stdin=subprocess.PIPE,
+                                 stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+                for objects in (0, OBJECTS)]
+    for child in children:
+        assert child.stdout.readline().strip() == "ready"
+    turns = [[], []]
+    for turn in range(TURNS):
+        for which in ((0, 1) if turn % 2 == 0 else (1, 0)):  # each goes first as often
+            children[which].stdin.write("go\n")
+            children[which].stdin.flush()
+            turns[which].append(float(children[which].stdout.readline()))
+    for child in children:
+        child.stdin.close()
+        child.wait()
+    return min(turns[0]), min(turns[1])
+
+
+def series(kind, objects=None):
+    if kind == "slider wait":
+        slider_wait_turns(int(objects))
+        return
     import numpy as np
 
     import _corvtest
@@ -89,10 +152,15 @@ def main():
     row("CreateBitmap(16, 16)", *figures["bitmaps"][:2])
     print("  image view of a 64 x 64 array opened (median of 50, before and after the bitmaps):")
     row("ImgView(array)", *figures["bitmaps"][2:])
+    print(f"Event wait with a dev slider bound to a list among none and among {OBJECTS:,} bitmaps "
+          f"(least over batches of {BATCH} rounds; goal: among {OBJECTS:,} <= 1.5 x among none):")
+    none, many = slider_wait_figures()
+    print(f"  {'click injected, GetEvent taking it':44s} none  {none:8.2f} µs   40,000   {many:8.2f} µs   "
+          f"ratio {many / none:5.2f}")
 
 
 if __name__ == "__main__":
     if len(sys.argv) > 2:
-        series(sys.argv[-1])
+        series(*sys.argv[2:])
     else:
         main()

@@ -4,6 +4,5 @@ namespace Corv {
 
 std::atomic<const char*> CurrentFunctionName{nullptr};
 std::atomic<bool> CanceledFlag{false};
-std::atomic<int> BoundSliderCount{0};
 
 }  // namespace Corv

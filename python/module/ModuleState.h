@@ -25,7 +25,5 @@ inline const char* CurrentFunctionNameText() {
 
 // The result of the last dialog or file request that can be cancelled; read by Canceled().
 extern std::atomic<bool> CanceledFlag;
-// The number of dev-window sliders whose position is bound to a Python list; read by GetEvent.
-extern std::atomic<int> BoundSliderCount;
 
 }  // namespace Corv

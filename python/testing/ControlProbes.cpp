@@ -17,7 +17,7 @@
 #include "platform/testing/TestDriver.h"
 #include "platform/win32.h"
 #include "python/methods/SliderRecord.h"
-#include "python/module/ModuleState.h"
+#include "python/module/BoundSliders.h"
 #include "python/module/ObjectRegistry.h"
 #include "python/testing/CorvTest.h"
 #include "toolkit/Corvane.h"
@@ -93,8 +93,7 @@ PyObject* BindSliderList(PyObject*, PyObject* args) {
     if (record == nullptr) Py_RETURN_FALSE;
     Py_INCREF(list);
     Py_XSETREF(record->posValue, list);
-    if (record->execCount == 0) BoundSliderCount.fetch_add(1);
-    record->execCount = 1;
+    SetSliderBound(*record, true);
     Py_RETURN_TRUE;
 }
 
@@ -104,8 +103,7 @@ PyObject* UnbindSliderList(PyObject*, PyObject* id) {
     auto* record = Find<CorvPycorv::stSliderClass_t>(id, ObjectKind::Slider);
     if (record == nullptr) Py_RETURN_FALSE;
     Py_CLEAR(record->posValue);
-    if (record->execCount != 0) BoundSliderCount.fetch_sub(1);
-    record->execCount = 0;
+    SetSliderBound(*record, false);
     record->pending = false;
     Py_RETURN_TRUE;
 }

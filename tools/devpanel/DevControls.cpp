@@ -323,6 +323,13 @@ bool CDevControls::AllowAutoClose(bool allow) {
     return true;
 }
 
+// A close stops the program's close waits and ends its event wait, so a program waiting for the
+// user to be done with the panel sees it closed.
+void CDevControls::WakeWaits() {
+    CCorvane::RequestCloseWaitStop();
+    if (m_parent != nullptr) m_parent->WakeEventLoop();
+}
+
 // Closed by the mark: the window goes only once the event loop has no primary window left (or the
 // panel closes itself automatically); the program's wait wakes in every case.
 void CDevControls::MarkClosed() {
@@ -332,6 +339,24 @@ void CDevControls::MarkClosed() {
         CCorvane::RequestCloseWaitStop();
     }
     if (m_parent != nullptr) m_parent->WakeEventLoop();
+}
+
+// Closed as by the close button: closed, and the window hidden (never destroyed: the panel and its
+// controls stay, and showing it again opens it).
+void CDevControls::CloseAndHide() {
+    m_closed = m_closedLatch = true;
+    m_window->Hide(true);
+}
+
+// Alt+F4 and the window manager's close reach the panel as the close message. It closes the panel
+// as its close button does and takes the message over: the engine's own handling would only hide
+// the window, and a program waiting for the user to close its panel would wait for ever on a panel
+// that is gone from the screen yet reads as open.
+int CDevControls::CDevWinHandler::OnClose() {
+    if (panel == nullptr || !panel->HasWindow()) return kHandlerNormal;
+    panel->CloseAndHide();
+    panel->WakeWaits();
+    return kHandlerHandled;
 }
 
 int CDevControls::CDevWinHandler::OnNcLButtonDown(int screenX, int screenY) {
@@ -345,10 +370,7 @@ int CDevControls::CDevWinHandler::OnNcLButtonDown(int screenX, int screenY) {
 
 int CDevControls::CDevWinHandler::OnEvent() {
     if (panel == nullptr || !panel->HasWindow()) return kHandlerNormal;
-    if (panel->m_closeButton != nullptr && panel->m_closeButton->Pressed(true)) {
-        panel->m_closed = panel->m_closedLatch = true;
-        panel->m_window->Hide(true);
-    }
+    if (panel->m_closeButton != nullptr && panel->m_closeButton->Pressed(true)) panel->CloseAndHide();
     return kHandlerNormal;
 }
 

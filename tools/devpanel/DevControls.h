@@ -80,11 +80,13 @@ public:
     static constexpr int32_t kMaxLayoutY = 32767;
     static constexpr int32_t kBarColour[3] = {14, 101, 198};
 
-    // The panel window's primary handler: close-mark hits, the close button, the event loop's
-    // last-window broadcast. Runs on the GUI thread.
+    // The panel window's primary handler: close-mark hits, the close message (Alt+F4, the window
+    // manager's close), the close button, the event loop's last-window broadcast. Runs on the GUI
+    // thread.
     class CDevWinHandler final : public CWindowHandler {
     public:
         void Init(void*) override {}
+        int OnClose() override;
         int OnNcLButtonDown(int screenX, int screenY) override;
         int OnEvent() override;
         int OnBroadcast(int value) override;
@@ -190,6 +192,8 @@ private:
     void UpdateLayout();
     void RaiseUnlessOnTop();
     void MarkClosed();
+    void CloseAndHide();
+    void WakeWaits();
     // Sets and draws the close mark on a top-level panel that does not show it yet.
     void ShowMarkOnce(bool update);
     void HideMarkAndButton();

@@ -6,9 +6,9 @@
 #include "controls/kinds/Button.h"
 #include "controls/kinds/Slider.h"
 #include "python/methods/devcontrols/DevArguments.h"
+#include "python/module/BoundSliders.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/InterpreterLock.h"
-#include "python/module/ModuleState.h"
 #include "python/module/OptionText.h"
 #include "tools/devpanel/DevControls.h"
 #include "window/TextWidget.h"
@@ -62,10 +62,7 @@ void BindPosValue(stSliderClass_t& record, const char* key, PyObject* value) {
     }
     if (unbind) {
         Report(kDebugTrace, "PosValue: None Type Found");
-        if (held) {
-            --record.execCount;
-            BoundSliderCount.fetch_sub(1);
-        }
+        if (held) SetSliderBound(record, false);
         return;
     }
     Report(kDebugTrace, "PosValue: Value Found");
@@ -78,8 +75,7 @@ void BindPosValue(stSliderClass_t& record, const char* key, PyObject* value) {
     record.posValue = value;
     if (!held) {
         Report(kDebugTrace, "PosValue: increasing exec count");
-        ++record.execCount;
-        BoundSliderCount.fetch_add(1);
+        SetSliderBound(record, true);
     }
 }
 

@@ -15,11 +15,11 @@
 #include "controls/kinds/Slider.h"
 #include "engine/host/EngineCore.h"
 #include "python/methods/SliderRecord.h"
+#include "python/module/BoundSliders.h"
 #include "python/module/CallFrame.h"
 #include "python/module/DispatchCall.h"
 #include "python/module/InterpreterLock.h"
 #include "python/module/MethodFamilies.h"
-#include "python/module/ModuleState.h"
 #include "python/module/ObjectRegistry.h"
 #include "toolkit/Corvane.h"
 #include "window/Window.h"
@@ -39,7 +39,8 @@ void PrintLine(const char* text) {
 }
 
 // Item 0 of the bound list gets the slider's position when it moved, or when a write is pending.
-// A bound object that is not a non-empty list gets nothing.
+// A bound object that is not a non-empty list gets nothing. The interpreter lock goes while the
+// slider is asked, so the binding is read again after: another thread may have changed it.
 void RefreshBoundSlider(stSliderClass_t& record) {
     if (record.execCount == 0) return;
     PrintLine("Found active count in slider exec\n");
@@ -49,25 +50,26 @@ void RefreshBoundSlider(stSliderClass_t& record) {
         if (!record.pending) return;
         position = Unlocked([&] { return record.slider->GetPos(); });
     }
-    if (!PyList_Check(record.posValue) || PyList_GET_SIZE(record.posValue) == 0) return;
+    PyObject* list = record.posValue;
+    if (list == nullptr || !PyList_Check(list) || PyList_GET_SIZE(list) == 0) return;
     PyObject* value = PyFloat_FromDouble(*position);
     if (value == nullptr) {
         PyErr_Clear();
         return;
     }
     PrintLine("Setting slider position\n");
-    PyList_SetItem(record.posValue, 0, value);
+    PyList_SetItem(list, 0, value);
     record.pending = false;
 }
 
-// Every bound list brought up to date. The event flag is neither read nor cleared: the wait that
-// follows (or just ended) owns it, so a pending event still ends that wait at once.
+// Every bound list brought up to date; only the bound sliders are looked at. The event flag is
+// neither read nor cleared: the wait that follows (or just ended) owns it, so a pending event still
+// ends that wait at once.
 void RefreshBoundSliders() {
-    if (BoundSliderCount.load() <= 0) return;
+    if (BoundSliderCount() <= 0) return;
     std::printf("Looking for exec event -- num controls = %d\n", RegistryIdCounter());
     std::fflush(stdout);
-    ForEachRegisteredObject(static_cast<int>(ObjectKind::Slider),
-                            [](void* object) { RefreshBoundSlider(*static_cast<stSliderClass_t*>(object)); });
+    ForEachBoundSlider(RefreshBoundSlider);
 }
 
 // The entries without dispatch: no name is recorded and the arguments are ignored.

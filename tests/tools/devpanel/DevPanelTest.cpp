@@ -1,6 +1,7 @@
 // The panel itself: its window in both modes, the column and pads, growing with its controls, the
 // title bar and close mark as drawn, closing by the mark and by the close button, backgrounds, and
 // the panel's part in ending the program's event loop.
+#include <atomic>
 #include <set>
 #include <string>
 #include <thread>
@@ -217,6 +218,56 @@ TEST_F(DevPanelTest, CloseButtonIsAddedOnceAndClosesThePanel) {
     EXPECT_TRUE(panel->WindowClosed(false));
     EXPECT_TRUE(panel->Closed());
     EXPECT_FALSE(panel->GetWindow()->isVisible());
+}
+
+// A program that waits for the user to be done with its panel: Alt+F4 on the panel, or a close
+// message from elsewhere (the window manager's), closes it as its Close button does, with a program
+// window open (the close mark alone would leave the panel up then): the panel reads as closed,
+// goes from the screen (not destroyed), and the waiting loop wakes and ends. Shown again, it is open.
+TEST_F(DevPanelTest, AltF4AndTheCloseMessageCloseThePanelAsItsCloseButtonDoes) {
+    Window();
+    const struct {
+        const char* title;
+        void (*close)(HWND);
+    } cases[] = {
+        {"Keys",
+         [](HWND hwnd) {
+             SetForegroundWindow(hwnd);
+             CTestDriver::WaitIdle();
+             CTestDriver::KeyDown(VK_MENU);
+             CTestDriver::PressKey(VK_F1 + 3);  // F4
+             CTestDriver::KeyUp(VK_MENU);
+         }},
+        {"Message", [](HWND hwnd) { PostMessageW(hwnd, WM_CLOSE, 0, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        CDevControls* panel = Panel(c.title);
+        panel->AddButton("Work");
+        CTestDriver::WaitIdle();
+        const HWND hwnd = panel->GetWindow()->GetWindowHandle();
+        std::atomic<bool> stop{false}, ended{false};
+        // The plain wait: the program-wide "a primary window was seen" mark that the full wait sets
+        // would end the event loops of later tests.
+        std::thread loop([&] {
+            while (!stop.load() && !panel->WindowClosed(false)) CCorvane::GetEvent(false);
+            ended = true;
+        });
+        Sleep(50);  // the loop is in its wait
+        EXPECT_FALSE(ended.load());
+        c.close(hwnd);
+        for (int i = 0; i < 300 && !ended.load(); ++i) Sleep(10);
+        EXPECT_TRUE(ended.load()) << "the waiting loop never saw the panel closed";
+        stop = true;
+        if (!ended.load()) CCorvane::RaiseMainEvent();
+        loop.join();
+        CTestDriver::WaitIdle();
+        EXPECT_TRUE(panel->Closed());
+        EXPECT_FALSE(panel->GetWindow()->isVisible());
+        EXPECT_TRUE(IsWindow(hwnd));
+        EXPECT_TRUE(panel->Show(true));
+        EXPECT_FALSE(panel->WindowClosed(false));
+    }
 }
 
 TEST_F(DevPanelTest, BackgroundSettersAndTheBarsRoom) {
