@@ -2071,6 +2071,42 @@ def marked_items_added():
     return corv.ComboboxGetSelection(combo)
 
 
+# ---- Programs from the reference ----
+
+def canvas_corners():
+    """Where the canvas of a window made at (100, 100) starts on the screen: plain, with a menu bar,
+    with a sizing frame, without a border."""
+    corners = []
+    for menu, keywords in ((False, {}), (True, {}), (False, {"resizeok": True}), (False, {"noborder": True})):
+        window = corv.NewWindow("placed", width=300, height=200, at=(100, 100), **keywords)
+        if menu:
+            corv.WindowCreateMenuString(window, "&File[&Open]")
+        button = corv.WindowNewButton(window, "B", 0, 0)
+        corners.append(_corvtest.HandleRect(_corvtest.ControlHandle(button))[:2])
+    return corners
+
+
+MENU_ITEM_LETTERS = """
+import time
+window = corv.NewWindow("menu", width=300, height=200)
+corv.WindowCreateMenuString(window, "&Tools[Alpha,B&ox,Beta],&Edit[Cut]")
+hwnd = _corvtest.WindowHandle(window)
+_corvtest.XFlush(hwnd)
+_corvtest.XClick(*_corvtest.XClientPoint(hwnd, 150, 100))
+picked = []
+for letter in ("o", "a"):
+    _corvtest.XPressKey("F10")
+    time.sleep(0.3)
+    _corvtest.XPressKey(letter)
+    for _ in range(40):
+        if corv.WindowMenuItemSelected(window):
+            break
+        time.sleep(0.05)
+    picked.append(corv.WindowGetSelectedMenuItem(window))
+print(picked)
+"""
+
+
 CLAIMS = [
     ("a bare name is the toolkit's colour", lambda: corv.GetColor("purple"), [255, 0, 255]),
     ("ZalColor: gives the web colour", lambda: corv.GetColor("ZalColor:Purple"), [128, 0, 128]),
@@ -2398,6 +2434,10 @@ CLAIMS = [
      input_box_range_keyword,
      [(["Value out of Range"], 0.0), ([], 5.5), (["Value out of Range"], 0.0), ([], 5.5)]),
     ("an item marked [1] in added lines is selected by its place in the box", marked_items_added, 6),
+    ("the canvas starts 5 pixels further with resizeok=True, 20 lower with a menu bar, at the corner "
+     "with noborder=True", canvas_corners, [(103, 126), (103, 146), (108, 131), (100, 100)]),
+    ("in an open menu a letter picks the item whose mnemonic it is, else its first letter",
+     lambda: on_a_display(MENU_ITEM_LETTERS), "[5002, 5001]"),
 ]
 
 
