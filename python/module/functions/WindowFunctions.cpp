@@ -3,6 +3,7 @@
 // help window join this family when their tools exist.)
 #include "python/module/PythonApi.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -135,10 +136,12 @@ PyObject* ReadImageFileBody(PyObject** slots, PyObject* kwargs) {
         Report(kDebugInfo, "%s", kBitmapNotFoundText);
         return PyLong_FromLong(0);
     }
-    auto* owned = new CBitmap(std::move(bitmap));
+    // Freed here, pixels and all, when the registry cannot take it (MemoryError).
+    auto owned = std::make_unique<CBitmap>(std::move(bitmap));
     CCorvane::GetStaticCorvane();
-    const int id =
-        RegisterScriptControl(static_cast<int>(ObjectKind::Bitmap), owned, CCorvane::GetMainWindow(), false);
+    const int id = RegisterScriptControl(static_cast<int>(ObjectKind::Bitmap), owned.get(),
+                                         CCorvane::GetMainWindow(), false);
+    owned.release();  // the registry's now
     CanceledFlag.store(false);
     return PyLong_FromLong(id);
 }
