@@ -1,5 +1,6 @@
 """A bitmap the registry cannot take is freed with its pixels; a message box opened while the program
-ends its boxes stays off stderr on a display."""
+ends its boxes stays off stderr on a display; a window takes any size within the limit whatever
+sizes it had before."""
 
 import time
 
@@ -9,7 +10,10 @@ import _corvtest
 import _pycorv
 from process_size import rss_mb
 from test_new_window import write_png
+from windows import Image, near, new_window
 from xdisplay import x_display  # noqa: F401  (the fixture)
+
+RED = (255, 0, 0)
 
 
 # ---- A bitmap the registry cannot take ----
@@ -91,3 +95,19 @@ def test_a_box_opened_while_the_exit_ends_boxes_says_nothing_on_stderr_on_a_disp
     boxes = next(line for line in lines if line.startswith("boxes"))
     assert "('Entry Blank', " in boxes and boxes.endswith(", 1)]"), report  # closed: OK
     assert "Entry Blank" not in done.stderr, report
+
+
+# ---- Window sizes within the limit after larger ones ----
+
+def test_a_window_takes_every_size_within_the_limit_whatever_it_had_before():
+    window = new_window("sizes", width=300, height=200, bgcolor="black")
+    # Each is within 2**28 pixels; a buffer for two of them together would not be.
+    for size in [(16384, 16384), (100, 100), (32767, 10), (16384, 16384), (32767, 8192), (200, 150)]:
+        assert _pycorv.WindowSetWindowSize(window, *size, True) is True, size
+        assert _pycorv.WindowGetWindowSize(window) == list(size)
+    assert _pycorv.WindowSetWindowSize(window, 32767, 10, True) is True
+    _pycorv.WindowDrawCircle(window, 50, 5, 4, "red", False)
+    assert near(Image(window).at(50, 5), RED)
+    # A size past the limit itself is still refused.
+    assert _pycorv.WindowSetWindowSize(window, 32767, 8193, True) is False
+    assert _pycorv.WindowGetWindowSize(window) == [32767, 10]
