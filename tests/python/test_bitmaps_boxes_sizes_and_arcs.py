@@ -1,9 +1,10 @@
 """A bitmap the registry cannot take is freed with its pixels; a message box opened while the program
 ends its boxes stays off stderr on a display; a window takes any size within the limit whatever
-sizes it had before."""
+sizes it had before; the anti-aliased arc, pixel, vector and point readers take numpy scalars."""
 
 import time
 
+import numpy as np
 import pytest
 
 import _corvtest
@@ -111,3 +112,32 @@ def test_a_window_takes_every_size_within_the_limit_whatever_it_had_before():
     # A size past the limit itself is still refused.
     assert _pycorv.WindowSetWindowSize(window, 32767, 8193, True) is False
     assert _pycorv.WindowGetWindowSize(window) == [32767, 10]
+
+
+# ---- numpy scalars in the anti-aliased shapes' floating-point numbers ----
+
+DRAWINGS = {
+    "arc": lambda w, n: _pycorv.WindowDrawArc(w, n(100), n(75), n(50), n(40), n(30), n(240), "red", 3),
+    "pixel": lambda w, n: _pycorv.WindowDrawPixel(w, n(100), n(75), "red"),
+    "vector": lambda w, n: _pycorv.WindowDrawVector(w, n(20), n(20), n(170), n(120), n(6), "red"),
+    "triangle": lambda w, n: _pycorv.WindowDrawTriangle(w, (n(20), n(20)), (n(170), n(40)), (n(60), n(130)),
+                                                        "red", False),
+    "bezier": lambda w, n: _pycorv.WindowDrawBezier(w, (n(10), n(140)), (n(60), n(0)), (n(140), n(0)),
+                                                    (n(190), n(140)), "red", True),
+}
+SCALARS = [np.int64, np.int32, np.uint16, np.float32, np.float64]
+
+
+def pixels_drawn(draw):
+    window = new_window("numpy scalars", width=200, height=150, bgcolor="black")
+    draw(window)
+    return Image(window)
+
+
+@pytest.mark.parametrize("kind", SCALARS, ids=[k.__name__ for k in SCALARS])
+@pytest.mark.parametrize("name", list(DRAWINGS))
+def test_numpy_scalars_draw_what_the_same_python_numbers_draw(name, kind):
+    plain = int if issubclass(kind, np.integer) else float
+    expected = pixels_drawn(lambda w: DRAWINGS[name](w, lambda v: plain(kind(v))))
+    assert expected.count(RED) > 0
+    assert pixels_drawn(lambda w: DRAWINGS[name](w, kind)).data == expected.data
