@@ -93,7 +93,14 @@ bool NewWindowBody(PyObject** slots, PyObject* kwargs, int32_t& id) {
         ReadPlaceWords(options.Reader(), place);
     }
     ReadPlaceKeywords(table, place);
-    if (hasOptions) ReadPlaceWords(options.Reader(), place);  // the option text wins over keywords
+    if (hasOptions) {
+        // The option text wins over the keywords. It also holds the words size= and at= write for
+        // themselves, ahead of or behind the caller's own words by the order of the keywords: the
+        // caller's own words are read last, so they win whatever that order.
+        ReadPlaceWords(options.Reader(), place);
+        const CTextString written = WrittenOptText(slots, kwargs);
+        ReadPlaceWords(CCallOptions(written).Reader(), place);
+    }
     // The toolkit lets a size node win over the size it is given; a size keyword's node is restated
     // with the size weighed here, so an option object's SizeX still wins over size=(w, h).
     if (table.Has(kwId::Size) && keywords.list.count < kKeywordNodeCapacity)
