@@ -144,21 +144,32 @@ bool CDrawingSurface::ReleasePixels() {
 
 bool CDrawingSurface::Grow(int32_t width, int32_t height, BackgroundPainter painter, void* context,
                            int32_t roomHeight) {
-    const int32_t oldWidth = m_pixelWidth, oldHeight = m_pixelHeight;
     const int32_t room = std::max(height, roomHeight);
     if (painter == nullptr && width <= m_roomWidth && room <= m_roomHeight && FillNewStrips(width, height)) {
         m_pixelWidth = width;
         m_pixelHeight = height;
         return true;
     }
+    return Replace(width, height, room, painter, context, true);
+}
+
+bool CDrawingSurface::Remake(int32_t width, int32_t height, BackgroundPainter painter, void* context) {
+    return Replace(width, height, height, painter, context, false);
+}
+
+bool CDrawingSurface::Replace(int32_t width, int32_t height, int32_t room, BackgroundPainter painter,
+                              void* context, bool keep) {
     // Every pixel of the held part is written below: the old ones copied, the rest filled with the
     // brush (a painter may leave some, so its buffer comes cleared); the room past it is filled when
     // grown into.
-    EnsureBackground();
-    HBITMAP bigger = MakeSection(width, room, painter == nullptr && HasBrush());
-    if (bigger == nullptr) return false;
+    const int32_t oldWidth = keep ? m_pixelWidth : 0, oldHeight = keep ? m_pixelHeight : 0;
+    if (keep) EnsureBackground();
+    HBITMAP made = MakeSection(width, room, painter == nullptr && HasBrush());
+    if (made == nullptr) return false;
+    // The background still to be put in was for the old pixels, which are dropped.
+    if (!keep) m_fillPending.store(false, std::memory_order_relaxed);
     HDC scratchDc = CreateCompatibleDC(m_windowDc);
-    HGDIOBJ old = SelectObject(scratchDc, bigger);
+    HGDIOBJ old = SelectObject(scratchDc, made);
     // The old pixels are copied over the top-left part: with the brush only the strips right of
     // and below it need the background (a full fill would write the whole canvas twice).
     if (painter != nullptr) {
@@ -168,12 +179,12 @@ bool CDrawingSurface::Grow(int32_t width, int32_t height, BackgroundPainter pain
         if (right.left < right.right && right.top < right.bottom) FillRect(scratchDc, &right, m_brush);
         if (below.top < below.bottom) FillRect(scratchDc, &below, m_brush);
     }
-    BitBlt(scratchDc, 0, 0, oldWidth, oldHeight, m_memoryDc, 0, 0, SRCCOPY);
+    if (keep) BitBlt(scratchDc, 0, 0, oldWidth, oldHeight, m_memoryDc, 0, 0, SRCCOPY);
     SelectObject(scratchDc, old);
     DeleteDC(scratchDc);
-    SelectObject(m_memoryDc, bigger);
+    SelectObject(m_memoryDc, made);
     DeleteObject(m_backBuffer);
-    m_backBuffer = bigger;
+    m_backBuffer = made;
     m_pixelWidth = m_roomWidth = width;
     m_pixelHeight = height;
     m_roomHeight = room;

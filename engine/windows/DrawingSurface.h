@@ -65,6 +65,10 @@ public:
     // Under the drawing lock.
     bool Grow(int32_t width, int32_t height, BackgroundPainter painter = nullptr, void* context = nullptr,
               int32_t roomHeight = 0);
+    // Replaces the back buffer by one of exactly width x height pixels holding only the background
+    // (the brush, or what `painter` paints): the old pixels are dropped, so it may be smaller. False
+    // (the buffer stays) when the new one cannot be made. Under the drawing lock.
+    bool Remake(int32_t width, int32_t height, BackgroundPainter painter = nullptr, void* context = nullptr);
     // Gives the back buffer's pixels back (a window that closed): a 1 x 1 buffer takes its place
     // (in the memory DC unless a bitmap of the program's is selected there), and the buffer holds no
     // pixels (PixelWidth and PixelHeight 0) until it grows again. False, the buffer kept, without a
@@ -200,6 +204,10 @@ private:
     }
     // Puts the background in (once, whichever thread asks first; the others wait for it).
     void FillBackground() const;
+    // Grow's and Remake's new buffer of width x room pixels: the old pixels copied to its top-left
+    // when `keep`, the rest filled as they say.
+    bool Replace(int32_t width, int32_t height, int32_t room, BackgroundPainter painter, void* context,
+                 bool keep);
     void UnlockBlit() { m_blitLock.Unlock(); }
 
     alignas(128) SpinLock m_lock;

@@ -301,16 +301,22 @@ bool CEngineWindow::GrowBackBuffer(int32_t width, int32_t height) {
     CDrawLock lock(*this, kLockUpdate);
     if (!lock || !m_surface.HasMemoryDc()) return false;
     if (!m_surface.OwnBufferSelected()) return true;  // a bitmap of the program's: nothing to grow
+    // A canvas beyond a window's size limit is refused, as it was when its pixels were made at once.
+    if (!CWindowSize::WithinLimit(width, height)) return false;
     const int32_t backWidth = m_size.BackWidth(), backHeight = m_size.BackHeight();
     if (width <= backWidth && height <= backHeight) return true;
-    const int32_t newWidth = width > backWidth ? width : backWidth;
-    const int32_t newHeight = height > backHeight ? height : backHeight;
-    // A canvas beyond a window's size limit is refused, as it was when its pixels were made at once.
-    if (!CWindowSize::WithinLimit(newWidth, newHeight)) return false;
-    m_size.SetBack(newWidth, newHeight);
+    const int32_t grownWidth = std::max(width, backWidth), grownHeight = std::max(height, backHeight);
+    // The buffer grows to hold the old canvas and the new; where that would pass the limit (a tall
+    // canvas, then a wide one), a buffer of the new size alone takes its place and the drawing is
+    // dropped, as a window made at that size would start.
+    const bool remake = !CWindowSize::WithinLimit(grownWidth, grownHeight);
+    if (remake)
+        m_size.SetBack(width, height);
+    else
+        m_size.SetBack(grownWidth, grownHeight);
     RECT client{};
     GetClientRect(m_handle, &client);
-    if (GrowPixelsLocked(client.right, client.bottom)) return true;
+    if (GrowPixelsLocked(client.right, client.bottom, remake)) return true;
     m_size.SetBack(backWidth, backHeight);  // no memory for the pixels the window shows
     return false;
 }
@@ -348,22 +354,24 @@ bool CEngineWindow::GrowPixelsToReach(const RECT& reach) {
     return GrowPixelsLocked(reach.right, reach.bottom);
 }
 
-bool CEngineWindow::GrowPixelsLocked(int32_t width, int32_t height) {
+bool CEngineWindow::GrowPixelsLocked(int32_t width, int32_t height, bool remake) {
     if (!m_surface.OwnBufferSelected()) return true;  // grown when the window's own buffer is back
     if (PixelsReleased()) return true;                // a closed window gets pixels when shown again
     const SIZE wanted = PixelsWanted(width, height);
-    const int32_t newWidth = std::max<int32_t>(wanted.cx, m_surface.PixelWidth());
-    const int32_t newHeight = std::max<int32_t>(wanted.cy, m_surface.PixelHeight());
-    if (newWidth == m_surface.PixelWidth() && newHeight == m_surface.PixelHeight()) return true;
+    const int32_t newWidth = remake ? wanted.cx : std::max<int32_t>(wanted.cx, m_surface.PixelWidth());
+    const int32_t newHeight = remake ? wanted.cy : std::max<int32_t>(wanted.cy, m_surface.PixelHeight());
+    if (!remake && newWidth == m_surface.PixelWidth() && newHeight == m_surface.PixelHeight()) return true;
     // The new pixels get the background a clear of the whole canvas would have given them.
-    if (!m_surface.HasGradient()) return m_surface.Grow(newWidth, newHeight);
-    auto paint = [](HDC dc, void* context) {
-        auto* self = static_cast<CEngineWindow*>(context);
-        const CDrawingSurface& s = self->m_surface;
-        self->FillVerticalGradientOn(dc, s.GradientTop(), s.GradientBottom(), self->m_size.CanvasWidth(),
-                                     self->m_size.CanvasHeight());
-    };
-    return m_surface.Grow(newWidth, newHeight, paint, this);
+    CDrawingSurface::BackgroundPainter paint = nullptr;
+    if (m_surface.HasGradient())
+        paint = [](HDC dc, void* context) {
+            auto* self = static_cast<CEngineWindow*>(context);
+            const CDrawingSurface& s = self->m_surface;
+            self->FillVerticalGradientOn(dc, s.GradientTop(), s.GradientBottom(), self->m_size.CanvasWidth(),
+                                         self->m_size.CanvasHeight());
+        };
+    return remake ? m_surface.Remake(newWidth, newHeight, paint, this)
+                  : m_surface.Grow(newWidth, newHeight, paint, this);
 }
 
 void CEngineWindow::UpdateTextMetrics(HDC dc, bool keepClientRect, bool fontSelected) {

@@ -226,7 +226,8 @@ public:
     // A 32-bit top-down DIB section (40-byte header) of the size for the DC, kept as the window's
     // DIB surface (bits, stride, size); nothing for a size of 0 or less.
     HBITMAP CreateDibSection(int32_t width, int32_t height, HDC dc);
-    // Grows the canvas (never shrinks it); false when no bitmap could be that large.
+    // Grows the canvas to hold the size too; false when no bitmap could be that large. Where the
+    // canvas of both sizes would pass the limit, it becomes the size, its drawing dropped.
     bool GrowBackBuffer(int32_t width, int32_t height);
     // Grows the back buffer's pixels to cover a client area of that size (WM_SIZE); false when the
     // memory cannot be had (the buffer stays as it was).
@@ -487,8 +488,9 @@ private:
     // The back buffer's pixels for the top-left width x height of the canvas (a client area, or
     // what a drawing call reaches), within the canvas and kMaxPixelSide.
     SIZE PixelsWanted(int32_t width, int32_t height) const;
-    // Under the drawing lock: grows the pixels to PixelsWanted (never shrinks them).
-    bool GrowPixelsLocked(int32_t width, int32_t height);
+    // Under the drawing lock: grows the pixels to PixelsWanted (never shrinks them); with `remake`,
+    // new pixels of exactly PixelsWanted replace them, the drawing dropped.
+    bool GrowPixelsLocked(int32_t width, int32_t height, bool remake = false);
     // CoverDrawing's growth: nothing for a reach wholly outside the canvas or a call that does not
     // draw into the window's own back buffer.
     bool GrowPixelsToReach(const RECT& reach);

@@ -237,6 +237,9 @@ void CTestDriver::FailThreadCreation(int count) {
 void CTestDriver::FailWindowCreation(int count) {
     InjectFailures(FailurePoint::CreateWindow, count);
 }
+void CTestDriver::FailObjectRegistration(int count) {
+    InjectFailures(FailurePoint::RegisterObject, count);
+}
 
 void CTestDriver::SetScreenSize(int width, int height) {
     Corv::Platform::SetScreenSize(width, height);

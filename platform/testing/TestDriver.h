@@ -180,6 +180,8 @@ public:
     static void FailWindowCreation(int count);
     static void FailCompatibleDcCreation(int count);
     static void FailCompatibleBitmapCreation(int count);
+    // The Python module's registry taking an entry for a new object (MemoryError in Python).
+    static void FailObjectRegistration(int count);
 
     // ---- Desktop ----
     static void SetScreenSize(int width, int height);

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <string_view>
 
 #include "platform/base/Kernel.h"
 #include "platform/base/Text.h"
@@ -275,12 +276,14 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
     request.type = type;
     request.defaultAnswer = DefaultButton(type);
     Log& log = TheLog();
+    bool ending = false;
     {
         std::lock_guard guard(log.lock);
         ReadEnvironment(log);
         if (log.ending) {
             // Closed as soon as shown; the scripted answers are kept for the boxes after the end.
             request.scriptedAnswer = MessageBoxCloseAnswer(type);
+            ending = true;
         } else if (!log.answers.empty()) {
             int answer = log.answers.front();
             log.answers.pop_front();
@@ -314,8 +317,12 @@ int MessageBoxW(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
         record.open = true;
         log.records.push_back(record);
     }
-    HWND disabled = DisableOwner(owner);
-    int answer = DisplayBackend().ShowMessageBox(request);
+    // A box opened while the program ends its boxes closes as soon as it opens. Headless it is
+    // written to stderr as every box is; on a display a box is a window, never a line on stderr, so
+    // this one takes its close answer without showing anything.
+    const bool unseen = ending && std::string_view(DisplayBackend().Name()) != "headless";
+    HWND disabled = unseen ? nullptr : DisableOwner(owner);
+    int answer = unseen ? request.scriptedAnswer : DisplayBackend().ShowMessageBox(request);
     {
         std::lock_guard guard(log.lock);
         if (CMessageBoxRecord* record = RecordOf(log, request.record)) {

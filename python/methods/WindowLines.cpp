@@ -133,18 +133,11 @@ PyObject* WindowDrawLineToEx(PyObject*, const CallArgs& call) {
     });
 }
 
-// A coordinate of the pixel and vector calls: a float's value, an int's as a double.
-std::optional<double> Coordinate(PyObject* value) {
-    if (value != nullptr && IsPyFloat(value)) return PyFloat_AsDouble(value);
-    if (value != nullptr && IsPyInt(value)) return static_cast<double>(PyIntValue(value));
-    return std::nullopt;
-}
-
 // Keyword arguments are accepted and dropped: a pixel has no options.
 PyObject* WindowDrawPixel(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawPixel", "(id,x1,y1,color,**kwargs)", 4};
     return DrawOnWindow(kSpec, call, [](CWindow& window, PyObject** s) {
-        const std::optional<double> x = Coordinate(s[1]), y = Coordinate(s[2]);
+        const std::optional<double> x = GetPyReal(s[1]), y = GetPyReal(s[2]);
         const RgbColor2 colour = GetPyDrawColor(s[3], White(), nullptr);
         if (!x || !y) BadValue("x and y values must consist of either integer or float values.");
         window.DrawPixel(TruncateToInt(*x), TruncateToInt(*y), colour.colour1);
@@ -156,8 +149,8 @@ PyObject* WindowDrawVector(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawVector", "(id,x1,y1,x2,y2,linesize,color,**kwargs)", 7};
     return DrawOnWindow(kSpec, call, [&](CWindow& window, PyObject** s) {
         std::optional<double> v[4];
-        for (int i = 0; i < 4; ++i) v[i] = Coordinate(s[i + 1]);
-        const double lineSize = GetPyDouble(s[5], 3);
+        for (int i = 0; i < 4; ++i) v[i] = GetPyReal(s[i + 1]);
+        const double lineSize = GetPyReal(s[5]).value_or(3);
         const RgbColor2 colour = GetPyDrawColor(s[6], White(), nullptr);
         LineLabelArgs keywords;
         ProcessVectorKeywords(s, keywords, call.keywords);

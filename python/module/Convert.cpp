@@ -286,9 +286,43 @@ double GetPyDouble(PyObject* value, double defaultValue) {
     return defaultValue;
 }
 
+namespace {
+
+// A numpy integer scalar by the int32 rule, or a numpy floating scalar's value.
+std::optional<double> NumpyRealScalar(PyObject* value) {
+    if (!NumpyReadyFor(value)) return std::nullopt;
+    if (PyArray_IsScalar(value, Floating)) {
+        const double real = PyFloat_AsDouble(value);
+        if (real == -1.0 && PyErr_Occurred()) {
+            PyErr_Clear();
+            return std::nullopt;
+        }
+        return real;
+    }
+    if (!PyArray_IsScalar(value, Integer)) return std::nullopt;
+    PyObject* index = PyNumber_Index(value);
+    if (index == nullptr) {
+        PyErr_Clear();
+        return std::nullopt;
+    }
+    const int32_t whole = PyIntValue(index);
+    Py_DECREF(index);
+    return whole;
+}
+
+}  // namespace
+
+std::optional<double> GetPyReal(PyObject* value) {
+    if (IsPyFloat(value)) return PyFloat_AS_DOUBLE(value);
+    if (IsPyInt(value)) return PyIntValue(value);
+    if (value == nullptr) return std::nullopt;
+    return NumpyRealScalar(value);
+}
+
 std::optional<float> GetPyFloat(PyObject* value) {
     if (IsPyFloat(value)) return NarrowToFloat(PyFloat_AS_DOUBLE(value));
     if (IsPyInt(value)) return static_cast<float>(PyIntValue(value));
+    if (const std::optional<double> real = GetPyReal(value)) return NarrowToFloat(*real);
     return std::nullopt;
 }
 
@@ -300,11 +334,8 @@ PyPointfValue GetPyPointf(PyObject* value) {
     if (IsListOrTuple(value) && ItemCount(value) >= 2) {
         float coordinates[2] = {0, 0};
         for (int i = 0; i < 2; ++i) {
-            PyObject* item = Item(value, i);
-            if (IsPyFloat(item))
-                coordinates[i] = NarrowToFloat(PyFloat_AS_DOUBLE(item));
-            else if (IsPyInt(item))
-                coordinates[i] = static_cast<float>(PyIntValue(item));
+            if (const std::optional<float> coordinate = GetPyFloat(Item(value, i)))
+                coordinates[i] = *coordinate;
         }
         result.point = {coordinates[0], coordinates[1]};
         result.valid = true;

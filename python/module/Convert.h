@@ -158,6 +158,10 @@ inline int32_t GetPyInt(PyObject* value, int32_t defaultValue) {
     return GetPyIntOfAnyType(value, defaultValue);
 }
 double GetPyDouble(PyObject* value, double defaultValue);
+// The readers of the anti-aliased shapes' floating-point numbers: an int (by the int32 rule), a
+// float, or a numpy integer or floating scalar (np.int64, np.float32, ...); nothing for anything
+// else.
+std::optional<double> GetPyReal(PyObject* value);
 std::optional<float> GetPyFloat(PyObject* value);
 
 // ---- Points and rectangles ----

@@ -88,6 +88,18 @@ CWindow* CollectPositionalOptions(PyObject* const* args, CTextString& optText) {
     return corvane->mainWindow;
 }
 
+CTextString OptTextWords(PyObject* value, bool& raw) {
+    PyObject* single[1] = {value};
+    CTextString words = CollectOptText(single, 1);
+    raw = false;
+    if (!words.IsEmpty()) return words;
+    if (const char* utf8 = PyTextUtf8(value)) {
+        words = RemoveUnderscores(utf8).c_str();
+        raw = true;
+    }
+    return words;
+}
+
 }  // namespace KeywordDetail
 
 int LineLabelArgs::Count() const {
@@ -116,6 +128,22 @@ CWindow* ConvertKeywords(PyObject* const* args, Args& out, const CallKeywords& k
 
 CWindow* ProcessKeywords(PyObject* const* args, KeywordArgs& out, const CallKeywords& keywords) {
     return ConvertKeywords(args, out, keywords);
+}
+
+CTextString WrittenOptText(PyObject* const* args, const CallKeywords& keywords) {
+    CTextString text;
+    CollectPositionalOptions(args, text);
+    using Converter = CKeywordConverter<CKeywordFamily<KeywordArgs>>;
+    keywords.ForEach([&](PyObject* key, PyObject* value) {
+        const char* written = PyTextUtf8(key);
+        const auto* row = written != nullptr ? Converter::FindRow(key, written) : nullptr;
+        if (row == nullptr || row->second.valueKind != KwValueKind::OptText) return;
+        bool raw = false;
+        const CTextString words = OptTextWords(value, raw);
+        text += ",";
+        text += words.GetText();
+    });
+    return text;
 }
 
 bool SingleNumberKeyword(PyObject* key, PyObject* value, ckw& node) {

@@ -71,6 +71,12 @@ struct LineLabelArgs {
 CWindow* ProcessKeywords(PyObject* const* args, KeywordArgs& out, const CallKeywords& keywords);
 CWindow* ProcessVectorKeywords(PyObject* const* args, LineLabelArgs& out, const CallKeywords& keywords);
 
+// The option words the caller wrote: those of the option objects among args (while the toolkit is
+// ready), then those of the option-text keyword (opts). ProcessKeywords' option text holds them
+// too, among the words other keywords write for themselves (size= writes SizeX and SizeY) in the
+// order the keywords came; read from here, the written words win whatever that order.
+CTextString WrittenOptText(PyObject* const* args, const CallKeywords& keywords);
+
 // The node of a call's one keyword when it is a number keyword (pen size, opacity, angle and the
 // like) given as an int or a float, made as ProcessKeywords makes it but without its option text and
 // keyword record. False for anything else (another keyword or kind, another type of value, an

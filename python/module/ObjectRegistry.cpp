@@ -5,11 +5,13 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/FailureHook.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/ModuleState.h"
 #include "tools/devpanel/DevControls.h"
@@ -105,6 +107,7 @@ const RegistryEntry* LiveEntryOf(const void* object) {
 // stops resolving), else a new one at the end; the indexes name it for object. Every allocation
 // comes first, so a registration that fails for want of memory changes nothing.
 size_t TakeEntry(const void* object) {
+    if (Platform::FailureInjected(Platform::FailurePoint::RegisterObject)) throw std::bad_alloc();
     const bool append = entriesWithoutObject.empty();
     if (entryOfId.size() == entryOfId.capacity()) entryOfId.reserve(entryOfId.capacity() * 2);
     if (append && entries.size() == entries.capacity())

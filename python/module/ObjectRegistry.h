@@ -54,7 +54,8 @@ using LiveToken = std::shared_ptr<const std::atomic<bool>>;
 
 // Registers object under kind (see above); parent and value are stored for the registrants. With a
 // live token, the id of an object the toolkit has deleted resolves to the kind's shared empty object
-// (EmptyWindow() for windows; other kinds: an entry without object), never to freed memory.
+// (EmptyWindow() for windows; other kinds: an entry without object), never to freed memory. Throws
+// std::bad_alloc, the registry unchanged, when its tables cannot grow: the object stays the caller's.
 int RegisterScriptControl(int kind, void* object, CWindow* parent, bool value, LiveToken alive = nullptr);
 // RegisterScriptControl as published to other code of the process: the four arguments of the
 // published interface, no live token.

@@ -195,6 +195,13 @@ PyObject* RunOnGuiThread(PyObject*, PyObject* callable) {
     return call.result;
 }
 
+PyObject* FailObjectRegistration(PyObject*, PyObject* count) {
+    const long n = PyLong_AsLong(count);
+    if (PyErr_Occurred()) return nullptr;
+    CTestDriver::FailObjectRegistration(static_cast<int>(n));
+    Py_RETURN_NONE;
+}
+
 PyMethodDef kDriverMethods[] = {
     {"ListWindows", ListWindows, METH_NOARGS, "every window: dicts of hwnd, className, title, visible, ..."},
     {"WaitIdle", WaitIdle, METH_VARARGS, "WaitIdle([timeoutMs]): until the queues are idle"},
@@ -212,6 +219,8 @@ PyMethodDef kDriverMethods[] = {
     {"Sleep", Sleep, METH_O, "Sleep(ms) in the platform layer on this thread"},
     {"GuiSleep", GuiSleep, METH_O, "GuiSleep(ms): the GUI thread sleeps while this thread waits for it"},
     {"RunOnGuiThread", RunOnGuiThread, METH_O, "RunOnGuiThread(f): f() on the GUI thread; its result"},
+    {"FailObjectRegistration", FailObjectRegistration, METH_O,
+     "FailObjectRegistration(n): the next n registrations of new objects raise MemoryError (-1 all, 0 none)"},
     {nullptr, nullptr, 0, nullptr},
 };
 

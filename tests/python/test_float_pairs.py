@@ -1,6 +1,7 @@
 """A size or a place given as a pair of floats gives what the same numbers give as single keywords
 or as an int pair: the pair's text in the option text, read back by the integer readers, must not
-turn 1e10 into 1, infinity into nothing, or 99999.97 into 100000."""
+turn 1e10 into 1, infinity into nothing, or 99999.97 into 100000. A window's SizeX, SizeY, LocX or
+LocY in the option text wins over such a pair (or a single keyword) whichever comes first."""
 
 import math
 
@@ -56,6 +57,15 @@ CASES = [
                                                                           "height": 200}),
     (window_made, {"at": (math.nan, 20.0), "width": 300, "height": 200}, {"at": (0, 20), "width": 300,
                                                                           "height": 200}),
+    (window_made, {"size": (300, 200), "opts": "SizeX=500"}, {"width": 500, "height": 200}),
+    (window_made, {"opts": "SizeX=500", "size": (300, 200)}, {"width": 500, "height": 200}),
+    (window_made, {"opts": "SizeY=250", "size": (300.5, 200.0)}, {"width": 300, "height": 250}),
+    (window_made, {"width": 300, "opts": "SizeX=500"}, {"width": 500}),
+    (window_made, {"opts": "SizeX=500", "width": 300}, {"width": 500}),
+    (window_made, {"at": (10, 20), "opts": "LocX=70"}, {"at": (70, 20)}),
+    (window_made, {"opts": "LocX=70", "at": (10, 20)}, {"at": (70, 20)}),
+    (window_made, {"opts": "LocY=90", "at": (10.5, 20.5)}, {"at": (10, 90)}),
+    (window_made, {"x": 10, "opts": "LocX=70"}, {"at": (70, 50)}),
     (picture_shown, {"size": (1e-5, 50.0)}, {"size": (0, 50)}),
     (picture_shown, {"at": (-1e7, 10.0)}, {"at": (-10000000, 10)}),
     (wheel_moved, {"at": (1e6, 5.5)}, {"at": (1000000, 5)}),

@@ -12,7 +12,7 @@
 #include "toolkit/Corvane.h"
 
 #include <cmath>
-#include <new>
+#include <memory>
 
 namespace Corv {
 
@@ -64,13 +64,16 @@ PyObject* RegisterMade(CBitmap&& bitmap, bool copied) {
         Report(kDebugInfo, "Could not create bitmap for unknown reason.");
         return PyLong_FromLong(0);
     }
-    auto* owned = new CBitmap(std::move(bitmap));
-    const int id =
-        RegisterScriptControl(static_cast<int>(ObjectKind::Bitmap), owned, CCorvane::GetMainWindow(), false);
+    // Freed here, pixels and all, when the registry cannot take it (MemoryError); the registry's once
+    // registered.
+    auto owned = std::make_unique<CBitmap>(std::move(bitmap));
+    const int id = RegisterScriptControl(static_cast<int>(ObjectKind::Bitmap), owned.get(),
+                                         CCorvane::GetMainWindow(), false);
+    const CBitmap* made = owned.release();
     if (copied)
         Report(kDebugTrace, "Bitmap copied ok.");
     else
-        Report(kDebugTrace, "Bitmap Created ok.  Size = %d,%d\n", owned->width, owned->height);
+        Report(kDebugTrace, "Bitmap Created ok.  Size = %d,%d\n", made->width, made->height);
     CanceledFlag.store(false);
     return PyLong_FromLong(id);
 }

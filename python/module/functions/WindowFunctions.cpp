@@ -3,6 +3,7 @@
 // help window join this family when their tools exist.)
 #include "python/module/PythonApi.h"
 
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -92,7 +93,14 @@ bool NewWindowBody(PyObject** slots, PyObject* kwargs, int32_t& id) {
         ReadPlaceWords(options.Reader(), place);
     }
     ReadPlaceKeywords(table, place);
-    if (hasOptions) ReadPlaceWords(options.Reader(), place);  // the option text wins over keywords
+    if (hasOptions) {
+        // The option text wins over the keywords. It also holds the words size= and at= write for
+        // themselves, ahead of or behind the caller's own words by the order of the keywords: the
+        // caller's own words are read last, so they win whatever that order.
+        ReadPlaceWords(options.Reader(), place);
+        const CTextString written = WrittenOptText(slots, kwargs);
+        ReadPlaceWords(CCallOptions(written).Reader(), place);
+    }
     // The toolkit lets a size node win over the size it is given; a size keyword's node is restated
     // with the size weighed here, so an option object's SizeX still wins over size=(w, h).
     if (table.Has(kwId::Size) && keywords.list.count < kKeywordNodeCapacity)
@@ -135,10 +143,12 @@ PyObject* ReadImageFileBody(PyObject** slots, PyObject* kwargs) {
         Report(kDebugInfo, "%s", kBitmapNotFoundText);
         return PyLong_FromLong(0);
     }
-    auto* owned = new CBitmap(std::move(bitmap));
+    // Freed here, pixels and all, when the registry cannot take it (MemoryError).
+    auto owned = std::make_unique<CBitmap>(std::move(bitmap));
     CCorvane::GetStaticCorvane();
-    const int id =
-        RegisterScriptControl(static_cast<int>(ObjectKind::Bitmap), owned, CCorvane::GetMainWindow(), false);
+    const int id = RegisterScriptControl(static_cast<int>(ObjectKind::Bitmap), owned.get(),
+                                         CCorvane::GetMainWindow(), false);
+    owned.release();  // the registry's now
     CanceledFlag.store(false);
     return PyLong_FromLong(id);
 }

@@ -53,6 +53,10 @@ void AppendColorWord(CTextString& out, const char* word, const RgbColor& color);
 // Whether a placement name is in the table (normalised as the placement look-ups do).
 bool IsPlacementName(const CNameTable& table, const char* name);
 
+// The option words of an option-text keyword's value: an option object's text, or a str's text
+// with underscores outside quotes removed (raw set, even when empty); empty for anything else.
+CTextString OptTextWords(PyObject* value, bool& raw);
+
 // The map rows of the keyword objects seen last. Programs pass the same (interned) keyword names
 // call after call, so a row is found by the key object's identity before its name is normalised and
 // looked up. Each entry holds a reference to its key, so the address cannot come back as another
@@ -346,15 +350,9 @@ private:
 
     void ConvertOptText(const char* written, const char* emit, const Info& info, PyObject* value,
                         CTextString& text, std::string& error) {
-        PyObject* single[1] = {value};
-        CTextString collected = CollectOptText(single, 1);
-        if (!collected.IsEmpty()) {
-            text = collected.GetText();
-        } else if (const char* utf8 = PyTextUtf8(value)) {
-            const std::string cleaned = RemoveUnderscores(utf8);
-            text = cleaned.c_str();
-            m_family.AddStr(cleaned.c_str(), info, emit);
-        }
+        bool raw = false;
+        text = OptTextWords(value, raw);
+        if (raw) m_family.AddStr(text.GetText(), info, emit);
         if (text.IsEmpty()) error = Quote("Option keyword \"%s\" should be a text string.", written);
     }
 

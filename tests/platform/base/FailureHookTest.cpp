@@ -55,6 +55,8 @@ struct CCalls {
                 return Dc();
             case FailurePoint::CreateCompatibleBitmap:
                 return Bitmap();
+            case FailurePoint::RegisterObject:  // the Python module's point, not a platform call
+                break;
         }
         return false;
     }

@@ -211,6 +211,30 @@ TEST_F(Primitives, TheBackBufferNeverShrinks) {
     EXPECT_EQ(client.cx, w->Size().ClientRect().right);
 }
 
+// Where a canvas of both the old size and the new would pass the size limit, the new size alone is
+// taken: the buffer is made again at it (the drawing dropped, the background in), its pixels for what
+// the window shows of it. A size past the limit itself is still refused.
+TEST_F(Primitives, ACanvasThatCannotHoldTheOldSizeTooIsMadeAgainAtTheNewOne) {
+    Open("noautoupdate", 240, 180);
+    const SIZE client{w->Size().ClientRect().right, w->Size().ClientRect().bottom};
+    ASSERT_TRUE(w->GrowBackBuffer(16384, 16384));
+    w->Surface().SelectBrush(RGB(0, 0, 90));
+    ASSERT_TRUE(w->FillRectangle(2, 2, 10, 10, RGB(200, 0, 0), -1, false));
+    ASSERT_EQ(Back(5, 5), RGB(200, 0, 0));
+
+    ASSERT_TRUE(w->GrowBackBuffer(32767, 10));
+    EXPECT_EQ(w->GetBackBufferSize().cx, 32767);
+    EXPECT_EQ(w->GetBackBufferSize().cy, 10);
+    EXPECT_EQ(w->Surface().PixelWidth(), client.cx);
+    EXPECT_EQ(w->Surface().PixelHeight(), 10);
+    EXPECT_EQ(Back(5, 5), RGB(0, 0, 90));
+
+    EXPECT_FALSE(w->GrowBackBuffer(32767, 8193));
+    EXPECT_EQ(w->GetBackBufferSize().cy, 10);
+    ASSERT_TRUE(w->FillRectangle(2, 2, 10, 5, RGB(0, 160, 0), -1, false));
+    EXPECT_EQ(Back(5, 5), RGB(0, 160, 0));
+}
+
 // The canvas may be far larger than the window (a new window's is the desktop): pixels are kept
 // for the part the window shows and grow with it, keeping what was drawn; the new part gets the
 // background.
