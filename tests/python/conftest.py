@@ -25,6 +25,18 @@ import _pycorv  # noqa: E402  (starts the toolkit once for the whole session)
 import _corvtest  # noqa: E402
 
 
+@pytest.fixture(autouse=True)
+def close_what_the_test_left_open():
+    """Every test runs in the one process: a window it left on the screen would lie where a later
+    test clicks, in this file or another. The windows it opened are closed after it by their close
+    boxes; those made before it (its module's shared windows, made first) stay, and so does the
+    toolkit's dev panel, which has none."""
+    from windows import close_shown_since, shown_top_levels
+    before = shown_top_levels()
+    yield
+    close_shown_since(before)
+
+
 @pytest.fixture
 def pycorv():
     return _pycorv

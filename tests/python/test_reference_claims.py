@@ -719,6 +719,14 @@ def region_drawn_only_by_autodraw():
     """The middle of an entry before and after MouseRegionAutoDraw, and after a drag moved it."""
     window = black_window()
     region = corv.WindowGetMouseRegion(window, autodraw="circle;color=red")
+    try:
+        return drawn_and_dragged(window, region)
+    finally:
+        # The style given is every region's default from now on: the built-in one comes back.
+        corv.MouseRegionSetAutoDraw(region, "not an index", "")
+
+
+def drawn_and_dragged(window, region):
     corv.MouseRegionAddPoint(region, 60, 60, 12, 12, True)
     corv.WindowUpdate(window)
     before = drawn_at(window, 60, 60)

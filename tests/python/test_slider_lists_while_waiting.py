@@ -30,8 +30,10 @@ def thumb_x(hwnd):
 @pytest.fixture
 def bound():
     """A panel slider at 50 of 0..100 bound to a list as the toolkit panel's sliders are, and a
-    window whose clicks are events. A panel of the test's own: it goes with the test."""
-    panel = _pycorv.NewDevWindow()
+    window whose clicks are events. A panel of the test's own: it goes with the test. It opens
+    apart from the toolkit's panel, which sits on top at the right of the screen once a test of
+    any file made it, and from the window, which opens at the top left."""
+    panel = _pycorv.NewDevWindow(at=(500, 100))
     slider = _pycorv.DevControlSlider(panel, range=(0, 100), default=50)
     values = [float(_pycorv.SliderGetPos(slider))]
     assert values == [50.0] and _corvtest.BindSliderList(slider, values)

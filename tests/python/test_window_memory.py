@@ -66,6 +66,29 @@ def test_closed_forms_keep_their_records_but_not_their_controls_pictures():
     assert added <= 40, result.stdout
 
 
+def test_a_closed_window_with_a_colour_wheel_keeps_neither_its_pictures_nor_its_masks():
+    # A colour wheel used to keep its four working pictures and its own copies of the seven masks
+    # it composes from after its window closed: about 850 KB per window. The pictures now go with
+    # the window's pixels and the masks are shared by every wheel.
+    result = run_python("""
+        import _pycorv, _corvtest
+        from process_size import rss_kb
+        def wheel():
+            window = _pycorv.NewWindow('wheel', width=400, height=300)
+            _pycorv.WindowColorWheel(window, '', at=(10, 10))
+            _corvtest.PressClose(window)
+        _corvtest.WaitIdle()
+        wheel()
+        before = rss_kb()
+        for i in range(300):
+            wheel()
+        print('per window', round((rss_kb() - before) / 300))
+    """, timeout=300)
+    assert result.returncode == 0, result.stderr
+    per_window = int(result.stdout.split("per window")[1])
+    assert per_window <= 40, result.stdout
+
+
 def test_running_out_of_memory_raises_memory_error_and_the_program_goes_on():
     # Windows are made under an address-space limit until one cannot be had: MemoryError, not an
     # abort, and the interpreter carries on (status 0, the line after the loop printed).

@@ -1,6 +1,7 @@
 """Helpers of the window and drawing tests: a window made for a test, colours read back through
 _corvtest, the warnings of category AttributeError that the module issues, a call made from the
-event callback, and a thread that keeps clicking so that waits for events end."""
+event callback, a thread that keeps clicking so that waits for events end, and the closing of the
+windows a test left on the screen."""
 
 import threading
 import warnings
@@ -15,6 +16,26 @@ def new_window(title="test window", **keywords):
     window = _pycorv.NewWindow(title, **keywords)
     assert _corvtest.WindowHandle(window) is not None
     return window
+
+
+def shown_top_levels():
+    """The handles of the top-level windows on the screen."""
+    return {w["hwnd"] for w in _corvtest.ListWindows() if w["depth"] == 0 and w["visible"]}
+
+
+def close_shown_since(before):
+    """Closes by their close boxes the top-level windows on the screen that are not in before, in
+    rounds: a close box under another window cannot be reached until that one is gone. Those with
+    no close box, or that stay open when it is pressed, stay."""
+    _corvtest.WaitIdle()
+    left = shown_top_levels() - before
+    while left:
+        for hwnd in left:
+            _corvtest.PressCloseHandle(hwnd)
+        still = shown_top_levels() & left
+        if still == left:
+            break
+        left = still
 
 
 def pixel(window, x, y):

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/ColorSpaces.h"
+#include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordIds.h"
 #include "options/KeywordValues.h"
@@ -35,6 +37,7 @@ CColorWheelWidget::CColorWheelWidget(CWindow* parent, int32_t x, int32_t y, cons
 
 CColorWheelWidget::~CColorWheelWidget() {
     m_created = false;
+    if (m_pixelsSource != nullptr) m_pixelsSource->SetPixelsListener({});
 }
 
 void CColorWheelWidget::Create(CWindow* parent, int32_t x, int32_t y, const ckw& options) {
@@ -44,21 +47,18 @@ void CColorWheelWidget::Create(CWindow* parent, int32_t x, int32_t y, const ckw&
     m_x = x, m_y = y;
     m_background = parent->GetBkColor();
     ReadOptions(options);
-    if (!m_geometry.Load()) return;
-    const int w = m_geometry.Width(), h = m_geometry.Height();
-    m_hueImage = CBitmap::Create(w, h);
-    m_triangleImage = CBitmap::Create(w, h);
-    m_backgroundImage = CBitmap::Create(w, h);
-    m_buffer = CBitmap::Create(w, h);
-    if (m_buffer.isInvalid() || m_backgroundImage.isInvalid() || m_triangleImage.isInvalid() ||
-        m_hueImage.isInvalid())
-        return;
+    m_geometry = ColorWheelGeometry::Shared();
+    if (m_geometry == nullptr) return;
+    std::shared_ptr<Pictures> pictures = NewPictures(m_geometry->Width(), m_geometry->Height());
+    if (pictures == nullptr) return;
+    m_pictures = pictures;
     // Before the first compose: the marker stands on the apex, where red is shown.
-    m_marker = {static_cast<LONG>(m_geometry.CornerC().x), static_cast<LONG>(m_geometry.CornerC().y)};
+    m_marker = {static_cast<LONG>(m_geometry->CornerC().x), static_cast<LONG>(m_geometry->CornerC().y)};
     if (!CreateChildWindow(x, y, options)) return;
-    m_geometry.PaintHueRing(m_hueImage);
+    m_pixelsSource = GetWindowData();
+    if (m_pixelsSource != nullptr) m_pixelsSource->SetPixelsListener({&CColorWheelWidget::OnPixels, this});
     Place(x, y);
-    DisplayBitmap(0, 0, m_backgroundImage);
+    DisplayBitmap(0, 0, pictures->background);
     Compose();
     {
         std::lock_guard lock(m_lock);
@@ -100,7 +100,7 @@ bool CColorWheelWidget::CreateChildWindow(int32_t x, int32_t y, const ckw& optio
     if (const int32_t* id = table.Get<int32_t>(kwId::ID)) words.Add(kw::ID(*id));
     if (const char* const* name = table.Get<const char*>(kwId::Name)) words.Add(kw::Name(*name));
     words.Add(kw::Opts("child,notitle,noborder,hide,hidden"));
-    m_parentWindow->NewChildWindow(this, x, y, m_geometry.Width(), m_geometry.Height(), "", words);
+    m_parentWindow->NewChildWindow(this, x, y, m_geometry->Width(), m_geometry->Height(), "", words);
     if (!isValid()) return false;
     SetUpdateMode(false);
     SetPos(x, y);
@@ -111,7 +111,7 @@ bool CColorWheelWidget::CreateChildWindow(int32_t x, int32_t y, const ckw& optio
 // Moves the wheel by its placement and pads against the parent's canvas, then takes its background.
 void CColorWheelWidget::Place(int32_t x, int32_t y) {
     const PackedPair canvas = m_parentWindow->GetWindowSize();
-    const int32_t w = m_geometry.Width();
+    const int32_t w = m_geometry->Width();
     int32_t newX = ClampedPosition(x, m_padX), newY = ClampedPosition(y, m_padY);
     if (m_placement == Placement::RightCenter || m_placement == Placement::TopRight)
         newX = ClampedPosition(m_padX, int64_t{PackedLow(canvas)} - w);
@@ -125,18 +125,98 @@ void CColorWheelWidget::Place(int32_t x, int32_t y) {
 }
 
 void CColorWheelWidget::CaptureBackground() {
-    std::lock_guard lock(m_lock);
-    if (m_transparent) {
-        CBitmap under = m_parentWindow->GetWindowBitmap(PackPair(m_x, m_y),
-                                                        PackPair(m_geometry.Width(), m_geometry.Height()));
-        if (under.isValid() && !under.isInvalid() && under.width == m_backgroundImage.width &&
-            under.height == m_backgroundImage.height) {
-            m_backgroundImage.CopyFrom(under);
-            return;
-        }
-        m_transparent = false;  // for good: the background colour is used from now on
+    if (std::shared_ptr<Pictures> pictures = HeldPictures()) CaptureInto(*pictures);
+}
+
+// Reading the parent's pixels asks the GUI thread, which may be composing: m_lock is taken only to
+// read the position and to write the background. A capture overtaken by a move writes nothing; the
+// move's own capture follows.
+void CColorWheelWidget::CaptureInto(Pictures& pictures) {
+    int32_t x = 0, y = 0;
+    bool transparent = false;
+    {
+        std::lock_guard lock(m_lock);
+        x = m_x, y = m_y;
+        transparent = m_transparent;
     }
-    m_backgroundImage.Fill(m_background);
+    const int w = m_geometry->Width(), h = m_geometry->Height();
+    CBitmap under;
+    if (transparent) under = m_parentWindow->GetWindowBitmap(PackPair(x, y), PackPair(w, h));
+    const bool usable = under.isValid() && !under.isInvalid() && under.width == w && under.height == h;
+    // A failed read turns transparency off for good, unless the parent was closed meanwhile (the
+    // wheel's own pixels, and this set with them, go just after the parent's).
+    const bool giveUp = transparent && !usable && !ParentPixelsGone();
+    std::lock_guard lock(m_lock);
+    if (x != m_x || y != m_y) return;
+    if (usable) {
+        pictures.background.CopyFrom(under);
+        return;
+    }
+    if (giveUp) m_transparent = false;
+    pictures.background.Fill(m_background);
+}
+
+// ---- The working pictures ------------------------------------------------------------------------
+
+std::shared_ptr<CColorWheelWidget::Pictures> CColorWheelWidget::NewPictures(int width, int height) {
+    auto pictures = std::make_shared<Pictures>();
+    pictures->triangle = CBitmap::Create(width, height);
+    pictures->background = CBitmap::Create(width, height);
+    pictures->buffer = CBitmap::Create(width, height);
+    if (pictures->triangle.isInvalid() || pictures->background.isInvalid() || pictures->buffer.isInvalid())
+        return nullptr;
+    return pictures;
+}
+
+std::shared_ptr<CColorWheelWidget::Pictures> CColorWheelWidget::HeldPictures() const {
+    std::lock_guard lock(m_picturesLock);
+    return m_pictures;
+}
+
+bool CColorWheelWidget::HoldsPictures() const {
+    return HeldPictures() != nullptr;
+}
+
+std::shared_ptr<CColorWheelWidget::Pictures> CColorWheelWidget::PicturesToCompose() {
+    if (std::shared_ptr<Pictures> held = HeldPictures()) return held;
+    if (!Live() || PixelsGone() || ParentPixelsGone()) return nullptr;
+    std::shared_ptr<Pictures> made = NewPictures(m_geometry->Width(), m_geometry->Height());
+    if (made == nullptr) return nullptr;
+    {
+        // The pixels went before the listener is called, and the listener takes the same lock: a
+        // set kept here just before a release is dropped by the listener after.
+        std::lock_guard lock(m_picturesLock);
+        if (PixelsGone()) return nullptr;
+        if (m_pictures != nullptr) return m_pictures;
+        m_pictures = made;
+    }
+    // Kept first, then captured: a move made meanwhile either finds this set and captures into it,
+    // or came before and is read here.
+    CaptureInto(*made);
+    return made;
+}
+
+bool CColorWheelWidget::PixelsGone() const {
+    return m_pixelsSource != nullptr && m_pixelsSource->PixelsReleased();
+}
+
+bool CColorWheelWidget::ParentPixelsGone() const {
+    const CEngineWindow* parent = m_parentLink.IsOpen() ? m_parentWindow->GetWindowData() : nullptr;
+    return parent == nullptr || parent->PixelsReleased();
+}
+
+// Under the wheel window's drawing lock, on the thread that closes or shows the window: the set
+// held goes (a compose under way keeps its own until it ends); shown again, the GUI thread is asked
+// to compose, which makes a new set from the parent's new pixels.
+void CColorWheelWidget::OnPixels(void* wheel, bool released) {
+    auto* self = static_cast<CColorWheelWidget*>(wheel);
+    if (!released) {
+        self->PostNotify(self->GetWindowHandle(), self, 0);
+        return;
+    }
+    std::shared_ptr<Pictures> gone;
+    std::lock_guard lock(self->m_picturesLock);
+    gone = std::exchange(self->m_pictures, nullptr);
 }
 
 // ---- The program's calls ---------------------------------------------------------------------------
@@ -163,7 +243,7 @@ bool CColorWheelWidget::SetRGBValue(RgbColor& colour) {
 
 void CColorWheelWidget::SetColorLocked(const RgbColor& colour) {
     int x = m_marker.x, y = m_marker.y;
-    m_geometry.PlaceColor(colour, m_hueAngle, x, y);
+    m_geometry->PlaceColor(colour, m_hueAngle, x, y);
     m_marker = {x, y};
     m_override = colour;
 }
@@ -196,7 +276,7 @@ bool CColorWheelWidget::Live() const {
 }
 
 PackedPair CColorWheelWidget::GetSize() const {
-    return m_created ? PackPair(m_geometry.Width(), m_geometry.Height()) : PackPair(0, 0);
+    return m_created ? PackPair(m_geometry->Width(), m_geometry->Height()) : PackPair(0, 0);
 }
 
 bool CColorWheelWidget::UpdateBg(bool redraw) {
@@ -236,7 +316,7 @@ int32_t CColorWheelWidget::DragMode() {
 bool CColorWheelWidget::UpdateValue(bool notify) {
     WheelHsl now;
     now.h = m_hueAngle / (2 * M_PI);
-    m_geometry.ReadMarker(m_drawn, now.s, now.l);
+    m_geometry->ReadMarker(m_drawn, now.s, now.l);
     const bool changed = !m_override.isValid() && !(now == m_last);
     m_last = now;
     if (!notify || !changed) return false;
@@ -249,36 +329,41 @@ void CColorWheelWidget::NotifyParent() {
     SendNotify(m_parentWindow, this, 0);
 }
 
+// A closed window's wheel composes nothing: its pictures are made again when it is shown.
 void CColorWheelWidget::Compose() {
     if (!m_created) return;
+    const std::shared_ptr<Pictures> pictures = PicturesToCompose();  // may read the parent's pixels
+    if (pictures == nullptr) return;
     {
         std::lock_guard lock(m_lock);
-        ComposeLocked();
-        DisplayBitmap(0, 0, m_buffer);
+        ComposeLocked(*pictures);
+        DisplayBitmap(0, 0, pictures->buffer);
     }
     Update();
 }
 
-void CColorWheelWidget::ComposeLocked() {
-    BuildTriangleImage(m_hueAngle / (2 * M_PI));
-    m_buffer.CopyFrom(m_backgroundImage);
-    m_buffer.BlendMaskColor(RgbColor{0, 0, 0}, m_geometry.ShadowMask());
-    m_geometry.WheelMask().BlendMaskCopy(m_hueImage, m_buffer, m_buffer);
-    m_geometry.TriangleMask().BlendMaskCopy(m_triangleImage, m_buffer, m_buffer);
-    const WheelPoint c = m_geometry.Centre(), hot = m_geometry.BigHotSpot();
-    const double r = m_geometry.Radius();
-    m_buffer.BlendMaskAt(m_markerColor, m_geometry.BigRing(m_hoverMode == kRing),
-                         static_cast<int>(std::trunc(c.x + r * std::cos(m_hueAngle) - hot.x)),
-                         static_cast<int>(std::trunc(c.y + r * std::sin(m_hueAngle) - hot.y)));
-    DrawTriangleMarker();
+void CColorWheelWidget::ComposeLocked(Pictures& pictures) {
+    const ColorWheelGeometry& g = *m_geometry;
+    CBitmap& buffer = pictures.buffer;
+    g.PaintTriangle(pictures.triangle, m_hueAngle / (2 * M_PI));
+    buffer.CopyFrom(pictures.background);
+    buffer.BlendMaskColor(RgbColor{0, 0, 0}, g.ShadowMask());
+    g.WheelMask().BlendMaskCopy(g.HueRing(), buffer, buffer);
+    g.TriangleMask().BlendMaskCopy(pictures.triangle, buffer, buffer);
+    const WheelPoint c = g.Centre(), hot = g.BigHotSpot();
+    const double r = g.Radius();
+    buffer.BlendMaskAt(m_markerColor, g.BigRing(m_hoverMode == kRing),
+                       static_cast<int>(std::trunc(c.x + r * std::cos(m_hueAngle) - hot.x)),
+                       static_cast<int>(std::trunc(c.y + r * std::sin(m_hueAngle) - hot.y)));
+    DrawTriangleMarker(buffer);
 }
 
-void CColorWheelWidget::DrawTriangleMarker() {
-    m_geometry.DrawnMarker(m_marker.x, m_marker.y, m_drawn);  // no crossing: the last one stays
-    const WheelPoint hot = m_geometry.SmallHotSpot();
-    m_buffer.BlendMaskAt(m_markerColor, m_geometry.SmallRing(m_hoverMode == kTriangle),
-                         static_cast<int>(std::trunc(m_drawn.x - hot.x)),
-                         static_cast<int>(std::trunc(m_drawn.y - hot.y)));
+void CColorWheelWidget::DrawTriangleMarker(CBitmap& buffer) {
+    m_geometry->DrawnMarker(m_marker.x, m_marker.y, m_drawn);  // no crossing: the last one stays
+    const WheelPoint hot = m_geometry->SmallHotSpot();
+    buffer.BlendMaskAt(m_markerColor, m_geometry->SmallRing(m_hoverMode == kTriangle),
+                       static_cast<int>(std::trunc(m_drawn.x - hot.x)),
+                       static_cast<int>(std::trunc(m_drawn.y - hot.y)));
 }
 
 }  // namespace Corv

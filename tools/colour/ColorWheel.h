@@ -6,17 +6,27 @@
 //
 // The widget is its own borderless child window and that window's handler: the engine calls its
 // mouse slots on the GUI thread. Its pictures are composed in memory from the masks of the
-// built-in "ColorWheel" container (ColorWheelGeometry.h) and shown with one bitmap copy.
+// built-in "ColorWheel" container (ColorWheelGeometry.h, read once and shared by every wheel) and
+// shown with one bitmap copy.
+//
+// The working pictures (the background captured from the parent, the triangle and the compose
+// buffer) go when the wheel's window gives its pixels back, as its parent closes, and are made
+// again, the background captured anew, by the first compose after the window is shown again.
 //
 // Threads: the program's calls run on its own thread, the slots on the GUI thread; the marker
-// state is guarded by m_lock, which is never held across a send to the GUI thread. SetRGBValue
-// does not compose itself: it notifies its own window, and the GUI thread composes.
+// state is guarded by m_lock, which is never held across a send to the GUI thread (reading the
+// parent's pixels is one: a capture takes m_lock only around its reads and writes). SetRGBValue
+// does not compose itself: it notifies its own window, and the GUI thread composes. The pictures
+// are let go on the thread that closes the window, under the window's drawing lock, which a
+// compose takes with m_lock held: so they are shared under a lock of their own, and a compose
+// under way finishes on the set it holds.
 // Lifetime: the window's release deletes the object (it is the window's CWindow), on the GUI
 // thread; holders keep its live token (GetLiveToken).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "core/Bitmap.h"
@@ -71,6 +81,8 @@ public:
     bool UpdateBg(bool redraw);
     bool IsCreated() const { return m_created.load(); }
     CWidget* GetWidget() { return &m_widget; }
+    // Whether the wheel holds its working pictures (not while its window is closed).
+    bool HoldsPictures() const;
 
     // What the wheel shows, for tests and tools: the hue angle (radians), the triangle marker as the
     // user put it and as it was last drawn, and the hover and drag modes.
@@ -92,19 +104,35 @@ public:
     virtual void OnValueChanged() {}
 
 private:
+    // What a compose works on, made from the parent's pixels at the wheel's size.
+    struct Pictures {
+        CBitmap triangle, background, buffer;
+    };
+
     // Created, and the parent window still open.
     bool Live() const;
     void Create(CWindow* parent, int32_t x, int32_t y, const ckw& options);
     void ReadOptions(const ckw& options);
     bool CreateChildWindow(int32_t x, int32_t y, const ckw& options);
     void Place(int32_t x, int32_t y);
+    // Captures the background again into the pictures held (none while the window is closed).
     void CaptureBackground();
+    // The parent's pixels under the wheel, or the background colour, into the pictures'
+    // background. Call without m_lock: the read asks the GUI thread.
+    void CaptureInto(Pictures& pictures);
+    static std::shared_ptr<Pictures> NewPictures(int width, int height);
+    std::shared_ptr<Pictures> HeldPictures() const;
+    // The pictures held, or a new set with the background captured when the window has its pixels
+    // again; null while it has none. Call without m_lock.
+    std::shared_ptr<Pictures> PicturesToCompose();
+    bool PixelsGone() const;
+    bool ParentPixelsGone() const;
+    // The wheel's window gave its pixels back (released) or got them again.
+    static void OnPixels(void* wheel, bool released);
     // Composes the pictures into the buffer and shows it. Takes m_lock.
     void Compose();
-    void ComposeLocked();
-    void DrawTriangleMarker();
-    // The triangle image for the hue (0..1): saturation down its rows, lightness across its columns.
-    void BuildTriangleImage(double hue) { m_geometry.PaintTriangle(m_triangleImage, hue); }
+    void ComposeLocked(Pictures& pictures);
+    void DrawTriangleMarker(CBitmap& buffer);
     // Reads hue, saturation and lightness; with notify, reports a change. Call with m_lock held;
     // it returns whether the parent is to be notified (done by the caller after letting go).
     bool UpdateValue(bool notify);
@@ -116,7 +144,7 @@ private:
     void HandleRelease();
 
     CWidget m_widget{this};
-    ColorWheelGeometry m_geometry;
+    const ColorWheelGeometry* m_geometry = nullptr;  // shared by every wheel, set when created
     CWindow* m_parentWindow = nullptr;
     WindowLink m_parentLink;  // the parent, asked whether it is still open
     std::atomic<bool> m_created{false};
@@ -140,7 +168,12 @@ private:
     POINT m_marker{0, 0};
     WheelPoint m_drawn;
     WheelHsl m_last{-1, -1, -1};
-    CBitmap m_hueImage, m_triangleImage, m_backgroundImage, m_buffer;
+
+    // A leaf lock: taken under m_lock or the window's drawing lock, and nothing is taken under it.
+    mutable std::mutex m_picturesLock;
+    std::shared_ptr<Pictures> m_pictures;  // under m_picturesLock; null while the pixels are gone
+    // The wheel's own engine window, which calls OnPixels; the destructor takes the listener back.
+    CEngineWindow* m_pixelsSource = nullptr;
 };
 
 }  // namespace Corv

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 #include "controls/resources/BuiltinContainers.h"
 #include "controls/resources/PgrHandle.h"
@@ -70,8 +72,25 @@ bool ColorWheelGeometry::Load() {
     m_radius = radius;
     m_halfRing = m_ringWidth / 2;
     MeasureTriangle();
-    m_loaded = m_triWidth > 0 && m_triHeight > 0;
+    if (m_triWidth <= 0 || m_triHeight <= 0) return false;
+    m_hueRing = CBitmap::Create(m_width, m_height);
+    if (m_hueRing.isInvalid()) return false;
+    PaintHueRing(m_hueRing);
+    m_loaded = true;
     return m_loaded;
+}
+
+const ColorWheelGeometry* ColorWheelGeometry::Shared() {
+    // Read under the lock by the first caller; a read that failed (no memory) is tried again by the
+    // next wheel. Never freed (see the header).
+    static std::mutex lock;
+    static const ColorWheelGeometry* shared = nullptr;
+    std::lock_guard guard(lock);
+    if (shared == nullptr) {
+        auto geometry = std::make_unique<ColorWheelGeometry>();
+        if (geometry->Load()) shared = geometry.release();
+    }
+    return shared;
 }
 
 bool ColorWheelGeometry::MaskSetAtRow(int x, int row) const {

@@ -6,7 +6,8 @@
 //
 // Positions are in the widget's client coordinates (screen rows growing downwards) unless a name
 // says "row", which is a bitmap row (row 0 is the bottom screen row). Angles are radians.
-// A loaded geometry is read-only and may be shared between threads.
+// A loaded geometry is read-only and may be shared between threads: every wheel uses the one that
+// Shared() reads once, so its masks and hue ring are held once whatever the number of wheels.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,11 @@ public:
     // fit the widget size.
     bool Load();
     bool Loaded() const { return m_loaded; }
+    // The geometry every wheel uses: read by the first call (on whichever thread makes the first
+    // wheel; a call made meanwhile on another thread waits for it), then only read. Null when the
+    // container cannot be read. Kept until the process ends: a wheel may still compose on the GUI
+    // thread while the exit handlers run.
+    static const ColorWheelGeometry* Shared();
 
     int Width() const { return m_width; }
     int Height() const { return m_height; }
@@ -77,6 +83,8 @@ public:
     // Pictures at the widget size.
     void PaintHueRing(CBitmap& image) const;
     void PaintTriangle(CBitmap& image, double hue) const;
+    // The hue ring painted once by Load, which every wheel blends through its wheel mask.
+    const CBitmap& HueRing() const { return m_hueRing; }
 
     const CBitmap& ShadowMask() const { return m_shadow; }
     const CBitmap& WheelMask() const { return m_wheel; }
@@ -100,6 +108,7 @@ private:
     WheelPoint m_a, m_b, m_c;
     double m_angleA = 0, m_angleB = 0, m_angleC = 0;
     CBitmap m_shadow, m_wheel, m_triangle, m_bigRing, m_bigGlow, m_smallRing, m_smallGlow;
+    CBitmap m_hueRing;
 };
 
 }  // namespace Corv

@@ -19,9 +19,9 @@ int CColorWheelWidget::OnLButtonDown(int, int) {
     int32_t drag = kNone;
     {
         std::lock_guard lock(m_lock);
-        if (p.x < m_geometry.Width() && m_geometry.TriangleSetAt(p.x, p.y))
+        if (p.x < m_geometry->Width() && m_geometry->TriangleSetAt(p.x, p.y))
             m_dragMode = kTriangle;
-        else if (m_geometry.OnRing(p.x, p.y, true))
+        else if (m_geometry->OnRing(p.x, p.y, true))
             m_dragMode = kRing;
         drag = m_dragMode;
     }
@@ -73,21 +73,21 @@ void CColorWheelWidget::HandleRelease() {
 
 void CColorWheelWidget::HandleMove() {
     const POINT p = MousePosition();
-    const int w = m_geometry.Width(), h = m_geometry.Height();
+    const int w = m_geometry->Width(), h = m_geometry->Height();
     const bool outside = p.x < 0 || p.x >= w || p.y < 0 || p.y >= h;
     if (outside && !(MouseButtonDown() && DragMode() != kNone)) CaptureRelease();
     bool notify = false;
     {
         std::lock_guard lock(m_lock);
         m_hoverMode = kNone;
-        const double angle = m_geometry.HueAngleAt(p.x, p.y);
+        const double angle = m_geometry->HueAngleAt(p.x, p.y);
         if (m_dragMode != kRing) {
-            if (m_dragMode == kTriangle || (m_dragMode == kNone && m_geometry.TriangleSetAt(p.x, p.y)))
+            if (m_dragMode == kTriangle || (m_dragMode == kNone && m_geometry->TriangleSetAt(p.x, p.y)))
                 m_hoverMode = kTriangle;
             if (m_dragMode == kTriangle) m_marker = p;
         }
         if (m_hoverMode != kTriangle) {
-            if (m_geometry.OnRing(p.x, p.y, false)) m_hoverMode = kRing;
+            if (m_geometry->OnRing(p.x, p.y, false)) m_hoverMode = kRing;
             if (m_dragMode == kRing) m_hueAngle = angle;
         }
         if (m_hoverMode != kNone) m_override.SetNone();

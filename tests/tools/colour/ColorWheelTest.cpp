@@ -1,9 +1,14 @@
 // The colour wheel on a real window, driven by injected mouse input: what a new wheel shows, the
 // colour set by the program and when it stops standing, clicks and drags on the ring and in the
-// triangle, and the notification to the parent.
+// triangle, the notification to the parent, and what the wheel keeps of its pictures while its
+// window is closed.
 #include "tools/colour/ColorWheel.h"
 
 #include <cmath>
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include "ColourTestSupport.h"
 #include "core/ColorSpaces.h"
@@ -32,6 +37,13 @@ protected:
         return c;
     }
     bool Bright(const RgbColor& c) const { return c.r > 180 && c.g > 180 && c.b > 180; }
+    // What the wheel's window shows.
+    std::vector<uint32_t> Shown() const {
+        Platform::CPixelImage image;
+        EXPECT_TRUE(CTestDriver::ReadWindow(hwnd, &image));
+        EXPECT_EQ(image.width, geometry.Width());
+        return image.pixels;
+    }
 
     ColorWheelGeometry geometry;
     CColorWheelWidget* wheel = nullptr;
@@ -120,6 +132,108 @@ TEST_F(ColorWheelTest, TriangleDragOutsideIsDrawnOnTheFacingEdgeAndReadFromThere
     Release();
     EXPECT_EQ(wheel->GetRGBValue(), ReadingAt(drawn, 0));
     EXPECT_TRUE(wheel->ValueChanged());
+}
+
+// The parent closed by its close box, hidden to be shown again, or by the program for good.
+struct Closing {
+    const char* name;
+    std::function<void(CWindow&)> close;
+};
+
+const Closing kClosings[] = {
+    {"close box",
+     [](CWindow& parent) {
+         parent.SetAutoHide(true);
+         SendMessageW(parent.GetWindowHandle(), WM_CLOSE, 0, 0);
+     }},
+    {"program", [](CWindow& parent) { parent.CloseWindow(); }},
+};
+
+TEST(ColorWheelOfAClosedWindow, KeepsNoPicturesAndCallsMadeWhileClosedMakeNone) {
+    for (const Closing& closing : kClosings) {
+        SCOPED_TRACE(closing.name);
+        CCorvane::Create();
+        CWindow* parent = NewWindow(GetEngineGlobals().host.load(), 60, 60, 400, 300, "closing");
+        ASSERT_TRUE(parent->isValid());
+        parent->Show(true);
+        auto* wheel = new CColorWheelWidget(parent, 10, 10);  // freed with its window
+        ASSERT_TRUE(wheel->IsCreated());
+        CTestDriver::WaitIdle();
+        EXPECT_TRUE(wheel->HoldsPictures());
+
+        closing.close(*parent);
+        CTestDriver::WaitIdle();
+        EXPECT_FALSE(wheel->HoldsPictures());
+        RgbColor colour{0, 128, 255};
+        wheel->SetRGBValue(colour);
+        wheel->UpdateBg(true);
+        wheel->SetLocation(20, 20);
+        CTestDriver::WaitIdle();
+        EXPECT_FALSE(wheel->HoldsPictures());
+        parent->CloseWindow();
+        CTestDriver::WaitIdle();
+    }
+}
+
+TEST_F(ColorWheelTest, ShownAgainItLooksAsBeforeAndItsMarkersStillDrag) {
+    RgbColor colour{0, 128, 255};
+    wheel->SetRGBValue(colour);
+    CTestDriver::WaitIdle();
+    const std::vector<uint32_t> before = Shown();
+    kClosings[0].close(*parent);
+    CTestDriver::WaitIdle();
+    parent->Show(true);
+    CTestDriver::WaitIdle();
+    EXPECT_TRUE(wheel->HoldsPictures());
+    EXPECT_TRUE(Shown() == before) << "the wheel is not shown as it was";
+
+    Press(hwnd, cx + r, cy);  // the ring, dragged to 6 o'clock
+    MoveTo(hwnd, cx, cy + r);
+    Release();
+    EXPECT_NEAR(wheel->HueAngle(), M_PI / 2, 0.02);
+    EXPECT_TRUE(Bright(Pixel(hwnd, cx + 7, cy + r)));
+    Press(hwnd, cx, cy);  // the triangle marker, dragged within the triangle
+    MoveTo(hwnd, cx + 4, cy + 12);
+    Release();
+    EXPECT_EQ(wheel->DrawnMarker().x, cx + 4);
+    EXPECT_EQ(wheel->DrawnMarker().y, cy + 12);
+    EXPECT_TRUE(wheel->ValueChanged());
+    EXPECT_TRUE(Shown() != before);
+}
+
+// The program sets colours and captures the background again on its own thread while the window
+// closes and shows again on the GUI thread: no set of pictures is used after it went, the last
+// close or show decides whether the wheel holds one, and shown it looks as before.
+TEST_F(ColorWheelTest, ClosingAndShowingWhileTheProgramSetsColoursLeaveTheLastWordToTheWindow) {
+    RgbColor colour{0, 128, 255};
+    wheel->SetRGBValue(colour);
+    CTestDriver::WaitIdle();
+    const std::vector<uint32_t> before = Shown();
+    parent->SetAutoHide(true);
+    std::atomic<bool> stop{false};
+    std::thread program([&] {
+        for (int i = 0; !stop; ++i) {
+            RgbColor other{i % 256, 40, 200};
+            wheel->SetRGBValue(other);
+            wheel->UpdateBg(i % 2 == 0);
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        SendMessageW(parent->GetWindowHandle(), WM_CLOSE, 0, 0);
+        parent->Show(true);
+    }
+    stop = true;
+    program.join();
+    CTestDriver::WaitIdle();
+    EXPECT_TRUE(wheel->HoldsPictures());
+    SendMessageW(parent->GetWindowHandle(), WM_CLOSE, 0, 0);
+    CTestDriver::WaitIdle();
+    EXPECT_FALSE(wheel->HoldsPictures());
+
+    parent->Show(true);
+    wheel->SetRGBValue(colour);
+    CTestDriver::WaitIdle();
+    EXPECT_TRUE(Shown() == before) << "the wheel is not shown as it was";
 }
 
 TEST(ColorWheelWithoutParent, StaysInert) {
