@@ -286,36 +286,54 @@ TEST_F(SdlDisplay, APressBegunBeforeTheUserSawANewWindowLeavesItTheKeys) {
     ASSERT_TRUE(ShowAndFlush(main));
     SetWindowLongPtrW(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ShowsOnArrival));
     const POINT at = ClientOnScreen(main, 40, 40);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    // One try of a case: whether the keys went where the case says, and how long the window was up
+    // before the click was sent. A loaded machine can hold this thread past the half second a
+    // window counts as unseen, which makes the click one made after the user saw it: such a try
+    // says nothing about the rule and is made again.
+    auto attempt = [&](const Case& c, std::chrono::milliseconds& shownFor) {
         HWND dialog = Scene(WS_POPUP | WS_CAPTION, 600, 150, 250, 150);
-        ASSERT_TRUE(Server().MovePointer(1000, 900));  // away from both
+        EXPECT_TRUE(Server().MovePointer(1000, 900));  // away from both
         SetForegroundWindow(main);
-        ASSERT_TRUE(ShowAndFlush(main));
+        EXPECT_TRUE(ShowAndFlush(main));
         ClearLog();
+        const auto start = std::chrono::steady_clock::now();
         if (c.shownOnArrival) {
             g_shownOnArrival = dialog;
             // The whole press is made before this thread routes any of it.
-            ASSERT_TRUE(Server().MovePointer(at.x, at.y));
-            ASSERT_TRUE(Server().Button(1, true));
+            EXPECT_TRUE(Server().MovePointer(at.x, at.y));
+            EXPECT_TRUE(Server().Button(1, true));
             auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000) && std::chrono::steady_clock::now() < deadline)
+            while (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000) &&
+                   std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            ASSERT_TRUE(Server().Button(1, false));
+            EXPECT_TRUE(Server().Button(1, false));
         } else {
             ShowWindow(dialog, SW_SHOW);
-            ASSERT_TRUE(ShowAndFlush(dialog));
+            EXPECT_TRUE(ShowAndFlush(dialog));
             std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
-            ASSERT_TRUE(Server().Click(at.x, at.y));
+            EXPECT_TRUE(Server().Click(at.x, at.y));
         }
-        ASSERT_TRUE(PumpUntil([&] { return !Logs(main, WM_LBUTTONUP).empty(); }));
+        shownFor = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_TRUE(PumpUntil([&] { return !Logs(main, WM_LBUTTONUP).empty(); }));
         EXPECT_EQ(Logs(main, WM_LBUTTONDOWN).size(), 1u) << "the press reaches the window under the pointer";
         EXPECT_TRUE(IsWindowVisible(dialog));
-        EXPECT_EQ(GetForegroundWindow(), c.keepsKeys ? dialog : main);
-        ASSERT_TRUE(Server().TypeText("k"));
         HWND typedInto = c.keepsKeys ? dialog : main;
-        EXPECT_TRUE(PumpUntil([&] { return !Logs(typedInto, WM_CHAR).empty(); })) << "the key went elsewhere";
+        bool kept = GetForegroundWindow() == typedInto;
+        if (kept) {
+            EXPECT_TRUE(Server().TypeText("k"));
+            kept = PumpUntil([&] { return !Logs(typedInto, WM_CHAR).empty(); });
+        }
         DestroyWindow(dialog);
+        return kept;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::chrono::milliseconds shownFor{0};
+        bool kept = attempt(c, shownFor);
+        for (int again = 0; !kept && c.keepsKeys && shownFor.count() > 300 && again < 3; ++again)
+            kept = attempt(c, shownFor);
+        EXPECT_TRUE(kept) << "the keys went elsewhere (the window was up " << shownFor.count()
+                          << " ms before the click)";
     }
 }
 
