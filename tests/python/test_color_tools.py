@@ -1,11 +1,12 @@
 """The colour selector and the colour wheel used from Python: colours set show in their windows and
 read back, a drag on the wheel moves its value, the event queries with the Peek option, places,
-visibility, and bad colours and places."""
+visibility, the selector dialog answered and opened again, and bad colours and places."""
 
 import warnings
 
 import pytest
 
+from png_pixels import read_png
 from pycorv_standin import Options, RgbColor
 from windows import Image, near, new_window
 
@@ -94,6 +95,55 @@ def test_selector_buttons_report_once_and_peek_keeps_them():
     assert _pycorv.ColorSelector_CancelPressed(selector) is False
     assert _pycorv.ColorSelector_WindowClosed(selector) is False
     assert _pycorv.ColorSelector_DisableClose(selector, True) is True
+
+
+def test_the_selector_dialog_answered_and_opened_again_looks_the_same_and_still_picks(tmp_path):
+    # Answered by Ok (the program then hides it) or by its close box, then shown again: a click on
+    # the wheel's ring still picks a colour, and set back to the same colour the wheel and the
+    # swatch look as before (the boxes and buttons show where the focus went).
+    selector, made = new_children(lambda: _pycorv.ColorSelector(Options("popup")))
+    dialog = next(w["hwnd"] for w in made if w["depth"] == 0)
+    ok = next(w["hwnd"] for w in made if w["title"] == "Ok")
+    wheel = max((w["hwnd"] for w in made if w["depth"] == 1 and w["className"] == "ce_UserWin"),
+                key=lambda hwnd: _corvtest.HandleRect(hwnd)[2])
+    width, height = _corvtest.HandleRect(wheel)[2:]
+
+    def showing(colour):
+        _pycorv.ColorSelector_SetRGBValue(selector, colour)
+        _corvtest.MoveMouseTo(wheel, 2, 2)  # off the ring: its marker no longer hovered
+        _corvtest.MoveMouseTo(dialog, 2, 2)
+        _corvtest.WaitIdle()
+        path = str(tmp_path / "dialog.png")
+        assert _corvtest.SaveHandlePng(dialog, path)
+        image = read_png(path)
+        return image[20:20 + height, 20:20 + width], image[20:100, width + 35:width + 115]
+
+    def visible():
+        return next(w for w in _corvtest.ListWindows() if w["hwnd"] == dialog)["visible"]
+
+    for answer in ("Ok", "close box"):
+        before = showing((200, 40, 40))
+        _corvtest.Click(wheel, 6, height // 2)  # the ring at 9 o'clock: cyan's hue
+        _corvtest.WaitIdle()
+        r, g, b = _pycorv.ColorSelector_GetRGBValue(selector)
+        assert abs(g - b) <= 3 and r < g, answer
+        assert _pycorv.ColorSelector_ValueChanged(selector) is True
+        if answer == "Ok":
+            _corvtest.Click(ok, 5, 5)
+            _corvtest.WaitIdle()
+            assert _pycorv.ColorSelector_OkPressed(selector) is True
+            assert _pycorv.ColorSelector_Hide(selector, True) is True
+        else:
+            _corvtest.PressCloseHandle(dialog)
+            assert _pycorv.ColorSelector_WindowClosed(selector) is True
+            assert _pycorv.ColorSelector_CancelPressed(selector) is True
+        _corvtest.WaitIdle()
+        assert not visible(), answer
+        assert _pycorv.ColorSelector_Show(selector, True) is True
+        _corvtest.WaitIdle()
+        assert visible(), answer
+        for part, was in zip(showing((200, 40, 40)), before):
+            assert (part == was).all(), answer
 
 
 def test_places_and_visibility(window):

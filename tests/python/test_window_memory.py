@@ -89,6 +89,31 @@ def test_a_closed_window_with_a_colour_wheel_keeps_neither_its_pictures_nor_its_
     assert per_window <= 40, result.stdout
 
 
+def test_a_closed_window_with_a_colour_selector_keeps_its_records_but_not_its_background():
+    # A colour selector's panel kept the parent's pixels it was cleared with (351 x 241, about
+    # 250 KB) after its window closed, and the boxes' arrows theirs: about 330 KB per window. They
+    # now go with the window's pixels. What stays is about 90 KB, some 75 KB above a bare window:
+    # the records of the panel's fifteen windows and controls (each box's arrows are a window and
+    # two buttons) and the arrows' own small pictures.
+    result = run_python("""
+        import _pycorv, _corvtest
+        from process_size import rss_kb
+        def selector():
+            window = _pycorv.NewWindow('selector', width=500, height=400)
+            _pycorv.WindowColorSelector(window, '', at=(10, 10))
+            _corvtest.PressClose(window)
+        _corvtest.WaitIdle()
+        selector()
+        before = rss_kb()
+        for i in range(200):
+            selector()
+        print('per window', round((rss_kb() - before) / 200))
+    """, timeout=300)
+    assert result.returncode == 0, result.stderr
+    per_window = int(result.stdout.split("per window")[1])
+    assert per_window <= 140, result.stdout
+
+
 def test_running_out_of_memory_raises_memory_error_and_the_program_goes_on():
     # Windows are made under an address-space limit until one cannot be had: MemoryError, not an
     # abort, and the interpreter carries on (status 0, the line after the loop printed).

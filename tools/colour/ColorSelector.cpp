@@ -50,6 +50,7 @@ ColorSelector::ColorSelector(int32_t x, int32_t y, const ckw& options) {
 }
 
 ColorSelector::~ColorSelector() {
+    StopListening();
     m_deleting = true;
     // Off the release list first: closing may free the window object before CloseWindow returns.
     if (m_window != nullptr) {
@@ -63,6 +64,7 @@ ColorSelector::~ColorSelector() {
 void ColorSelector::ReleaseCallback(void* selector) {
     auto* self = static_cast<ColorSelector*>(selector);
     if (self->m_deleting) return;
+    self->StopListening();  // the release gives the window's pixels back next
     self->m_window = nullptr;
     delete self;
 }
@@ -100,6 +102,8 @@ void ColorSelector::Build(CWindow* parent, int32_t x, int32_t y, const ckw& opti
     }
     m_popup = o.popup;
     m_transparent = o.transparent;
+    m_background1 = o.background1;
+    m_background2 = o.background2;
     m_closeDisabled = o.noClose;
     m_parent = parent;
     m_parentLink = WindowLink(parent);
@@ -118,7 +122,7 @@ void ColorSelector::Build(CWindow* parent, int32_t x, int32_t y, const ckw& opti
     if (o.at != nullptr) {
         m_pendingX = o.at->x;
         m_pendingY = o.at->y;
-        Move();  // not registered as the handler yet: moved here rather than through message 2
+        Move();  // not registered as the handler yet: moved here rather than through kMove
     }
     Finish(o);
 }
@@ -167,6 +171,7 @@ void ColorSelector::Finish(const Options& o) {
     m_window->SetWindowHandler(this, this);
     if (!o.hidden) Show(true);
     m_window->RegisterCleanup(this, &ColorSelector::ReleaseCallback);
+    ListenToPixels();
     if (m_popup) m_window->SetClientDrag(true);
     m_window->ShareData(nullptr);
     if (o.topmost) {
@@ -190,7 +195,7 @@ bool ColorSelector::SetRGBValue(const RgbColor& colour) {
     if (!WindowUsable() || m_wheel == nullptr || !m_wheelAlive->load()) return false;
     RgbColor copy = colour;
     m_wheel->SetRGBValue(copy);
-    m_window->SendNotify(m_window, reinterpret_cast<CWindow*>(this), 1);
+    m_window->SendNotify(m_window, reinterpret_cast<CWindow*>(this), kRefresh);
     return true;
 }
 
@@ -222,7 +227,7 @@ bool ColorSelector::SetLocation(int32_t x, int32_t y) {
     if (!WindowUsable()) return false;
     m_pendingX = x;
     m_pendingY = y;
-    m_window->SendNotify(m_window, reinterpret_cast<CWindow*>(this), 2);
+    m_window->SendNotify(m_window, reinterpret_cast<CWindow*>(this), kMove);
     return true;
 }
 

@@ -11,6 +11,16 @@
 // SetLocation send the selector's own window a notification (codes 1 and 2), so their drawing and
 // moving happen on the GUI thread.
 //
+// A panel's window gives its pixels back when its parent closes, and with them the parent's pixels
+// it captured as its background; shown again, it captures them anew and draws itself again: the
+// background, the boxes' labels, the wheel, the boxes and the swatch. The wheel and the boxes give
+// back and remake their own pictures.
+//
+// Threads: the window's pixels go on the thread that closes it (the program's, or the GUI thread
+// for the close box) and come back on the GUI thread. Their listener only posts the selector's
+// window a notification (code 3); the GUI thread then lets go of the background or draws again,
+// after the state the window is in by then, so the last close or show decides.
+//
 // Lifetime: registered for release with its window; the window's release deletes it (on the GUI
 // thread). Deleting it closes the window. The wheel belongs to the wheel's own child window.
 #pragma once
@@ -19,6 +29,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/PackedPair.h"
 #include "core/RgbColor.h"
 #include "engine/ui/Widget.h"
 #include "engine/windows/WindowHandler.h"
@@ -30,6 +41,7 @@ namespace Corv {
 class CButton;
 class CColorWheelWidget;
 class CEditBox;
+class CEngineWindow;
 class CWindow;
 
 class ColorSelector : public CWindowHandler {
@@ -89,6 +101,13 @@ public:
 
 private:
     struct Options;
+    // The notifications the selector sends its own window (OnNotify).
+    enum Message : int {
+        kRedraw = 0,   // the background taken from the parent again, everything drawn again
+        kRefresh = 1,  // the boxes and the swatch from the wheel's colour (SetRGBValue)
+        kMove = 2,     // to the pending position (SetLocation)
+        kPixels = 3,   // the window's pixels went or came back
+    };
 
     void Build(CWindow* parent, int32_t x, int32_t y, const ckw& options);
     bool MakeWindow(CWindow* parent, int32_t x, int32_t y, const Options& o);
@@ -102,6 +121,21 @@ private:
     void NotifyParent();
     bool WindowUsable() const;
     static void ReleaseCallback(void* selector);
+
+    // The window's pixels (ColorSelectorPixels.cpp).
+    void ListenToPixels();
+    void StopListening();
+    static void OnPixels(void* selector, bool released);
+    // GUI thread: lets go of the captured background while the window has no pixels, else draws
+    // everything again.
+    void FollowPixels();
+    // The background (the parent's pixels, or the background colours), the labels and the parts.
+    void Repaint();
+    // The parent's pixels at `at`, the window's size, become the background, cleared at once. False
+    // when they cannot be read: transparency then goes for good, unless the parent's pixels are gone.
+    bool TakeBackground(PackedPair at);
+    bool PixelsGone() const;
+    bool ParentPixelsGone() const;
 
     CWidget m_widget{this};
     CWindow* m_window = nullptr;
@@ -117,6 +151,9 @@ private:
     // Byte 0: the engine's edit-changed flag; then the changed box's text (40 bytes).
     char m_editBuffer[48] = {};
     int32_t m_swatchX = 0, m_swatchY = 20;
+    RgbColor m_background1, m_background2;  // the colours a panel that is not transparent clears to
+    // The window's engine window, which calls OnPixels; the listener is taken back before it goes.
+    CEngineWindow* m_pixelsSource = nullptr;
     std::atomic<int32_t> m_pendingX{0}, m_pendingY{0};
     std::atomic<bool> m_closeDisabled{false};
     bool m_popup = false;

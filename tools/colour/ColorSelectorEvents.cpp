@@ -22,18 +22,21 @@ int32_t ClampedChannel(CEditBox* box) {
 }  // namespace
 
 int ColorSelector::OnNotify(Corv::CWindow* sender, int code) {
-    if (sender != reinterpret_cast<Corv::CWindow*>(this) || !WindowUsable()) return kHandlerNormal;
+    if (sender != reinterpret_cast<Corv::CWindow*>(this)) return kHandlerNormal;
+    // Also once the parent is closed for good: its pixels went with it.
+    if (code == kPixels) {
+        FollowPixels();
+        return kHandlerNormal;
+    }
+    if (!WindowUsable()) return kHandlerNormal;
     switch (code) {
-        case 0:
-            if (m_transparent) {
-                m_window->UpdateBgFromParent(false);
-                RedrawAll();
-            }
+        case kRedraw:
+            if (m_transparent && !PixelsGone()) Repaint();
             break;
-        case 1:
+        case kRefresh:
             Refresh();
             break;
-        case 2:
+        case kMove:
             Move();
             break;
         default:
@@ -93,23 +96,18 @@ void ColorSelector::RedrawAll() {
     Refresh();
 }
 
-// Message 2: a transparent panel takes the parent's pixels at the new place as its background,
-// draws itself on it again (the clear took the input boxes' labels with it), then the window moves
-// there (a popup's position is turned from the parent's client area into screen coordinates).
+// kMove: a transparent panel takes the parent's pixels at the new place as its background, draws
+// itself on it again (the clear took the input boxes' labels with it), then the window moves there
+// (a popup's position is turned from the parent's client area into screen coordinates). While its
+// window has no pixels it only moves: it captures its background when shown again.
 void ColorSelector::Move() {
     int32_t x = m_pendingX, y = m_pendingY;
-    if (m_transparent) {
-        CBitmap under = m_parent->GetWindowBitmap(PackPair(x, y), m_window->GetWindowSize());
-        if (!under.isValid() || under.isInvalid()) {
-            m_transparent = false;
-        } else {
-            m_window->SetClsBitmap(under, true);
-            m_window->Cls();
-            if (m_wheel != nullptr && m_wheelAlive->load()) m_wheel->UpdateBg(true);
-            for (CEditBox* box : m_boxes)
-                if (box != nullptr) box->RedrawLabel();
-            Refresh();
-        }
+    const bool repaint = m_transparent && !PixelsGone() && TakeBackground(PackPair(x, y));
+    if (repaint) {
+        if (m_wheel != nullptr && m_wheelAlive->load()) m_wheel->UpdateBg(true);
+        for (CEditBox* box : m_boxes)
+            if (box != nullptr) box->RedrawLabel();
+        Refresh();
     }
     if (m_popup) {
         POINT origin{0, 0};

@@ -1,10 +1,12 @@
 // The colour selector as a user drives it: the popup with its buttons and the panel without, the
-// input boxes and the wheel following each other, Ok, Cancel and the close box, and the colour
-// set by the program shown in the boxes and the swatch.
+// input boxes and the wheel following each other, Ok, Cancel and the close box, the colour set by
+// the program shown in the boxes and the swatch, and a panel whose window closes and is shown again.
 #include "tools/colour/ColorSelector.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "ColourTestSupport.h"
 #include "controls/kinds/Button.h"
@@ -39,6 +41,26 @@ protected:
         const PackedPair size = button->GetSize();
         CTestDriver::Click(button->GetWindowHandle(), PackedLow(size) / 2, PackedHigh(size) / 2);
         CTestDriver::WaitIdle();
+    }
+
+    // What a panel shows, its wheel and boxes included.
+    static Platform::CPixelImage Picture(ColorSelector& s) {
+        CTestDriver::WaitIdle();
+        Platform::CPixelImage image;
+        EXPECT_TRUE(CTestDriver::ReadWindow(s.GetWindow()->GetWindowHandle(), &image));
+        return image;
+    }
+    static int Differing(const Platform::CPixelImage& a, const Platform::CPixelImage& b) {
+        if (a.width != b.width || a.height != b.height) return -1;
+        int differing = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) differing += a.At(x, y) != b.At(x, y);
+        return differing;
+    }
+    // The parent closed by its close box, to be shown again.
+    void CloseByTheBox() {
+        parent->SetAutoHide(true);
+        SendMessageW(parent->GetWindowHandle(), WM_CLOSE, 0, 0);
     }
 
     ColorSelector* popup = nullptr;
@@ -264,6 +286,61 @@ TEST_F(ColorSelectorTest, ThePanelAndAWheelOfAClosedWindowAnswerAsGone) {
     EXPECT_EQ(wheel->HueAngle(), hue);
     EXPECT_EQ(panel->GetWindow()->GetWindowPos(), panelAt);
     EXPECT_EQ(panel->GetWheel()->GetRGBValue(), green);  // its own wheel lies in its own open window
+}
+
+// Closed, the panel's window lets go of the parent's pixels it was cleared with; shown again it
+// takes them anew and draws its labels and swatch on them, and the wheel and the boxes still work.
+TEST_F(ColorSelectorTest, APanelShownAgainLooksAsBeforeAndStillPicksColours) {
+    auto* panel = new ColorSelector(parent, 20, 20);
+    ASSERT_TRUE(panel->SetRGBValue(RgbColor{10, 120, 200}));
+    const Platform::CPixelImage before = Picture(*panel);
+    CloseByTheBox();
+    CTestDriver::WaitIdle();
+    parent->Show(true);
+    EXPECT_EQ(Differing(Picture(*panel), before), 0) << "the panel is not shown as it was";
+
+    // A click on the ring at 9 o'clock turns the hue to cyan (saturation and lightness stay).
+    ColorWheelGeometry g;
+    ASSERT_TRUE(g.Load());
+    CTestDriver::Click(panel->GetWheel()->GetWindowHandle(), int(g.Centre().x - g.Radius()), int(g.Centre().y));
+    CTestDriver::WaitIdle();
+    const RgbColor picked = panel->GetRGBValue();
+    EXPECT_NEAR(picked.g, picked.b, 3);
+    EXPECT_LT(picked.r + 50, picked.g);
+    EXPECT_EQ(BoxText(*panel, 0), std::to_string(picked.r));
+    EXPECT_EQ(BoxText(*panel, 1), std::to_string(picked.g));
+    EXPECT_EQ(BoxText(*panel, 2), std::to_string(picked.b));
+    EXPECT_TRUE(panel->ValueChanged());
+    const POINT swatch = panel->SwatchOrigin();
+    EXPECT_EQ(Pixel(panel->GetWindow()->GetWindowHandle(), swatch.x + 40, swatch.y + 40), picked);
+}
+
+// The program sets colours and moves the panel on its own thread while its window closes and shows
+// again on the GUI thread; put back, closed and shown once more, the panel looks as before.
+TEST_F(ColorSelectorTest, ClosingAndShowingWhileTheProgramSetsAndMovesLeaveTheLastWordToTheWindow) {
+    auto* panel = new ColorSelector(parent, 20, 20);
+    const RgbColor colour{10, 120, 200};
+    ASSERT_TRUE(panel->SetRGBValue(colour));
+    const Platform::CPixelImage before = Picture(*panel);
+    std::atomic<bool> stop{false};
+    std::thread program([&] {
+        for (int i = 0; !stop; ++i) {
+            panel->SetRGBValue(RgbColor{i % 256, 40, 200});
+            panel->SetLocation(20 + i % 50, 20);
+        }
+    });
+    for (int i = 0; i < 20; ++i) {
+        CloseByTheBox();
+        parent->Show(true);
+    }
+    stop = true;
+    program.join();
+    panel->SetLocation(20, 20);
+    panel->SetRGBValue(colour);
+    CTestDriver::WaitIdle();
+    CloseByTheBox();
+    parent->Show(true);
+    EXPECT_EQ(Differing(Picture(*panel), before), 0) << "the panel is not shown as it was";
 }
 
 TEST_F(ColorSelectorTest, SnapshotOfThePopup) {
