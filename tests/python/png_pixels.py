@@ -8,16 +8,22 @@ import numpy
 
 
 def _unfilter(kind, line, previous, bpp):
+    """One row with its filter undone. None, Sub and Up (what large plain areas are written with)
+    are undone with numpy; Average and Paeth pixel by pixel."""
+    if kind == 0:
+        return bytearray(line)
+    if kind == 1:  # each byte adds the one a pixel to its left: a running sum per channel
+        sums = numpy.cumsum(numpy.frombuffer(line, numpy.uint8).reshape(-1, bpp), axis=0, dtype=numpy.uint64)
+        return bytearray((sums & 0xFF).astype(numpy.uint8).tobytes())
+    if kind == 2:
+        return bytearray(numpy.add(numpy.frombuffer(line, numpy.uint8), numpy.frombuffer(previous, numpy.uint8),
+                                   dtype=numpy.uint8).tobytes())
     out = bytearray(line)
     for i in range(len(out)):
         left = out[i - bpp] if i >= bpp else 0
         up = previous[i]
         corner = previous[i - bpp] if i >= bpp else 0
-        if kind == 1:
-            out[i] = (out[i] + left) & 0xFF
-        elif kind == 2:
-            out[i] = (out[i] + up) & 0xFF
-        elif kind == 3:
+        if kind == 3:
             out[i] = (out[i] + (left + up) // 2) & 0xFF
         elif kind == 4:
             p = left + up - corner
