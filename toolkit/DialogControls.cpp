@@ -184,12 +184,10 @@ bool CDialogEditBox::Create(CWindow& dialog, int32_t width, HFONT font, const ch
     if (group != nullptr && *group != 0) options.Add(kw::Group(group));
     if (rules.centred) options.Add(kw::TextCenter(true));  // the text centred in the box
     if (rules.autoScroll || rules.kind == 0) options.Add(kw::AutoScroll(true));
+    // A floating-point box gets its bounds once made: as options they put a box in integer mode.
     if (rules.kind == 1) {
         if (Usable(rules.hasMin, rules.min)) options.Add(kw::MinValue(IntLimit(rules.min)));
         if (Usable(rules.hasMax, rules.max)) options.Add(kw::MaxValue(IntLimit(rules.max)));
-    } else if (rules.kind == 2) {
-        if (Usable(rules.hasMin, rules.min)) options.Add(kw::MinValue(rules.min));
-        if (Usable(rules.hasMax, rules.max)) options.Add(kw::MaxValue(rules.max));
     }
     if (font != nullptr) dialog.SelectFont(font);
     dialog.NewInputBox(m_box.get(), 0, 0, std::max(width, 1), 0, text, options);
@@ -199,8 +197,7 @@ bool CDialogEditBox::Create(CWindow& dialog, int32_t width, HFONT font, const ch
     }
     if (font != nullptr) m_box->SetFont(font);
     if (rules.kind == 2) {
-        // The range options put a box in integer mode; a floating-point box compares the typed
-        // value with its bounds as floating-point numbers (2.1 is below 2.5) and names them so.
+        // Compared with the typed value as floating-point numbers (2.1 is below 2.5), and named so.
         if (Usable(rules.hasMin, rules.min)) m_box->SetMinf(rules.min);
         if (Usable(rules.hasMax, rules.max)) m_box->SetMaxf(rules.max);
     }

@@ -119,20 +119,21 @@ struct DialogItem {
     // Icons.
     const CStaticBitmapSkin* icon = nullptr;
     // Edit boxes: input kind (0 text, 1 integer, 2 floating point), the start text, the text read
-    // last, what the box accepts and the values the caller stored on the item.
+    // last, what the box accepts (its options' range, replaced by the caller's SetMin and SetMax,
+    // which keep a bound in double precision) and the values the caller stored on the item.
     int32_t inputKind = 0;
     std::string resultText;
     DialogEditRules rules;
-    bool minSet = false, maxSet = false, defaultSet = false, noCancel = false;
-    double minValue = 0, maxValue = 0, defaultValue = 0;
+    bool defaultSet = false, noCancel = false;
+    double defaultValue = 0;
     std::unique_ptr<CDialogEditBox> edit;
     // Buttons.
     int32_t buttonId = kDialogOk;
     std::unique_ptr<CDialogButton> button;
 
     bool IsText() const { return kind >= kDialogText0 && kind <= kDialogText4; }
-    void SetMin(double value, bool set = true) { minValue = value, minSet = set; }
-    void SetMax(double value, bool set = true) { maxValue = value, maxSet = set; }
+    void SetMin(double value) { rules.min = value, rules.hasMin = true; }
+    void SetMax(double value) { rules.max = value, rules.hasMax = true; }
     void SetDefault(double value) { defaultValue = value, defaultSet = true; }
     void SetNoCancel(bool on) { noCancel = on; }
 };

@@ -138,12 +138,6 @@ double CDialogHelper::GetFloat(const char* message, bool* cancelled, const ckw& 
         if (options.hasMax) SetLimit(*item, false, options.max);
         if (options.hasDefault) item->SetDefault(options.defaultValue);
         item->SetNoCancel(options.noCancel);
-        // The box checks the bounds as read, not as the keyword list carries them (in single
-        // precision, where 0.1 is a little above 0.1 and would refuse 0.1 typed).
-        item->rules.hasMin = options.hasMin;
-        item->rules.hasMax = options.hasMax;
-        item->rules.min = options.min;
-        item->rules.max = options.max;
     }
     std::string hint = kNumberHint;
     if (!options.noCancel) hint += kCancelHint;

@@ -201,6 +201,8 @@ public:
     CCorvane* GetToolkit() const;
     CEngineCore* GetEngine() const;
     CEngineWindow* GetWindowData() const;
+    // The window's pixels can be read: it is usable and has not given them back (closed).
+    bool HoldsPixels() const;
     CWindow* GetParentWindow() const;
     static CWindow* GetMainWindow();
     void SetMainWindowFlag() { m_isMainWindow = true; }

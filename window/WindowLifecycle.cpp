@@ -374,6 +374,11 @@ CEngineWindow* CWindow::GetWindowData() const {
     return Usable() ? m_data : nullptr;
 }
 
+bool CWindow::HoldsPixels() const {
+    const CEngineWindow* data = GetWindowData();
+    return data != nullptr && !data->PixelsReleased();
+}
+
 CWindow* CWindow::GetParentWindow() const {
     return Usable() ? m_parent : nullptr;
 }

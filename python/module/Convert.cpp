@@ -320,8 +320,6 @@ std::optional<double> GetPyReal(PyObject* value) {
 }
 
 std::optional<float> GetPyFloat(PyObject* value) {
-    if (IsPyFloat(value)) return NarrowToFloat(PyFloat_AS_DOUBLE(value));
-    if (IsPyInt(value)) return static_cast<float>(PyIntValue(value));
     if (const std::optional<double> real = GetPyReal(value)) return NarrowToFloat(*real);
     return std::nullopt;
 }

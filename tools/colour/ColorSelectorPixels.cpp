@@ -77,8 +77,7 @@ bool ColorSelector::PixelsGone() const {
 }
 
 bool ColorSelector::ParentPixelsGone() const {
-    const CEngineWindow* parent = m_parentLink.IsOpen() ? m_parent->GetWindowData() : nullptr;
-    return parent == nullptr || parent->PixelsReleased();
+    return !m_parentLink.IsOpen() || !m_parent->HoldsPixels();
 }
 
 }  // namespace Corv

@@ -201,8 +201,7 @@ bool CColorWheelWidget::PixelsGone() const {
 }
 
 bool CColorWheelWidget::ParentPixelsGone() const {
-    const CEngineWindow* parent = m_parentLink.IsOpen() ? m_parentWindow->GetWindowData() : nullptr;
-    return parent == nullptr || parent->PixelsReleased();
+    return !m_parentLink.IsOpen() || !m_parentWindow->HoldsPixels();
 }
 
 // Under the wheel window's drawing lock, on the thread that closes or shows the window: the set
