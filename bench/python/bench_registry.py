@@ -11,10 +11,11 @@ registration costs at most 1.5 x the first ones. Image views are opened (and clo
 before and after 40,000 bitmaps.
 
 An event wait with a dev slider bound to a list brings the list up to date before and after it
-waits, looking at the bound sliders only. It is timed in two interpreters at once, one among no
-other objects (the run's reference) and one among 40,000 bitmaps, in turns of SPELL rounds each,
-so that both meet the same load of the machine; each reports its least cost of a round over
-batches (what other programs take only ever adds to a round, which hands over between threads).
+waits, looking at the bound sliders only. A round moves the slider (so the wait writes its new
+position into the list), injects a click and takes it with GetEvent. It is timed in two
+interpreters at once, one among no other objects (the run's reference) and one among 40,000
+bitmaps, in turns of SPELL rounds each, so that both meet the same load of the machine; each turn
+gives the median cost of a round over its batches, and each interpreter the median of its turns.
 Goal: among 40,000 objects at most 1.5 x among none.
 """
 
@@ -64,16 +65,21 @@ def view_opens_us(array, count=50):
     return statistics.median(costs)
 
 
-def wait_rounds_us(hwnd, rounds):
-    """Least cost (µs) over batches of BATCH rounds of one round: a click injected on the window and
-    GetEvent taking it, with the bound list brought up to date before and after the wait."""
+def wait_rounds_us(hwnd, slider, bound, rounds):
+    """Median cost (µs) over batches of BATCH rounds of one round: the slider moved, a click
+    injected on the window and GetEvent taking it, the bound list brought up to date with the new
+    position before and after the wait."""
     import _corvtest
     import _pycorv
 
-    def round_(_):
+    def round_(i):
+        _pycorv.SliderSetPos(slider, i % 100)
         _corvtest.Click(hwnd, 5, 5)
         _pycorv.GetEvent()
-    return min(batch_costs_us(round_, rounds // BATCH))
+    costs = batch_costs_us(round_, rounds // BATCH)
+    last = rounds - 1
+    assert bound[0] == last % 100, f"the bound list reads {bound[0]}, the slider was put at {last % 100}"
+    return statistics.median(costs)
 
 
 def slider_wait_turns(objects):
@@ -85,18 +91,19 @@ def slider_wait_turns(objects):
     figures = os.fdopen(os.dup(1), "w")
     os.dup2(os.open(os.devnull, os.O_WRONLY), 1)
     hwnd = _corvtest.WindowHandle(_pycorv.NewWindow("bench wait", width=200, height=150))
-    _pycorv.DevSlider("bound", range=(0, 100), posvalue=[0.0])
+    bound = [0.0]
+    slider = _pycorv.DevSlider("bound", range=(0, 100), posvalue=bound)
     for _ in range(objects):
         _pycorv.CreateBitmap(16, 16)
     _corvtest.WaitIdle()
-    wait_rounds_us(hwnd, SPELL)  # warm-up
+    wait_rounds_us(hwnd, slider, bound, SPELL)  # warm-up
     print("ready", file=figures, flush=True)
     for _ in sys.stdin:
-        print(f"{wait_rounds_us(hwnd, SPELL):.3f}", file=figures, flush=True)
+        print(f"{wait_rounds_us(hwnd, slider, bound, SPELL):.3f}", file=figures, flush=True)
 
 
 def slider_wait_figures():
-    """(among none, among OBJECTS): the least of each child's turns, the turns taken alternately."""
+    """(among none, among OBJECTS): the median of each child's turns, the turns taken alternately."""
     children = [subprocess.Popen([sys.executable, os.path.abspath(__file__), bench_module.BUILD_DIR,
                                   "slider wait", str(objects)], stdin=subprocess.PIPE,
                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
@@ -112,7 +119,7 @@ def slider_wait_figures():
     for child in children:
         child.stdin.close()
         child.wait()
-    return min(turns[0]), min(turns[1])
+    return statistics.median(turns[0]), statistics.median(turns[1])
 
 
 def series(kind, objects=None):
@@ -153,9 +160,9 @@ def main():
     print("  image view of a 64 x 64 array opened (median of 50, before and after the bitmaps):")
     row("ImgView(array)", *figures["bitmaps"][2:])
     print(f"Event wait with a dev slider bound to a list among none and among {OBJECTS:,} bitmaps "
-          f"(least over batches of {BATCH} rounds; goal: among {OBJECTS:,} <= 1.5 x among none):")
+          f"(median over batches of {BATCH} rounds and turns; goal: among {OBJECTS:,} <= 1.5 x among none):")
     none, many = slider_wait_figures()
-    print(f"  {'click injected, GetEvent taking it':44s} none  {none:8.2f} µs   40,000   {many:8.2f} µs   "
+    print(f"  {'slider moved, click, GetEvent taking it':44s} none  {none:8.2f} µs   40,000   {many:8.2f} µs   "
           f"ratio {many / none:5.2f}")
 
 
