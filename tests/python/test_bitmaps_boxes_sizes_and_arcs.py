@@ -1,8 +1,6 @@
-"""A bitmap the registry cannot take is freed with its pixels; a message box opened while the program
-ends its boxes stays off stderr on a display; a window takes any size within the limit whatever
-sizes it had before; the anti-aliased arc, pixel, vector and point readers take numpy scalars."""
-
-import time
+"""A bitmap the registry cannot take is freed with its pixels; a window takes any size within the
+limit whatever sizes it had before; the anti-aliased arc, pixel, vector and point readers take numpy
+scalars."""
 
 import numpy as np
 import pytest
@@ -12,7 +10,6 @@ import _pycorv
 from process_size import rss_mb
 from test_new_window import write_png
 from windows import Image, near, new_window
-from xdisplay import x_display  # noqa: F401  (the fixture)
 
 RED = (255, 0, 0)
 
@@ -46,56 +43,6 @@ def test_a_bitmap_the_registry_cannot_take_raises_memory_error_and_is_freed(tmp_
         refused()
     assert rss_mb() - before < 40  # each kept bitmap would hold 48 MB
     assert make(path) > 0  # the registry takes the next one
-
-
-# ---- A box opened while the program ends its boxes ----
-
-LATE_BOX_PROGRAM = """
-    import time
-    import _pycorv, _corvtest
-
-    window = _pycorv.NewWindow("main", width=300, height=160)
-    hwnd = _corvtest.WindowHandle(window)
-    entry = _corvtest.ControlHandle(_pycorv.WindowNewInputBox(window, 20, 100, 120))
-    asked = []
-
-    def on_event():
-        if not asked:
-            asked.append(True)
-            print("asked gave", _pycorv.YesNoWindow("Proceed?"), flush=True)
-            # The program is ending its boxes now. Return in the empty input box opens its "Entry
-            # Blank" box, which closes as soon as it is opened.
-            # (This thread is the one that serves the windows: each wait lets it take the input.)
-            _corvtest.Click(entry, 5, 5)
-            _corvtest.WaitIdle(2000)
-            _corvtest.PressKey(0x0D)
-            _corvtest.WaitIdle(2000)
-            print("boxes", _corvtest.MessageBoxes(), flush=True)
-
-    _pycorv.SetEventCallback(on_event)
-    deadline = time.monotonic() + 10
-    while not asked and time.monotonic() < deadline:
-        _corvtest.XFlush()
-        _corvtest.XClick(*_corvtest.XClientPoint(hwnd, 5, 5))
-        time.sleep(0.1)
-    print("asked", bool(asked), "waiting", _corvtest.WaitForDialog(5000) is not None, flush=True)
-    print("script ends at", time.time(), flush=True)
-"""
-
-
-def test_a_box_opened_while_the_exit_ends_boxes_says_nothing_on_stderr_on_a_display(x_display):
-    done = x_display.run(LATE_BOX_PROGRAM, timeout=60)
-    ended_at = time.time()
-    report = done.report()
-    lines = done.stdout.splitlines()
-    assert "asked True waiting True" in lines, report
-    script_end = float(next(line for line in lines if line.startswith("script ends at")).split()[-1])
-    assert ended_at - script_end < 4, report
-    assert done.returncode == 0, report
-    assert "asked gave False" in lines, report
-    boxes = next(line for line in lines if line.startswith("boxes"))
-    assert "('Entry Blank', " in boxes and boxes.endswith(", 1)]"), report  # closed: OK
-    assert "Entry Blank" not in done.stderr, report
 
 
 # ---- Window sizes within the limit after larger ones ----

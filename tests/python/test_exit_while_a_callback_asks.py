@@ -3,7 +3,8 @@ dialog still up as if its close button were pressed, each callback gets its dial
 and returns, and the process ends at once instead of waiting out its time limit. The callback is
 entered again while its first dialog comes up (each event of any window enters it), so the
 dialogs are nested. A message box over a dialog (the range box of an entry dialog) ends too, as
-its close box would, and the dialog under it then gives its cancel value. Headless with the
+its close box would, and the dialog under it then gives its cancel value; a box opened after the
+exit ended the boxes closes at once, and on a display says nothing on stderr. Headless with the
 dialogs and boxes held up for a user, and on a display where they are real windows and the clicks
 and keys come through the X server."""
 
@@ -57,12 +58,17 @@ CANCEL_VALUES = ["YesNoWindow gave False", "OkCancelWindow gave False", "YesNoCa
                  "GetFloat gave (2.5, True)", "GetInteger gave (9, True)", "GetString gave ('', True)"]
 
 
+def assert_ended_promptly(lines, returncode, ended_at, report):
+    """The program ended within 4 s of its script's end (the time limit is 10 s), with status 0."""
+    script_end = float(next(line for line in lines if line.startswith("script ends at")).split()[-1])
+    assert ended_at - script_end < 4, report
+    assert returncode == 0, report
+
+
 def check_ended_promptly(stdout, returncode, ended_at, report):
     lines = stdout.splitlines()
     assert "asked 6 waiting True" in lines, report
-    script_end = float(next(line for line in lines if line.startswith("script ends at")).split()[-1])
-    assert ended_at - script_end < 4, report  # the time limit is 10 s
-    assert returncode == 0, report
+    assert_ended_promptly(lines, returncode, ended_at, report)
     assert sorted(line for line in lines if " gave " in line) == sorted(CANCEL_VALUES), report
     # The innermost dialog ends first, then each callback below it returns in turn.
     gave = [line.split()[0] for line in lines if " gave " in line]
@@ -139,9 +145,7 @@ RANGE_BOX_PROGRAM = """
 def check_range_box_ended(stdout, returncode, ended_at, report):
     lines = stdout.splitlines()
     assert any(line.startswith("box up") and "Value out of Range" in line for line in lines), report
-    script_end = float(next(line for line in lines if line.startswith("script ends at")).split()[-1])
-    assert ended_at - script_end < 4, report  # the time limit is 10 s
-    assert returncode == 0, report
+    assert_ended_promptly(lines, returncode, ended_at, report)
     assert "GetInteger gave (0, True)" in lines, report
     boxes = next(line for line in lines if line.startswith("boxes"))
     assert "'Value out of Range'" in boxes and boxes.endswith(", 1)]"), report  # closed: OK
@@ -196,9 +200,56 @@ def test_the_exit_cancels_the_file_dialogs_of_nested_callbacks_on_a_display(x_di
     report = done.report()
     lines = done.stdout.splitlines()
     assert "dialogs up 2" in lines, report
-    script_end = float(next(line for line in lines if line.startswith("script ends at")).split()[-1])
-    assert ended_at - script_end < 4, report  # the time limit is 10 s
-    assert done.returncode == 0, report
+    assert_ended_promptly(lines, done.returncode, ended_at, report)
     # Each gives what a cancel gives, the inner dialog first.
     gave = [line for line in lines if " gave " in line]
     assert gave == ["GetOpenFile gave ('', True)", "GetSaveFile gave ('', True)"], report
+
+
+# ---- A box opened while the program ends its boxes ----
+
+LATE_BOX_PROGRAM = """
+    import time
+    import _pycorv, _corvtest
+
+    window = _pycorv.NewWindow("main", width=300, height=160)
+    hwnd = _corvtest.WindowHandle(window)
+    entry = _corvtest.ControlHandle(_pycorv.WindowNewInputBox(window, 20, 100, 120))
+    asked = []
+
+    def on_event():
+        if not asked:
+            asked.append(True)
+            print("asked gave", _pycorv.YesNoWindow("Proceed?"), flush=True)
+            # The program is ending its boxes now. Return in the empty input box opens its "Entry
+            # Blank" box, which closes as soon as it is opened.
+            # (This thread is the one that serves the windows: each wait lets it take the input.)
+            _corvtest.Click(entry, 5, 5)
+            _corvtest.WaitIdle(2000)
+            _corvtest.PressKey(0x0D)
+            _corvtest.WaitIdle(2000)
+            print("boxes", _corvtest.MessageBoxes(), flush=True)
+
+    _pycorv.SetEventCallback(on_event)
+    deadline = time.monotonic() + 10
+    while not asked and time.monotonic() < deadline:
+        _corvtest.XFlush()
+        _corvtest.XClick(*_corvtest.XClientPoint(hwnd, 5, 5))
+        time.sleep(0.1)
+    print("asked", bool(asked), "waiting", _corvtest.WaitForDialog(5000) is not None, flush=True)
+    print("script ends at", time.time(), flush=True)
+"""
+
+
+def test_a_box_opened_while_the_exit_ends_boxes_says_nothing_on_stderr_on_a_display(x_display):
+    done = x_display.run(LATE_BOX_PROGRAM, timeout=60)
+    ended_at = time.time()
+    report = done.report()
+    lines = done.stdout.splitlines()
+    assert "asked True waiting True" in lines, report
+    assert_ended_promptly(lines, done.returncode, ended_at, report)
+    assert "asked gave False" in lines, report
+    boxes = next(line for line in lines if line.startswith("boxes"))
+    assert "('Entry Blank', " in boxes and boxes.endswith(", 1)]"), report  # closed: OK
+    assert "Entry Blank" not in done.stderr, report
+
