@@ -3,6 +3,8 @@ show. Each case runs in its own interpreter: it measures or limits the whole pro
 
 import os
 
+import pytest
+
 from conftest import run_python
 from png_pixels import read_png
 
@@ -66,52 +68,42 @@ def test_closed_forms_keep_their_records_but_not_their_controls_pictures():
     assert added <= 40, result.stdout
 
 
-def test_a_closed_window_with_a_colour_wheel_keeps_neither_its_pictures_nor_its_masks():
-    # A colour wheel used to keep its four working pictures and its own copies of the seven masks
-    # it composes from after its window closed: about 850 KB per window. The pictures now go with
-    # the window's pixels and the masks are shared by every wheel.
-    result = run_python("""
+# What a closed window with a colour tool keeps, per window, in KB: the tool's maker, the window's
+# size, the windows made and closed, and the bound.
+# A colour wheel used to keep its four working pictures and its own copies of the seven masks it
+# composes from after its window closed: about 850 KB per window. The pictures now go with the
+# window's pixels and the masks are shared by every wheel.
+# A colour selector's panel kept the parent's pixels it was cleared with (351 x 241, about 250 KB)
+# after its window closed, and the boxes' arrows theirs: about 330 KB per window. They now go with
+# the window's pixels. What stays is about 90 KB, some 75 KB above a bare window: the records of the
+# panel's fifteen windows and controls (each box's arrows are a window and two buttons) and the
+# arrows' own small pictures.
+COLOUR_TOOLS = [
+    ("WindowColorWheel", (400, 300), 300, 40),
+    ("WindowColorSelector", (500, 400), 200, 140),
+]
+
+
+@pytest.mark.parametrize("maker, size, count, bound", COLOUR_TOOLS)
+def test_a_closed_window_with_a_colour_tool_keeps_its_records_but_not_its_pictures(
+        maker, size, count, bound):
+    result = run_python(f"""
         import _pycorv, _corvtest
         from process_size import rss_kb
-        def wheel():
-            window = _pycorv.NewWindow('wheel', width=400, height=300)
-            _pycorv.WindowColorWheel(window, '', at=(10, 10))
+        def made_and_closed():
+            window = _pycorv.NewWindow('colour', width={size[0]}, height={size[1]})
+            _pycorv.{maker}(window, '', at=(10, 10))
             _corvtest.PressClose(window)
         _corvtest.WaitIdle()
-        wheel()
+        made_and_closed()
         before = rss_kb()
-        for i in range(300):
-            wheel()
-        print('per window', round((rss_kb() - before) / 300))
+        for i in range({count}):
+            made_and_closed()
+        print('per window', round((rss_kb() - before) / {count}))
     """, timeout=300)
     assert result.returncode == 0, result.stderr
     per_window = int(result.stdout.split("per window")[1])
-    assert per_window <= 40, result.stdout
-
-
-def test_a_closed_window_with_a_colour_selector_keeps_its_records_but_not_its_background():
-    # A colour selector's panel kept the parent's pixels it was cleared with (351 x 241, about
-    # 250 KB) after its window closed, and the boxes' arrows theirs: about 330 KB per window. They
-    # now go with the window's pixels. What stays is about 90 KB, some 75 KB above a bare window:
-    # the records of the panel's fifteen windows and controls (each box's arrows are a window and
-    # two buttons) and the arrows' own small pictures.
-    result = run_python("""
-        import _pycorv, _corvtest
-        from process_size import rss_kb
-        def selector():
-            window = _pycorv.NewWindow('selector', width=500, height=400)
-            _pycorv.WindowColorSelector(window, '', at=(10, 10))
-            _corvtest.PressClose(window)
-        _corvtest.WaitIdle()
-        selector()
-        before = rss_kb()
-        for i in range(200):
-            selector()
-        print('per window', round((rss_kb() - before) / 200))
-    """, timeout=300)
-    assert result.returncode == 0, result.stderr
-    per_window = int(result.stdout.split("per window")[1])
-    assert per_window <= 140, result.stdout
+    assert per_window <= bound, result.stdout
 
 
 def test_running_out_of_memory_raises_memory_error_and_the_program_goes_on():
