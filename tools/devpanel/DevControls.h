@@ -191,8 +191,8 @@ private:
     static int32_t LayoutY(int64_t y);
     void UpdateLayout();
     void RaiseUnlessOnTop();
-    void MarkClosed();
     void CloseAndHide();
+    void CloseByUser();
     void WakeWaits();
     // Sets and draws the close mark on a top-level panel that does not show it yet.
     void ShowMarkOnce(bool update);
@@ -225,7 +225,6 @@ private:
     std::atomic<bool> m_closedLatch{false};
     std::atomic<bool> m_markShown{false};
     std::atomic<bool> m_broadcastSeen{false};
-    std::atomic<bool> m_autoClose{false};
     DevMarkRect m_markRect;
     CButton* m_closeButton = nullptr;
 
