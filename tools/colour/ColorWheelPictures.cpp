@@ -13,7 +13,8 @@ namespace Corv {
 // same for every hue. Saturation grows up the box's rows and lightness along its columns; the mask
 // later cuts the triangle out of the box, so its bottom-left corner is black, its bottom-right
 // corner white and its apex the pure hue.
-void CColorWheelWidget::BuildTriangleImage(const ColorWheelGeometry& geometry, CBitmap& triangle, double hue) {
+void CColorWheelWidget::BuildTriangleImage(const ColorWheelGeometry& geometry, CBitmap& triangle,
+                                           double hue) {
     if (triangle.width != geometry.Width() || triangle.height != geometry.Height()) return;
     triangle.Fill(RgbColor::FromName(nullptr));
     const int left = geometry.TriangleLeft(), firstRow = geometry.TriangleFirstRow();
