@@ -27,6 +27,23 @@ constexpr int32_t kFirstFitWidth = 1000;
 // The client height of a new top-level panel: about its bar. It is hidden until its first control,
 // and a panel grows with its rows, so a larger start would only hold pixels nobody sees.
 constexpr int32_t kFirstClientHeight = 40;
+// Where the toolkit puts a top-level panel, before keeping it on the desktop.
+constexpr int32_t kPlaceX = 1000;
+constexpr int32_t kPlaceY = 100;
+
+// Takes the place ClampToDesktop found for a top-level panel (screen coordinates) and moves it
+// there, its top-left corner kept on the desktop: a panel larger than the desktop keeps its bar and
+// left edge in view and runs off at the right and bottom, where the user can drag it from.
+class DesktopPlacer final : public CWindow::IPositionReceiver {
+public:
+    explicit DesktopPlacer(CWindow& window) : m_window(window) {}
+    bool SetLocation(int32_t x, int32_t y) override {
+        return m_window.SetPos(std::max(x, int32_t{0}), std::max(y, int32_t{0}));
+    }
+
+private:
+    CWindow& m_window;
+};
 
 // Linked in with the panel: the static empty panel joins the load-time objects, and windows and the
 // singleton learn how to make panels.
@@ -100,7 +117,9 @@ CDevControls::CDevControls(CWindow* parent, const char* title, const ckw& keywor
     m_window->SetNoTextScroll(true);
     m_window->SetClientDrag(TopLevel());
     if (TopLevel()) {
-        m_window->SetPos(1000, 100);
+        m_window->SetPos(kPlaceX, kPlaceY);
+        m_toolkitPlace = m_window->GetWindowPos();
+        KeepOnDesktop();
         DrawTopBar();
         m_layout.nextY = m_titleHeight + 12;
     }
@@ -198,6 +217,7 @@ void CDevControls::UpdateLayout() {
         // steps, so fifty controls cost a few copies of them rather than one each.
         if (CEngineWindow* data = m_window->GetWindowData()) data->ReservePixelRows(m_layout.nextY);
         m_window->SetWindowSize(m_layout.columnWidth, m_layout.nextY, true);
+        KeepOnDesktop();
     }
     PaintBackground(paintFrom, false);
     InvalidateRect(m_window->GetWindowHandle(), nullptr, TopLevel() ? TRUE : FALSE);
@@ -234,8 +254,10 @@ bool CDevControls::Show(bool show) {
     if (!HasWindow()) return false;
     m_firstShowPending = false;
     // Shown before its first control, a top-level panel is its bar alone.
-    if (show && TopLevel() && m_records.empty())
+    if (show && TopLevel() && m_records.empty()) {
         m_window->SetWindowSize(m_layout.columnWidth, m_layout.nextY, true);
+        KeepOnDesktop();
+    }
     m_window->Show(show);
     if (show) m_closed = m_closedLatch = false;
     return true;
@@ -251,10 +273,27 @@ bool CDevControls::SetTopmost(bool topmost) {
     return true;
 }
 
+// The program's place is kept as given, also when the panel grows past the desktop's edge.
 bool CDevControls::SetLocation(int32_t x, int32_t y) {
     if (!HasWindow()) return false;
+    m_toolkitPlace.reset();
     m_window->SetPos(x, y);
     return true;
+}
+
+// The toolkit's place (1000, 100) is off the right of a desktop narrower than about 1400 pixels, and
+// a panel that grows with its controls can grow past the bottom: while the panel stands where the
+// toolkit put it, it is moved left and up as far as it must to stay on the desktop. Once the user
+// has dragged it elsewhere it stays where they put it.
+void CDevControls::KeepOnDesktop() {
+    if (!HasWindow() || !TopLevel() || !m_toolkitPlace.has_value()) return;
+    if (m_window->GetWindowPos() != *m_toolkitPlace) {
+        m_toolkitPlace.reset();
+        return;
+    }
+    DesktopPlacer placer(*m_window);
+    m_window->ClampToDesktop(nullptr, 0, 0, 1, &placer);
+    m_toolkitPlace = m_window->GetWindowPos();
 }
 
 }  // namespace Corv
