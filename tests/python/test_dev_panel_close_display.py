@@ -1,7 +1,7 @@
 """The toolkit's dev panel closed by the user on a display, while a program window is open and the
-program waits for the panel to be closed: Alt+F4 typed on the panel, and the window manager's close.
-Either closes the panel as its Close button does: DevWindowClosed answers True from then on, the
-panel leaves the screen, and the waiting loop ends."""
+program waits for the panel to be closed: a click on the panel's close mark, Alt+F4 typed on the
+panel, and the window manager's close. Each closes the panel as its Close button does:
+DevWindowClosed answers True from then on, the panel leaves the screen, and the waiting loop ends."""
 
 import pytest
 
@@ -23,6 +23,8 @@ PROGRAM = """
         time.sleep(0.3)
         if HOW == "keys":
             _corvtest.XPressKey("Alt_L+F4")
+        elif HOW == "mark":  # the middle of the mark at the bar's right end (the panel is 410 wide)
+            _corvtest.XClick(*_corvtest.XClientPoint(panel, 402, 8))
         else:
             _corvtest.XCloseWindow(panel)
         time.sleep(5)
@@ -39,7 +41,7 @@ PROGRAM = """
 """
 
 
-@pytest.mark.parametrize("how", ["keys", "window manager"])
+@pytest.mark.parametrize("how", ["mark", "keys", "window manager"])
 def test_a_panel_closed_by_the_user_reads_as_closed_and_ends_the_wait(x_display, how):
     done = x_display.run(PROGRAM, timeout=40, env={"CORV_CLOSE_BY": how})
     assert done.returncode == 0, done.report()

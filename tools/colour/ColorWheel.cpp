@@ -1,10 +1,10 @@
-// The colour wheel: creation, the program's calls and composing the picture. The mouse slots are
-// in ColorWheelMouse.cpp.
+// The colour wheel: creation, placement, the background it takes from its parent, the program's
+// calls and reading the value. Its pictures and composing are in ColorWheelPictures.cpp, the mouse
+// slots in ColorWheelMouse.cpp.
 #include "tools/colour/ColorWheel.h"
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "core/ColorSpaces.h"
 #include "engine/windows/EngineWindow.h"
@@ -156,68 +156,6 @@ void CColorWheelWidget::CaptureInto(Pictures& pictures) {
     pictures.background.Fill(m_background);
 }
 
-// ---- The working pictures ------------------------------------------------------------------------
-
-std::shared_ptr<CColorWheelWidget::Pictures> CColorWheelWidget::NewPictures(int width, int height) {
-    auto pictures = std::make_shared<Pictures>();
-    pictures->triangle = CBitmap::Create(width, height);
-    pictures->background = CBitmap::Create(width, height);
-    pictures->buffer = CBitmap::Create(width, height);
-    if (pictures->triangle.isInvalid() || pictures->background.isInvalid() || pictures->buffer.isInvalid())
-        return nullptr;
-    return pictures;
-}
-
-std::shared_ptr<CColorWheelWidget::Pictures> CColorWheelWidget::HeldPictures() const {
-    std::lock_guard lock(m_picturesLock);
-    return m_pictures;
-}
-
-bool CColorWheelWidget::HoldsPictures() const {
-    return HeldPictures() != nullptr;
-}
-
-std::shared_ptr<CColorWheelWidget::Pictures> CColorWheelWidget::PicturesToCompose() {
-    if (std::shared_ptr<Pictures> held = HeldPictures()) return held;
-    if (!Live() || PixelsGone() || ParentPixelsGone()) return nullptr;
-    std::shared_ptr<Pictures> made = NewPictures(m_geometry->Width(), m_geometry->Height());
-    if (made == nullptr) return nullptr;
-    {
-        // The pixels went before the listener is called, and the listener takes the same lock: a
-        // set kept here just before a release is dropped by the listener after.
-        std::lock_guard lock(m_picturesLock);
-        if (PixelsGone()) return nullptr;
-        if (m_pictures != nullptr) return m_pictures;
-        m_pictures = made;
-    }
-    // Kept first, then captured: a move made meanwhile either finds this set and captures into it,
-    // or came before and is read here.
-    CaptureInto(*made);
-    return made;
-}
-
-bool CColorWheelWidget::PixelsGone() const {
-    return m_pixelsSource != nullptr && m_pixelsSource->PixelsReleased();
-}
-
-bool CColorWheelWidget::ParentPixelsGone() const {
-    return !m_parentLink.IsOpen() || !m_parentWindow->HoldsPixels();
-}
-
-// Under the wheel window's drawing lock, on the thread that closes or shows the window: the set
-// held goes (a compose under way keeps its own until it ends); shown again, the GUI thread is asked
-// to compose, which makes a new set from the parent's new pixels.
-void CColorWheelWidget::OnPixels(void* wheel, bool released) {
-    auto* self = static_cast<CColorWheelWidget*>(wheel);
-    if (!released) {
-        self->PostNotify(self->GetWindowHandle(), self, 0);
-        return;
-    }
-    std::shared_ptr<Pictures> gone;
-    std::lock_guard lock(self->m_picturesLock);
-    gone = std::exchange(self->m_pictures, nullptr);
-}
-
 // ---- The program's calls ---------------------------------------------------------------------------
 
 RgbColor CColorWheelWidget::GetRGBValue() {
@@ -310,7 +248,7 @@ int32_t CColorWheelWidget::DragMode() {
     return m_dragMode;
 }
 
-// ---- Reading and composing -------------------------------------------------------------------------
+// ---- Reading the value ---------------------------------------------------------------------------------
 
 bool CColorWheelWidget::UpdateValue(bool notify) {
     WheelHsl now;
@@ -326,43 +264,6 @@ bool CColorWheelWidget::UpdateValue(bool notify) {
 
 void CColorWheelWidget::NotifyParent() {
     SendNotify(m_parentWindow, this, 0);
-}
-
-// A closed window's wheel composes nothing: its pictures are made again when it is shown.
-void CColorWheelWidget::Compose() {
-    if (!m_created) return;
-    const std::shared_ptr<Pictures> pictures = PicturesToCompose();  // may read the parent's pixels
-    if (pictures == nullptr) return;
-    {
-        std::lock_guard lock(m_lock);
-        ComposeLocked(*pictures);
-        DisplayBitmap(0, 0, pictures->buffer);
-    }
-    Update();
-}
-
-void CColorWheelWidget::ComposeLocked(Pictures& pictures) {
-    const ColorWheelGeometry& g = *m_geometry;
-    CBitmap& buffer = pictures.buffer;
-    g.PaintTriangle(pictures.triangle, m_hueAngle / (2 * M_PI));
-    buffer.CopyFrom(pictures.background);
-    buffer.BlendMaskColor(RgbColor{0, 0, 0}, g.ShadowMask());
-    g.WheelMask().BlendMaskCopy(g.HueRing(), buffer, buffer);
-    g.TriangleMask().BlendMaskCopy(pictures.triangle, buffer, buffer);
-    const WheelPoint c = g.Centre(), hot = g.BigHotSpot();
-    const double r = g.Radius();
-    buffer.BlendMaskAt(m_markerColor, g.BigRing(m_hoverMode == kRing),
-                       static_cast<int>(std::trunc(c.x + r * std::cos(m_hueAngle) - hot.x)),
-                       static_cast<int>(std::trunc(c.y + r * std::sin(m_hueAngle) - hot.y)));
-    DrawTriangleMarker(buffer);
-}
-
-void CColorWheelWidget::DrawTriangleMarker(CBitmap& buffer) {
-    m_geometry->DrawnMarker(m_marker.x, m_marker.y, m_drawn);  // no crossing: the last one stays
-    const WheelPoint hot = m_geometry->SmallHotSpot();
-    buffer.BlendMaskAt(m_markerColor, m_geometry->SmallRing(m_hoverMode == kTriangle),
-                       static_cast<int>(std::trunc(m_drawn.x - hot.x)),
-                       static_cast<int>(std::trunc(m_drawn.y - hot.y)));
 }
 
 }  // namespace Corv

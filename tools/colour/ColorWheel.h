@@ -83,6 +83,9 @@ public:
     CWidget* GetWidget() { return &m_widget; }
     // Whether the wheel holds its working pictures (not while its window is closed).
     bool HoldsPictures() const;
+    // Paints the triangle picture for the hue (0..1) at the widget size: the default colour, and
+    // over the triangle's bounding box saturation growing upwards and lightness to the right.
+    static void BuildTriangleImage(const ColorWheelGeometry& geometry, CBitmap& triangle, double hue);
 
     // What the wheel shows, for tests and tools: the hue angle (radians), the triangle marker as the
     // user put it and as it was last drawn, and the hover and drag modes.

@@ -1,5 +1,5 @@
 // The colour wheel's pictures and arithmetic: the container's items, the triangle measured from its
-// mask, the hue ring and triangle pictures, the marker projection and the colour mappings.
+// mask, the hue ring picture, the marker projection and the colour mappings.
 #include "tools/colour/ColorWheelGeometry.h"
 
 #include <algorithm>
@@ -211,20 +211,6 @@ void ColorWheelGeometry::PaintHueRing(CBitmap& image) const {
             int r = 0, g = 0, b = 0;
             HslToRgb(h, 1.0, 0.5, r, g, b);
             p[0] = uint8_t(b), p[1] = uint8_t(g), p[2] = uint8_t(r);
-        }
-    }
-}
-
-void ColorWheelGeometry::PaintTriangle(CBitmap& image, double hue) const {
-    if (image.width != m_width || image.height != m_height) return;
-    image.Fill(RgbColor::FromName(nullptr));
-    for (int r = 0; r < m_triHeight; ++r) {
-        uint8_t* p = image.pixels + int64_t{m_triFirstRow + r} * image.stride + int64_t{m_triLeft} * 3;
-        const double s = double(r) / m_triHeight;
-        for (int c = 0; c < m_triWidth; ++c, p += 3) {
-            int red = 0, green = 0, blue = 0;
-            HslToRgb(hue, s, double(c) / m_triWidth, red, green, blue);
-            p[0] = uint8_t(blue), p[1] = uint8_t(green), p[2] = uint8_t(red);
         }
     }
 }

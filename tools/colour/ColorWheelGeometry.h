@@ -1,8 +1,8 @@
 // ColorWheelGeometry: the pictures and the arithmetic of the colour wheel, apart from its window.
 // It reads the masks and geometry items of the built-in "ColorWheel" container, derives the
-// triangle from its mask, paints the hue ring and the triangle for a hue, projects a triangle
-// marker that lies outside the triangle onto the edge that faces it, and maps between marker
-// positions and hue, saturation and lightness.
+// triangle from its mask (the wheel paints its picture for a hue), paints the hue ring, projects a
+// triangle marker that lies outside the triangle onto the edge that faces it, and maps between
+// marker positions and hue, saturation and lightness.
 //
 // Positions are in the widget's client coordinates (screen rows growing downwards) unless a name
 // says "row", which is a bitmap row (row 0 is the bottom screen row). Angles are radians.
@@ -63,6 +63,8 @@ public:
     int TriangleTop() const { return m_triTop; }
     int TriangleWidth() const { return m_triWidth; }
     int TriangleHeight() const { return m_triHeight; }
+    // The bitmap row of the box's bottom screen row.
+    int TriangleFirstRow() const { return m_triFirstRow; }
     WheelPoint CornerA() const { return m_a; }
     WheelPoint CornerB() const { return m_b; }
     WheelPoint CornerC() const { return m_c; }
@@ -80,9 +82,8 @@ public:
     // is left as it was, and false returned, when the placement has no finite result.
     bool PlaceColor(const RgbColor& colour, double& hueAngle, int& markerX, int& markerY) const;
 
-    // Pictures at the widget size.
+    // The hue ring's picture at the widget size.
     void PaintHueRing(CBitmap& image) const;
-    void PaintTriangle(CBitmap& image, double hue) const;
     // The hue ring painted once by Load, which every wheel blends through its wheel mask.
     const CBitmap& HueRing() const { return m_hueRing; }
 

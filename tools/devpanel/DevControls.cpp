@@ -27,6 +27,23 @@ constexpr int32_t kFirstFitWidth = 1000;
 // The client height of a new top-level panel: about its bar. It is hidden until its first control,
 // and a panel grows with its rows, so a larger start would only hold pixels nobody sees.
 constexpr int32_t kFirstClientHeight = 40;
+// Where the toolkit puts a top-level panel, before keeping it on the desktop.
+constexpr int32_t kPlaceX = 1000;
+constexpr int32_t kPlaceY = 100;
+
+// Takes the place ClampToDesktop found for a top-level panel (screen coordinates) and moves it
+// there, its top-left corner kept on the desktop: a panel larger than the desktop keeps its bar and
+// left edge in view and runs off at the right and bottom, where the user can drag it from.
+class DesktopPlacer final : public CWindow::IPositionReceiver {
+public:
+    explicit DesktopPlacer(CWindow& window) : m_window(window) {}
+    bool SetLocation(int32_t x, int32_t y) override {
+        return m_window.SetPos(std::max(x, int32_t{0}), std::max(y, int32_t{0}));
+    }
+
+private:
+    CWindow& m_window;
+};
 
 // Linked in with the panel: the static empty panel joins the load-time objects, and windows and the
 // singleton learn how to make panels.
@@ -100,7 +117,9 @@ CDevControls::CDevControls(CWindow* parent, const char* title, const ckw& keywor
     m_window->SetNoTextScroll(true);
     m_window->SetClientDrag(TopLevel());
     if (TopLevel()) {
-        m_window->SetPos(1000, 100);
+        m_window->SetPos(kPlaceX, kPlaceY);
+        m_toolkitPlace = m_window->GetWindowPos();
+        KeepOnDesktop();
         DrawTopBar();
         m_layout.nextY = m_titleHeight + 12;
     }
@@ -198,6 +217,7 @@ void CDevControls::UpdateLayout() {
         // steps, so fifty controls cost a few copies of them rather than one each.
         if (CEngineWindow* data = m_window->GetWindowData()) data->ReservePixelRows(m_layout.nextY);
         m_window->SetWindowSize(m_layout.columnWidth, m_layout.nextY, true);
+        KeepOnDesktop();
     }
     PaintBackground(paintFrom, false);
     InvalidateRect(m_window->GetWindowHandle(), nullptr, TopLevel() ? TRUE : FALSE);
@@ -234,8 +254,10 @@ bool CDevControls::Show(bool show) {
     if (!HasWindow()) return false;
     m_firstShowPending = false;
     // Shown before its first control, a top-level panel is its bar alone.
-    if (show && TopLevel() && m_records.empty())
+    if (show && TopLevel() && m_records.empty()) {
         m_window->SetWindowSize(m_layout.columnWidth, m_layout.nextY, true);
+        KeepOnDesktop();
+    }
     m_window->Show(show);
     if (show) m_closed = m_closedLatch = false;
     return true;
@@ -251,134 +273,27 @@ bool CDevControls::SetTopmost(bool topmost) {
     return true;
 }
 
+// The program's place is kept as given, also when the panel grows past the desktop's edge.
 bool CDevControls::SetLocation(int32_t x, int32_t y) {
     if (!HasWindow()) return false;
+    m_toolkitPlace.reset();
     m_window->SetPos(x, y);
     return true;
 }
 
-// ---- Close mark, close button, auto close ------------------------------------------------------------
-
-void CDevControls::ShowMarkOnce(bool update) {
-    if (!HasWindow() || !TopLevel() || m_markShown.load()) return;
-    m_markShown = true;
-    DrawCloseMark(update);
-}
-
-void CDevControls::HideMarkAndButton() {
-    m_markShown = false;
-    if (m_closeButton != nullptr) m_closeButton->Hide(true);
-}
-
-void CDevControls::EnsureCloseButton() {
-    if (m_closeButton == nullptr) {
-        CButton* button = AddButton("   Close   ");
-        if (button != nullptr && button != &EmptyButton()) m_closeButton = button;
+// The toolkit's place (1000, 100) is off the right of a desktop narrower than about 1400 pixels, and
+// a panel that grows with its controls can grow past the bottom: while the panel stands where the
+// toolkit put it, it is moved left and up as far as it must to stay on the desktop. Once the user
+// has dragged it elsewhere it stays where they put it.
+void CDevControls::KeepOnDesktop() {
+    if (!HasWindow() || !TopLevel() || !m_toolkitPlace.has_value()) return;
+    if (m_window->GetWindowPos() != *m_toolkitPlace) {
+        m_toolkitPlace.reset();
+        return;
     }
-    if (m_closeButton != nullptr) m_closeButton->Show(true);
-}
-
-bool CDevControls::ShowCloseButton(bool showMark, bool addButton) {
-    if (!HasWindow()) return false;
-    if (!showMark) {
-        HideMarkAndButton();
-        DrawTopBar();
-        return true;
-    }
-    ShowMarkOnce(true);
-    if (addButton) EnsureCloseButton();
-    return true;
-}
-
-bool CDevControls::WindowClosed(bool addButton) {
-    if (!HasWindow()) return false;
-    ShowMarkOnce(true);
-    if (addButton) EnsureCloseButton();
-    if (m_closed.load()) return true;
-    return m_closeButton != nullptr && m_closeButton->Pressed(true);
-}
-
-bool CDevControls::SetAutoClose(bool autoClose) {
-    if (!HasWindow()) return false;
-    if (autoClose) {
-        ShowMarkOnce(true);
-    } else {
-        HideMarkAndButton();
-        DrawTopBar();
-    }
-    m_autoClose = autoClose;
-    if (CEngineCore* engine = m_window->GetEngine())
-        engine->Windows().SetDevWindowCounted(m_window->GetWindowData(), !autoClose);
-    return true;
-}
-
-bool CDevControls::AllowAutoClose(bool allow) {
-    if (!HasWindow()) return false;
-    if (m_childMode) return true;
-    if (!allow) {
-        HideMarkAndButton();
-        DrawTopBar();
-    }
-    CCorvane::SetAutoCloseAllowed(allow);
-    return true;
-}
-
-// A close stops the program's close waits and ends its event wait, so a program waiting for the
-// user to be done with the panel sees it closed.
-void CDevControls::WakeWaits() {
-    CCorvane::RequestCloseWaitStop();
-    if (m_parent != nullptr) m_parent->WakeEventLoop();
-}
-
-// Closed by the mark: the window goes only once the event loop has no primary window left (or the
-// panel closes itself automatically); the program's wait wakes in every case.
-void CDevControls::MarkClosed() {
-    m_closed = m_closedLatch = true;
-    if (m_broadcastSeen.load() || m_autoClose.load()) {
-        m_window->Hide(true);
-        CCorvane::RequestCloseWaitStop();
-    }
-    if (m_parent != nullptr) m_parent->WakeEventLoop();
-}
-
-// Closed as by the close button: closed, and the window hidden (never destroyed: the panel and its
-// controls stay, and showing it again opens it).
-void CDevControls::CloseAndHide() {
-    m_closed = m_closedLatch = true;
-    m_window->Hide(true);
-}
-
-// Alt+F4 and the window manager's close reach the panel as the close message. It closes the panel
-// as its close button does and takes the message over: the engine's own handling would only hide
-// the window, and a program waiting for the user to close its panel would wait for ever on a panel
-// that is gone from the screen yet reads as open.
-int CDevControls::CDevWinHandler::OnClose() {
-    if (panel == nullptr || !panel->HasWindow()) return kHandlerNormal;
-    panel->CloseAndHide();
-    panel->WakeWaits();
-    return kHandlerHandled;
-}
-
-int CDevControls::CDevWinHandler::OnNcLButtonDown(int screenX, int screenY) {
-    if (panel == nullptr || !panel->HasWindow() || !panel->m_markShown.load()) return kHandlerNormal;
-    POINT p{screenX, screenY};
-    ScreenToClient(panel->m_window->GetWindowHandle(), &p);
-    const DevMarkRect& r = panel->m_markRect;
-    if (r.x <= p.x && p.x < r.x + r.width && r.y <= p.y && p.y <= r.y + r.height) panel->MarkClosed();
-    return kHandlerNormal;
-}
-
-int CDevControls::CDevWinHandler::OnEvent() {
-    if (panel == nullptr || !panel->HasWindow()) return kHandlerNormal;
-    if (panel->m_closeButton != nullptr && panel->m_closeButton->Pressed(true)) panel->CloseAndHide();
-    return kHandlerNormal;
-}
-
-int CDevControls::CDevWinHandler::OnBroadcast(int value) {
-    if (panel == nullptr || value != -1 || !panel->m_parentIsMain) return kHandlerNormal;
-    panel->ShowMarkOnce(true);
-    panel->m_broadcastSeen = true;
-    return kHandlerNormal;
+    DesktopPlacer placer(*m_window);
+    m_window->ClampToDesktop(nullptr, 0, 0, 1, &placer);
+    m_toolkitPlace = m_window->GetWindowPos();
 }
 
 }  // namespace Corv

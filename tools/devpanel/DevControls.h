@@ -27,6 +27,7 @@
 
 #include "controls/kinds/Button.h"
 #include "core/Bitmap.h"
+#include "core/PackedPair.h"
 #include "core/RgbColor.h"
 #include "core/TextString.h"
 #include "engine/windows/WindowHandler.h"
@@ -105,6 +106,8 @@ public:
     CWindow* GetWindow() const { return m_window; }
     bool Show(bool show);
     bool SetTopmost(bool topmost);
+    // Moves the panel there and leaves it there: a top-level panel the toolkit placed is kept on
+    // the desktop as it grows, one placed by the program is not.
     bool SetLocation(int32_t x, int32_t y);
     // next y = y, plus the icon height on a top-level panel with its bar shown.
     bool SetNextY(int32_t y);
@@ -191,8 +194,9 @@ private:
     static int32_t LayoutY(int64_t y);
     void UpdateLayout();
     void RaiseUnlessOnTop();
-    void MarkClosed();
+    void KeepOnDesktop();
     void CloseAndHide();
+    void CloseByUser();
     void WakeWaits();
     // Sets and draws the close mark on a top-level panel that does not show it yet.
     void ShowMarkOnce(bool update);
@@ -225,7 +229,6 @@ private:
     std::atomic<bool> m_closedLatch{false};
     std::atomic<bool> m_markShown{false};
     std::atomic<bool> m_broadcastSeen{false};
-    std::atomic<bool> m_autoClose{false};
     DevMarkRect m_markRect;
     CButton* m_closeButton = nullptr;
 
@@ -245,6 +248,9 @@ private:
 
     CWindow* m_parent = nullptr;
     CWindow* m_window = nullptr;  // owned by the engine
+    // Where the toolkit last put a top-level panel; none once the program (SetLocation) or the
+    // user (a drag) has placed it.
+    std::optional<PackedPair> m_toolkitPlace;
     bool m_parentIsMain = false;
     bool m_childMode = false;
     bool m_transparent = false;

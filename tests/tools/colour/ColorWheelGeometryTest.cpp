@@ -1,12 +1,14 @@
 // The colour wheel's arithmetic on its real masks: the triangle measured from its mask, the hue
-// ring's colours, the projection of a marker outside the triangle, the readings at the corners
-// and the placement of a colour.
+// ring's colours, the triangle's picture, the projection of a marker outside the triangle, the
+// readings at the corners and the placement of a colour.
 #include "tools/colour/ColorWheelGeometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+
+#include "tools/colour/ColorWheel.h"
 
 namespace Corv {
 namespace {
@@ -132,7 +134,7 @@ TEST_F(ColorWheelGeometryTest, ColoursArePlacedOnTheTriangle) {
 
 TEST_F(ColorWheelGeometryTest, TrianglePictureRunsFromBlackToWhiteUnderThePureHue) {
     CBitmap tri = CBitmap::Create(g.Width(), g.Height());
-    g.PaintTriangle(tri, 2.0 / 3);  // blue
+    CColorWheelWidget::BuildTriangleImage(g, tri, 2.0 / 3);  // blue
     const WheelPoint a = g.CornerA(), b = g.CornerB(), c = g.CornerC();
     EXPECT_EQ(PixelAt(tri, int(a.x), int(a.y)), (RgbColor{0, 0, 0}));
     const RgbColor right = PixelAt(tri, int(b.x) - 1, int(b.y));

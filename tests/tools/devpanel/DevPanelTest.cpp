@@ -168,32 +168,6 @@ TEST_F(DevPanelTest, CloseMarkWaitsForTheBroadcastWhileAPrimaryWindowIsVisible) 
     EXPECT_TRUE(other->CloseShown());
 }
 
-TEST_F(DevPanelTest, ClickOnTheMarkClosesButHidesOnlyAfterTheBroadcast) {
-    Window();
-    CDevControls* panel = Panel("Click", DevKeywords::ShowCloseMark(true));
-    panel->AddButton("Go");
-    CTestDriver::WaitIdle();
-    const DevMarkRect mark = panel->CloseMarkRect();
-    HWND hwnd = panel->GetWindow()->GetWindowHandle();
-    CTestDriver::Click(hwnd, mark.x + 7, 8);
-    CTestDriver::WaitIdle();
-    EXPECT_TRUE(panel->Closed());
-    EXPECT_TRUE(panel->WindowClosed(false));
-    EXPECT_TRUE(panel->GetWindow()->isVisible());
-
-    EXPECT_TRUE(panel->Show(true));  // showing again clears closed
-    EXPECT_FALSE(panel->WindowClosed(false));
-    Engine()->Windows().BroadcastEvent(-1);
-    CTestDriver::WaitIdle();
-    CTestDriver::Click(hwnd, 100, 8);  // elsewhere first, so the next click is no double click
-    CTestDriver::WaitIdle();
-    EXPECT_FALSE(panel->Closed());
-    CTestDriver::Click(hwnd, mark.x + 7, 8);
-    CTestDriver::WaitIdle();
-    EXPECT_TRUE(panel->Closed());
-    EXPECT_FALSE(panel->GetWindow()->isVisible());
-}
-
 TEST_F(DevPanelTest, ClickBesideTheMarkDoesNotClose) {
     CDevControls* panel = Panel("Miss", DevKeywords::ShowCloseMark(true));
     panel->AddButton("Go");
@@ -220,31 +194,37 @@ TEST_F(DevPanelTest, CloseButtonIsAddedOnceAndClosesThePanel) {
     EXPECT_FALSE(panel->GetWindow()->isVisible());
 }
 
-// A program that waits for the user to be done with its panel: Alt+F4 on the panel, or a close
-// message from elsewhere (the window manager's), closes it as its Close button does, with a program
-// window open (the close mark alone would leave the panel up then): the panel reads as closed,
+// A program that waits for the user to be done with its panel: a click on the close mark, Alt+F4 on
+// the panel, or a close message from elsewhere (the window manager's) closes it as its Close button
+// does, with a program window open and no last-window broadcast yet: the panel reads as closed,
 // goes from the screen (not destroyed), and the waiting loop wakes and ends. Shown again, it is open.
-TEST_F(DevPanelTest, AltF4AndTheCloseMessageCloseThePanelAsItsCloseButtonDoes) {
+TEST_F(DevPanelTest, TheMarkAltF4AndTheCloseMessageCloseThePanelAsItsCloseButtonDoes) {
     Window();
     const struct {
         const char* title;
-        void (*close)(HWND);
+        void (*close)(CDevControls*);
     } cases[] = {
+        {"Mark",
+         [](CDevControls* panel) {
+             CTestDriver::Click(panel->GetWindow()->GetWindowHandle(), panel->CloseMarkRect().x + 7, 8);
+         }},
         {"Keys",
-         [](HWND hwnd) {
-             SetForegroundWindow(hwnd);
+         [](CDevControls* panel) {
+             SetForegroundWindow(panel->GetWindow()->GetWindowHandle());
              CTestDriver::WaitIdle();
              CTestDriver::KeyDown(VK_MENU);
              CTestDriver::PressKey(VK_F1 + 3);  // F4
              CTestDriver::KeyUp(VK_MENU);
          }},
-        {"Message", [](HWND hwnd) { PostMessageW(hwnd, WM_CLOSE, 0, 0); }},
+        {"Message",
+         [](CDevControls* panel) { PostMessageW(panel->GetWindow()->GetWindowHandle(), WM_CLOSE, 0, 0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
-        CDevControls* panel = Panel(c.title);
+        CDevControls* panel = Panel(c.title, DevKeywords::ShowCloseMark(true));
         panel->AddButton("Work");
         CTestDriver::WaitIdle();
+        ASSERT_FALSE(panel->BroadcastSeen());
         const HWND hwnd = panel->GetWindow()->GetWindowHandle();
         std::atomic<bool> stop{false}, ended{false};
         // The plain wait: the program-wide "a primary window was seen" mark that the full wait sets
@@ -255,7 +235,7 @@ TEST_F(DevPanelTest, AltF4AndTheCloseMessageCloseThePanelAsItsCloseButtonDoes) {
         });
         Sleep(50);  // the loop is in its wait
         EXPECT_FALSE(ended.load());
-        c.close(hwnd);
+        c.close(panel);
         for (int i = 0; i < 300 && !ended.load(); ++i) Sleep(10);
         EXPECT_TRUE(ended.load()) << "the waiting loop never saw the panel closed";
         stop = true;
