@@ -202,14 +202,13 @@ bool CEngineControls::SliderSetLocation(RecordId id, int32_t x, int32_t y) {
 namespace {
 
 // A position set by the program, stored and given to the trackbar in one step on the slider's own
-// thread. The slider's paints run there too and read the position back (a float slider takes its
-// value from it): set from the caller's thread, a paint queued while the slider was made could run
-// between the store and the trackbar message and put the old position's value back.
+// thread, where the user's moves change them too: a move is never half applied under a set. The
+// value is stored before the trackbar repaints, so the paint shows the new one.
 struct SliderPositionSet {
     ControlRecord* record;
     int32_t position;
     double value;
-    bool asValue;  // a float position: the value is stored as given
+    bool asValue;  // a float position: the value is stored as given, even between two steps
 };
 
 void ApplySliderPosition(void* data) {
@@ -218,7 +217,9 @@ void ApplySliderPosition(void* data) {
     set.record->SetSliderPosition(set.position);
     if (set.asValue)
         set.record->SetSliderValue(set.value);
-    else if (!c.asFloat)
+    else if (c.asFloat)
+        SliderValueFromPosition(*set.record, set.position);  // a step given: the value of that step
+    else
         c.intValue = set.position;
     SendMessageW(set.record->handle, TBM_SETPOS, TRUE, set.position);
 }

@@ -67,15 +67,8 @@ void PaintArea(const ControlRecord& record, HDC dc, const RECT& area) {
     if (made != nullptr) DeleteObject(made);
 }
 
-// The value of a floating-point slider at a track position.
-double ValueAt(const ControlRecord& record, int position) {
-    const ControlPart& c = record.ctl;
-    if (position == c.defaultPosition) return c.defaultValue;
-    if (position >= c.steps - 1) return c.max;
-    if (position < 1) return c.min;
-    return c.min + (c.max - c.min) * position / (c.steps - 1);
-}
-
+// The text of the value at a track position. A floating-point slider shows the value the program
+// reads, which the program may have set between two steps; the paint never writes it.
 std::string ValueText(ControlRecord& record, int position) {
     const SliderPart& s = *record.slider;
     char text[128];
@@ -88,8 +81,7 @@ std::string ValueText(ControlRecord& record, int position) {
         return text;
     }
     if (record.ctl.asFloat) {
-        record.SetSliderValue(ValueAt(record, position));
-        std::snprintf(text, sizeof text, "%.4g", record.ctl.value);
+        std::snprintf(text, sizeof text, "%.4g", record.SliderValue());
     } else if (s.hasSpecial && position == s.specialPosition) {
         std::snprintf(text, sizeof text, "%.4g", s.specialValue);
     } else {
@@ -105,12 +97,6 @@ std::string ValueText(ControlRecord& record, int position) {
         });
 }
 
-// The shown value of the slider's current position.
-std::string ShownValue(ControlRecord& record, HWND hwnd) {
-    const int position = static_cast<int>(SendMessageW(hwnd, TBM_GETPOS, 0, 0));
-    return ValueText(record, position);
-}
-
 // A horizontal slider's label and value on one line under its thumb: the label at the channel's
 // left, the value right-aligned at its right.
 void DrawTextsUnderThumb(ControlRecord& record, HWND hwnd, HDC dc, const RECT& client) {
@@ -124,7 +110,7 @@ void DrawTextsUnderThumb(ControlRecord& record, HWND hwnd, HDC dc, const RECT& c
     PaintArea(record, dc, strip);
     if (s.showLabel) TextOutW(dc, channel.left, y, s.label, static_cast<int>(wcsnlen(s.label, 99)));
     if (s.showValue) {
-        std::string text = ShownValue(record, hwnd);
+        std::string text = SliderValueText(record);
         SIZE extent{};
         GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
         SetTextColor(dc, s.valueColor);
@@ -150,7 +136,7 @@ void DrawTextsInBand(ControlRecord& record, HWND hwnd, HDC dc, const RECT& clien
         y += line.cy;
     }
     if (s.showValue) {
-        const std::wstring text = Platform::Utf8ToWide(ShownValue(record, hwnd));
+        const std::wstring text = Platform::Utf8ToWide(SliderValueText(record));
         SetTextColor(dc, s.valueColor);
         ExtTextOutW(dc, 1, y, ETO_CLIPPED, &area, text.c_str(), static_cast<UINT>(text.size()), nullptr);
     }
@@ -194,8 +180,7 @@ int SliderCustomDraw(ControlContext& context, ControlRecord& record, NMHDR* head
                     area = {0, s.thumbRect.bottom, client.right, client.bottom};
                 // A vertical slider's thumb runs down its channel: the whole slider is painted
                 // once, before the ticks, so the channel's paint does not wipe those above it.
-                if (record.ctl.vertical)
-                    area = draw->dwItemSpec == TBCD_TICS ? client : RECT{};
+                if (record.ctl.vertical) area = draw->dwItemSpec == TBCD_TICS ? client : RECT{};
                 if (area.bottom > area.top) PaintArea(record, draw->hdc, area);
             }
             context.result = s.ownTexts ? CDRF_NOTIFYPOSTPAINT : CDRF_DODEFAULT;
@@ -222,6 +207,7 @@ int SliderWheel(ControlContext& context, ControlRecord& record) {
     int position = WheelPosition(record, context.hwnd, delta);
     if (position != record.ctl.position) {
         record.SetSliderPosition(position);
+        SliderValueFromPosition(record, position);  // a float slider takes the value of the step
         record.ctl.moved = 1;
         SendMessageW(context.hwnd, TBM_SETPOS, TRUE, position);
         LRESULT length = SendMessageW(context.hwnd, TBM_GETTHUMBLENGTH, 0, 0);
@@ -234,6 +220,11 @@ int SliderWheel(ControlContext& context, ControlRecord& record) {
 }
 
 }  // namespace
+
+std::string SliderValueText(ControlRecord& record) {
+    const int position = static_cast<int>(SendMessageW(record.handle, TBM_GETPOS, 0, 0));
+    return ValueText(record, position);
+}
 
 LRESULT SliderProc(ControlContext& context, ControlRecord& record, HWND hwnd, UINT message, WPARAM wParam,
                    LPARAM lParam) {

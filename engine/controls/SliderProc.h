@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/records/ControlType.h"
 #include "engine/records/HandlerInfo.h"
@@ -43,6 +44,11 @@ public:
 // A vertical slider's label and value go on lines of their own in a band below its channel's end
 // (the trackbar's end margin): the band is the lines and this much more, above the first line.
 constexpr int kVerticalSliderBandPad = 3;
+
+// The value text the slider draws when it shows its value, at the thumb's current step: the
+// value a floating-point slider holds (as the program reads it), the position of an integer one,
+// or what the display transform or the handler make of them. It writes nothing: a paint only shows.
+std::string SliderValueText(ControlRecord& record);
 
 // The slider kind ("ce_MirTrackbar", a superclass of "msctls_trackbar32").
 const ControlKind& SliderKind();

@@ -123,10 +123,13 @@ bool DispatchContext::OnSliderScroll() {
         }
     }
     s.SetSliderPosition(position);
-    if (c.asFloat)
-        SliderValueFromPosition(s, position);  // the default position gives the default value
-    else
+    // A float slider takes the value of the step the thumb moved to (the default position gives
+    // the default value); a notification that left the thumb where it was (a click on it, the end
+    // of a track) keeps the value the program set, which may lie between two steps.
+    if (!c.asFloat)
         c.intValue = position;
+    else if (position != old)
+        SliderValueFromPosition(s, position);
     if (changed) {
         InvalidateRect(handle, nullptr, FALSE);
         engine->Windows().RaiseEvent(11, hwnd, record);

@@ -1,9 +1,14 @@
 // Sliders set by the program and moved by the user (dragged, wheeled), read through their handles.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
+#include <string>
+
 #include "controls/ControlsTestSupport.h"
 #include "controls/LooksTestSupport.h"
 #include "controls/kinds/Slider.h"
+#include "engine/controls/SliderProc.h"
 #include "options/KeywordConstructors.h"
 
 namespace CorvTest {
@@ -226,6 +231,120 @@ TEST_F(Sliders, APositionSetRightAfterCreationStays) {
                   static_cast<LRESULT>(value * 100));
         delete slider;
         if (HasFailure()) break;
+    }
+}
+
+// The slider of a user's report: a float slider whose track has 180 steps, so most values lie
+// between two steps (0.3 sits in step 22, whose own value is 0.2 + 0.8 * 22 / 179).
+class FloatSliders : public Sliders {
+protected:
+    static constexpr double kMin = 0.2, kMax = 1.0, kDefault = 0.6;
+    static constexpr int kSteps = 180;
+    CSlider* MakeSize() {
+        return window->NewSlider(
+            20, 110, kSteps, "Size",
+            kw::AsFloat(true) + kw::MinValue(kMin) + kw::MaxValue(kMax) + kw::Default(kDefault));
+    }
+    static int Step(CSlider* slider) {
+        return static_cast<int>(SendMessageW(slider->GetWindowHandle(), TBM_GETPOS, 0, 0));
+    }
+    static double ValueOfStep(int step) {
+        if (step == static_cast<int>((kDefault - kMin) / (kMax - kMin) * (kSteps - 1))) return kDefault;
+        return kMin + (kMax - kMin) * step / (kSteps - 1);
+    }
+    static std::string Shown(double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.4g", value);
+        return text;
+    }
+    std::string ValueTextOf(CSlider* slider) {
+        CRecordPin record = window->GetEngine()->FindControlByHwnd(slider->GetWindowHandle(), false);
+        return record ? SliderValueText(*record) : std::string("(no record)");
+    }
+    // Lets the slider's window paint itself on the GUI thread, and waits for it.
+    static void Paint(CSlider* slider) {
+        InvalidateRect(slider->GetWindowHandle(), nullptr, TRUE);
+        CTestDriver::WaitIdle();
+    }
+};
+
+// The program's value is what it reads back and what the value text shows, however often the
+// slider paints: a paint shows the value and never takes it from the thumb's step.
+TEST_F(FloatSliders, AValueSetBetweenStepsOutlivesThePaints) {
+    CSlider* slider = MakeSize();
+    ASSERT_NE(slider, nullptr);
+    for (double value : {0.3, 0.7777, 1.0 / 3, kMin, kMax, kDefault, 0.2000001}) {
+        SCOPED_TRACE(testing::Message() << "set " << value);
+        ASSERT_TRUE(slider->SetPosf(value));
+        EXPECT_EQ(slider->GetPosf(), value);
+        for (int paint = 0; paint < 3; ++paint) Paint(slider);
+        window->Update(0);
+        CTestDriver::WaitIdle();
+        EXPECT_EQ(slider->GetPosf(), value);
+        EXPECT_EQ(slider->GetPos(), static_cast<int32_t>(value));
+        EXPECT_EQ(ValueTextOf(slider), Shown(value));
+    }
+}
+
+// What the user does to the thumb gives the value of the step it lands on; a click on the thumb
+// that does not move it leaves the program's value; the program's own step position (SetPos) also
+// gives the value of that step.
+TEST_F(FloatSliders, AMoveOfTheThumbTakesTheValueOfItsStep) {
+    struct Case {
+        const char* name;
+        bool moves;
+        std::function<void(CSlider*)> act;
+    } cases[] = {
+        {"a click on the thumb", false,
+         [](CSlider* s) {
+             const POINT t = Thumb(s);
+             CTestDriver::Click(s->GetWindowHandle(), t.x, t.y);
+         }},
+        {"a key", true,
+         [](CSlider* s) {
+             const POINT t = Thumb(s);
+             CTestDriver::Click(s->GetWindowHandle(), t.x, t.y);  // the focus, without a move
+             CTestDriver::WaitIdle();
+             CTestDriver::PressKey(VK_RIGHT);
+         }},
+        {"the wheel", true, [](CSlider* s) { WheelOver(s->GetWindowHandle(), -120); }},
+        {"the wheel with Ctrl", true,
+         [](CSlider* s) {
+             CTestDriver::KeyDown(VK_CONTROL);
+             WheelOver(s->GetWindowHandle(), -120);
+             CTestDriver::KeyUp(VK_CONTROL);
+         }},
+        {"the wheel of a wrapping slider", true,
+         [](CSlider* s) {
+             s->SetWrap(true);
+             WheelOver(s->GetWindowHandle(), 120);
+         }},
+        {"a drag", true,
+         [](CSlider* s) {
+             const POINT t = Thumb(s);
+             CTestDriver::DragClient(s->GetWindowHandle(), t.x, t.y, 40, 0);
+         }},
+        {"the program's step position", true, [](CSlider* s) { s->SetPos(40); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSlider* slider = MakeSize();
+        ASSERT_NE(slider, nullptr);
+        ASSERT_TRUE(slider->SetPosf(0.3));
+        const int before = Step(slider);
+        c.act(slider);
+        CTestDriver::WaitIdle();
+        Paint(slider);
+        const int after = Step(slider);
+        if (c.moves) {
+            EXPECT_NE(after, before);
+            EXPECT_EQ(slider->GetPosf(), ValueOfStep(after)) << "step " << after;
+        } else {
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(slider->GetPosf(), 0.3);
+        }
+        EXPECT_EQ(ValueTextOf(slider), Shown(slider->GetPosf()));
+        delete slider;
     }
 }
 
