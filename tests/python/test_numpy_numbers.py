@@ -277,6 +277,15 @@ def test_colour_arrays_of_every_number_dtype(canvas, selector, dtype, items):
     assert corv.ColorSelector_GetRGBValue(selector) == list(COLOUR[:3])
 
 
+@pytest.mark.parametrize("dtype", COLOUR_DTYPES, ids=[t.__name__ for t in COLOUR_DTYPES])
+def test_line_segment_colour_arrays_of_every_number_dtype(canvas, dtype):
+    points = np.array([[10, 10], [200, 10], [200, 100], [10, 100]], float)
+    colours = np.array([COLOUR[:3], COLOUR[1:], COLOUR[:3], COLOUR[1:]])
+    def draw(array):
+        return drawn(canvas, lambda: corv.WindowDrawLineSegments(canvas, points, array, 0, 3))
+    assert draw(colours.astype(dtype)) == draw(colours.astype(np.int32))
+
+
 def test_a_uint8_colour_array_over_the_byte_range_sets_the_selector(selector):
     assert corv.ColorSelector_SetRGBValue(selector, np.array([11, 12, 13], np.uint8)) is True
     assert corv.ColorSelector_GetRGBValue(selector) == [11, 12, 13]
