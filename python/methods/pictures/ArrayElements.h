@@ -67,8 +67,9 @@ public:
             case NPY_DOUBLE:
                 return Load<double>(at);
             case NPY_LONGDOUBLE:
-                return m_size == static_cast<int>(sizeof(long double)) ? static_cast<double>(Load<long double>(at))
-                                                                       : 0;
+                return m_size == static_cast<int>(sizeof(long double))
+                           ? static_cast<double>(Load<long double>(at))
+                           : 0;
             default:
                 return 0;
         }
