@@ -49,7 +49,7 @@ PyObject* ButtonShow(PyObject*, PyObject* args) {
             "Not Enough Parameters. Pycorv::Button::Show(ButtonID,[optional] bShow).");
     return DispatchDetail::Run(frame, [&](PyObject*& slot) {
         CButton& button = DispatchDetail::LookUp<CButton>(slots[0], kButtonLookup, slot);
-        return button.Show(!IsPyBool(slots[1]) || slots[1] == Py_True);
+        return button.Show(!IsPyBool(slots[1]) || IsPyTrue(slots[1]));
     });
 }
 
@@ -74,7 +74,7 @@ PyObject* ButtonSetLocation(PyObject*, PyObject* args) {
 PyObject* ButtonGroupPressed(PyObject*, PyObject* args) {
     return DispatchControlCall<ControlCalls::_ButtonGroupPressed, ButtonGroup>(
         args, [](ButtonGroup& group, PyObject** slots) {
-            return group.Pressed(slots[1] == Py_True || IsSubmittedPeek(slots[1])).has_value();
+            return group.Pressed(IsPyTrue(slots[1]) || IsSubmittedPeek(slots[1])).has_value();
         });
 }
 
@@ -107,7 +107,8 @@ PyObject* ButtonGroupGetText(PyObject*, PyObject* args) {
     constexpr const char* kBadIndex = "<ButtonGroupGetText() : bad type index>";
     PyObject* slots[2] = {};
     if (!PyArg_UnpackTuple(args, "kelfibonacci_init", 1, 2, &slots[0], &slots[1])) return nullptr;
-    if (!IsPyInt(slots[0]) || !IsPyInt(slots[1])) {
+    const PyNumberArg position = ReadNumber(slots[1]);
+    if (!IsPyInt(slots[0]) || !position.IsWhole()) {
         Report(kDebugFatal, "<bad format.  See function description>");
         PyErr_SetString(PyExc_AttributeError, "<bad format.  See function description>");
         return nullptr;
@@ -126,10 +127,9 @@ PyObject* ButtonGroupGetText(PyObject*, PyObject* args) {
         PyErr_SetString(PyExc_IndexError, kBadType);
         return nullptr;
     }
-    const int32_t position = PyIntValue(slots[1]);
-    CButton* member = group->GetButton(position);
+    CButton* member = group->GetButton(position.whole);
     if (member == nullptr || !member->GetWidget() || !member->GetWidget()->isValid())
-        return Text("<invalid button value '" + std::to_string(position) + "' received>");
+        return Text("<invalid button value '" + std::to_string(position.whole) + "' received>");
     const char* caption = member->GetText();
     return Text(caption != nullptr && *caption != 0 ? caption : kBadIndex);
 }

@@ -97,9 +97,9 @@ inline int32_t AsInt(const PyNumberValue& number) {
     return number.hasInt ? number.ivalue : TruncateToInt(number.fvalue);
 }
 
-// The outline flag: only exactly True draws the outline.
+// The outline flag: only a true bool (True, or a numpy bool holding true) draws the outline.
 inline bool Outline(PyObject* value) {
-    return value == Py_True;
+    return IsPyTrue(value);
 }
 
 // A bad value: AttributeError with the text, reported Fatal; nothing is drawn.

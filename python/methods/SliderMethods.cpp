@@ -9,6 +9,7 @@
 #include "python/module/ControlCalls.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/MethodFamilies.h"
+#include "python/module/Numbers.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -43,16 +44,17 @@ PyObject* SliderMoved(PyObject*, PyObject* id) {
                            record->slider->Moved(false).has_value());
 }
 
-// Silent: anything but (int id, int position) gives False. Fewer than one or more than two
+// Silent: anything but (int id, whole-number position) gives False. Fewer than one or more than two
 // arguments raise the unpacking's TypeError (never False with an exception pending).
 PyObject* SliderSetPos(PyObject*, PyObject* args) {
     PyObject* slots[2] = {};
     if (!PyArg_UnpackTuple(args, "kelfibonacci_init", 1, 2, &slots[0], &slots[1])) return nullptr;
-    if (!IsPyInt(slots[0]) || !IsPyInt(slots[1])) Py_RETURN_FALSE;
+    const PyNumberArg position = ReadNumber(slots[1]);
+    if (!IsPyInt(slots[0]) || !position.IsWhole()) Py_RETURN_FALSE;
     stSliderClass_t* record = FindSlider(slots[0]);
     if (record == nullptr) Py_RETURN_FALSE;
     // A slider that refuses (its window was closed) was not set: False, as for no slider at all.
-    if (record->slider != nullptr && !record->slider->SetPos(PyIntValue(slots[1]))) Py_RETURN_FALSE;
+    if (record->slider != nullptr && !record->slider->SetPos(position.whole)) Py_RETURN_FALSE;
     MarkPending(*record);
     Py_RETURN_TRUE;
 }
@@ -67,20 +69,12 @@ PyObject* SliderGetPosf(PyObject*, PyObject* args) {
 PyObject* SliderSetPosf(PyObject*, PyObject* args) {
     return DispatchControlCall<ControlCalls::SliderSetPosf, stSliderClass_t>(
         args, [](stSliderClass_t& record, PyObject** slots) -> PyObject* {
-            PyObject* value = slots[1];
-            double position = 0;
-            if (PyFloat_Check(value))
-                position = PyFloat_AsDouble(value);
-            else if (PyLong_Check(value))
-                position = PyLong_AsDouble(value);  // a huge int becomes infinity and is clamped
-            else
+            // A whole number's own value: a huge one becomes infinity and is clamped.
+            const PyNumberArg number = ReadNumber(slots[1]);
+            if (!number.IsNumber())
                 FailCall(PyExc_AttributeError, kDebugFatal,
                          "Set Pos value must be a valid integer or floating-point value.");
-            if (PyErr_Occurred()) {
-                PyErr_Clear();
-                FailCall(PyExc_AttributeError, kDebugFatal,
-                         "Set Pos value must be a valid integer or floating-point value.");
-            }
+            const double position = number.value;
             double readBack = 0;
             if (record.slider != nullptr) {
                 record.slider->SetPosf(position);

@@ -9,6 +9,7 @@
 #include "python/methods/ShapeArgs.h"
 #include "python/module/KeywordArgs.h"
 #include "python/module/MethodFamilies.h"
+#include "python/module/Numbers.h"
 
 namespace Corv {
 
@@ -109,12 +110,10 @@ PyObject* WindowDrawLineTo(PyObject*, const CallArgs& call) {
     });
 }
 
-// The first flag of DrawLineToEx: a number that is not 0 (a float truncated first).
+// The first flag of DrawLineToEx: a number that is not 0 (a real one truncated first).
 bool FirstFlag(PyObject* value) {
-    if (value == nullptr) return false;
-    if (IsPyFloat(value)) return TruncateToInt(PyFloat_AsDouble(value)) != 0;
-    if (IsPyInt(value)) return PyIntValue(value) != 0;
-    return false;
+    const PyNumberArg number = ReadNumber(value);
+    return number.IsNumber() && number.AsInt() != 0;
 }
 
 PyObject* WindowDrawLineToEx(PyObject*, const CallArgs& call) {

@@ -12,6 +12,7 @@
 #include "python/methods/WindowCall.h"
 #include "python/module/DispatchCall.h"
 #include "python/module/MethodFamilies.h"
+#include "python/module/Numbers.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -28,7 +29,7 @@ bool IsPeekObject(PyObject* value) {
 // value) or, when peek objects count, a peek object (true); false when there is none.
 bool FindFlag(PyObject** slots, int first, bool peekObjects) {
     for (int i = first; i < kArgumentSlots && slots[i] != nullptr; ++i) {
-        if (PyBool_Check(slots[i])) return slots[i] == Py_True;
+        if (IsPyBool(slots[i])) return IsPyTrue(slots[i]);
         if (peekObjects && IsPeekObject(slots[i])) return true;
     }
     return false;

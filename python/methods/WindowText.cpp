@@ -175,7 +175,7 @@ PyObject* WindowCls(PyObject*, PyObject* args) {
         const RgbColor none;
         RgbColor colour1;
         RgbColor colour2;
-        const bool keep = slots[3] == Py_True;
+        const bool keep = IsPyTrue(slots[3]);
         if (slots[1] != nullptr && PyUnicode_Check(slots[1]) && GetColorPair(slots[1], colour1, colour2)) {
             if (!colour1.isValid())
                 WarnColor("Color was not set because the first color was not recognized as a color.");

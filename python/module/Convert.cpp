@@ -2,13 +2,14 @@
 
 #include "python/module/NumpyApi.h"
 
-#include <cfloat>
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "core/NamedColors.h"
 #include "python/module/DebugOutput.h"
+#include "python/module/internal/HalfFloat.h"
 #include "toolkit/Corvane.h"
 
 namespace Corv {
@@ -45,22 +46,19 @@ PyObject* Item(PyObject* sequence, Py_ssize_t index) {
     return IsList(sequence) ? PyList_GET_ITEM(sequence, index) : PyTuple_GET_ITEM(sequence, index);
 }
 
-// An int, or a float truncated; false for anything else.
+// A number as an int (a real one truncated); false for anything else.
 inline bool IntOrTruncatedFloat(PyObject* value, int32_t& out) {
-    if (value == nullptr) return false;
-    if (PyLong_CheckExact(value)) {  // colour parts and sizes: the common case
-        out = PyIntValue(value);
-        return true;
-    }
-    if (IsPyFloat(value)) {
-        out = TruncateToInt(PyFloat_AS_DOUBLE(value));
-        return true;
-    }
-    if (IsPyInt(value)) {
-        out = PyIntValue(value);
-        return true;
-    }
-    return false;
+    const PyNumberArg number = ReadNumber(value);
+    if (!number.IsNumber()) return false;
+    out = number.AsInt();
+    return true;
+}
+// A whole number by the int32 rule; false for anything else (a real number included).
+inline bool WholeNumber(PyObject* value, int32_t& out) {
+    const PyNumberArg number = ReadNumber(value);
+    if (!number.IsWhole()) return false;
+    out = number.whole;
+    return true;
 }
 
 // ---- numpy arrays ----
@@ -112,14 +110,26 @@ Element ReadElement(PyArrayObject* array, npy_intp index) {
                                   : ReadAt<uint32_t>(data, offset);
             break;
         case NPY_LONGLONG:
-        case NPY_ULONGLONG:
             element = {Element::Integer, ReadAt<long long>(data, offset), 0};
+            break;
+        case NPY_ULONGLONG:
+            element = {Element::Integer,
+                       static_cast<long long>(std::min<uint64_t>(ReadAt<uint64_t>(data, offset),
+                                                                 std::numeric_limits<int64_t>::max())),
+                       0};
+            break;
+        case NPY_HALF:
+            element = {Element::Real, 0, HalfToFloat(ReadAt<uint16_t>(data, offset))};
             break;
         case NPY_FLOAT:
             element = {Element::Real, 0, ReadAt<float>(data, offset)};
             break;
         case NPY_DOUBLE:
             element = {Element::Real, 0, ReadAt<double>(data, offset)};
+            break;
+        case NPY_LONGDOUBLE:
+            if (size == static_cast<int>(sizeof(long double)))
+                element = {Element::Real, 0, static_cast<double>(ReadAt<long double>(data, offset))};
             break;
         default:
             break;
@@ -133,6 +143,10 @@ bool IsSmallIntType(int type) {
 bool IsRealType(int type) {
     return type == NPY_FLOAT || type == NPY_DOUBLE;
 }
+// The element types of a colour array: every integer and floating type.
+bool IsColorElementType(int type) {
+    return PyTypeNum_ISINTEGER(type) || PyTypeNum_ISFLOAT(type);
+}
 
 // The colour readers' test: a dimension, memory and any of the three flags.
 bool UsableColorArray(PyArrayObject* array) {
@@ -140,10 +154,10 @@ bool UsableColorArray(PyArrayObject* array) {
            (PyArray_FLAGS(array) & (NPY_ARRAY_C_CONTIGUOUS | NPY_ARRAY_ALIGNED | NPY_ARRAY_WRITEABLE)) != 0;
 }
 
-// First count elements as ints (types 1..8; 11 and 12 truncated); false for other types.
+// First count elements as ints (the floating types truncated); false for a type that is no
+// colour element type.
 bool ReadColorElements(PyArrayObject* array, int count, int32_t* out) {
-    const int type = PyArray_TYPE(array);
-    if (!IsSmallIntType(type) && !IsRealType(type)) return false;
+    if (!IsColorElementType(PyArray_TYPE(array))) return false;
     for (int i = 0; i < count; ++i) {
         const Element element = ReadElement(array, i);
         out[i] =
@@ -185,33 +199,6 @@ PyColorValue FailColor(PyObject** exceptionType, PyObject* type, const char* tex
 
 // ---- The common rules ----
 
-int32_t PyIntValueOfAnySize(PyObject* value) {
-    int overflow = 0;
-    const long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
-    if (number == -1 && PyErr_Occurred()) {
-        PyErr_Clear();
-        return -1;
-    }
-    if (overflow != 0 || number > std::numeric_limits<int32_t>::max() ||
-        number < std::numeric_limits<int32_t>::min())
-        return -1;
-    return static_cast<int32_t>(number);
-}
-
-int32_t TruncateToInt(double value) {
-    if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
-}
-
-float NarrowToFloat(double value) {
-    if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
-    if (value > FLT_MAX) return std::numeric_limits<float>::infinity();
-    if (value < -FLT_MAX) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
-}
-
 bool IsRgbColorObject(PyObject* value) {
     if (value == nullptr) return false;
     const char* name = Py_TYPE(value)->tp_name;
@@ -231,20 +218,6 @@ const char* PyTextUtf8(PyObject* value) {
 PyNumberValue GetPyNumberOfAnyType(PyObject* value) {
     PyNumberValue number;
     if (value == nullptr) return number;
-    // Exact ints and floats first (unless they are the submitted sample's type): the common case.
-    PyTypeObject* type = Py_TYPE(value);
-    if (reinterpret_cast<PyObject*>(type) != NumberSampleType) {
-        if (type == &PyLong_Type) {
-            number.ok = number.hasInt = true;
-            number.ivalue = PyIntValue(value);
-            return number;
-        }
-        if (type == &PyFloat_Type) {
-            number.ok = number.hasFloat = true;
-            number.fvalue = NarrowToFloat(PyFloat_AS_DOUBLE(value));
-            return number;
-        }
-    }
     if (NumberSampleType != nullptr && numberConverter != nullptr &&
         reinterpret_cast<PyObject*>(Py_TYPE(value)) == NumberSampleType) {
         PyObject* result = PyObject_CallOneArg(numberConverter, value);
@@ -255,21 +228,13 @@ PyNumberValue GetPyNumberOfAnyType(PyObject* value) {
         Py_XDECREF(result);  // a failed call leaves its error pending: the call's exit rules decide
         return number;
     }
-    if (IsPyFloat(value)) {
-        number.ok = number.hasFloat = true;
-        number.fvalue = NarrowToFloat(PyFloat_AS_DOUBLE(value));
-    } else if (IsPyInt(value)) {
+    const PyNumberArg read = ReadNumber(value);
+    if (read.IsWhole()) {
         number.ok = number.hasInt = true;
-        number.ivalue = PyIntValue(value);
-    } else if (NumpyReadyFor(value) && PyArray_IsScalar(value, Integer)) {
-        PyObject* index = PyNumber_Index(value);
-        if (index != nullptr) {
-            number.ok = number.hasInt = true;
-            number.ivalue = PyIntValue(index);
-            Py_DECREF(index);
-        } else {
-            PyErr_Clear();
-        }
+        number.ivalue = read.whole;
+    } else if (read.IsReal()) {
+        number.ok = number.hasFloat = true;
+        number.fvalue = NarrowToFloat(read.value);
     }
     return number;
 }
@@ -281,42 +246,14 @@ int32_t GetPyIntOfAnyType(PyObject* value, int32_t defaultValue) {
 }
 
 double GetPyDouble(PyObject* value, double defaultValue) {
-    if (IsPyFloat(value)) return PyFloat_AS_DOUBLE(value);
-    if (IsPyInt(value)) return PyIntValue(value);
-    return defaultValue;
+    const PyNumberArg number = ReadNumber(value);
+    return number.IsNumber() ? number.AsDouble() : defaultValue;
 }
-
-namespace {
-
-// A numpy integer scalar by the int32 rule, or a numpy floating scalar's value.
-std::optional<double> NumpyRealScalar(PyObject* value) {
-    if (!NumpyReadyFor(value)) return std::nullopt;
-    if (PyArray_IsScalar(value, Floating)) {
-        const double real = PyFloat_AsDouble(value);
-        if (real == -1.0 && PyErr_Occurred()) {
-            PyErr_Clear();
-            return std::nullopt;
-        }
-        return real;
-    }
-    if (!PyArray_IsScalar(value, Integer)) return std::nullopt;
-    PyObject* index = PyNumber_Index(value);
-    if (index == nullptr) {
-        PyErr_Clear();
-        return std::nullopt;
-    }
-    const int32_t whole = PyIntValue(index);
-    Py_DECREF(index);
-    return whole;
-}
-
-}  // namespace
 
 std::optional<double> GetPyReal(PyObject* value) {
-    if (IsPyFloat(value)) return PyFloat_AS_DOUBLE(value);
-    if (IsPyInt(value)) return PyIntValue(value);
-    if (value == nullptr) return std::nullopt;
-    return NumpyRealScalar(value);
+    const PyNumberArg number = ReadNumber(value);
+    if (!number.IsNumber()) return std::nullopt;
+    return number.AsDouble();
 }
 
 std::optional<float> GetPyFloat(PyObject* value) {
@@ -363,8 +300,8 @@ PyPointValue GetPyPoint(PyObject* value) {
     if (value == nullptr || !IsListOrTuple(value) || ItemCount(value) < 2) return result;
     PyObject* x = Item(value, 0);
     PyObject* y = Item(value, 1);
-    result.x = IsPyInt(x) ? PyIntValue(x) : 0;
-    result.y = IsPyInt(y) ? PyIntValue(y) : 0;
+    if (!WholeNumber(x, result.x)) result.x = 0;
+    if (!WholeNumber(y, result.y)) result.y = 0;
     result.valid = true;
     return result;
 }
@@ -373,11 +310,8 @@ PyRectValue GetPyRect(PyObject* value) {
     PyRectValue result;
     if (value == nullptr || !IsListOrTuple(value) || ItemCount(value) < 4) return result;
     int32_t parts[4];
-    for (int i = 0; i < 4; ++i) {
-        PyObject* item = Item(value, i);
-        if (!IsPyInt(item)) return result;
-        parts[i] = PyIntValue(item);
-    }
+    for (int i = 0; i < 4; ++i)
+        if (!WholeNumber(Item(value, i), parts[i])) return result;
     return {parts[0], parts[1], parts[2], parts[3], true};
 }
 
@@ -407,12 +341,12 @@ PyNumberPairValue GetPyNumberPair(PyObject* value) {
         double values[2];
         bool isFloat[2];
         for (int i = 0; i < 2; ++i) {
-            PyObject* item = Item(value, i);
-            if (IsPyInt(item)) {
-                values[i] = PyIntValue(item);
+            const PyNumberArg item = ReadNumber(Item(value, i));
+            if (item.IsWhole()) {
+                values[i] = item.whole;
                 isFloat[i] = false;
-            } else if (IsPyFloat(item)) {
-                values[i] = NarrowToFloat(PyFloat_AS_DOUBLE(item));
+            } else if (item.IsReal()) {
+                values[i] = NarrowToFloat(item.value);
                 isFloat[i] = true;
             } else {
                 return result;
@@ -490,9 +424,10 @@ RgbColor GetPyRgbColor(PyObject* value, const RgbColor& defaultColor) {
         return color;
     }
     if (IsList(value)) {
-        if (ItemCount(value) >= 3 && IsPyInt(Item(value, 0)) && IsPyInt(Item(value, 1)) &&
-            IsPyInt(Item(value, 2)))
-            color = {PyIntValue(Item(value, 0)), PyIntValue(Item(value, 1)), PyIntValue(Item(value, 2))};
+        int32_t parts[3];
+        if (ItemCount(value) >= 3 && WholeNumber(Item(value, 0), parts[0]) &&
+            WholeNumber(Item(value, 1), parts[1]) && WholeNumber(Item(value, 2), parts[2]))
+            color = {parts[0], parts[1], parts[2]};
         return color;
     }
     if (PyUnicode_Check(value)) {
@@ -537,9 +472,10 @@ RgbColor2 GetPyDrawColor(PyObject* value, const RgbColor2& defaultColor, CTextSt
     if (IsList(value)) {
         if (ItemCount(value) >= 3) {
             color = RgbColor2::FromRgb(RgbColor{});
-            if (IsPyInt(Item(value, 0)) && IsPyInt(Item(value, 1)) && IsPyInt(Item(value, 2)))
-                color.colour1 = {PyIntValue(Item(value, 0)), PyIntValue(Item(value, 1)),
-                                 PyIntValue(Item(value, 2))};
+            int32_t parts[3];
+            if (WholeNumber(Item(value, 0), parts[0]) && WholeNumber(Item(value, 1), parts[1]) &&
+                WholeNumber(Item(value, 2), parts[2]))
+                color.colour1 = {parts[0], parts[1], parts[2]};
         }
         return color;
     }
@@ -598,8 +534,7 @@ PyColorValue GetCorvPyColor(PyObject* value, PyObject** exceptionType) {
         if (PyArray_NDIM(array) != 1 || PyArray_DIM(array, 0) < 3 || PyArray_STRIDE(array, 0) <= 0)
             return FailColor(exceptionType, PyExc_AttributeError,
                              "Array is not correct (R,G,B) format for RGB color.", true);
-        const int type = PyArray_TYPE(array);
-        if (type != NPY_INT && type != NPY_LONG && type != NPY_DOUBLE)
+        if (!IsColorElementType(PyArray_TYPE(array)))
             return FailColor(exceptionType, PyExc_AttributeError,
                              "Array is must be LONG or FLOAT for Rgb Value.", true);
         if (PyArray_DATA(array) == nullptr)

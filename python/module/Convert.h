@@ -4,15 +4,14 @@
 // to the worker.
 //
 // Common rules:
-//   - an int is a Python int or subclass (True and False count as 1 and 0), taken as a 32-bit
-//     value: one outside the int32 range reads as -1, with nothing left pending;
-//   - a float is a Python float or subclass; where an int is wanted it is truncated toward zero
-//     (NaN gives 0, values beyond the int32 range saturate);
+//   - numbers are read by the number rule (Numbers.h): ints, floats and numpy's integer, bool and
+//     floating scalars, ints taken as 32-bit values and floats truncated where an int is wanted;
 //   - a numpy array is classified by its element type number (1 int8 and 2 uint8 read as unsigned
 //     bytes, 3 int16 and 4 uint16 as unsigned 16-bit values, 5..8 as signed ints at their real size,
-//     9 and 10 as 64-bit ints, 11 float32, 12 float64), read along the first axis with its stride;
-//     the first numpy object met imports numpy's C interface, and when that import fails the
-//     call raises its ImportError (NumpyApi.h);
+//     9 and 10 as 64-bit ints, 11 float32, 12 float64, 13 long double, 23 float16), read along the
+//     first axis with its stride; the first numpy object met imports numpy's C interface, and when
+//     that import fails the call raises its ImportError (NumpyApi.h);
+//   - a colour array may hold any integer or floating element type;
 //   - a colour object is one whose type is named exactly "RgbColor", with attributes red, green
 //     and blue.
 // Python thread only, under the interpreter lock.
@@ -26,6 +25,7 @@
 #include "core/Point.h"
 #include "core/RgbColor.h"
 #include "core/TextString.h"
+#include "python/module/Numbers.h"
 
 namespace Corv {
 
@@ -74,53 +74,7 @@ struct PyColorValue {
     bool valid = false;
 };
 
-// ---- The common rules, for the converters of other Parts ----
-// Inline: every number argument of every drawing call goes through these.
-inline bool IsPyInt(PyObject* value) {
-    return value != nullptr && PyLong_Check(value);
-}
-inline bool IsPyFloat(PyObject* value) {
-    // An exact int answers at once: the subtype walk is for other types only.
-    return value != nullptr &&
-           (PyFloat_CheckExact(value) || (!PyLong_CheckExact(value) && PyFloat_Check(value)));
-}
-// The int32 rule for an int of any size (PyIntValue's general path).
-int32_t PyIntValueOfAnySize(PyObject* value);
-// The value of an int (PyLong_Check holds) by the int32 rule. An int of one digit (every
-// coordinate, size and colour part) is read straight from the object.
-inline int32_t KnownIntValue(PyObject* value) {
-#if PY_VERSION_HEX >= 0x030C0000
-    auto* number = reinterpret_cast<PyLongObject*>(value);
-    if (PyUnstable_Long_IsCompact(number)) return static_cast<int32_t>(PyUnstable_Long_CompactValue(number));
-#else
-    const Py_ssize_t digits = Py_SIZE(value);
-    if (digits == 0) return 0;
-    if (digits == 1 || digits == -1)
-        return static_cast<int32_t>(digits) *
-               static_cast<int32_t>(reinterpret_cast<PyLongObject*>(value)->ob_digit[0]);
-#endif
-    return PyIntValueOfAnySize(value);
-}
-// An int's value by the int32 rule (call only for IsPyInt values).
-inline int32_t PyIntValue(PyObject* value) {
-    return PyLong_Check(value) ? KnownIntValue(value) : PyIntValueOfAnySize(value);
-}
-// A double truncated toward zero into int32 (NaN 0, saturating).
-int32_t TruncateToInt(double value);
-// A sample truncated toward zero with its low 8 bits kept (NaN 0, beyond int64: saturated first),
-// as array samples and colour components become bytes.
-inline uint8_t TruncateToLowByte(double value) {
-    if (!(value == value)) return 0;
-    if (value >= 9.2e18) return 0xFF;
-    if (value <= -9.2e18) return 0;
-    return static_cast<uint8_t>(static_cast<int64_t>(value));
-}
-// A double narrowed to float (beyond float's range: infinity of the sign; NaN stays NaN).
-float NarrowToFloat(double value);
-// Exactly True or False.
-inline bool IsPyBool(PyObject* value) {
-    return value == Py_True || value == Py_False;
-}
+// ---- The common rules ----
 // A colour object of the companion package.
 bool IsRgbColorObject(PyObject* value);
 // The text of a str as UTF-8; null for anything else or a text that cannot be encoded (the
@@ -128,9 +82,11 @@ bool IsRgbColorObject(PyObject* value);
 const char* PyTextUtf8(PyObject* value);
 
 // ---- Numbers ----
-// Not ok for null and anything that is not a number. A numpy integer scalar gives its value by
-// the int32 rule; so does an object of the submitted number sample's type, through the submitted
-// converter callable (none set: not ok).
+// Every reader below reads its value by the number rule (ReadNumber, Numbers.h).
+//
+// Not ok for null and anything that is not a number. An object of the submitted number sample's
+// type goes through the submitted converter callable when one is set (its int result, else not
+// ok; a failing converter leaves its error pending).
 PyNumberValue GetPyNumberOfAnyType(PyObject* value);
 int32_t GetPyIntOfAnyType(PyObject* value, int32_t defaultValue);
 // The submitted number sample's type (null until the package submits one): its objects go through
@@ -153,14 +109,14 @@ inline PyNumberValue GetPyNumber(PyObject* value) {
     }
     return GetPyNumberOfAnyType(value);
 }
+// A number as an int (a real one truncated); the default for anything else.
 inline int32_t GetPyInt(PyObject* value, int32_t defaultValue) {
     if (value != nullptr && PyLong_CheckExact(value)) return KnownIntValue(value);
     return GetPyIntOfAnyType(value, defaultValue);
 }
+// A number as a double (a whole one by the int32 rule); the default for anything else.
 double GetPyDouble(PyObject* value, double defaultValue);
-// The readers of the anti-aliased shapes' floating-point numbers: an int (by the int32 rule), a
-// float, or a numpy integer or floating scalar (np.int64, np.float32, ...); nothing for anything
-// else.
+// The same without a default: nothing for anything that is not a number.
 std::optional<double> GetPyReal(PyObject* value);
 std::optional<float> GetPyFloat(PyObject* value);
 

@@ -65,9 +65,12 @@ def test_number_accepts_numpy_integer_scalars_of_every_width(corvtest, dtype):
     (np.int64(2**40), (True, 0.0, False, -1, True)),
     (np.uint64(2**63), (True, 0.0, False, -1, True)),
     (np.float64(1.5), (True, 1.5, True, 0, False)),   # a float subclass
-    (np.float32(1.5), (False, 0.0, False, 0, False)),
-    (np.float16(1.5), (False, 0.0, False, 0, False)),
-    (np.bool_(True), (False, 0.0, False, 0, False)),
+    (np.float32(1.5), (True, 1.5, True, 0, False)),
+    (np.float16(1.5), (True, 1.5, True, 0, False)),
+    (np.longdouble(1.5), (True, 1.5, True, 0, False)),
+    (np.bool_(True), (True, 0.0, False, 1, True)),    # as True is
+    (np.complex64(1), (False, 0.0, False, 0, False)),
+    (np.str_("1"), (False, 0.0, False, 0, False)),
 ])
 def test_number_with_other_numpy_scalars(corvtest, value, expected):
     assert corvtest.ConvertNumber(value) == expected
@@ -94,7 +97,8 @@ def test_number_through_the_submitted_converter(corvtest):
 
 @pytest.mark.parametrize("value, expected", [
     (-2.7, -2), (2.7, 2), (True, 1), (None, 5), (MISSING, 5), ("1", 5), (NAN, 0), (1e20, 2147483647),
-    (-1e20, -2147483648), (2**40, -1), (np.int64(3), 5), (np.float64(2.9), 2),
+    (-1e20, -2147483648), (2**40, -1), (np.int64(3), 3), (np.float64(2.9), 2), (np.float32(-2.5), -2),
+    (np.uint8(200), 200), (np.complex64(1), 5),
 ])
 def test_int(corvtest, value, expected):
     assert call(corvtest.ConvertInt, 5, value=value) == expected
@@ -197,7 +201,11 @@ DEFAULT = (9, 9, 9)
     (np.array([1.9, 2, 3]), (1, 2, 3)),
     (np.array([2**40, 0, 0]), (2**31 - 1, 0, 0)),
     (np.array([1, 2]), DEFAULT),
-    (np.array([1, 2, 3], dtype=np.longlong), DEFAULT),
+    (np.array([1, 2, 3], dtype=np.longlong), (1, 2, 3)),   # every integer and floating dtype
+    (np.array([1.5, 2, 3], dtype=np.float16), (1, 2, 3)),
+    (np.array([True, False, True]), DEFAULT),
+    ([np.uint8(1), np.int64(2), np.int16(3)], (1, 2, 3)),
+    ([1, np.float32(2), 3], DEFAULT),                       # a list takes whole numbers only
     (RgbColor(1, 2, 3), (1, 2, 3)),
     (NotAColour(), (1, 2, 0)),
     (None, DEFAULT),
@@ -249,8 +257,11 @@ def test_draw_color(corvtest, value, expected):
     (np.array([[1, 2, 3]]), AttributeError("Array is not correct (R,G,B) format for RGB color.")),
     (np.array([1.0, 2, 3])[::-1], AttributeError("Array is not correct (R,G,B) format for RGB color.")),
     (np.array([1, 2]), AttributeError("Array is not correct (R,G,B) format for RGB color.")),
-    (np.array([1, 2, 3], dtype=np.uint8), AttributeError("Array is must be LONG or FLOAT for Rgb Value.")),
-    (np.array([1, 2, 3], dtype=np.longlong), AttributeError("Array is must be LONG or FLOAT for Rgb Value.")),
+    (np.array([1, 2, 3], dtype=np.uint8), (1, 2, 3)),      # every integer and floating dtype
+    (np.array([1, 2, 3, 4], dtype=np.longlong), (1, 2, 3)),
+    (np.array([1.5, 2, 3], dtype=np.float16), (1, 2, 3)),
+    ((np.int8(1), np.float32(2.5), np.uint64(3)), (1, 2, 3)),
+    (np.array([1, 2, 3], dtype=bool), AttributeError("Array is must be LONG or FLOAT for Rgb Value.")),
     (MISSING, AttributeError("Invalid (nullptr) color value.")),
 ])
 def test_validated_color(corvtest, value, outcome):

@@ -84,7 +84,7 @@ def test_triangles_quadrangles_and_ellipses(w):
 ERRORS = [
     ("WindowDrawCircleFast", (10, 10, "big", "red"), AttributeError,
      "<bad format. Radius value is not int or float. See function description>"),
-    ("WindowDrawCircleFast", (np.int32(10), 10, 5, "red"), AttributeError,
+    ("WindowDrawCircleFast", (np.str_("10"), 10, 5, "red"), AttributeError,
      "<bad format. X value is not int or float. See function description>"),
     ("WindowDrawFilledCircleFast", (10, None, 5, "red"), AttributeError,
      "<bad format. Y value is not int or float. See function description>"),

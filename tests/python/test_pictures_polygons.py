@@ -199,7 +199,7 @@ SEGMENT_ERRORS = [
                                           "float32,float64,int,unsigned int, long, or unsigned long)."),
     (STEPS, COLOURS[:, :2], 0, "Location array must have at least 3 entries (Red,Green, and Blue) for each "
                                "member."),
-    (STEPS, COLOURS.astype(np.longlong), 0, "Color array must be of type byte, integer or float (specifically one "
+    (STEPS, COLOURS.astype(bool), 0, "Color array must be of type byte, integer or float (specifically one "
                                             "of float32,float64,int,unsigned int, long, or unsigned long,byte, or "
                                             "unsigned byte)."),
     (STEPS, COLOURS.astype(object), 0, "Color array must be of type byte, integer or float (specifically one of "

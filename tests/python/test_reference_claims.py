@@ -383,21 +383,13 @@ def numpy_ints_taken():
     return drawn_at(window, 50, 50), corv.ComboboxGetSelection(box), opacity
 
 
-def numpy_ints_refused():
+def numpy_ints_taken_by_the_other_numbers():
     window = new_window("numbers")
     slider = corv.WindowNewSlider(window, "S", 10, 20, 100)
     box = corv.WindowNewInputBox(window, 10, 100, 100, 0, "5")
-    results = [corv.SliderSetPos(slider, np.int64(5)), corv.InputBoxSetMouseWheel(box, np.int64(1))]
-    for call in (lambda: corv.InputBoxSetRange(box, np.int64(1), np.int64(9)),
-                 lambda: corv.InputBoxSetMin(box, np.int64(1)),
-                 lambda: corv.WindowDrawLineFast(window, np.int64(0), 0, 9, 9, "red", 1)):
-        with warnings.catch_warnings():
-            warnings.simplefilter("ignore", AttributeError)
-            try:
-                results.append(call())
-            except AttributeError:
-                results.append("raises")
-    return results
+    return [corv.SliderSetPos(slider, np.int64(5)), corv.InputBoxSetMouseWheel(box, np.int64(1)),
+            corv.InputBoxSetRange(box, np.int64(1), np.int64(9)), corv.InputBoxSetMin(box, np.int64(1)),
+            corv.WindowDrawLineFast(window, np.int64(0), 0, 9, 9, "red", 1)]
 
 
 def line_segments_wide_and_nan():
@@ -2181,8 +2173,8 @@ CLAIMS = [
     ("a window past the size limit is made at it; a resize past it is refused", sizes_past_the_limit,
      ([32767, 80], False)),
     ("numpy ints are taken by shapes, combo selection and opacity", numpy_ints_taken, ((255, 0, 0), 2, 100)),
-    ("numpy ints are refused by SliderSetPos, the input box numbers and Fast drawing", numpy_ints_refused,
-     [False, 0, "raises", False, "raises"]),
+    ("numpy ints are taken by SliderSetPos, the input box numbers and Fast drawing too",
+     numpy_ints_taken_by_the_other_numbers, [True, 1, True, True, True]),
     ("line segments take wider arrays; NaN is no bad coordinate", line_segments_wide_and_nan,
      ((0, 0, 255), (255, 0, 0))),
     ("an empty WindowWriteln starts no new line; a blank one does", blank_writeln_lines, (True, True)),
@@ -2407,8 +2399,8 @@ CLAIMS = [
      ids_answered_without_raising, (0, False, False, 0, "<empty button text>")),
     ("a window that is gone: WindowClosing False, size [0, 0], its controls False, creators 0", gone_window,
      (False, [0, 0], False, 0, True)),
-    ("numpy ints are skipped with a warning by width= and at=, taken by pensize=, read as no number for a kind",
-     numpy_ints_in_keywords_and_kinds, (1, 1200, 1, 9, (0, 0, 0))),
+    ("numpy ints are taken by width=, at=, pensize= and as an arc's kind",
+     numpy_ints_in_keywords_and_kinds, (0, 300, 0, 9, (255, 255, 255))),
     ("dialogs read a title and a default from keywords, not from opts= text", dialog_settings_from_opts,
      ["Info Window Dialog", "Window Dialog", 0, "Mine", 4]),
     ("headless, the calls that wait for the user wait for ever; ExitButton returns",

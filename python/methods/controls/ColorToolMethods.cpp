@@ -30,9 +30,10 @@ bool PeekOption(PyObject** s, PyObject* kwargs) {
     return options.Reader().GetBool("Peek", false);
 }
 
-// Missing or not an int: true; an int (bool included) gives its truth value.
+// Missing or not a whole number: true; a whole number (a bool included) gives its truth value.
 bool IntFlag(PyObject* value) {
-    return value == nullptr || !IsPyInt(value) || PyIntValue(value) != 0;
+    const PyNumberArg number = ReadNumber(value);
+    return !number.IsWhole() || number.whole != 0;
 }
 
 PyObject* ColourList(const RgbColor& colour) {

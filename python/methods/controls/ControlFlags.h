@@ -18,12 +18,12 @@ inline bool IsPeekObject(PyObject* value) {
 
 // A bool gives its value; anything else (a missing argument included) true.
 inline bool FlagOrTrue(PyObject* value) {
-    return value == nullptr || !PyBool_Check(value) || value == Py_True;
+    return !IsPyBool(value) || IsPyTrue(value);
 }
 
-// A number of the range and wheel setters: a float (or subclass) as a double, an int (or subclass,
-// bool included) by the int32 rule. NaN is no number: a range or step of NaN would compare false
-// with everything and freeze the box.
+// A number of the range and wheel setters: a real number as a double, a whole number by the int32
+// rule. NaN is no number: a range or step of NaN would compare false with everything and freeze the
+// box.
 struct ModeNumber {
     bool given = false;
     bool isFloat = false;
@@ -33,13 +33,11 @@ struct ModeNumber {
 
 inline ModeNumber ReadModeNumber(PyObject* value) {
     ModeNumber number;
-    if (value == nullptr) return number;
-    if (PyFloat_Check(value)) {
-        const double f = PyFloat_AsDouble(value);
-        if (f != f) return number;
-        number = {true, true, f, 0};
-    } else if (PyLong_Check(value)) {
-        number = {true, false, 0, PyIntValue(value)};
+    const PyNumberArg read = ReadNumber(value);
+    if (read.IsReal() && read.value == read.value) {
+        number = {true, true, read.value, 0};
+    } else if (read.IsWhole()) {
+        number = {true, false, 0, read.whole};
         number.f = number.i;
     }
     return number;

@@ -13,6 +13,7 @@
 #include "python/module/ControlCalls.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/MethodFamilies.h"
+#include "python/module/Numbers.h"
 
 namespace Corv {
 
@@ -25,7 +26,7 @@ namespace Calls = ControlCalls;
 // the companion package's peek object.
 bool PeekIn(PyObject** s, bool peekObjects) {
     for (PyObject* value : {s[1], s[2]})
-        if (value == Py_True || (peekObjects && IsPeekObject(value))) return true;
+        if (IsPyTrue(value) || (peekObjects && IsPeekObject(value))) return true;
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "python/module/ControlCalls.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/MethodFamilies.h"
+#include "python/module/Numbers.h"
 
 namespace Corv {
 
@@ -28,7 +29,7 @@ bool AddItems(Box& box, PyObject* value) {
 
 // A bool gives its value; otherwise only the companion package's peek object peeks.
 bool PeekArgument(PyObject* value) {
-    if (value != nullptr && PyBool_Check(value)) return value == Py_True;
+    if (IsPyBool(value)) return IsPyTrue(value);
     return ControlFlags::IsPeekObject(value);
 }
 

@@ -7,6 +7,7 @@
 
 #include "python/methods/ControlArgs.h"
 #include "python/module/MethodFamilies.h"
+#include "python/module/Numbers.h"
 
 namespace Corv {
 
@@ -83,7 +84,7 @@ bool EnableItem(CWindow& window, const MenuItemArg& item, bool enable) {
 PyObject* WindowEnableMenuItem(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"EnableMenuItem", "(Window ID,menuItemString,bool bEnable)", 3};
     return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
-        return EnableItem(window, ReadMenuItem(window, s[1]), s[2] != Py_False);
+        return EnableItem(window, ReadMenuItem(window, s[1]), !IsPyFalse(s[2]));
     });
 }
 
@@ -91,7 +92,7 @@ PyObject* WindowEnableMenuItem(PyObject*, PyObject* args) {
 PyObject* WindowDisableMenuItem(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"DisableMenuItem", "(Window ID,menuItemString,bDisable)", 3};
     return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
-        return EnableItem(window, ReadMenuItem(window, s[1]), s[2] == Py_False);
+        return EnableItem(window, ReadMenuItem(window, s[1]), IsPyFalse(s[2]));
     });
 }
 
@@ -99,7 +100,7 @@ PyObject* WindowSetMenuItemCheck(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"SetMenuItemCheck", "(Window ID,menuItemString,bSetCheck)", 3};
     return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
         const MenuItemArg item = ReadMenuItem(window, s[1]);
-        const bool check = s[2] != Py_False;
+        const bool check = !IsPyFalse(s[2]);
         return item.path != nullptr ? window.SetMenuItemCheck(item.path, check)
                                     : window.SetMenuItemCheck(item.id, check);
     });
@@ -108,14 +109,14 @@ PyObject* WindowSetMenuItemCheck(PyObject*, PyObject* args) {
 PyObject* WindowShowMenu(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"ShowMenu", "(Window ID,bool bShow)", 2};
     return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s, PyObject*&) {
-        return window.ShowMenu(s[1] != Py_False);
+        return window.ShowMenu(!IsPyFalse(s[1]));
     });
 }
 
 PyObject* WindowHideMenu(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"HideMenu", "(Window ID,bool bHide)", 2};
     return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s, PyObject*&) {
-        return window.HideMenu(s[1] != Py_False);
+        return window.HideMenu(!IsPyFalse(s[1]));
     });
 }
 

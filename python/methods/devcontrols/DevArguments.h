@@ -11,6 +11,7 @@
 #include "core/RgbColor.h"
 #include "core/TextString.h"
 #include "python/module/KeywordArgs.h"
+#include "python/module/Numbers.h"
 
 namespace Corv {
 
@@ -39,13 +40,13 @@ struct Creator {
     KeywordArgs keywords;
 };
 
-// A flag that counts only when it is exactly True.
+// A flag that counts only when it is a true bool (True, or a numpy bool holding true).
 inline bool IsTrue(PyObject* value) {
-    return value == Py_True;
+    return IsPyTrue(value);
 }
-// True or False give their value; anything else (a missing argument included) the fallback.
+// A bool gives its value; anything else (a missing argument included) the fallback.
 inline bool BoolOr(PyObject* value, bool fallback) {
-    return value == Py_True ? true : value == Py_False ? false : fallback;
+    return IsPyBool(value) ? IsPyTrue(value) : fallback;
 }
 
 // How a warning's debug line reads: behind the function-name prefix, as reports do, or the bare

@@ -21,6 +21,7 @@
 #include "python/module/DebugOutput.h"
 #include "python/module/KeywordArgs.h"
 #include "python/module/MethodFamilies.h"
+#include "python/module/Numbers.h"
 #include "python/module/functions/ModuleFunctions.h"
 #include "tools/devpanel/DevControls.h"
 #include "window/TextWidget.h"
@@ -44,15 +45,16 @@ void PrintHeight(const char* format, auto value) {
     std::fflush(stdout);
 }
 
-// The height of a text row: an int as it is, a float as a single-precision value truncated; a
-// negative height or anything else is 0 (the default height).
+// The height of a text row: a whole number as it is, a real one as a single-precision value
+// truncated; a negative height or anything else is 0 (the default height).
 int32_t TextRowHeight(PyObject* value) {
     int32_t height = 0;
-    if (value != nullptr && IsPyInt(value)) {
-        height = PyIntValue(value);
+    const PyNumberArg number = ReadNumber(value);
+    if (number.IsWhole()) {
+        height = number.whole;
         PrintHeight("opHeight = %d\n", height);
-    } else if (value != nullptr && IsPyFloat(value)) {
-        const float given = NarrowToFloat(PyFloat_AsDouble(value));
+    } else if (number.IsReal()) {
+        const float given = NarrowToFloat(number.value);
         PrintHeight("opHeight = %g\n", static_cast<double>(given));
         height = TruncateToInt(given);
     } else {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "python/module/internal/HalfFloat.h"
+
 namespace Corv {
 
 // At least one of C-contiguous, aligned or writeable.
@@ -19,9 +21,9 @@ inline bool IsLocationType(int type) {
     return (type >= NPY_INT && type <= NPY_ULONG) || type == NPY_FLOAT || type == NPY_DOUBLE;
 }
 
-// Colour arrays: also bytes and 16-bit integers.
+// Colour arrays: every integer and floating type.
 inline bool IsColorType(int type) {
-    return (type >= NPY_BYTE && type <= NPY_ULONG) || type == NPY_FLOAT || type == NPY_DOUBLE;
+    return PyTypeNum_ISINTEGER(type) || PyTypeNum_ISFLOAT(type);
 }
 
 inline bool IsFloatType(int type) {
@@ -29,7 +31,7 @@ inline bool IsFloatType(int type) {
 }
 
 // Element (row, column) of a two-or-more-dimensional array of one of the types above (the first
-// element of any further dimensions). Bytes and 16-bit values are read unsigned.
+// element of any further dimensions). Bytes and 16-bit integers are read unsigned.
 class ArrayColumns {
 public:
     explicit ArrayColumns(PyArrayObject* array)
@@ -54,10 +56,20 @@ public:
             case NPY_UINT:
             case NPY_ULONG:
                 return m_size == 8 ? static_cast<double>(Load<uint64_t>(at)) : Load<uint32_t>(at);
+            case NPY_LONGLONG:
+                return static_cast<double>(Load<int64_t>(at));
+            case NPY_ULONGLONG:
+                return static_cast<double>(Load<uint64_t>(at));
+            case NPY_HALF:
+                return HalfToFloat(Load<uint16_t>(at));
             case NPY_FLOAT:
                 return Load<float>(at);
             case NPY_DOUBLE:
                 return Load<double>(at);
+            case NPY_LONGDOUBLE:
+                return m_size == static_cast<int>(sizeof(long double))
+                           ? static_cast<double>(Load<long double>(at))
+                           : 0;
             default:
                 return 0;
         }

@@ -178,7 +178,7 @@ PyObject* WindowTransformBitmap(PyObject*, PyObject* args) {
     return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
         const int32_t x = GetPyInt(s[1], 0), y = GetPyInt(s[2], 0);
         const double angle = GetPyDouble(s[4], 0), zoom = GetPyDouble(s[5], 1);
-        const int32_t mode = s[6] == Py_True ? 2 : 0;
+        const int32_t mode = IsPyTrue(s[6]) ? 2 : 0;
         CConversionBitmap owned;
         const CBitmap* bitmap = BitmapArgument(s[3], owned);
         if (bitmap == nullptr)
@@ -197,7 +197,7 @@ void ClsWarning(const char* text) {
 PyObject* WindowSetClsBitmap(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"SetClsBitmap", "(id,bitmap,bClsNow)", 3};
     return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
-        const bool clearNow = s[2] == Py_True;
+        const bool clearNow = IsPyTrue(s[2]);
         CConversionBitmap owned;
         const CBitmap* bitmap = nullptr;
         if (s[1] != nullptr && PyUnicode_Check(s[1])) {
@@ -229,7 +229,7 @@ PyObject* WindowSetClsBitmap(PyObject*, PyObject* args) {
 PyObject* WindowUseWinasCls(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"WindowUseWinasCls", "(id,bool)", 2};
     return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
-        return window.UseWinAsCls(s[1] == Py_True);
+        return window.UseWinAsCls(IsPyTrue(s[1]));
     });
 }
 

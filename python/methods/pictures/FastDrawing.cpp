@@ -8,11 +8,13 @@
 // quadrangle and the ellipse go through DispatchCall.
 #include "python/module/PythonApi.h"
 
+#include <array>
 #include <optional>
 
 #include "python/methods/ShapeArgs.h"
 #include "python/methods/pictures/PointArrays.h"
 #include "python/module/MethodFamilies.h"
+#include "python/module/Numbers.h"
 
 namespace Corv {
 
@@ -43,17 +45,23 @@ PyObject* RunFast(const FastSpec& spec, PyObject* args, Body&& body) {
     });
 }
 
-// A float truncated toward zero or an int; nothing for anything else (a numpy integer included).
+// A number as an int (a real one truncated toward zero); nothing for anything else.
 std::optional<int32_t> Coordinate(PyObject* value) {
-    if (value != nullptr && IsPyFloat(value)) return TruncateToInt(PyFloat_AsDouble(value));
-    if (value != nullptr && IsPyInt(value)) return PyIntValue(value);
-    return std::nullopt;
+    const PyNumberArg number = ReadNumber(value);
+    if (!number.IsNumber()) return std::nullopt;
+    return number.AsInt();
 }
 
-bool AllIntegers(PyObject** s, int first, int count) {
-    for (int i = first; i < first + count; ++i)
-        if (s[i] == nullptr || !IsPyInt(s[i])) return false;
-    return true;
+// Slots first .. first+count-1 as whole numbers (ints only: a real number is refused too).
+template <int Count>
+std::optional<std::array<int32_t, Count>> WholeNumbers(PyObject** s, int first) {
+    std::array<int32_t, Count> values{};
+    for (int i = 0; i < Count; ++i) {
+        const PyNumberArg number = ReadNumber(s[first + i]);
+        if (!number.IsWhole()) return std::nullopt;
+        values[i] = number.whole;
+    }
+    return values;
 }
 
 // A list or tuple of two or more items whose first two are numbers (floats truncated).
@@ -92,9 +100,9 @@ PyObject* WindowDrawLine2(PyObject*, PyObject* args) {
         "Not Enough Parameters. Need WindowDrawLine(id,x1,y1,x2,y2,color)."};
     return RunFast(kSpec, args, [](PyObject** s, auto window) {
         const RgbColor2 colour = Colour1(s[5]);
-        if (!AllIntegers(s, 1, 4)) BadValue(kBadFormatText);
-        window().DrawLine2(POINT{PyIntValue(s[1]), PyIntValue(s[2])},
-                           POINT{PyIntValue(s[3]), PyIntValue(s[4])}, colour);
+        const auto v = WholeNumbers<4>(s, 1);
+        if (!v) BadValue(kBadFormatText);
+        window().DrawLine2(POINT{(*v)[0], (*v)[1]}, POINT{(*v)[2], (*v)[3]}, colour);
     });
 }
 
@@ -104,9 +112,10 @@ PyObject* WindowDrawLineToFast(PyObject*, PyObject* args) {
         "Not Enough Parameters. Need WindowDrawLineto(id,x1,y1,color,PenSize)."};
     return RunFast(kSpec, args, [](PyObject** s, auto window) {
         const RgbColor2 colour = Colour1(s[3]);
-        if (!AllIntegers(s, 1, 2)) BadValue(kBadFormatText);
+        const auto v = WholeNumbers<2>(s, 1);
+        if (!v) BadValue(kBadFormatText);
         CWindow& target = window();
-        target.DrawLineToFast(POINT{PyIntValue(s[1]), PyIntValue(s[2])}, colour, GetPyInt(s[4], 0));
+        target.DrawLineToFast(POINT{(*v)[0], (*v)[1]}, colour, GetPyInt(s[4], 0));
     });
 }
 

@@ -55,28 +55,25 @@ CTextString Text(const std::string& text) {
     return CTextString(text.c_str());
 }
 
-// A list item's coordinate: an int by the int32 rule, a float truncated (NaN 0, saturating), an
-// integer-like object (a numpy integer) by its index; nothing for anything else. The index of an
-// object of Python code may run that code, which can change the list the item came from: the item
-// is held while it runs.
+// A list item's coordinate: a number as an int (a real one truncated, NaN 0, saturating), or
+// another integer-like object by its index; nothing for anything else. The index of an object of
+// Python code may run that code, which can change the list the item came from: the item is held
+// while it runs.
 bool ItemInt(PyObject* item, int32_t& out) {
-    if (IsPyInt(item)) {
-        out = PyIntValue(item);
-    } else if (IsPyFloat(item)) {
-        out = TruncateToInt(PyFloat_AsDouble(item));
-    } else if (PyIndex_Check(item)) {
-        Py_INCREF(item);
-        PyObject* index = PyNumber_Index(item);
-        Py_DECREF(item);
-        if (index == nullptr) {
-            PyErr_Clear();
-            return false;
-        }
-        out = PyIntValue(index);
-        Py_DECREF(index);
-    } else {
+    if (const PyNumberArg number = ReadNumber(item); number.IsNumber()) {
+        out = number.AsInt();
+        return true;
+    }
+    if (!PyIndex_Check(item)) return false;
+    Py_INCREF(item);
+    PyObject* index = PyNumber_Index(item);
+    Py_DECREF(item);
+    if (index == nullptr) {
+        PyErr_Clear();
         return false;
     }
+    out = PyIntValue(index);
+    Py_DECREF(index);
     return true;
 }
 

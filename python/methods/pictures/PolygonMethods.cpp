@@ -160,9 +160,7 @@ PyObject* WindowDrawLineSegments(PyObject*, PyObject* args) {
         auto* locations = reinterpret_cast<PyArrayObject*>(s[1]);
         PyArrayObject* colors =
             s[2] != nullptr && PyArray_Check(s[2]) ? reinterpret_cast<PyArrayObject*>(s[2]) : nullptr;
-        const int32_t arraySize = s[3] != nullptr && IsPyInt(s[3])     ? PyIntValue(s[3])
-                                  : s[3] != nullptr && IsPyFloat(s[3]) ? TruncateToInt(PyFloat_AsDouble(s[3]))
-                                                                       : 0;
+        const int32_t arraySize = GetPyInt(s[3], 0);
         const int32_t penSize = GetPyInt(s[4], 0);
         const RgbColor2 base = GetPyDrawColor(s[5], White(), nullptr);
         CheckLocations(locations);

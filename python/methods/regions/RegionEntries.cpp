@@ -53,7 +53,7 @@ PyObject* MouseRegionAddPoint(PyObject*, PyObject* args, PyObject* kwargs) {
         KeywordArgs keywords;
         ProcessKeywords(slots, keywords, kwargs);
         const Box box = BoxArgument(slots + 1, kNotSizeNumbers);
-        return Add(FindMouseRegion(record), slots[5] == Py_True, box, keywords.Chain());
+        return Add(FindMouseRegion(record), IsPyTrue(slots[5]), box, keywords.Chain());
     });
 }
 
@@ -79,7 +79,7 @@ PyObject* MouseRegionAddPoints(PyObject*, PyObject* args, PyObject* kwargs) {
     return OnRecord(kSpec, args, [&](stMouseRegionClass_t& record, PyObject** slots, PyObject*& slot) {
         KeywordArgs keywords;
         ProcessKeywords(slots, keywords, kwargs);
-        const bool point = slots[2] == Py_True;
+        const bool point = IsPyTrue(slots[2]);
         bool cut = false;
         PyObject* source = RowsThatFit(slots[1], cut);
         if (source == nullptr) {
@@ -153,7 +153,7 @@ PyObject* MouseRegionSetPoint(PyObject*, PyObject* args) {
         const std::optional<int32_t> w = RegionNumber(slots[4]), h = RegionNumber(slots[5]);
         if (!w || !h) RegionFail("Width or Height value was not a valid integer or float value.");
         CMouseRegion& region = FindMouseRegion(record);
-        if (slots[6] == Py_True) return region.SetPoint(index, POINT{*x, *y}, SIZE{*w, *h});
+        if (IsPyTrue(slots[6])) return region.SetPoint(index, POINT{*x, *y}, SIZE{*w, *h});
         return region.SetRegion(index, kwValue::Rect{*x, *y, *w, *h});
     });
 }
@@ -209,7 +209,7 @@ PyObject* MouseRegionGetUserIDIndex(PyObject*, PyObject* args) {
         const std::optional<int32_t> value = RegionNumber(slots[1]);
         if (!value) RegionFail("Index value was not a valid integer.");
         CMouseRegion& region = FindMouseRegion(record);
-        return slots[2] == Py_True ? region.FindUserValue(*value) : region.GetUserValue(*value);
+        return IsPyTrue(slots[2]) ? region.FindUserValue(*value) : region.GetUserValue(*value);
     });
 }
 

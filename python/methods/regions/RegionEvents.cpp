@@ -5,6 +5,7 @@
 #include "python/methods/regions/RegionCall.h"
 
 #include "python/module/MethodFamilies.h"
+#include "python/module/Numbers.h"
 #include "tools/MouseRegion.h"
 
 namespace Corv {
@@ -85,7 +86,7 @@ PyObject* MouseRegionGetLastSelected(PyObject*, PyObject* args) {
 PyObject* MouseRegionKillPassedEvents(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"MouseRegionKillPassedEvents", "(id,bool)", 2};
     return OnRegion(kSpec, args, [](CMouseRegion& region, PyObject** slots) {
-        region.KillPassedEvents(slots[1] == Py_True);
+        region.KillPassedEvents(IsPyTrue(slots[1]));
         return true;
     });
 }

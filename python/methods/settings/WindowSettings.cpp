@@ -42,7 +42,8 @@ PyObject* WindowSetWritePos(PyObject*, PyObject* args) {
 PyObject* WindowSetBool(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"WindowSetBool", "(id,function_id,value)", 3};
     return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
-        if (!IsPyInt(s[1]) || PyIntValue(s[1]) != 0) return false;
+        const PyNumberArg function = ReadNumber(s[1]);
+        if (!function.IsWhole() || function.whole != 0) return false;
         window.SetFastUpdate();
         Report(kDebugTrace, "Set Window as RealTime Window.");
         return true;
@@ -64,14 +65,14 @@ PyObject* WindowVsyncReady(PyObject*, PyObject* args) {
 PyObject* WindowGetWindowWidth(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"GetWindowWidth", "(id)", 1};
     return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
-        return window.GetWindowWidth(s[1] == Py_True);
+        return window.GetWindowWidth(IsPyTrue(s[1]));
     });
 }
 
 PyObject* WindowGetWindowHeight(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"GetWindowHeight", "(id)", 1};
     return DispatchCall<CWindow>(kSpec, kWindowLookup, args, [](CWindow& window, PyObject** s) {
-        return window.GetWindowHeight(s[1] == Py_True);
+        return window.GetWindowHeight(IsPyTrue(s[1]));
     });
 }
 

@@ -22,8 +22,9 @@ PyObject* WindowGetWindowSize(PyObject*, PyObject* args) {
         "GetWindowSize() - Parse returned fail. --> Need GetWindowSize(id,bool bFrameSize)",
         "Not Enough Parameters. Pycorv::GetWindowSize(id,bool bFrameSize)."};
     return RunWindowDirect(kSpec, args, [](CWindow& window, PyObject** s, PyObject*&) {
-        // Only an int that is not 0 asks for the outer size: 1.0 does not.
-        const bool outer = IsPyInt(s[1]) && PyIntValue(s[1]) != 0;
+        // Only a whole number that is not 0 asks for the outer size: 1.0 does not.
+        const PyNumberArg flag = ReadNumber(s[1]);
+        const bool outer = flag.IsWhole() && flag.whole != 0;
         return PairList(window.GetWindowSize(outer));
     });
 }
@@ -36,7 +37,7 @@ PyObject* WindowSetWindowSize(PyObject*, PyObject* args) {
         const int32_t width = GetPyInt(s[1], 0);
         const int32_t height = GetPyInt(s[2], 0);
         if (width <= 0 || height <= 0) return false;
-        return window.SetWindowSize(width, height, s[3] != Py_False);
+        return window.SetWindowSize(width, height, !IsPyFalse(s[3]));
     });
 }
 

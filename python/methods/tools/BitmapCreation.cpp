@@ -7,6 +7,7 @@
 #include "python/module/DebugOutput.h"
 #include "python/module/MethodFamilies.h"
 #include "python/module/ModuleState.h"
+#include "python/module/Numbers.h"
 #include "python/module/ObjectRegistry.h"
 #include "python/module/functions/ModuleFunctions.h"
 #include "toolkit/Corvane.h"
@@ -25,23 +26,17 @@ constexpr int32_t kMaxBitmapSide = 9999;
     FailCall(nullptr, kDebugInfo, text);
 }
 
-// An int, or a finite float truncated; false for anything else.
+// A number's own value, a real one truncated; false for anything else. Non-finite and huge values
+// are out of range, never converted.
 bool ReadSide(PyObject* value, int64_t& out) {
-    if (value == nullptr) return false;
-    if (PyLong_Check(value)) {
-        int overflow = 0;
-        out = PyLong_AsLongLongAndOverflow(value, &overflow);
-        if (overflow != 0) out = overflow > 0 ? INT64_MAX : INT64_MIN;
-        if (PyErr_Occurred()) PyErr_Clear();
-        return true;
-    }
-    if (PyFloat_Check(value)) {
-        const double side = PyFloat_AS_DOUBLE(value);
-        // Non-finite and huge values are out of range, never converted.
-        out = std::isfinite(side) && std::fabs(side) < 1e9 ? static_cast<int64_t>(side) : INT64_MAX;
-        return true;
-    }
-    return false;
+    const PyNumberArg number = ReadNumber(value);
+    if (!number.IsNumber()) return false;
+    const double side = number.value;
+    if (std::isfinite(side) && std::fabs(side) < 1e9)
+        out = static_cast<int64_t>(side);
+    else
+        out = number.IsWhole() && side < 0 ? INT64_MIN : INT64_MAX;
+    return true;
 }
 
 bool ReadSize(PyObject** slots, int64_t& width, int64_t& height) {

@@ -140,7 +140,7 @@ PyObject* DebugShow(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"DebugShow", "(bShow)", 1};
     return DispatchCall(kSpec, args, [](PyObject** slots) -> PyObject* {
         // Only the value True shows the window; 1 or any other true value hides it.
-        CCorvane::DebugShow(slots[0] == Py_True, true);
+        CCorvane::DebugShow(IsPyTrue(slots[0]), true);
         Py_RETURN_TRUE;
     });
 }

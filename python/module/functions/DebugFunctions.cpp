@@ -19,9 +19,10 @@ const std::map<std::string, int32_t>& DebugLevelNames() {
 PyObject* SetDebug(PyObject*, PyObject* level) {
     CCallFrame frame(nullptr);
     DebugContext* context = GetDebugContext();
-    if (context == nullptr || !IsPyInt(level)) Py_RETURN_FALSE;
+    const PyNumberArg number = ReadNumber(level);
+    if (context == nullptr || !number.IsWhole()) Py_RETURN_FALSE;
     int32_t newLevel = kDebugOff;
-    switch (PyIntValue(level)) {
+    switch (number.whole) {
         case 1:
             newLevel = kDebugWarning;
             break;

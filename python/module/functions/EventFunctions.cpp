@@ -20,6 +20,7 @@
 #include "python/module/DispatchCall.h"
 #include "python/module/InterpreterLock.h"
 #include "python/module/MethodFamilies.h"
+#include "python/module/Numbers.h"
 #include "python/module/ObjectRegistry.h"
 #include "toolkit/Corvane.h"
 #include "window/Window.h"
@@ -109,7 +110,7 @@ PyObject* GetEventTrue(PyObject*, PyObject*) {
 PyObject* EventPending(PyObject*, PyObject* args) {
     static constexpr CallSpec kSpec{"EventPending", "(id)", 0};
     return DispatchCall(kSpec, args,
-                        [](PyObject** slots) { return CCorvane::EventPending(slots[0] == Py_True); });
+                        [](PyObject** slots) { return CCorvane::EventPending(IsPyTrue(slots[0])); });
 }
 
 PyObject* WaitPending(PyObject*, PyObject* args) {

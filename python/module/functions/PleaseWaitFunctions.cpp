@@ -57,16 +57,9 @@ PyObject* ClosePleaseWait(PyObject*, PyObject* args) {
 // A percent from 0 to 100: an int, or a float truncated toward zero, held inside the range (an int
 // of any size, so 2**40 is 100, not a wrapped value); anything else is 0.
 int32_t ProgressPercent(PyObject* value) {
-    if (IsPyFloat(value)) return std::clamp(TruncateToInt(PyFloat_AsDouble(value)), 0, 100);
-    if (!IsPyInt(value)) return 0;
-    int overflow = 0;
-    const long long number = PyLong_AsLongLongAndOverflow(value, &overflow);
-    if (overflow != 0) return overflow > 0 ? 100 : 0;
-    if (number == -1 && PyErr_Occurred()) {
-        PyErr_Clear();
-        return 0;
-    }
-    return static_cast<int32_t>(std::clamp(number, 0LL, 100LL));
+    const PyNumberArg number = ReadNumber(value);
+    if (!number.IsNumber()) return 0;
+    return std::clamp(TruncateToInt(number.value), 0, 100);
 }
 
 PyObject* PleaseWaitSetProgress(PyObject*, PyObject* args) {

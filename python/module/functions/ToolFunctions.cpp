@@ -41,7 +41,7 @@ void AddQuickFormKeywords(KeywordArgs& keywords, PyObject* kwargs) {
     }
     static const char* const kNames[] = {"nopadding", nullptr};
     ForEachKeyword(kwargs, kNames, [&](int, const char*, PyObject* value) {
-        if (value == Py_True) AddKeyword(keywords, kw::Keyword226(true));
+        if (IsPyTrue(value)) AddKeyword(keywords, kw::Keyword226(true));
     });
 }
 

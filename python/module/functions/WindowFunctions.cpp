@@ -176,11 +176,11 @@ PyObject* GetColor(PyObject*, PyObject* args) {
     });
 }
 
-// An int, or a float truncated toward zero; nothing for anything else.
+// A number as an int (a real one truncated toward zero); nothing for anything else.
 std::optional<int32_t> WholeNumber(PyObject* value) {
-    if (value != nullptr && IsPyInt(value)) return PyIntValue(value);
-    if (value != nullptr && IsPyFloat(value)) return TruncateToInt(PyFloat_AsDouble(value));
-    return std::nullopt;
+    const PyNumberArg number = ReadNumber(value);
+    if (!number.IsNumber()) return std::nullopt;
+    return number.AsInt();
 }
 
 PyObject* FromHSL(PyObject*, PyObject* args) {

@@ -161,10 +161,9 @@ private:
                 ConvertRange(written, emit, info, value, text, error);
                 break;
             case KwValueKind::Int:
-                if (IsPyFloat(value) || IsPyInt(value)) {
-                    const int32_t number = GetPyInt(value, 0);
-                    AppendIntWord(text, emit, number);
-                    m_family.AddInt(number, info, emit);
+                if (const PyNumberArg number = ReadNumber(value); number.IsNumber()) {
+                    AppendIntWord(text, emit, number.AsInt());
+                    m_family.AddInt(number.AsInt(), info, emit);
                 } else {
                     error = NumberError(written);
                 }
@@ -219,8 +218,8 @@ private:
             }
             case KwValueKind::X:
             case KwValueKind::Y:
-                if (IsPyFloat(value) || IsPyInt(value))
-                    (info.valueKind == KwValueKind::X ? m_locX : m_locY) = GetPyInt(value, 0);
+                if (const PyNumberArg number = ReadNumber(value); number.IsNumber())
+                    (info.valueKind == KwValueKind::X ? m_locX : m_locY) = number.AsInt();
                 break;
             case KwValueKind::CenterName:
             case KwValueKind::JustName:
@@ -261,14 +260,12 @@ private:
         if (const char* utf8 = PyTextUtf8(value)) {
             AppendQuoted(text, emit, utf8);
             m_family.AddStr(utf8, info, emit);
-        } else if (IsPyInt(value)) {
-            const int32_t size = PyIntValue(value);
-            AppendIntWord(text, emit, size);
-            m_family.AddInt(size, info, emit);
-        } else if (IsPyFloat(value)) {
-            const double size = PyFloat_AS_DOUBLE(value);
-            AppendDoubleWord(text, emit, size);
-            m_family.AddFloat(size, info, emit);
+        } else if (const PyNumberArg size = ReadNumber(value); size.IsWhole()) {
+            AppendIntWord(text, emit, size.whole);
+            m_family.AddInt(size.whole, info, emit);
+        } else if (size.IsReal()) {
+            AppendDoubleWord(text, emit, size.value);
+            m_family.AddFloat(size.value, info, emit);
         } else {
             error = Quote(
                 "For keyword \"%s\" a valid font type was not found.  A valid font type is a string name of "
@@ -282,7 +279,7 @@ private:
                       std::string& error) {
         const bool orBool = info.valueKind == KwValueKind::BoolOrColor;
         if (orBool && IsPyBool(value)) {
-            const bool on = value == Py_True;
+            const bool on = IsPyTrue(value);
             if (on) text += emit;
             m_family.AddBool(on, info, emit);
             return;
@@ -362,7 +359,7 @@ private:
             error = Quote("Keyword \"%s\" should be a boolean value (True or False).", written);
             return;
         }
-        const bool on = value == Py_True;
+        const bool on = IsPyTrue(value);
         if (info.valueKind == KwValueKind::ZeroFlag) {
             if (on) {
                 text += emit;
@@ -431,21 +428,21 @@ private:
 
     void ConvertAny(const char* emit, const Info& info, PyObject* value, CTextString& text,
                     std::string& error) {
+        const PyNumberArg number = ReadNumber(value);
         if (IsPyBool(value)) {
+            const bool on = IsPyTrue(value);
             text += emit;
-            text += value == Py_True ? "=T" : "=F";
-            m_family.AddBool(value == Py_True, info, emit);
+            text += on ? "=T" : "=F";
+            m_family.AddBool(on, info, emit);
         } else if (const char* utf8 = PyTextUtf8(value)) {
             AppendQuoted(text, emit, utf8);
             m_family.AddStr(utf8, info, emit);
-        } else if (IsPyInt(value)) {
-            const int32_t number = PyIntValue(value);
-            AppendIntWord(text, emit, number);
-            m_family.AddFloat(number, info, emit);
-        } else if (IsPyFloat(value)) {
-            const double number = PyFloat_AS_DOUBLE(value);
-            AppendDoubleWord(text, emit, number);
-            m_family.AddFloat(number, info, emit);
+        } else if (number.IsWhole()) {
+            AppendIntWord(text, emit, number.whole);
+            m_family.AddFloat(number.whole, info, emit);
+        } else if (number.IsReal()) {
+            AppendDoubleWord(text, emit, number.value);
+            m_family.AddFloat(number.value, info, emit);
         } else {
             error = Quote("Keyword \"%s\" should be an integer or float value.", emit);
         }
@@ -453,15 +450,13 @@ private:
 
     void ConvertNumberOrRect(const char* written, const char* emit, const Info& info, PyObject* value,
                              std::string& error) {
-        if (IsPyFloat(value) || IsPyInt(value)) {
-            m_family.AddFloat(GetPyDouble(value, 0), info, emit);
+        if (const PyNumberArg number = ReadNumber(value); number.IsNumber()) {
+            m_family.AddFloat(number.AsDouble(), info, emit);
             return;
         }
         bool fourNumbers = (PyList_Check(value) || PyTuple_Check(value)) && PySequence_Size(value) >= 4;
-        for (Py_ssize_t i = 0; fourNumbers && i < 4; ++i) {
-            PyObject* item = PySequence_Fast_GET_ITEM(value, i);
-            fourNumbers = IsPyInt(item) || IsPyFloat(item);
-        }
+        for (Py_ssize_t i = 0; fourNumbers && i < 4; ++i)
+            fourNumbers = ReadNumber(PySequence_Fast_GET_ITEM(value, i)).IsNumber();
         if (!fourNumbers) {
             error = Quote(
                 "Keyword \"%s\" should be a either a int/float value, or a set of 4 integers (representing "
