@@ -2107,6 +2107,407 @@ print(picked)
 """
 
 
+# ---- Input box bounds, gone windows, region options, Fast points, colours of four ----
+
+def whole_number_bounds():
+    """(InputBoxGetInteger, InputBoxGetFloat) of "9.5" and "0.5" in a box of 1..9, of "9.5" in a box
+    of 1.0..9.0, and the boxes Return on "9.5" shows in a box of 1..9."""
+    def read(bounds, text):
+        box = corv.WindowNewInputBox(black_window(), 10, 10, 100, 0, text)
+        corv.InputBoxSetRange(box, *bounds)
+        return box, (corv.InputBoxGetInteger(box), corv.InputBoxGetFloat(box))
+    box, nine_and_a_half = read((1, 9), "9.5")
+    focus(box)
+    _corvtest.ResetMessageBoxes()
+    _corvtest.PressKey(VK_RETURN)
+    _corvtest.WaitIdle()
+    shown = [title for title, *_ in _corvtest.MessageBoxes()]
+    _corvtest.ResetMessageBoxes()
+    return [nine_and_a_half, read((1, 9), "0.5")[1]], read((1.0, 9.0), "9.5")[1], shown
+
+
+WINDOW_CREATORS = {
+    "WindowNewButton": lambda w: corv.WindowNewButton(w, "B", 10, 10),
+    "WindowNewSlider": lambda w: corv.WindowNewSlider(w, "S", 10, 40, 100),
+    "WindowNewInputBox": lambda w: corv.WindowNewInputBox(w, 10, 80, 100),
+    "WindowNewListbox": lambda w: corv.WindowNewListbox(w, 10, 110, "a\nb"),
+    "WindowNewCombobox": lambda w: corv.WindowNewCombobox(w, 10, 200, "a\nb"),
+    "WindowTextWidget": lambda w: corv.WindowTextWidget(w, 10, 240, "t", 100, 30),
+    "WindowColorSelector": lambda w: corv.WindowColorSelector(w, None),
+    "WindowColorWheel": lambda w: corv.WindowColorWheel(w, None),
+    "WindowGetMouseRegion": lambda w: corv.WindowGetMouseRegion(w),
+    "WindowNewTurtleShell": lambda w: corv.WindowNewTurtleShell(w),
+}
+
+
+def creators_on_closed_and_gone_windows():
+    """What each creator that takes a window gives on a window the user closed (whether an id) and on
+    one the toolkit destroyed (the value, or the exception's name); then what the turtle made on the
+    destroyed one answers: a step forward, and its position before and after it."""
+    def made(window):
+        answers = {}
+        for name, create in WINDOW_CREATORS.items():
+            try:
+                answers[name] = create(window)
+            except AttributeError:
+                answers[name] = "AttributeError"
+        return answers
+    closed = new_window("closed")
+    _corvtest.PressClose(closed)
+    gone = new_window("gone")
+    _corvtest.DestroyWindow(gone)
+    _corvtest.WaitIdle()
+    on_closed = {name: isinstance(value, int) and value > 0 for name, value in made(closed).items()}
+    on_gone = made(gone)
+    turtle = on_gone["WindowNewTurtleShell"]
+    start = corv.WinTurtleGetFloatList(turtle, 0)
+    turtle_answers = (corv.WinTurtleGenMixedValue(turtle, 5, 10), start, corv.WinTurtleGetFloatList(turtle, 0))
+    on_gone["WindowNewTurtleShell"] = isinstance(turtle, int) and turtle > 0
+    return on_closed, on_gone, turtle_answers
+
+
+DEV_CONTROLS_ON_A_GONE_PANEL = """
+panel = corv.NewDevWindow(title="gone")
+corv.DevControlButton(panel, "first")
+_corvtest.DestroyDevPanel(panel)
+print([corv.DevControlButton(panel, "b"), corv.DevControlCheckbox(panel, "c"), corv.DevControlSlider(panel, "s"),
+       corv.DevControlCombobox(panel, "a"), corv.DevControlInputBox(panel, "i"),
+       corv.DevControlRadioButtons(panel, "a"), corv.DevControlTextWidget(panel, "t"),
+       corv.DevControlWindow(panel, "w", 3), corv.DevControlBitmap(panel, np.zeros((8, 8, 3), np.uint8))])
+"""
+
+
+def dragged(window, region, start, end):
+    """Presses at start, moves to end and releases, each followed by the region's step."""
+    hwnd = _corvtest.WindowHandle(window)
+    for act in (lambda: _corvtest.MoveMouseTo(hwnd, *start), lambda: _corvtest.MouseDown(0),
+                lambda: _corvtest.MoveMouseTo(hwnd, *end), lambda: _corvtest.MouseUp(0)):
+        act()
+        _corvtest.WaitIdle()
+        corv.MouseRegionUpdatePoints(region, 0)
+
+
+def region_bound_boxes():
+    """The x each entry reaches when dragged to x = 280, each added after the call named: boundbox
+    (0, 0, 100, 100) from WindowGetMouseRegion, boundbox (0, 0, 50, 50) from MouseRegionSetOptions,
+    MouseRegionSetOptions with autodraw= only, boundbox (0, 0, 70, 70) followed by another region call,
+    and WindowGetMouseRegion without keywords; where MouseRegionSetPos puts the first; then the y
+    entries reach when dragged below a 200-pixel window, added after bindtowindow=True, after a call
+    without it and after bindtowindow=False."""
+    window = black_window(width=300, height=200)
+    region = corv.WindowGetMouseRegion(window, boundbox=(0, 0, 100, 100))
+    steps = [lambda: None, lambda: corv.MouseRegionSetOptions(region, boundbox=(0, 0, 50, 50)),
+             lambda: corv.MouseRegionSetOptions(region, autodraw="square"),
+             lambda: (corv.MouseRegionSetOptions(region, boundbox=(0, 0, 70, 70)),
+                      corv.MouseRegionGetNumIndexes(region, 0)),
+             lambda: corv.WindowGetMouseRegion(window)]
+    try:
+        for i, step in enumerate(steps):
+            step()
+            corv.MouseRegionAddPoint(region, 20, 10 + 8 * i, 3, 3, True)
+        reached = []
+        for i in range(len(steps)):
+            dragged(window, region, (20, 10 + 8 * i), (280, 10 + 8 * i))
+            reached.append(corv.MouseRegionGetPoint(region, i)[1])
+        corv.MouseRegionSetPos(region, 0, 250, 150)
+        set_at = corv.MouseRegionGetPoint(region, 0)[1:3]
+
+        bound = black_window(width=300, height=200)
+        kept = corv.WindowGetMouseRegion(bound, bindtowindow=True)
+        for i, step in enumerate([lambda: None, lambda: corv.MouseRegionSetOptions(kept),
+                                  lambda: corv.MouseRegionSetOptions(kept, bindtowindow=False)]):
+            step()
+            corv.MouseRegionAddPoint(kept, 20 + 40 * i, 20, 5, 5, True)
+        below = []
+        for i in range(3):
+            dragged(bound, kept, (20 + 40 * i, 20), (20 + 40 * i, 260))
+            below.append(corv.MouseRegionGetPoint(kept, i)[2])
+        return reached, set_at, below
+    finally:
+        # The style given is every region's default from now on: the built-in one comes back.
+        corv.MouseRegionSetAutoDraw(region, "not an index", "")
+
+
+def region_restyled():
+    """The middle and a corner of an entry in the built-in look, after MouseRegionSetOptions with
+    autodraw=, after one without it; then the middle of an entry of another region added later."""
+    window = black_window(width=300, height=200)
+    region = corv.WindowGetMouseRegion(window)
+    try:
+        corv.MouseRegionAddPoint(region, 50, 50, 10, 10, True)
+        seen = []
+        for step in (lambda: None, lambda: corv.MouseRegionSetOptions(region, autodraw="circle;color=red"),
+                     lambda: corv.MouseRegionSetOptions(region, boundbox=(0, 0, 10, 10))):
+            step()
+            corv.WindowCls(window, "black")
+            corv.MouseRegionAutoDraw(region, None)
+            seen.append((drawn_at(window, 50, 50), drawn_at(window, 42, 42)))
+        other = black_window(width=100, height=100)
+        later = corv.WindowGetMouseRegion(other)
+        corv.MouseRegionAddPoint(later, 50, 50, 10, 10, True)
+        corv.MouseRegionAutoDraw(later, None)
+        return seen, drawn_at(other, 50, 50)
+    finally:
+        corv.MouseRegionSetAutoDraw(region, "not an index", "")
+
+
+def fast_points_and_ring():
+    """The Fast filled triangle given the rows of an array, the rows as lists and tuples; then a pixel
+    of the ring and the middle of WindowDrawEllipseFast drawn with outline=True in yellow with blue as
+    the outline colour, and whether any blue was drawn."""
+    window = black_window(width=300, height=200)
+    rows = np.array([[10, 60], [70, 60], [40, 10]])
+
+    def triangle(points):
+        try:
+            return corv.WindowDrawFilledTriangleFast(window, *points, "red", None, 0)
+        except AttributeError:
+            return "AttributeError"
+    answers = [triangle(list(rows)), triangle(rows.tolist()), triangle([(10, 60), (70, 60), (40, 10)])]
+    corv.WindowCls(window, "black")
+    corv.WindowDrawEllipseFast(window, 100, 100, 40, 25, "yellow", "blue", 3, True)
+    corv.WindowUpdate(window)
+    width, height, data = _corvtest.Pixels(window)
+    pixels = np.frombuffer(data, np.uint8).reshape(height, width, 3)
+    blue = bool(((pixels[..., 2] > 128) & (pixels[..., 0] < 128)).any())
+    return answers, _corvtest.Pixel(window, 61, 100), _corvtest.Pixel(window, 100, 100), blue
+
+
+HEADLESS_FIRST_BUTTONS = """
+print((corv.InfoWindow("i"), corv.OkCancelWindow("o"), corv.YesNoWindow("y"), corv.YesNoCancelWindow("c")))
+"""
+
+
+def colours_of_four():
+    """A red of opacity 128 drawn on black as a list, a tuple, an int and a float array, FromHSL's list
+    with an item added, and the tuple form; then a Fast rectangle given the tuple."""
+    window = black_window(width=100, height=100)
+    seen = []
+    for colour in ([255, 0, 0, 128], (255, 0, 0, 128), np.array([255, 0, 0, 128]),
+                   np.array([255.0, 0, 0, 128.0]), corv.FromHSL(0) + [128], tuple(corv.FromHSL(0)) + (128,)):
+        corv.WindowCls(window, "black")
+        corv.WindowDrawRectangle(window, 10, 10, 50, 50, colour, False)
+        seen.append(drawn_at(window, 30, 30))
+    corv.WindowCls(window, "black")
+    corv.WindowDrawFilledRectangleFast(window, 10, 10, 50, 50, (255, 0, 0, 128), None, 0)
+    return seen, drawn_at(window, 30, 30)
+
+
+# ---- Vector labels ----
+
+def label_ink(line=(150, 200, 350, 200), size=3, **keywords):
+    """The pixels of a vector's label "FLg" (white, Arial 20 unless the keywords say; labelfont=None
+    gives none) drawn on black beside a red line: a boolean mask of the window."""
+    window = black_window(width=500, height=400)
+    keywords.setdefault("labelcolor", "white")
+    if keywords.get("labelfont", "") is None:
+        del keywords["labelfont"]
+    else:
+        keywords.setdefault("labelfont", "Arial,20")
+    corv.WindowDrawVector(window, *line, size, "red", title="FLg", **keywords)
+    corv.WindowUpdate(window)
+    width, height, data = _corvtest.Pixels(window)
+    pixels = np.frombuffer(data, np.uint8).reshape(height, width, 3)
+    return (pixels[..., 1] > 120) & (pixels[..., 2] > 120)
+
+
+def box_of(mask):
+    ys, xs = np.nonzero(mask)
+    return int(xs.min()), int(ys.min()), int(xs.max()), int(ys.max())
+
+
+def across(mask, y=200):
+    """Where the middle of a label lies across a level line at y."""
+    _, top, _, bottom = box_of(mask)
+    middle = (top + bottom) / 2
+    return "above" if middle < y - 5 else "below" if middle > y + 5 else "on"
+
+
+def reading(mask):
+    """Whether a label reads as the label of a line drawn left to right does, or turned half round."""
+    plain = label_ink()
+    x0, y0, x1, y1 = box_of(plain)
+    plain = plain[y0:y1 + 1, x0:x1 + 1]
+    x0, y0, x1, y1 = box_of(mask)
+    seen = mask[y0:y1 + 1, x0:x1 + 1]
+    if seen.shape != plain.shape:
+        return "other"
+    return "upright" if (seen == plain).mean() > (seen == plain[::-1, ::-1]).mean() else "upside down"
+
+
+def label_places():
+    """Where vector labels go, and in what size and colour, for the keywords the reference names."""
+    default = box_of(label_ink())
+    middle = lambda mask: (box_of(mask)[0] + box_of(mask)[2]) / 2
+    height = lambda mask: box_of(mask)[3] - box_of(mask)[1]
+    width = lambda mask: box_of(mask)[2] - box_of(mask)[0]
+    along = {words: middle(label_ink(labeljust=words))
+             for words in ("left", "left center", "center", "right center", "right")}
+    leftward = dict(line=(350, 200, 150, 200))
+    upward, downward = dict(line=(250, 300, 250, 100)), dict(line=(250, 100, 250, 300))
+    slanted = dict(line=(150, 300, 350, 100))
+    colourless = black_window(width=300, height=100)
+    corv.WindowDrawVector(colourless, 20, 60, 280, 60, 3, "red", title="MMMM", labelfont="Arial,30")
+    corv.WindowUpdate(colourless)
+    w, h, data = _corvtest.Pixels(colourless)
+    label_colour = tuple(int(c) for c in np.frombuffer(data, np.uint8).reshape(h, w, 3)[5:55].reshape(-1, 3).max(axis=0))
+    return {
+        "default": (abs(middle(label_ink()) - 250) < 15, across(label_ink()), reading(label_ink())),
+        "along": sorted(along, key=along.get),
+        "across": [across(label_ink(labeljust=words)) for words in ("top", "middle", "bottom", "Right-Bottom")],
+        "just=": box_of(label_ink(just="left bottom")) == box_of(label_ink(labeljust="left bottom")),
+        "pads": [tuple(a - b for a, b in zip(box_of(label_ink(**{key: value})), default))
+                 for key, value in (("labelpad", 20), ("labelpadx", 20), ("padx", 20), ("labelpady", 20),
+                                    ("pady", -10))],
+        "leftward": (across(label_ink(**leftward)), reading(label_ink(**leftward)),
+                     across(label_ink(labelup=True, **leftward)), reading(label_ink(labelup=True, **leftward))),
+        "upright lines": (box_of(label_ink(**upward))[2] < 250, box_of(label_ink(**downward))[0] > 250,
+                          height(label_ink(**upward)) > width(label_ink(**upward)),
+                          np.array_equal(label_ink(**upward), label_ink(labelup=True, **upward))),
+        "labelangle": (height(label_ink(labelangle="vertical")) > width(label_ink(labelangle="vertical")),
+                       height(label_ink(labelangle="vert180")) > width(label_ink(labelangle="vert180")),
+                       height(label_ink(labelangle="horizontal,static", **slanted)) == height(label_ink()),
+                       height(label_ink(**slanted)) > height(label_ink()) + 10),
+        "sizes": (height(label_ink(labelfont=None, textsize="xxsmall")) < height(label_ink(labelfont=None))
+                  < height(label_ink(labelfont=None, textsize="xxlarge")),
+                  box_of(label_ink(labelfont=None)) == box_of(label_ink(labelfont="Arial,16")),
+                  box_of(label_ink(labelfont=None, size=10)) == box_of(label_ink(labelfont="Arial,21", size=10)),
+                  box_of(label_ink(labelfont=20)) == default,
+                  box_of(label_ink(textsize="xxlarge")) == default),
+        "colour": label_colour,
+    }
+
+
+def vector_caps_and_line():
+    """Of a 6-wide red vector from (100, 100) to (300, 100): the ink's left end and the red's height at
+    x = 200 and near the end (a round start, an arrow's tip), plain, with flat caps named per end and
+    by linecaps=, and with linecaps="flat" and endcap="arrow"; then the middle with color=, opacity=,
+    turned 90 degrees and moved by setcenter, and the middle's colour with showcenter=True."""
+    window = black_window(width=400, height=200)
+
+    def drawn(**keywords):
+        corv.WindowCls(window, "black")
+        corv.WindowDrawVector(window, 100, 100, 300, 100, 6, "red", **keywords)
+        corv.WindowUpdate(window)
+        width, height, data = _corvtest.Pixels(window)
+        red = np.frombuffer(data, np.uint8).reshape(height, width, 3)[..., 0] > 100
+        return int(np.nonzero(red.any(axis=0))[0].min()), int(red[:, 200].sum()), int(red[:, 297].sum())
+
+    def middle(**keywords):
+        corv.WindowCls(window, "black")
+        corv.WindowDrawVector(window, 100, 100, 300, 100, 6, "red", **keywords)
+        return drawn_at(window, 200, 100), drawn_at(window, 200, 20)
+    return ([drawn(), drawn(begcap="flat", endcap="flat"), drawn(linecaps="flat"),
+             drawn(linecaps="flat", endcap="arrow")],
+            [middle(color="blue"), middle(opacity=128), middle(angle=90), middle(setcenter=(200, 20)),
+             middle(showcenter=True)])
+
+
+# ---- Snapshots, and what the programs written from the reference led to ----
+
+SNAPSHOT_NAMES = """
+import os, subprocess, sys, tempfile
+folder = tempfile.mkdtemp()
+program = "\\n".join([
+    "import _pycorv as corv",
+    "corv.NewWindow('top', width=60, height=40, opts='Interactive')",
+    "corv.NewWindow('My plot: 2', width=60, height=40)",
+    "corv.NewWindow('Caf\\u00e9', width=60, height=40)",
+    "corv.NewWindow('A' * 45, width=60, height=40)",
+    "corv.NewWindow('hidden', width=60, height=40, hidden=True)"])
+subprocess.run([sys.executable, "-c", program], check=True, capture_output=True,
+               env=dict(os.environ, CORV_DISPLAY="headless", CORV_SNAPSHOT_DIR=folder))
+print(sorted(os.listdir(folder)))
+"""
+
+
+def grid_lines():
+    """The columns and rows a spacing-40 grid draws on a 200 x 120 canvas cleared black and white, on a
+    window whose text colour is red, and their colour."""
+    seen = []
+    for background in ("black", "white"):
+        window = black_window(width=200, height=120, fgcolor="red")
+        corv.WindowCls(window, background)
+        corv.WindowDrawGrid(window, 40)
+        corv.WindowUpdate(window)
+        clear = _corvtest.Pixel(window, 5, 5)
+        columns = [x for x in range(200) if _corvtest.Pixel(window, x, 10) != clear]
+        rows = [y for y in range(120) if _corvtest.Pixel(window, 10, y) != clear]
+        seen.append((columns, rows, _corvtest.Pixel(window, columns[0], 10)))
+    return seen
+
+
+QUICK_FORM_SIZES = """
+sizes = []
+for keywords in ({}, {"size": (600, 400)}, {"width": 600, "height": 400}):
+    main, drawing, panel = corv.QuickForm('Title="form"', **keywords)
+    sizes.append((corv.WindowGetWindowSize(main), corv.WindowGetWindowSize(drawing)))
+print(sizes)
+"""
+
+
+def gradient_directions():
+    """The sides of a red-to-blue rectangle that are red, for gradientangle 0, 90 and 180."""
+    window = black_window(width=200, height=200)
+    sides = {"top": (100, 3), "bottom": (100, 196), "left": (3, 100), "right": (196, 100)}
+    seen = []
+    for angle in (0, 90, 180):
+        corv.WindowCls(window, "black")
+        corv.WindowDrawRectangle(window, 0, 0, 200, 200, "red", False, gradientcolor=(0, 0, 255),
+                                 gradientangle=angle)
+        seen.append([side for side, (x, y) in sides.items() if drawn_at(window, x, y)[0] > 200])
+    return seen
+
+
+def console_boxes():
+    """(value, box colour or width) of WinConsoleGetNumber with bgcolor= yellow, without and with
+    wincolors=True, and with width=40 and width=200: another thread finds the box (a child of the
+    window) and reads it, then types 7 and Return."""
+    window = black_window(width=400, height=120)
+    parent = _corvtest.WindowHandle(window)
+    seen = []
+    for keywords in ({"bgcolor": "yellow"}, {"bgcolor": "yellow", "wincolors": True}, {"width": 40},
+                     {"width": 200}):
+        corv.WindowCls(window, "black")
+        found = []
+
+        def answer():
+            for _ in range(100):
+                time.sleep(0.05)
+                _corvtest.WaitIdle()
+                boxes = [w["hwnd"] for w in _corvtest.ListWindows()
+                         if w["parent"] == parent and w["visible"] and "Edit" in w["className"]]
+                if boxes:
+                    found.append((_corvtest.WindowPixel(boxes[-1], 40, 5), _corvtest.HandleRect(boxes[-1])[2]))
+                    break
+            _corvtest.TypeText("7")
+            _corvtest.PressKey(VK_RETURN)
+        helper = threading.Thread(target=answer)
+        helper.start()
+        value = corv.WinConsoleGetNumber(window, "N? ", **keywords)
+        helper.join()
+        seen.append((value, found[0][0] if "bgcolor" in keywords else found[0][1]))
+    return seen
+
+
+def new_window_defaults():
+    """Two pixels of a new window's canvas; a fullscreen window's outer size and its place's middle."""
+    plain = new_window("plain")
+    full = new_window("full", fullscreen=True, width=300, height=200)
+    x, y, w, h = _corvtest.HandleRect(_corvtest.WindowHandle(full))
+    return (_corvtest.Pixel(plain, 5, 5), _corvtest.Pixel(plain, 160, 120), corv.WindowGetWindowSize(full, 1),
+            (w, h))
+
+
+def control_defaults():
+    """The start of a slider of range (20, 80) given no default=, and the text of an input box given
+    both a text and default=."""
+    window = black_window()
+    slider = corv.WindowNewSlider(window, "s", 10, 10, 100, range=(20, 80))
+    box = corv.WindowNewInputBox(window, 10, 60, 100, 0, "text", default="keyword")
+    return corv.SliderGetPos(slider), corv.InputBoxGetText(box)
+
+
 CLAIMS = [
     ("a bare name is the toolkit's colour", lambda: corv.GetColor("purple"), [255, 0, 255]),
     ("ZalColor: gives the web colour", lambda: corv.GetColor("ZalColor:Purple"), [128, 0, 128]),
@@ -2438,6 +2839,61 @@ CLAIMS = [
      "with noborder=True", canvas_corners, [(103, 126), (103, 146), (108, 131), (100, 100)]),
     ("in an open menu a letter picks the item whose mnemonic it is, else its first letter",
      lambda: on_a_display(MENU_ITEM_LETTERS), "[5002, 5001]"),
+    # Input box bounds, gone windows, region options, Fast points, headless buttons, colours of four
+    ("with whole-number bounds an input box compares the whole part: 9.5 reads 9.5 in 1..9, 0.5 reads 0; "
+     "float bounds refuse 9.5", whole_number_bounds, ([(9, 9.5), (0, 0.0)], (0, 0.0), [])),
+    ("the creators on a window the user closed make their controls; on one that is gone they give 0, "
+     "WindowGetMouseRegion raises and WindowNewTurtleShell gives a turtle that moves",
+     creators_on_closed_and_gone_windows,
+     ({name: True for name in WINDOW_CREATORS},
+      dict({name: 0 for name in WINDOW_CREATORS}, WindowGetMouseRegion="AttributeError", WindowNewTurtleShell=True),
+      (True, [0.0, 0.0], [10.0, 0.0]))),
+    ("the DevControl creators on a panel that is gone give 0, DevControlBitmap True",
+     lambda: in_own_program(DEV_CONTROLS_ON_A_GONE_PANEL), "[0, 0, 0, 0, 0, 0, 0, 0, True]"),
+    ("boundbox= holds for the entries added after it until a call without it; bindtowindow= stays as given; "
+     "MouseRegionSetPos ignores the box", region_bound_boxes, ([99, 49, 280, 69, 280], [250, 150], [199, 199, 260])),
+    ("autodraw= of MouseRegionSetOptions restyles the entries there and later ones; a call without it keeps "
+     "the look", region_restyled,
+     ([((0, 170, 170), (0, 170, 170)), ((255, 0, 0), (0, 0, 0)), ((255, 0, 0), (0, 0, 0))], (255, 0, 0))),
+    ("a Fast triangle's point is a list or tuple, not an array row; the Fast ellipse's ring is drawn in the "
+     "colour", fast_points_and_ring, (["AttributeError", True, True], (255, 255, 0), (0, 0, 0), False)),
+    ("headless, the message boxes answer with their first button",
+     lambda: in_own_program(HEADLESS_FIRST_BUTTONS), "(True, True, True, 1)"),
+    ("an opacity comes as a tuple or an array of four; a list of four and the Fast calls draw opaque",
+     colours_of_four, ([(255, 0, 0), (128, 0, 0), (128, 0, 0), (128, 0, 0), (255, 0, 0), (128, 0, 0)], (255, 0, 0))),
+    # Vector labels and caps
+    ("a vector's label: its places along and across, pads, upside-down labels and labelup, labelangle, "
+     "sizes and its white colour", label_places,
+     {"default": (True, "above", "upright"),
+      "along": ["left", "left center", "center", "right center", "right"],
+      "across": ["above", "on", "below", "below"],
+      "just=": True,
+      "pads": [(20, 0, 20, 0)] * 3 + [(0, 20, 0, 20), (0, -10, 0, -10)],
+      "leftward": ("below", "upside down", "below", "upright"),
+      "upright lines": (True, True, True, True),
+      "labelangle": (True, True, True, True),
+      "sizes": (True, True, True, True, True),
+      "colour": (255, 255, 255)}),
+    ("a vector starts round and ends in an arrow; color=, opacity=, angle=, setcenter= and showcenter=",
+     vector_caps_and_line,
+     ([(97, 7, 3), (100, 7, 7), (100, 7, 7), (100, 7, 3)],
+      [((0, 0, 255), (0, 0, 0)), ((128, 0, 0), (0, 0, 0)), ((255, 0, 0), (255, 0, 0)), ((0, 0, 0), (255, 0, 0)),
+       ((0, 255, 255), (0, 0, 0))])),
+    # Snapshots, and the programs written from the reference
+    ("snapshots are named by number and title with other characters as _, cut to 40, back to front",
+     lambda: in_own_program(SNAPSHOT_NAMES),
+     str(["01-My_plot__2.png", "02-Caf__.png", "03-" + "A" * 40 + ".png", "04-top.png"])),
+    ("WindowDrawGrid draws dark grey lines through the middle whatever the colours", grid_lines,
+     [([20, 60, 100, 140, 180], [20, 60, 100], (42, 42, 42))] * 2),
+    ("QuickForm's size= is its drawing window's; width= and height= are not read", lambda: in_own_program(QUICK_FORM_SIZES),
+     str([([1480, 700], [1200, 700]), ([880, 400], [600, 400]), ([1480, 700], [1200, 700])])),
+    ("gradientangle= turns the gradient clockwise from top to bottom", gradient_directions,
+     [["top"], ["right"], ["bottom"]]),
+    ("WinConsoleGetNumber's colours need wincolors=True; its width= counts above 90", console_boxes,
+     [(7, (255, 255, 255)), (7, (255, 255, 0)), (7, 90), (7, 200)]),
+    ("a new window's canvas is dark blue; fullscreen=True has no frame", new_window_defaults,
+     ((20, 40, 121), (20, 40, 121), [300, 200], (300, 200))),
+    ("a slider starts at its range's low end; default= wins over an input box's text", control_defaults, (20, "keyword")),
 ]
 
 
