@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/controls/FloatEntry.h"
 #include "options/KeywordValues.h"
 #include "toolkit/ConsoleOutput.h"
 
@@ -58,7 +59,7 @@ bool OnlyBlanks(const std::string& line) {
     return true;
 }
 
-// A number as the console accepts it: an optional leading '-', then digits and points only.
+// An integer as the console accepts it: an optional leading '-', then digits and points only.
 bool WellFormed(const std::string& line) {
     if (line.empty()) return false;
     for (size_t i = line[0] == '-' ? 1 : 0; i < line.size(); ++i)
@@ -164,17 +165,20 @@ struct FloatInput {
     using Value = double;
     using Limit = float;
     static Value Convert(const std::string& line) { return ToDouble(line); }
+    static std::optional<Value> Read(const std::string& line) { return ReadFloatEntry(line); }
     // At the precision of the limits: 0.1 typed against a limit of 0.1f is on the limit.
     static bool Below(Value value, Limit limit) { return ToFloat(value) < limit; }
     static bool Above(Value value, Limit limit) { return ToFloat(value) > limit; }
+    // The limits named as the dialogs name theirs: "1e-07", not "0.000000".
     static void Hint(CConsoleOutput& out, const NumberLimits<Limit>& limits) {
         if (limits.min && limits.max)
-            out.Printf("\nPlease enter a value between {y}%f{/} and {y}%f{/}\n\n",
+            out.Printf("\nPlease enter a value between {y}%.8g{/} and {y}%.8g{/}\n\n",
                        static_cast<double>(*limits.min), static_cast<double>(*limits.max));
         else if (limits.min)
-            out.Printf("\nPlease enter a value of {y}%f{/} or greater\n\n", static_cast<double>(*limits.min));
+            out.Printf("\nPlease enter a value of {y}%.8g{/} or greater\n\n",
+                       static_cast<double>(*limits.min));
         else if (limits.max)
-            out.Printf("\nPlease enter a value of {y}%f{/} or less\n\n", static_cast<double>(*limits.max));
+            out.Printf("\nPlease enter a value of {y}%.8g{/} or less\n\n", static_cast<double>(*limits.max));
         else
             out.Printf("%s", "\n{y}Please Enter a valid number.{/}\n\n");
     }
@@ -184,6 +188,10 @@ struct IntegerInput {
     using Value = int64_t;
     using Limit = int64_t;
     static Value Convert(const std::string& line) { return ToInt64(line); }
+    static std::optional<Value> Read(const std::string& line) {
+        if (!WellFormed(line)) return std::nullopt;
+        return ToInt64(line);
+    }
     static bool Below(Value value, Limit limit) { return value < limit; }
     static bool Above(Value value, Limit limit) { return value > limit; }
     static void Hint(CConsoleOutput& out, const NumberLimits<Limit>& limits) {
@@ -218,11 +226,10 @@ typename Input::Value ReadNumber(CConsoleOutput& out, const char* prompt,
             return fallback;
         }
         if (prompt == nullptr) return line.empty() ? fallback : Input::Convert(line);
-        if (WellFormed(line)) {
-            Value value = Input::Convert(line);
-            bool outside = (limits.min && Input::Below(value, *limits.min)) ||
-                           (limits.max && Input::Above(value, *limits.max));
-            if (!outside) return value;
+        if (const std::optional<Value> value = Input::Read(line)) {
+            bool outside = (limits.min && Input::Below(*value, *limits.min)) ||
+                           (limits.max && Input::Above(*value, *limits.max));
+            if (!outside) return *value;
         } else if (OnlyBlanks(line) && !limits.refuseEmpty) {
             if (!limits.defaultValue && limits.min) return static_cast<Value>(*limits.min);
             return fallback;

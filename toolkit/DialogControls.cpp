@@ -185,9 +185,14 @@ bool CDialogEditBox::Create(CWindow& dialog, int32_t width, HFONT font, const ch
     if (rules.centred) options.Add(kw::TextCenter(true));  // the text centred in the box
     if (rules.autoScroll || rules.kind == 0) options.Add(kw::AutoScroll(true));
     // A floating-point box gets its bounds once made: as options they put a box in integer mode.
+    // It is made a number box all the same, so that its value stands at the right as an integer
+    // box's with a range does.
+    const bool bounded = Usable(rules.hasMin, rules.min) || Usable(rules.hasMax, rules.max);
     if (rules.kind == 1) {
         if (Usable(rules.hasMin, rules.min)) options.Add(kw::MinValue(IntLimit(rules.min)));
         if (Usable(rules.hasMax, rules.max)) options.Add(kw::MaxValue(IntLimit(rules.max)));
+    } else if (rules.kind == 2 && bounded) {
+        options.Add(kw::FloatsOnly(true));
     }
     if (font != nullptr) dialog.SelectFont(font);
     dialog.NewInputBox(m_box.get(), 0, 0, std::max(width, 1), 0, text, options);

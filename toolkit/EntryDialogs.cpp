@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/controls/FloatEntry.h"
 #include "engine/start/WinEngineHost.h"
 #include "options/KeywordConstructors.h"
 #include "options/KeywordValues.h"
@@ -100,7 +101,8 @@ NumberOptions IntegerOptions(const ckw& chain) {
 // What one entry dialog asks of its run.
 struct CDialogHelper::EntryRequest {
     bool allowCancel = true;
-    bool retryEmpty = true;  // a number dialog asks again for an empty entry it may not cancel
+    bool retryEmpty = true;   // a number dialog asks again for an empty entry it may not cancel
+    bool floatEntry = false;  // an entry given (and not cancelled) must read as a number
 };
 
 std::string CDialogHelper::RunEntry(CDialogLayout& layout, const EntryRequest& request, bool* ownerClosing) {
@@ -109,10 +111,17 @@ std::string CDialogHelper::RunEntry(CDialogLayout& layout, const EntryRequest& r
         layout.RunModal();
         entry = layout.GetEditText(kEditName);
         *ownerClosing = OwnerClosing();
-        if (!entry.empty() || request.allowCancel || !request.retryEmpty || layout.Closed() ||
-            *ownerClosing || layout.Window() == nullptr)
-            break;
+        if (layout.Closed() || *ownerClosing || layout.Window() == nullptr || layout.EndedByExit()) break;
+        const bool missing = entry.empty() && !request.allowCancel && request.retryEmpty;
+        const bool notANumber = request.floatEntry && !entry.empty() && !ReadFloatEntry(entry) &&
+                                !layout.ButtonPressed(kDialogCancel);
+        if (!missing && !notANumber) break;
         MessageBoxA(m_owner->GetWindowHandle(), kRetryText, kRetryTitle, MB_ICONINFORMATION);
+        // Back in the box with its text selected, so that what is typed next replaces it.
+        if (DialogItem* item = layout.FindEditItem(kEditName); item != nullptr && item->edit) {
+            item->edit->Focus();
+            item->edit->SelectAll();
+        }
     }
     return entry;
 }
@@ -148,12 +157,14 @@ double CDialogHelper::GetFloat(const char* message, bool* cancelled, const ckw& 
     layout.Draw(m_engine, true);
 
     bool ownerClosing = false;
-    const std::string entry = RunEntry(layout, EntryRequest{!options.noCancel, true}, &ownerClosing);
+    const std::string entry = RunEntry(layout, EntryRequest{!options.noCancel, true, true}, &ownerClosing);
     const bool wasCancelled = layout.ButtonPressed(kDialogCancel) || ownerClosing || layout.EndedByExit();
     layout.Free();
     if (cancelled != nullptr) *cancelled = wasCancelled;
-    if (!entry.empty() && !wasCancelled) return std::atof(entry.c_str());
-    return options.hasDefault ? options.defaultValue : 0.0;
+    const double fallback = options.hasDefault ? options.defaultValue : 0.0;
+    // An entry left in a dialog closed meanwhile may be no number: then the fallback.
+    if (!entry.empty() && !wasCancelled) return ReadFloatEntry(entry).value_or(fallback);
+    return fallback;
 }
 
 int32_t CDialogHelper::GetInteger(const char* message, bool* cancelled, const ckw& options) {

@@ -4,15 +4,19 @@
 // Runs on the caller's thread and waits in the engine's event wait. The engine deletes a window
 // object (and the boxes it made) on the GUI thread when its Win32 window is destroyed; the waits
 // therefore hold the window's live token and touch nothing of the window once it has died.
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "controls/kinds/EditBox.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/controls/EngineControls.h"
+#include "engine/controls/FloatEntry.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
 #include "platform/win32.h"
@@ -45,6 +49,13 @@ int32_t ReadInteger(const char* text) {
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(value);
+}
+
+// Single precision, saturating instead of leaving the float range.
+float SingleOf(double value) {
+    if (value > FLT_MAX) return std::numeric_limits<float>::infinity();
+    if (value < -FLT_MAX) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
 }
 
 bool Blank(const std::string& text) {
@@ -92,19 +103,23 @@ std::string RefusalText(int32_t kind, const ConsoleInputSettings& s) {
     return text + " and then press RETURN to continue.";
 }
 
-// Whether the entry passes. Floating-point limits arrive in single precision, so a float entry is
-// compared at that precision: the entry 0.1 is inside the limit 0.1.
+// Whether the entry passes. A float entry must be a number, range or not. Floating-point limits
+// arrive in single precision, so a float entry is compared at that precision: the entry 0.1 is
+// inside the limit 0.1.
 bool Accepts(std::string& entry, const std::string& startText, int32_t kind, const ConsoleInputSettings& s) {
     if (entry.empty() && !startText.empty()) entry = startText;
     if (entry.empty()) return s.allowEmpty;
+    if (kind == ConsoleInputState::kFloat) {
+        const std::optional<double> value = ReadFloatEntry(entry);
+        if (!value) return false;
+        if (!(s.minSet && s.maxSet)) return true;
+        const float x = SingleOf(*value);
+        return x >= static_cast<float>(s.floatMin) && x <= static_cast<float>(s.floatMax);
+    }
     if (!(s.minSet && s.maxSet)) return true;
     if (kind == ConsoleInputState::kInteger) {
         const int32_t n = ReadInteger(entry.c_str());
         return n >= s.intMin && n <= s.intMax;
-    }
-    if (kind == ConsoleInputState::kFloat) {
-        const float x = static_cast<float>(std::atof(entry.c_str()));
-        return x >= static_cast<float>(s.floatMin) && x <= static_cast<float>(s.floatMax);
     }
     return true;
 }
@@ -252,6 +267,8 @@ bool CWindow::RunInputCycle(CEditBox& box, const LiveToken& alive, const LiveTok
         if (Accepts(entry, start, kind, s)) return true;
         MessageBoxA(m_hwnd, RefusalText(kind, s).c_str(), kInputTitle, MB_OK | MB_ICONINFORMATION);
         if (!Alive(alive)) return false;
+        // The refused entry is selected whole, so that what is typed next replaces it.
+        if (Alive(boxAlive)) SendMessageW(box.GetWindowHandle(), EM_SETSEL, 0, -1);
     }
 }
 
@@ -331,7 +348,9 @@ double CWindow::ConsoleGetFloat(const char* prompt, const ckw& options) {
     ConsoleInputData().nextKind = ConsoleInputState::kFloat;
     const CTextString entry = ConsoleInput(options, hasDefault ? start.GetText() : nullptr);
     const char* text = entry.GetText();
-    return !Blank(text) ? std::atof(text) : fallback;
+    if (Blank(text)) return fallback;
+    // The tested entry is a number; the text of a window closed meanwhile may be none.
+    return ReadFloatEntry(text).value_or(fallback);
 }
 
 }  // namespace Corv

@@ -6,12 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/TextString.h"
 #include "engine/controls/ControlEventPaths.h"
 #include "engine/controls/EngineControls.h"
+#include "engine/controls/FloatEntry.h"
 #include "engine/host/HandlerCall.h"
 #include "engine/records/ControlKind.h"
 #include "platform/win32.h"
@@ -82,9 +84,12 @@ void MoveToNextTabStop(HWND control, bool previous) {
     }
 }
 
-bool IsNumberCharacter(int character, WPARAM wParam) {
-    return (character >= '0' && character <= '9') || character == '-' || character == '.' ||
-           character == '\r' || character == '\b' || wParam == kNumberCode;
+// The typed-character filter of a number box. A floating-point box also takes what an exponent
+// needs ("e", "E" and "+"), so that 5e9 or 1e-3 can be typed.
+bool IsNumberCharacter(int character, WPARAM wParam, bool floatMode) {
+    if (character == '\r' || character == '\b' || wParam == kNumberCode) return true;
+    if (floatMode) return IsFloatEntryCharacter(character);
+    return (character >= '0' && character <= '9') || character == '-' || character == '.';
 }
 
 void Repeat(ControlRecord& record, int answer, int code, int value) {
@@ -186,9 +191,10 @@ int ControlRecord::ValidateEditBox(bool showMessage) {
         if (text.empty()) {
             verdict = 6;
         } else if (e.floatMode) {
-            double x = std::atof(text.c_str());
-            if (e.minPresent && e.floatMin > x) verdict = 4;
-            if (e.maxPresent && x > e.floatMax) verdict = 5;
+            // A text that is no number (or not-a-number) lies in no range.
+            const std::optional<double> x = ReadFloatEntry(text);
+            if (e.minPresent && (!x || e.floatMin > *x)) verdict = 4;
+            if (e.maxPresent && (!x || *x > e.floatMax)) verdict = 5;
         } else if (e.intMode) {
             long n = std::atol(text.c_str());
             if (e.minPresent && n < e.intMin) verdict = 2;
@@ -215,6 +221,8 @@ int ControlRecord::ValidateEditBox(bool showMessage) {
             MessageBoxA(handle, e.message != nullptr ? e.message : kBlankMessage,
                         e.title != nullptr ? e.title : "Error", MB_ICONINFORMATION);
         SetFocus(handle);
+        // The refused text is selected whole, so that what is typed next replaces it.
+        SendMessageW(handle, EM_SETSEL, 0, -1);
     }
     if (result == 6 && e.blankAllowed) return 0;
     return result;
@@ -235,7 +243,7 @@ int EditBoxChar(ControlContext& context, ControlRecord& record) {
         ClearEditBox(record);
         return 0;
     }
-    if (e.intMode && !IsNumberCharacter(character, context.wParam)) return 0;
+    if (e.intMode && !IsNumberCharacter(character, context.wParam, e.floatMode)) return 0;
 
     LONG style = GetWindowLongW(context.hwnd, GWL_STYLE);
     const bool enter = character == '\r' && (!(style & ES_MULTILINE) || (style & ES_WANTRETURN));

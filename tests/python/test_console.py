@@ -122,7 +122,9 @@ NUMBER_CASES = [
     ('_pycorv.ConsoleGetNumber()', "12\n", (12, False), []),
     ('_pycorv.ConsoleGetFloat("F? ")', "2.5\n", (2.5, False), ["F? "]),
     ('_pycorv.ConsoleGetFloat("F? ", range=(0, 1))', "1.5\n0.25\n", (0.25, False),
-     ["Please enter a value between 0.000000 and 1.000000"]),
+     ["Please enter a value between 0 and 1"]),
+    ('_pycorv.ConsoleGetFloat("F? ", range=(1e-7, 1))', "1e-8\n1e-3\n", (0.001, False),
+     ["Please enter a value between 1e-07 and 1"]),  # the bounds as written, the exponent read
 ]
 
 

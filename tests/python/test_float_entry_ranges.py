@@ -1,7 +1,8 @@
 """Entries that ask for a floating-point number within a range compare the typed value with the
 bounds as floating-point numbers and name them as written ("%.8g") in the box that refuses a
-value; integer entries keep comparing integers. Answers are typed as a user would, and the boxes
-shown are read back."""
+value; integer entries keep comparing integers. A float entry reads a number as Python's float()
+does (sign, decimals, an exponent with its sign) and refuses text that is no number, nan and inf
+included. Answers are typed as a user would, and the boxes shown are read back."""
 
 import threading
 
@@ -45,6 +46,9 @@ DIALOG_CASES = [
     ((0.1, 1e10), ["0.09", "0.1"], 0.1, [between("0.1", "1e+10")]),
     ((1e-7, 1.0), ["0.00000005", "0.0000001"], 1e-7, [between("1e-07", "1")]),
     ((1, 5), ["5.5", "5"], 5.0, [between("1", "5")]),  # whole bounds of a float entry: 5.5 is above 5
+    ((1, 1e10), ["5e9"], 5e9, []),
+    ((1e-7, 1.0), ["-1.5E+3", "1e", "1e-3"], 1e-3, [between("1e-07", "1")] * 2),
+    ((2.5, 7.5), ["nan", "inf", "+5"], 5.0, [between("2.5", "7.5")] * 2),  # no number is in a range
 ]
 
 
@@ -76,6 +80,8 @@ INPUT_BOX_CASES = [
     ((1e-7, 1.0), "0.00000005", False, between("1e-07", "1")),
     ((1, 5), "5.5", True, None),  # whole bounds: an integer range, which reads 5.5 as 5
     ((1, 5), "6", False, between("1", "5")),
+    ((1e-7, 1.0), "1e-3", True, None),
+    ((1e-7, 1.0), "1e", False, between("1e-07", "1")),
 ]
 
 
@@ -103,3 +109,32 @@ def test_console_window_checks_float_bounds(boxes, window):
     assert not thread.is_alive() and values == [7.5]
     refusal = "Please Enter a valid floating-point value between 2.5 and 7.5 and then press RETURN to continue."
     assert boxes() == [("Get Console Input", refusal)] * 2
+
+
+# range (None: none), the lines typed in turn, the value returned, the refusals shown
+CONSOLE_CASES = [
+    ((1, 1e10), ["5e9"], 5e9, 0),
+    ((1e-7, 1.0), ["1e-3"], 1e-3, 0),
+    ((2.5, 7.5), ["7.9", "6"], 6.0, 1),  # the refused text is selected: 6 replaces it
+    (None, ["1e", "--1", "-1.5E+3"], -1500.0, 2),  # no number is refused, range or not
+]
+
+
+@pytest.mark.parametrize("bounds, lines, result, refusals", CONSOLE_CASES)
+def test_console_window_reads_floats_with_exponents(boxes, bounds, lines, result, refusals):
+    window = new_window("console floats")  # a window keeps the range of its last input
+    keywords = {} if bounds is None else {"range": bounds}
+    values = []
+    thread = threading.Thread(target=lambda: values.append(
+        _pycorv.WinConsoleGetFloat(window, "Ratio: ", **keywords)))
+    thread.start()
+    for line in lines:
+        _corvtest.Sleep(200)
+        _corvtest.WaitIdle()
+        _corvtest.TypeText(line + "\r")
+    thread.join(10)
+    assert not thread.is_alive() and values == [result]
+    refusal = "Please Enter a valid floating-point value"
+    if bounds is not None:
+        refusal += f" between {bounds[0]:.8g} and {bounds[1]:.8g}"
+    assert boxes() == [("Get Console Input", refusal + " and then press RETURN to continue.")] * refusals

@@ -76,26 +76,26 @@ TEST(ConsoleInput, FloatLimitsHintsAndRetries) {
     const std::string p = "N? ";
     const FloatCase cases[] = {
         {"5\n", Opts(), 5, p},
-        {"11\n5\n", Opts({kw::Range(1, 10)}), 5, p + Between("1.000000", "10.000000") + p},
+        {"11\n5\n", Opts({kw::Range(1, 10)}), 5, p + Between("1", "10") + p},
         {"0.1\n", Opts({kw::Range(kwValue::FloatPair{0.1f, 1})}), 0.1, p},  // on the limit at its precision
         {"0.09\n1.01\n1\n", Opts({kw::Range(kwValue::FloatPair{0.1f, 1})}), 1,
-         p + Between("0.100000", "1.000000") + p + Between("0.100000", "1.000000") + p},
-        {"2\n3\n", Opts({kw::MinValue(2.5)}), 3, p + "\nPlease enter a value of 2.500000 or greater\n\n" + p},
-        {"20\n-3\n", Opts({kw::MaxValue(10)}), -3, p + "\nPlease enter a value of 10.000000 or less\n\n" + p},
+         p + Between("0.1", "1") + p + Between("0.1", "1") + p},
+        {"2\n3\n", Opts({kw::MinValue(2.5)}), 3, p + "\nPlease enter a value of 2.5 or greater\n\n" + p},
+        {"20\n-3\n", Opts({kw::MaxValue(10)}), -3, p + "\nPlease enter a value of 10 or less\n\n" + p},
         {"4\n", Opts({kw::MinValue(5.0), kw::Range(1, 10)}), 4, p},  // the range replaces both limits
         {"\n", Opts({kw::MinValue(5)}), 5, p},
         {"\n", Opts({kw::MinValue(5), kw::Default(3.0)}), 3, p},
         {" \t\n", Opts({kw::Default(3)}), 3, p},
         {"\n", Opts(), 0, p},
         {"\n7\n", Opts({kw::NoBlanks(true)}), 7, p + kValid + p},
-        {"\n7\n", Opts({kw::NoBlanks(true), kw::Range(1, 9)}), 7, p + Between("1.000000", "9.000000") + p},
+        {"\n7\n", Opts({kw::NoBlanks(true), kw::Range(1, 9)}), 7, p + Between("1", "9") + p},
         {"\n", Opts({kw::NoCancel(true)}), 0, p},  // only the integer input reads it
-        {" 1\n1 \n+1\n1e3\n1,5\n\xff\x01\n2\n", Opts(), 2,
-         p + kValid + p + kValid + p + kValid + p + kValid + p + kValid + p + kValid + p},
-        {"-\n", Opts(), 0, p},
-        {".\n", Opts(), 0, p},
-        {"1.2.3\n", Opts(), 1.2, p},
         {"-2.5\n", Opts(), -2.5, p},
+        {"5e9\n", Opts({kw::Range(kwValue::FloatPair{1, 1e10f})}), 5e9, p},
+        {"1e-3\n", Opts({kw::Range(kwValue::FloatPair{1e-7f, 1})}), 0.001, p},
+        {"1e-8\n1e-3\n", Opts({kw::Range(kwValue::FloatPair{1e-7f, 1})}), 0.001,
+         p + Between("1e-07", "1") + p},
+        {"nan\n2\n", Opts({kw::Range(1, 10)}), 2, p + Between("1", "10") + p},
         {"12\r\n", Opts(), 12, p},
         {"", Opts({kw::Default(4.5)}), 4.5, p, true},
         {"x\n", Opts({kw::NoBlanks(true)}), 0, p + kValid + p, true},
@@ -107,6 +107,27 @@ TEST(ConsoleInput, FloatLimitsHintsAndRetries) {
         EXPECT_DOUBLE_EQ(value, c.value) << c.input;
         EXPECT_EQ(cancelled, c.cancelled) << c.input;
         EXPECT_EQ(console.Output(), c.shown) << c.input;
+    }
+}
+
+// Each line alone, then "2" for a refused one.
+TEST(ConsoleInput, FloatLinesAreReadAsPythonReadsANumber) {
+    const struct {
+        const char* line;
+        double value;
+        bool refused;
+    } cases[] = {
+        {"5e9", 5e9, false}, {"5e-8", 5e-8, false}, {"-1.5E+3", -1500, false}, {"1e-3", 0.001, false},
+        {".5", 0.5, false},  {"5.", 5, false},      {"+2", 2, false},          {" 1.5 ", 1.5, false},
+        {"e5", 2, true},     {"1e", 2, true},       {"--1", 2, true},          {"1e9999", 2, true},
+        {"-", 2, true},      {".", 2, true},        {"1.2.3", 2, true},        {"1,5", 2, true},
+        {"inf", 2, true},    {"nan", 2, true},      {"\xff\x01", 2, true},
+    };
+    const std::string p = "N? ";
+    for (const auto& c : cases) {
+        Console console(std::string(c.line) + "\n2\n");
+        EXPECT_DOUBLE_EQ(console.writer.GetFloat("N? ", kwNone), c.value) << c.line;
+        EXPECT_EQ(console.Output(), c.refused ? p + kValid + p : p) << c.line;
     }
 }
 

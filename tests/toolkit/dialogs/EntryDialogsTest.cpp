@@ -38,16 +38,25 @@ TEST_F(EntryDialogsTest, FloatReadsItsSettingsFromTheOwnerOptionText) {
     EXPECT_EQ(ItemOf(Last(), kDialogIcon)->text, "IconEnterDataSmall");
 
     // The start text is the default; typed text replaces it; the call's keywords change nothing.
-    CDialogResponder::Script({CDialogAnswer::Enter(), CDialogAnswer::Enter("1.5e1 apples")});
+    // Text that is no number is refused with the retry box and asked for again.
+    CDialogResponder::Script(
+        {CDialogAnswer::Enter(), CDialogAnswer::Enter("1.5e1 apples"), CDialogAnswer::Enter("1.5e1")});
     EXPECT_EQ(Dialogs().GetFloat("Rate?", &cancelled, kw::Title("Ignored")), 2.5);
     EXPECT_EQ(Last().caption, "Get Float Dialog");
     EXPECT_EQ(Last().entry, "2.5");
-    EXPECT_EQ(Dialogs().GetFloat("Rate?", &cancelled), 15.0);  // the leading number
+    EXPECT_EQ(BoxesTitled(L"Get Integer"), 0);
+    EXPECT_EQ(Dialogs().GetFloat("Rate?", &cancelled), 15.0);
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(Last().runs, 2);
+    EXPECT_EQ(BoxesTitled(L"Get Integer"), 1);
 
-    // Cancel: the default, cancelled.
-    CDialogResponder::Script({CDialogAnswer::TypeAndPress("7", kDialogCancel)});
-    EXPECT_EQ(Dialogs().GetFloat("Rate?", &cancelled), 2.5);
-    EXPECT_TRUE(cancelled);
+    // Cancel: the default, cancelled, whatever the box holds.
+    for (const char* typed : {"7", "apples"}) {
+        CDialogResponder::Script({CDialogAnswer::TypeAndPress(typed, kDialogCancel)});
+        EXPECT_EQ(Dialogs().GetFloat("Rate?", &cancelled), 2.5) << typed;
+        EXPECT_TRUE(cancelled) << typed;
+        EXPECT_EQ(Last().runs, 1) << typed;
+    }
 }
 
 TEST_F(EntryDialogsTest, IntegerHonoursItsKeywordsAndTheRangeWins) {

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <string>
+#include <utility>
 
 #include "../buttons/ControlFixture.h"
 #include "engine/controls/ComboProc.h"
@@ -136,6 +138,74 @@ TEST_F(ControlPathsTest, ANumberOnlyBoxTakesOnlyNumberCharactersAndEscapeEmpties
     EXPECT_EQ(TextOf(numbers), L"q");
     EXPECT_EQ(parent.Events(), events);
     Engine()->Controls().EditBoxAttachHandler(numbers - 1, nullptr, nullptr);
+}
+
+namespace {
+
+// The selection of a box as (start, end).
+std::pair<DWORD, DWORD> SelectionOf(int32_t number) {
+    DWORD start = 0, end = 0;
+    SendMessageW(HandleOf(number), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+}  // namespace
+
+TEST_F(ControlPathsTest, AFloatBoxTakesExponentsWhereAnIntegerBoxDropsThem) {
+    int32_t floats = AddControl(parent, kControlEditBox, L"ce_MirEditBox", WS_BORDER, Box(0), L"",
+                                [](ControlRecord& t) { t.edit->floatMode = t.edit->intMode = 1; });
+    int32_t integers = AddControl(parent, kControlEditBox, L"ce_MirEditBox", WS_BORDER, Box(1), L"",
+                                  [](ControlRecord& t) { t.edit->intMode = 1; });
+    FocusOn(floats);
+    Type(L"-1.5E+3x e-8");
+    EXPECT_EQ(TextOf(floats), L"-1.5E+3e-8");
+    FocusOn(integers);
+    Type(L"-1.5E+3x e-8");
+    EXPECT_EQ(TextOf(integers), L"-1.53-8");
+}
+
+TEST_F(ControlPathsTest, AFloatBoxInARangeRefusesWhatIsNoNumberAndSelectsTheRefusedText) {
+    int32_t box =
+        AddControl(parent, kControlEditBox, L"ce_MirEditBox", WS_BORDER, Box(0), L"", [](ControlRecord& t) {
+            t.edit->floatMode = t.edit->intMode = 1;
+            t.edit->minPresent = t.edit->maxPresent = 1;
+            t.edit->floatMin = 1e-4;
+            t.edit->floatMax = 1e10;
+        });
+    const struct {
+        const wchar_t* text;
+        bool accepted;
+    } cases[] = {
+        {L"5e9", true},   {L"1e-3", true}, {L".5", true},     {L"+2", true},   {L"5e-8", false},
+        {L"2e10", false}, {L"1e", false},  {L"e5", false},    {L"--1", false}, {L"1e9999", false},
+        {L"nan", false},  {L"inf", false}, {L"1.2.3", false},
+    };
+    for (const auto& c : cases) {
+        CTestDriver::ResetMessageBoxes();
+        CTestDriver::ScriptMessageBoxAnswers({IDOK});
+        OnGui([&] {
+            SetWindowTextW(HandleOf(box), c.text);
+            Record(box)->edit->returnPressed = 0;
+        });
+        FocusOn(box);
+        SendMessageW(HandleOf(box), EM_SETSEL, 0, 0);  // the cursor at the start, nothing selected
+        Press(VK_RETURN);
+        EXPECT_EQ(Record(box)->edit->returnPressed != 0, c.accepted) << c.text;
+        if (c.accepted) continue;
+        ASSERT_EQ(CTestDriver::MessageBoxes().size(), 1u) << c.text;
+        EXPECT_EQ(CTestDriver::MessageBoxes()[0].caption, L"Value out of Range") << c.text;
+        EXPECT_EQ(CTestDriver::MessageBoxes()[0].text,
+                  L"Please enter a value between 0.0001 and 1e+10 on selected Edit Box.")
+            << c.text;
+        // Back in the box with the whole text selected: what is typed next replaces it.
+        EXPECT_EQ(GuiFocus(), HandleOf(box)) << c.text;
+        const DWORD length = static_cast<DWORD>(std::wcslen(c.text));
+        EXPECT_EQ(SelectionOf(box), std::make_pair(DWORD{0}, length)) << c.text;
+    }
+    Type(L"6");
+    EXPECT_EQ(TextOf(box), L"6");
+    CTestDriver::ResetMessageBoxes();
 }
 
 TEST_F(ControlPathsTest, AReadOnlyBoxConsumesEveryCharacter) {
