@@ -484,6 +484,11 @@ const char* CEngineWindow::ConvertMarkup(const char* source, int* length) {
     return m_text.ToScratch(converted);
 }
 
+MarkupTag CEngineWindow::ReadMarkupTag(std::string_view tag) {
+    WindowMarkupFonts fonts(*this);
+    return Corv::ReadMarkupTag(tag, &fonts);
+}
+
 void CEngineWindow::WriteText(const char* source, bool keep) {
     if (source == nullptr || *source == 0 || IsDestroyed()) return;
     // Converted before the text-output lock is taken: a size tag may make a font, and the font lock
