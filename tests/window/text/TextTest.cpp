@@ -88,15 +88,19 @@ TEST_F(Text, CentredLinesAreMeasuredWithTheirMarkupFonts) {
 // Each tag takes the room it is drawn with: colours none, closes and styles as the writer pairs
 // them, a tag the writer does not read opens nothing, a value tag without "=" leaves the rest as text.
 TEST_F(Text, PlacedTextIsCentredByTheWidthItIsDrawnWith) {
-    for (const char* text : {"{128,0,0}Dark red words", "{bold}Bold words here", "{bold}{italic}Both ways",
-                             "{40}Big{/}small", "{40}{nosuch}Big{/}small", "{fg red}rest of it"}) {
+    for (const char* text :
+         {"{128,0,0}Dark red words", "{bold}Bold words here", "{bold}{italic}Bold and italic words",
+          "{40}Big{/}small", "{40}{nosuch}Big{/}small", "{fg red}rest of it"}) {
         SCOPED_TRACE(text);
         CWindow* w = Open(400, 120);
         w->SetFont("defaultfont");  // a font with bold and italic variants
         w->SetWritePos(0, 30);
         EXPECT_TRUE(w->Write(text, kw::CenterX(true)));
         const RECT ink = InkBox(Shown(w), kWhite);
-        ASSERT_FALSE(Empty(ink));
+        if (Empty(ink)) {
+            ADD_FAILURE() << "nothing drawn";
+            continue;
+        }
         EXPECT_NEAR((ink.left + ink.right + 1) / 2.0, 200, 2.5);
     }
 }
