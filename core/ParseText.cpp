@@ -79,6 +79,48 @@ CParseText::TextData CParseText::ResolveTag(const char* tag) {
     return record;
 }
 
+bool CParseText::AppendTagAsDrawn(const char* end, const char*& spanStart, const char*& current) {
+    const char* inside = current + 1;
+    TagAsDrawn drawn;
+    if (m_window == nullptr || !m_window->ReadTagAsDrawn(inside, static_cast<size_t>(end - inside), &drawn))
+        return false;
+    TextData record;
+    switch (drawn.kind) {
+        case TagAsDrawn::kClose:
+            record.kind = kClose;
+            break;
+        case TagAsDrawn::kColour:
+            record.kind = kColourTag;
+            record.colour = drawn.colour;
+            break;
+        case TagAsDrawn::kNoMeasure:
+            record.kind = kOtherTag;
+            break;
+        case TagAsDrawn::kFont:
+            record.kind = drawn.font ? kFontTag : kNoChange;
+            record.font = drawn.font;
+            break;
+        case TagAsDrawn::kBold:
+        case TagAsDrawn::kItalic:
+            record.kind = kStyleTag;
+            record.bold = drawn.kind == TagAsDrawn::kBold;
+            break;
+        case TagAsDrawn::kEndsMarkup: {
+            // The rest of the line, from the brace on, is text.
+            const char* lineEnd = std::strchr(inside, '\n');
+            spanStart = current;
+            current = lineEnd ? lineEnd : inside + std::strlen(inside);
+            return true;
+        }
+        case TagAsDrawn::kNothing:
+            record.kind = kNoChange;
+            break;
+    }
+    Append(record);
+    spanStart = current = end + 1;
+    return true;
+}
+
 CParseText::ParseResult CParseText::Parse(const char* text) {
     ParseResult result;
     result.records = &m_records;
@@ -113,6 +155,8 @@ CParseText::ParseResult CParseText::Parse(const char* text) {
             continue;
         }
         AppendRun(text, spanStart, current);
+        const char* end = FindTagEnd(current + 1);
+        if (end && AppendTagAsDrawn(end, spanStart, current)) continue;
         const char* inside = SkipBlanks(current + 1);
         if (*inside == '}' || (inside[0] == '\\' && inside[1] == '}')) {
             TextData close;
@@ -121,7 +165,7 @@ CParseText::ParseResult CParseText::Parse(const char* text) {
             spanStart = current = inside + (*inside == '}' ? 1 : 2);
             continue;
         }
-        const char* end = FindTagEnd(inside);
+        end = FindTagEnd(inside);
         if (!end) {
             // An unterminated brace swallows the rest of its line.
             const char* lineEnd = std::strchr(inside, '\n');
@@ -165,6 +209,7 @@ void CParseText::LayoutLines(const char* text, ParseResult& result) {
     // remembered font is always reselected at the end.
     bool selectionArmed = true;
     HFONT pendingFont = nullptr;
+    bool bold = false, italic = false;  // styles a style tag switched on in this line
 
     const auto writeLine = [&](const TextData& line) {
         // Line records are written behind the record being read, never over one still to be read.
@@ -182,12 +227,13 @@ void CParseText::LayoutLines(const char* text, ParseResult& result) {
             TextData popped;
             popped.kind = kNoOpenTag;
             if (openCount > 0) popped = openTags[--openCount];
-            if (popped.kind == kFontTag) {
+            if (popped.kind == kStyleTag) (popped.bold ? bold : italic) = false;
+            if (popped.kind == kFontTag || popped.kind == kStyleTag) {
                 selectionArmed = true;
                 pendingFont = popped.previousFont;
                 lineChanges = true;
             }
-        } else if (record.kind != kText && openCount < kMaxOpenTags) {
+        } else if (record.kind != kText && record.kind != kNoChange && openCount < kMaxOpenTags) {
             pushed = &openTags[openCount++];
             *pushed = record;
         }
@@ -201,21 +247,30 @@ void CParseText::LayoutLines(const char* text, ParseResult& result) {
                     unmeasured = true;
                 }
                 break;
-            case kFontTag: {
+            case kFontTag:
+            case kStyleTag: {
                 const HFONT previous = m_window ? m_window->GetCurrentFont() : nullptr;
                 records[index].previousFont = previous;
                 if (pushed) pushed->previousFont = previous;  // a 201st open tag is not remembered
+                HFONT font = record.font;
+                if (record.kind == kStyleTag) {
+                    // The drawing switches a style on only when the font has that variant.
+                    font = m_window ? m_window->StyleFont(record.bold, record.bold ? italic : bold) : nullptr;
+                    if (!font) break;
+                    (record.bold ? bold : italic) = true;
+                }
                 selectionArmed = true;
-                pendingFont = record.font;
+                pendingFont = font;
                 lineChanges = true;
                 break;
             }
             case kLineEnd:
             case kEnd:
                 lineCloses = true;
+                bold = italic = false;
                 while (openCount > 0) {
                     const TextData& popped = openTags[--openCount];
-                    if (popped.kind == kFontTag) {
+                    if (popped.kind == kFontTag || popped.kind == kStyleTag) {
                         selectionArmed = true;
                         pendingFont = popped.previousFont;
                     }

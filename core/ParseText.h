@@ -5,6 +5,11 @@
 // Runs and lines share one record array owned by the caller: Parse writes run records from record 0
 // on, LayoutLines then overwrites them from record 0 with line records (it always reads ahead of
 // what it writes). Runs on the thread that writes the text.
+//
+// The parser has its own reading of tags ("{255,0,0}" is a size, "{fg=red}", "{/}" and "{bold}"
+// are nothing). A window whose drawing reads tags otherwise can say how it reads each one
+// (IMarkupWindow::ReadTagAsDrawn); the parser then takes that reading, so that text placed by this
+// measure lands where it is drawn. Quotes, "{{" and unclosed braces keep the parser's own reading.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +32,9 @@ public:
         kOtherTag = 6,  // neither a font nor a colour
         kEnd = 7,
         kNoOpenTag = 8,  // layout: a close that found no open tag
+        // Only from tags read as the window's drawing reads them:
+        kNoChange = 9,   // a tag that opens nothing a close would undo
+        kStyleTag = 10,  // bold or italic: the variant of the font in use when the layout reaches it
     };
 
     struct TextData {
@@ -41,6 +49,7 @@ public:
         HFONT font = nullptr;          // font tag
         HFONT previousFont = nullptr;  // font tag: the font current when the layout applied it
         RgbColor colour;               // colour tag
+        bool bold = false;             // style tag: bold, else italic
     };
 
     struct ParseResult {
@@ -63,6 +72,10 @@ private:
     void Append(const TextData& record);
     void AppendRun(const char* textStart, const char* spanStart, const char* current);
     TextData ResolveTag(const char* tag);
+    // Reads the tag from the brace at `current` to the closing brace at `end` as the window's drawing
+    // reads it: appends its record and moves `spanStart` and `current` on. False when the window
+    // leaves tags to the parser.
+    bool AppendTagAsDrawn(const char* end, const char*& spanStart, const char*& current);
 
     CMemClass<TextData>& m_records;
     IMarkupWindow* m_window;

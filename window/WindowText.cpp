@@ -22,51 +22,13 @@
 #include "platform/win32.h"
 #include "window/ColorChoice.h"
 #include "window/Window.h"
+#include "window/internal/WindowMarkupMeasure.h"
 
 namespace Corv {
 
 namespace {
 
 constexpr int32_t kLockCursor = 29;
-
-// The window as the markup parser measures text through it: its fonts (size tags in the writer's
-// own face, so measured and drawn widths agree) and its drawing DC. Selecting a font only changes
-// the font this measure uses; the window's own font stays.
-class CWindowMarkupMeasure final : public IMarkupWindow {
-public:
-    explicit CWindowMarkupMeasure(CEngineWindow& window)
-        : m_window(window), m_font(window.GetCurrentFont()) {}
-
-    HFONT GetFont(const char* description) override {
-        if (description == nullptr || *description == 0) return nullptr;
-        std::string text = description;
-        if (text.find(',') == std::string::npos) text = "Arial," + text;
-        return m_window.GetFont(text.c_str(), text.c_str(), 1);
-    }
-    HFONT FindRegisteredFont(const char* name) override {
-        if (m_window.Engine() == nullptr || name == nullptr || *name == 0) return nullptr;
-        const FontRecord* record = m_window.Engine()->Fonts().FindByKey(name);
-        return record != nullptr ? record->normal : nullptr;
-    }
-    HFONT GetCurrentFont() override { return m_font; }
-    void SelectFont(HFONT font) override {
-        if (font != nullptr) m_font = font;
-    }
-    SIZE GetTextExtent(const char* text) override {
-        SIZE extent{0, 0};
-        CDrawLock lock(m_window, kLockCursor);
-        HDC dc = m_window.GetDrawingDc();
-        if (!lock || dc == nullptr || text == nullptr) return extent;
-        HGDIOBJ old = SelectObject(dc, m_font);
-        GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
-        SelectObject(dc, old);
-        return extent;
-    }
-
-private:
-    CEngineWindow& m_window;
-    HFONT m_font;
-};
 
 // Write's placement codes from a placement value of kw::Just (with kw::Center).
 void PlacementCodes(int32_t placement, int32_t& h, int32_t& v) {

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/SpinLock.h"
@@ -46,6 +47,7 @@ class CEngineCore;
 class CWndShadow;
 class CWindow;
 struct ControlGroup;
+struct MarkupTag;
 struct ControlRecord;
 class CRecordPin;
 
@@ -367,6 +369,9 @@ public:
     // The text with its brace tags turned into escapes, in the scratch buffer; `length` gets its
     // length (escape operands may hold zero bytes).
     const char* ConvertMarkup(const char* text, int* length);
+    // One tag (the text between its braces, as it stands) as the conversion reads it; a size tag
+    // makes its font when absent, as the conversion does (windows/TextOutput.cpp).
+    MarkupTag ReadMarkupTag(std::string_view tag);
     bool DrawBitmap(int32_t x, int32_t y, const CBitmap& bitmap);
     // Rows of 24-bit pixels padded to 4 bytes (blue, green, red; red, green, blue with redFirst), or
     // of 32-bit pixels (blue, green, red, unused); a positive height stores the rows bottom-up, a

@@ -66,78 +66,59 @@ void AppendPlain(std::string& out, std::string_view text) {
     }
 }
 
-enum class TagResult { kConverted, kDropped, kEnd };
-
-class TagConverter {
+class TagReader {
 public:
-    TagConverter(IMarkupFonts* fonts, std::string& out) : fonts(fonts), out(out) {}
+    explicit TagReader(IMarkupFonts* fonts) : fonts(fonts) {}
 
-    TagResult Convert(std::string_view content) {
-        if (content.empty() || content == "/" || content == "\\") {
-            out += static_cast<char>(kEscapeByte);
-            out += static_cast<char>(kEscClose);
-            return TagResult::kConverted;
-        }
-        if (content.size() > kMaxTagContent) return TagResult::kDropped;
+    MarkupTag Read(std::string_view content) {
+        if (content.empty() || content == "/" || content == "\\") return Reading(MarkupTag::Kind::kClose);
+        if (content.size() > kMaxTagContent) return Reading(MarkupTag::Kind::kDropped);
         size_t wordEnd = 0;
         while (wordEnd < content.size() && IsAsciiAlnum(content[wordEnd])) ++wordEnd;
         const std::string_view word = content.substr(0, wordEnd);
-        if (ContainsNoCase(word, "FG")) return ValueTag(content, wordEnd, kEscTextColour);
-        if (ContainsNoCase(word, "LBG")) return ValueTag(content, wordEnd, kEscLineBackground);
-        if (ContainsNoCase(word, "BG")) return ValueTag(content, wordEnd, kEscBackground);
-        if (ContainsNoCase(word, "ITALIC")) return Simple(kEscItalic);
-        if (ContainsNoCase(word, "BOLD")) return Simple(kEscBold);
-        if (ContainsNoCase(word, "X")) return ValueTag(content, wordEnd, kEscCursorX);
+        if (ContainsNoCase(word, "FG")) return ValueTag(content, wordEnd, MarkupTag::Kind::kTextColour);
+        if (ContainsNoCase(word, "LBG")) return ValueTag(content, wordEnd, MarkupTag::Kind::kLineBackground);
+        if (ContainsNoCase(word, "BG")) return ValueTag(content, wordEnd, MarkupTag::Kind::kBackground);
+        if (ContainsNoCase(word, "ITALIC")) return Reading(MarkupTag::Kind::kItalic);
+        if (ContainsNoCase(word, "BOLD")) return Reading(MarkupTag::Kind::kBold);
+        if (ContainsNoCase(word, "X")) return ValueTag(content, wordEnd, MarkupTag::Kind::kCursorX);
         return NameTag(std::string(content));
     }
 
 private:
-    TagResult Simple(unsigned char code) {
-        out += static_cast<char>(kEscapeByte);
-        out += static_cast<char>(code);
-        return TagResult::kConverted;
+    static MarkupTag Reading(MarkupTag::Kind kind, uint32_t colour = 0, int32_t value = 0) {
+        MarkupTag tag;
+        tag.kind = kind;
+        tag.colour = colour;
+        tag.value = value;
+        return tag;
     }
 
     // FG=, LBG=, BG= and X=: "=" after the leading word, blanks around it skipped.
-    TagResult ValueTag(std::string_view content, size_t at, unsigned char code) {
+    static MarkupTag ValueTag(std::string_view content, size_t at, MarkupTag::Kind kind) {
         while (at < content.size() && IsBlank(content[at])) ++at;
-        if (at >= content.size() || content[at] != '=') return TagResult::kEnd;
+        if (at >= content.size() || content[at] != '=') return Reading(MarkupTag::Kind::kEndsConversion);
         ++at;
         while (at < content.size() && IsBlank(content[at])) ++at;
         size_t end = content.size();
         while (end > at && IsBlank(content[end - 1])) --end;
         const std::string value(content.substr(at, end - at));
-        if (code == kEscCursorX) {
-            const uint32_t x = static_cast<uint32_t>(std::strtol(value.c_str(), nullptr, 10));
-            out += static_cast<char>(kEscapeByte);
-            out += static_cast<char>(kEscCursorX);
-            out += static_cast<char>(x & 0xFF);
-            out += static_cast<char>((x >> 8) & 0xFF);
-            return TagResult::kConverted;
-        }
+        if (kind == MarkupTag::Kind::kCursorX)
+            return Reading(kind, 0, static_cast<int32_t>(std::strtol(value.c_str(), nullptr, 10)));
         uint32_t colour = 0;
-        if (!LookUpColour(value, &colour)) return TagResult::kDropped;
-        AppendColour(out, code, colour);
-        return TagResult::kConverted;
+        if (!LookUpColour(value, &colour)) return Reading(MarkupTag::Kind::kDropped);
+        return Reading(kind, colour);
     }
 
     // A colour name or colour text, a size (1 to 999: "Arial,<size>") or a registered font name.
-    TagResult NameTag(const std::string& content) {
+    MarkupTag NameTag(const std::string& content) {
         uint32_t colour = 0;
-        if (LookUpColour(content, &colour)) {
-            AppendColour(out, kEscTextColour, colour);
-            return TagResult::kConverted;
-        }
-        if (!fonts) return TagResult::kDropped;
-        int position = -1;
-        if (IsSize(content)) {
-            position = fonts->SizeFont(std::atoi(content.c_str()));
-        } else {
-            position = fonts->FindFont(content.c_str());
-        }
-        if (position < 0) return TagResult::kDropped;
-        AppendFont(out, position);
-        return TagResult::kConverted;
+        if (LookUpColour(content, &colour)) return Reading(MarkupTag::Kind::kTextColour, colour);
+        if (!fonts) return Reading(MarkupTag::Kind::kDropped);
+        const int position =
+            IsSize(content) ? fonts->SizeFont(std::atoi(content.c_str())) : fonts->FindFont(content.c_str());
+        if (position < 0) return Reading(MarkupTag::Kind::kDropped);
+        return Reading(MarkupTag::Kind::kFont, 0, position);
     }
 
     static bool IsSize(const std::string& content) {
@@ -150,10 +131,53 @@ private:
     }
 
     IMarkupFonts* fonts;
-    std::string& out;
 };
 
+// Appends the escape of a tag; false when the tag ends the conversion.
+bool AppendTag(std::string& out, const MarkupTag& tag) {
+    switch (tag.kind) {
+        case MarkupTag::Kind::kClose:
+            out += static_cast<char>(kEscapeByte);
+            out += static_cast<char>(kEscClose);
+            break;
+        case MarkupTag::Kind::kTextColour:
+            AppendColour(out, kEscTextColour, tag.colour);
+            break;
+        case MarkupTag::Kind::kLineBackground:
+            AppendColour(out, kEscLineBackground, tag.colour);
+            break;
+        case MarkupTag::Kind::kBackground:
+            AppendColour(out, kEscBackground, tag.colour);
+            break;
+        case MarkupTag::Kind::kItalic:
+        case MarkupTag::Kind::kBold:
+            out += static_cast<char>(kEscapeByte);
+            out += static_cast<char>(tag.kind == MarkupTag::Kind::kBold ? kEscBold : kEscItalic);
+            break;
+        case MarkupTag::Kind::kCursorX: {
+            const uint32_t x = static_cast<uint32_t>(tag.value);
+            out += static_cast<char>(kEscapeByte);
+            out += static_cast<char>(kEscCursorX);
+            out += static_cast<char>(x & 0xFF);
+            out += static_cast<char>((x >> 8) & 0xFF);
+            break;
+        }
+        case MarkupTag::Kind::kFont:
+            AppendFont(out, tag.value);
+            break;
+        case MarkupTag::Kind::kEndsConversion:
+            return false;
+        case MarkupTag::Kind::kDropped:
+            break;
+    }
+    return true;
+}
+
 }  // namespace
+
+MarkupTag ReadMarkupTag(std::string_view content, IMarkupFonts* fonts) {
+    return TagReader(fonts).Read(content);
+}
 
 int EscapeOperandSize(unsigned char code) {
     switch (code) {
@@ -184,7 +208,7 @@ bool ConvertMarkupText(const char* text, size_t length, IMarkupFonts* fonts, std
         return false;
     }
     out.reserve(length + 16);
-    TagConverter tags(fonts, out);
+    TagReader tags(fonts);
     size_t i = 0;
     while (i < length) {
         const char c = input[i];
@@ -200,8 +224,7 @@ bool ConvertMarkupText(const char* text, size_t length, IMarkupFonts* fonts, std
         }
         const size_t close = input.find('}', i + 1);
         if (close == std::string_view::npos) break;
-        const TagResult result = tags.Convert(input.substr(i + 1, close - i - 1));
-        if (result == TagResult::kEnd) break;
+        if (!AppendTag(out, tags.Read(input.substr(i + 1, close - i - 1)))) break;
         i = close + 1;
     }
     if (i < length) AppendPlain(out, input.substr(i));  // the conversion ended at the "{" at i

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Corv {
 
@@ -42,6 +43,28 @@ public:
 protected:
     ~IMarkupFonts() = default;
 };
+
+// One tag (the text between its braces, as it stands) as the drawing reads it. The converter emits
+// its escape from this reading; the measure of placed text reads tags through it too, so both agree.
+struct MarkupTag {
+    enum class Kind : uint8_t {
+        kDropped,  // read as nothing: left out of the text
+        kClose,
+        kTextColour,
+        kLineBackground,
+        kBackground,
+        kItalic,
+        kBold,
+        kCursorX,
+        kFont,
+        kEndsConversion,  // a value tag without "=": the text from its "{" on is kept as it stands
+    };
+    Kind kind = Kind::kDropped;
+    uint32_t colour = 0;  // colour tags: red | green << 8 | blue << 16
+    int32_t value = 0;    // kCursorX: the x (its low 16 bits are drawn); kFont: the font-list position
+};
+
+MarkupTag ReadMarkupTag(std::string_view content, IMarkupFonts* fonts);
 
 // Converts text[0..length) into `out`. A text of more than 999 characters is not converted (only
 // escape bytes are removed); the result then is false. `fonts` may be null (font tags are dropped).

@@ -163,9 +163,10 @@ private:
     bool wrap = false;
     bool bold = false;
     bool italic = false;
-    int32_t carriedTallest = 0;
-    int32_t writeTallest = 0;
-    HFONT selected = nullptr;  // the font selected now
+    bool drewOnLine = false;     // this write left text on the line the cursor is on
+    int32_t carriedTallest = 0;  // the tallest of the line from earlier writes (and font changes)
+    int32_t writeTallest = 0;    // the tallest this write drew with on the line
+    HFONT selected = nullptr;    // the font selected now
     COLORREF textColour = 0;
     COLORREF backgroundColour = 0;
     int32_t savedLineHeight = 0;
@@ -226,6 +227,7 @@ void TextWriter::AdvanceLine() {
     t.cursorX = TextPosition(t.leftMargin);
     carriedTallest = writeTallest = t.lineHeight;
     t.pendingText = 0;
+    drewOnLine = false;
 }
 
 // Scrolls the text area up when the line at the cursor would pass its bottom.
@@ -297,6 +299,7 @@ void TextWriter::DrawRun(const char* run, size_t length) {
         else
             TextOutA(s.CurrentDc(), x, y, run, static_cast<int>(piece));
         t.pendingText = 1;
+        if (piece > 0) drewOnLine = true;
         t.cursorX = TextPosition(int64_t{t.cursorX} + extent.cx);
         run += piece;
         length -= piece;
@@ -462,7 +465,9 @@ void TextWriter::Finish() {
         }
     }
     if (backgroundColour != s.BgColor()) ::SetBkColor(s.CurrentDc(), s.BgColor());
-    t.currentLineHeight = carriedTallest;
+    // The line carries the tallest text on it, whatever gave its size (a font tag, or a font the
+    // caller selected for this write only), so the line feed of a later write clears it.
+    t.currentLineHeight = drewOnLine ? std::max(carriedTallest, writeTallest) : carriedTallest;
 }
 
 }  // namespace
@@ -477,6 +482,11 @@ const char* CEngineWindow::ConvertMarkup(const char* source, int* length) {
     ConvertMarkupText(source, std::strlen(source), &fonts, converted);
     if (length != nullptr) *length = static_cast<int>(converted.size());
     return m_text.ToScratch(converted);
+}
+
+MarkupTag CEngineWindow::ReadMarkupTag(std::string_view tag) {
+    WindowMarkupFonts fonts(*this);
+    return Corv::ReadMarkupTag(tag, &fonts);
 }
 
 void CEngineWindow::WriteText(const char* source, bool keep) {

@@ -187,6 +187,60 @@ TEST(ParseText, LaysOutLinesWithTheFontsTheTagsSelect) {
     }
 }
 
+// A window whose drawing reads tags its own way (as the window's writer does): "128,0,0" and "red"
+// are colours, "", "/" and "\\" close, "40" is a font of size 40, "bold" and "italic" select the
+// variants of size 12 and 14 (16 for both), "fg red" ends the markup; anything else opens nothing.
+class DrawnTagsWindow : public FixedWidthWindow {
+public:
+    bool ReadTagAsDrawn(const char* tag, size_t length, TagAsDrawn* reading) override {
+        const std::string text(tag, length);
+        if (text == "128,0,0" || text == "red")
+            reading->kind = TagAsDrawn::kColour;
+        else if (text.empty() || text == "/" || text == "\\")
+            reading->kind = TagAsDrawn::kClose;
+        else if (text == "40")
+            reading->kind = TagAsDrawn::kFont, reading->font = Font(40);
+        else if (text == "bold" || text == "italic")
+            reading->kind = text == "bold" ? TagAsDrawn::kBold : TagAsDrawn::kItalic;
+        else if (text == "fg red")
+            reading->kind = TagAsDrawn::kEndsMarkup;
+        else
+            reading->kind = TagAsDrawn::kNothing;
+        return true;
+    }
+    HFONT StyleFont(bool bold, bool otherStyleOn) override {
+        if (Size(current) != 10 && Size(current) != 12 && Size(current) != 14) return nullptr;  // no variants
+        return Font(otherStyleOn ? 16 : bold ? 12 : 14);
+    }
+};
+
+TEST(ParseText, TagsReadAsTheWindowDrawsThemAreMeasuredAsDrawn) {
+    struct Case {
+        const char* text;
+        int width, height;
+    } cases[] = {
+        {"{128,0,0}abcd", 4 * 5, 10},  // a colour: no size, whatever its first character
+        {"{40}Big{/}small", 3 * 20 + 5 * 5, 40},
+        {"{40}{nosuch}Big{}small", 3 * 20 + 5 * 5, 40},  // a tag that opens nothing does not take the close
+        {"{40}{ }gap", 3 * 20, 40},  // blanks close nothing when the drawing reads them as no close
+        {"{bold}ab{/}cd", 2 * 6 + 2 * 5, 12},
+        {"{bold}{italic}ab{}c{}d", 2 * 8 + 6 + 5, 16},
+        {"{40}{bold}ab", 2 * 20, 40},     // a font without a bold variant stays
+        {"x{fg red}y{40}z", 15 * 5, 10},  // the rest of the line is text, braces and all
+        {"{fg red}a\n{40}b", 9 * 5, 40},  // ... up to the line end only: the next line reads tags
+    };
+    for (const Case& c : cases) {
+        DrawnTagsWindow window;
+        CMemClass<TextData> records;
+        CParseText parser(records, &window);
+        auto result = parser.Parse(c.text);
+        parser.LayoutLines(c.text, result);
+        EXPECT_EQ(result.widest, c.width) << c.text;
+        EXPECT_EQ(Lines(result).back().height, c.height) << c.text;
+        EXPECT_EQ(window.current, FixedWidthWindow::Font(10)) << c.text << ": the window's font is restored";
+    }
+}
+
 TEST(ParseText, A201stOpenTagIsAppliedButNotRemembered) {
     std::string text;
     for (int i = 0; i < 199; ++i) text += "{red}";

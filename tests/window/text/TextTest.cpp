@@ -85,6 +85,26 @@ TEST_F(Text, CentredLinesAreMeasuredWithTheirMarkupFonts) {
     EXPECT_NEAR((all.top + all.bottom) / 2, 100, 8);
 }
 
+// Each tag takes the room it is drawn with: colours none, closes and styles as the writer pairs
+// them, a tag the writer does not read opens nothing, a value tag without "=" leaves the rest as text.
+TEST_F(Text, PlacedTextIsCentredByTheWidthItIsDrawnWith) {
+    for (const char* text :
+         {"{128,0,0}Dark red words", "{bold}Bold words here", "{bold}{italic}Bold and italic words",
+          "{40}Big{/}small", "{40}{nosuch}Big{/}small", "{fg red}rest of it"}) {
+        SCOPED_TRACE(text);
+        CWindow* w = Open(400, 120);
+        w->SetFont("defaultfont");  // a font with bold and italic variants
+        w->SetWritePos(0, 30);
+        EXPECT_TRUE(w->Write(text, kw::CenterX(true)));
+        const RECT ink = InkBox(Shown(w), kWhite);
+        if (Empty(ink)) {
+            ADD_FAILURE() << "nothing drawn";
+            continue;
+        }
+        EXPECT_NEAR((ink.left + ink.right + 1) / 2.0, 200, 2.5);
+    }
+}
+
 TEST_F(Text, PlacementPutsTheTextAtTheEdgesOfTheWindowOrRegion) {
     struct Case {
         const char* name;

@@ -1,6 +1,8 @@
 // Console-style text output into an engine window, checked by the write position and by pixels.
 #include <algorithm>
 #include <atomic>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -144,6 +146,50 @@ TEST_F(WriteText, BoldAndFontEscapes) {
     ASSERT_NE(big, nullptr);
     EXPECT_EQ(w->Fonts().Record(), record);
     EXPECT_GE(w->Text().State().cursorY, lineHeight + 40);
+}
+
+// A write in the middle of a line gets a taller size from the caller's font for that write, from a
+// size tag left open, or from one closed again: the line feed of a later write clears it each way.
+TEST_F(WriteText, ALineFeedClearsTheTallestTextOfItsLine) {
+    Open(400, 300, "Arial,12");
+    const HFONT small = w->Fonts().Current();
+    const HFONT big = w->GetFont("Arial,40", nullptr, 1);
+    ASSERT_NE(big, nullptr);
+    HDC dc = w->Surface().CurrentDc();
+    HGDIOBJ old = SelectObject(dc, big);
+    SIZE bigLine{};
+    GetTextExtentPoint32W(dc, L"gH", 2, &bigLine);
+    SelectObject(dc, old);
+    ASSERT_GT(bigLine.cy, 2 * lineHeight);
+
+    const std::function<void()> middles[] = {
+        [&] {
+            w->SetFont(big);
+            w->WriteText("BIG", false);
+            w->SetFont(small);
+        },
+        [&] { w->WriteText("{40}BIG", false); },
+        [&] { w->WriteText("{40}BIG{/}", false); },
+    };
+    for (size_t i = 0; i < std::size(middles); ++i) {
+        SCOPED_TRACE(i);
+        w->ClearClient(kWhite, -1);
+        w->WriteText("first\n", false);
+        const int top = w->Text().State().cursorY;
+        w->WriteText("small ", false);
+        middles[i]();
+        w->WriteText(" end\n", false);
+        EXPECT_EQ(w->Text().State().cursorY, top + bigLine.cy);
+        w->WriteText("next\n", false);  // a line of small text alone carries nothing taller
+        EXPECT_EQ(w->Text().State().cursorY, top + bigLine.cy + lineHeight);
+    }
+
+    // On the window's top line each write starts the line's height afresh.
+    w->ClearClient(kWhite, -1);
+    w->WriteText("small ", false);
+    w->WriteText("{40}BIG", false);
+    w->WriteText(" end\n", false);
+    EXPECT_EQ(w->Text().State().cursorY, lineHeight);
 }
 
 TEST_F(WriteText, FontChangeCentringIsUndoneByClose) {
