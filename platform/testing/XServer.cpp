@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -66,11 +67,19 @@ Display* X(void* display) {
     return static_cast<Display*>(display);
 }
 
-// BadWindow and the like while asking about a window that may be gone: counted, not fatal.
-int g_errors = 0;
-int CountError(Display*, XErrorEvent*) {
-    ++g_errors;
-    return 0;
+// BadWindow and the like while asking about a window that may be gone: counted, not fatal. Xlib
+// has one handler for every connection of the process: an error of another connection (the
+// display backend's, about a window it closed) goes on to the handler Checked found in place.
+std::atomic<Display*> g_checking{nullptr};
+std::atomic<XErrorHandler> g_found{nullptr};
+int g_errors = 0;  // the checking thread's own
+int CountError(Display* d, XErrorEvent* e) {
+    if (d == g_checking.load()) {
+        ++g_errors;
+        return 0;
+    }
+    XErrorHandler found = g_found.load();
+    return found ? found(d, e) : 0;
 }
 
 // Makes the requests and waits for the server's answer: false when one failed (a window already
@@ -79,10 +88,12 @@ template <typename Requests>
 bool Checked(Display* d, Requests requests) {
     XSync(d, False);
     g_errors = 0;
-    auto previous = XSetErrorHandler(CountError);
+    g_checking = d;
+    g_found = XSetErrorHandler(CountError);
     requests();
     XSync(d, False);
-    XSetErrorHandler(previous);
+    XSetErrorHandler(g_found.load());
+    g_checking = nullptr;
     return g_errors == 0;
 }
 #endif
@@ -333,6 +344,16 @@ bool CXServer::MoveResizeWindow(uint64_t window, int x, int y, int width, int he
     });
 }
 
+bool CXServer::HoldOtherClients(bool hold) {
+    if (!m_display) return false;
+    if (hold)
+        XGrabServer(X(m_display));
+    else
+        XUngrabServer(X(m_display));
+    XSync(X(m_display), False);
+    return true;
+}
+
 #else
 
 bool CXServer::Connect() {
@@ -367,6 +388,9 @@ bool CXServer::CloseWindow(uint64_t) {
     return false;
 }
 bool CXServer::MoveResizeWindow(uint64_t, int, int, int, int) {
+    return false;
+}
+bool CXServer::HoldOtherClients(bool) {
     return false;
 }
 bool CXServer::RequestAboutAMissingWindow(const std::string&) {

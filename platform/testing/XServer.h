@@ -60,6 +60,10 @@ public:
     bool CloseWindow(uint64_t window);
     // Moves and sizes a window as a window manager does when the user drags it.
     bool MoveResizeWindow(uint64_t window, int x, int y, int width, int height);
+    // While held, the server handles the requests of this connection alone: another client's
+    // round trip (a question it asks the server) waits, while the events of the input sent
+    // meanwhile still reach it. As a server too busy to answer at once.
+    bool HoldOtherClients(bool hold);
 
     // Opens a connection of its own to `display`, sends an event to a window nobody has and waits
     // for the server's refusal, which the process's installed X error handling then sees. Returns

@@ -137,6 +137,7 @@ private:
     std::vector<CWantedWindow> m_wanted;
     std::vector<HWND> m_stack;  // topmost first, as last restacked
     HWND m_appliedForeground = nullptr;
+    HWND m_shownWithKeyboard = nullptr;  // the last window Create showed taking the keyboard
     SDL_Window* m_keyboardFocus = nullptr;
     // The window the keyboard was last asked for, until the display reports it there (or
     // kFocusAskMs pass): focus reports of other windows meanwhile were made before the ask.

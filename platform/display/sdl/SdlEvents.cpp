@@ -192,13 +192,21 @@ void CSdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
 // After a batch of events: the keyboard went to another window of ours, or to another program.
 // While an ask is on its way, the display can still report where the keyboard went before it
 // (the program activated a window just after the previous one took the keyboard): such a report
-// is not followed. An ask the display never serves (a window manager kept the keyboard elsewhere)
-// stops holding after kFocusAskMs, and the keyboard is followed where it is.
+// is not followed. Nor is the report that answers the ask: the window tree had that window in
+// front when it was asked for, and the program may have brought up another since (a dialog shown
+// just after its main window), which an activation queued now would take the keyboard from. An
+// ask the display never serves (a window manager kept the keyboard elsewhere) stops holding after
+// kFocusAskMs, and the keyboard is followed where it is.
 void CSdlBackend::FollowKeyboardFocus() {
     SDL_Window* focus = SDL_GetKeyboardFocus();
     if (m_focusAsked) {
         if (focus != m_focusAsked && SDL_GetTicks64() - m_focusAskedAt <= kFocusAskMs) return;
+        const bool answered = focus == m_focusAsked;
         m_focusAsked = nullptr;
+        if (answered) {
+            m_keyboardFocus = focus;
+            return;
+        }
     }
     if (focus == m_keyboardFocus) return;
     m_keyboardFocus = focus;

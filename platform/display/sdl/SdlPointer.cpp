@@ -115,15 +115,16 @@ void CSdlBackend::HandleRawPointer(const SDL_SysWMmsg& message) {
 // keeps them with it from the press until SDL lets go of the pointer (it does whenever the
 // keyboard focus moves: a click that activates a window, a menu shown). Taken again after each
 // round of events that may have let it go; a release that came in between went to no window of
-// ours, and is made here where the pointer is.
+// ours, and is made here where the pointer is. One that came to a window of ours and waits among
+// the events read (the server answered late, the pointer has moved on) comes as it was made.
 void CSdlBackend::KeepPointerHeld() {
     if (!m_holdPointer) return;
     m_holdPointer = false;
     SDL_Window* window = m_held ? SDL_GetWindowFromID(m_pressedId) : nullptr;
     XDisplay::PointerNow now;
     if (!window || !XDisplay::HoldPointer(window, &now)) return;
-    unsigned released = m_held & ~now.held;
-    m_held = now.held;
+    unsigned released = m_held & ~now.held & ~now.releasing;
+    m_held = now.held | (m_held & now.releasing);
     for (int bit = 0; bit < 3; ++bit) {
         MouseButton button;
         if ((released & (1u << bit)) && ButtonOf(bit + 1, &button)) Release(POINT{now.x, now.y}, button);

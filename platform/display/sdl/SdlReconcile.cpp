@@ -3,6 +3,7 @@
 #include "platform/display/sdl/SdlBackend.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/base/Text.h"
 #include "platform/display/sdl/XDisplay.h"
@@ -130,7 +131,10 @@ void CSdlBackend::Reconcile() {
             Update(it->second, wanted);
     }
     Restack(m_wanted);
-    if (foreground != m_appliedForeground) {
+    // A window shown that the window tree did not bring to the front (shown without activation)
+    // took the keyboard with it: it is asked back for the window in front.
+    const HWND tookKeyboard = std::exchange(m_shownWithKeyboard, nullptr);
+    if (foreground != m_appliedForeground || (tookKeyboard && tookKeyboard != foreground)) {
         m_appliedForeground = foreground;
         auto it = m_shown.find(foreground);
         auto wanted =
@@ -208,10 +212,13 @@ void CSdlBackend::Create(const CWantedWindow& wanted) {
         SDL_SetWindowOpacity(window, wanted.opacity / 255.0f);
         shown.from = ComposeFrom::Whole;
     }
-    // A window shown without activation never takes the keyboard, also not for a moment.
-    if (wanted.takesKeyboard)
+    // A window shown without activation never takes the keyboard, also not for a moment. SDL gives
+    // the keyboard to a window it shows when no window manager runs (Reconcile takes it back
+    // for the window in front).
+    if (wanted.takesKeyboard) {
         SDL_ShowWindow(window);
-    else
+        m_shownWithKeyboard = wanted.hwnd;
+    } else
         XDisplay::ShowWithoutFocus(window);
     if (wanted.minimized) SDL_MinimizeWindow(window);
     shown.minimized = wanted.minimized;

@@ -64,6 +64,12 @@ unsigned BitOf(unsigned button) {
     return button >= 1 && button <= 3 ? 1u << (button - 1) : 0u;
 }
 
+// Looks at each event waiting in the queue and takes none: notes the buttons released.
+Bool NoteRelease(Display*, XEvent* event, XPointer releasing) {
+    if (event->type == ButtonRelease) *reinterpret_cast<unsigned*>(releasing) |= BitOf(event->xbutton.button);
+    return False;
+}
+
 }  // namespace
 
 bool PointerOf(const SDL_SysWMmsg& message, RawPointer* pointer) {
@@ -108,7 +114,10 @@ bool HoldPointer(SDL_Window* window, PointerNow* now) {
     unsigned state = 0;
     bool known =
         XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &x, &y, &state);
-    *now = PointerNow{rootX, rootY, known ? HeldOf(state) : 0u};
+    *now = PointerNow{rootX, rootY, known ? HeldOf(state) : 0u, 0u};
+    // Events sent before the answer were read with it.
+    XEvent unused;
+    XCheckIfEvent(display, &unused, NoteRelease, reinterpret_cast<XPointer>(&now->releasing));
     if (!now->held) XUngrabPointer(display, CurrentTime);
     XFlush(display);
     return known;

@@ -24,10 +24,13 @@ struct RawPointer {
 // The pointer event among the raw events SDL hands on (SDL_SYSWMEVENT); false for any other event.
 bool PointerOf(const SDL_SysWMmsg& message, RawPointer* pointer);
 
-// The pointer as the X server has it now: its screen point and the buttons down (as RawPointer::held).
+// The pointer as the X server has it now: its screen point and the buttons down (as RawPointer::held),
+// and the buttons whose release has come to one of our windows but waits, not yet handed on, among
+// the events read: a server busy with other clients can answer after the button went up.
 struct PointerNow {
     int x = 0, y = 0;
     unsigned held = 0;
+    unsigned releasing = 0;
 };
 // Keeps every pointer event on `window` while a button is down, as the grab a press starts does
 // (which SDL ends whenever the keyboard focus moves, a button down or not). Asks the server where

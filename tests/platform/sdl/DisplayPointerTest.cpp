@@ -110,4 +110,31 @@ TEST_F(SdlPointer, AReleaseAnywhereReachesTheCaptureAndTheButtonComesUp) {
     }
 }
 
+// The display asks the X server where the pointer is after each press, and the server is too
+// busy to answer until the button has gone up and the pointer has moved on: the release, waiting
+// among the display's events by then, still comes where the button went up.
+TEST_F(SdlPointer, AReleaseWaitingBehindALateAnswerComesWhereItWasMade) {
+    HWND hwnd = Scene(WS_POPUP | WS_VISIBLE, 300, 200, 300, 200);
+    ASSERT_TRUE(ShowAndFlush(hwnd));
+    const POINT press = ClientOnScreen(hwnd, 40, 40), away = ClientOnScreen(hwnd, 200, 150);
+    ASSERT_TRUE(Server().MovePointer(press.x, press.y));
+    ASSERT_TRUE(PumpUntil([&] { return LoggedAt(hwnd, WM_MOUSEMOVE, POINT{40, 40}); }));
+    ClearLog();
+    ASSERT_TRUE(Server().HoldOtherClients(true));
+    ASSERT_TRUE(Server().Button(1, true));
+    // Time for the display to take the press and ask (a slow machine only makes the test weaker).
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(Server().Button(1, false));
+    ASSERT_TRUE(Server().MovePointer(away.x, away.y));
+    ASSERT_TRUE(Server().HoldOtherClients(false));
+    ASSERT_TRUE(PumpUntil([&] {
+        return !Logs(hwnd, WM_LBUTTONUP).empty() && LoggedAt(hwnd, WM_MOUSEMOVE, POINT{200, 150});
+    }));
+    EXPECT_TRUE(LoggedAt(hwnd, WM_LBUTTONDOWN, POINT{40, 40}));
+    auto ups = Logs(hwnd, WM_LBUTTONUP);
+    ASSERT_EQ(ups.size(), 1u);
+    EXPECT_EQ(GET_X_LPARAM(ups[0].lParam), 40) << "the release came where the pointer went after it";
+    EXPECT_EQ(GET_Y_LPARAM(ups[0].lParam), 40);
+}
+
 }  // namespace

@@ -1,14 +1,18 @@
 // Windows on a real X display (Xvfb started by this executable): what the X server shows, and
 // input sent through the X server reaching the windows' procedures.
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <utility>
 
-#include "platform/display/Desktop.h"
 #include "platform/KeyMessages.h"
+#include "platform/base/Clock.h"
+#include "platform/display/Desktop.h"
 #include "platform/dwm/FrameClock.h"
 #include "platform/sdl/SdlTestSupport.h"
 
 using namespace CorvSdlTest;
+using Corv::Platform::ClockMs;
 
 namespace {
 
@@ -96,7 +100,7 @@ TEST_F(SdlDisplay, AClickAndTypingThroughTheXServerReachTheWindow) {
     EXPECT_EQ(GET_Y_LPARAM(ups[0].lParam), 53);
 
     ASSERT_TRUE(Server().TypeText("Hi! x"));
-    ASSERT_TRUE(PumpUntil([&] { return Logs(hwnd, WM_CHAR).size() >= 5; }));
+    ASSERT_TRUE(PumpUntil([&] { return KeyWentUp({hwnd}, 'X'); }));
     std::wstring typed;
     for (auto& e : Logs(hwnd, WM_CHAR)) typed += static_cast<wchar_t>(e.wParam);
     EXPECT_EQ(typed, L"Hi! x");
@@ -138,6 +142,24 @@ TEST_F(SdlDisplay, TheWindowManagersCloseArrivesAsWmClose) {
     auto commands = Logs(hwnd, WM_SYSCOMMAND);
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands[0].wParam & 0xFFF0, static_cast<WPARAM>(SC_CLOSE));
+}
+
+// Xlib has one error handler for every connection of the process: an error that comes back on
+// another connection (the display's own, about a window it closed) while the test's connection
+// checks its requests is not one of them.
+TEST_F(SdlDisplay, TheTestsConnectionCountsOnlyItsOwnErrors) {
+    HWND hwnd = Scene(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 200, 150);
+    ASSERT_TRUE(ShowAndFlush(hwnd));  // the display's error handling is the process's
+    const uint64_t native = CTestDriver::DisplayWindow(hwnd);
+    std::atomic<bool> stop{false};
+    std::thread refusals([&] {
+        while (!stop.load()) CXServer::RequestAboutAMissingWindow(Server().Name());
+    });
+    int refused = 0;
+    for (int i = 0; i < 300; ++i) refused += !Server().WindowState(native, nullptr, nullptr);
+    stop = true;
+    refusals.join();
+    EXPECT_EQ(refused, 0) << "a window that is there was taken for gone";
 }
 
 TEST_F(SdlDisplay, ChangesTheProgramMakesReachTheDisplay) {
@@ -250,11 +272,66 @@ TEST_F(SdlDisplay, AHelperWindowShownAndHiddenLeavesTheForegroundWindowActive) {
         CTestDriver::FlushDisplay();
     }
     ASSERT_TRUE(Server().TypeText("k"));
-    EXPECT_TRUE(PumpUntil([&] { return !Logs(main, WM_CHAR).empty(); })) << "the key went elsewhere";
+    EXPECT_TRUE(PumpUntil([&] { return KeyWentUp({main}, 'K'); })) << "the key went elsewhere";
+    EXPECT_FALSE(Logs(main, WM_CHAR).empty());
     EXPECT_EQ(GetForegroundWindow(), main);
     EXPECT_EQ(GetFocus(), main);
     EXPECT_TRUE(Logs(main, WM_KILLFOCUS).empty());
     for (auto& e : Logs(main, WM_ACTIVATE)) EXPECT_NE(LOWORD(e.wParam), WA_INACTIVE);
+}
+
+// The program brings its main window to the front and, just after, a dialog (the display has
+// asked for the keyboard for the main window and heard back, but the input thread has not yet
+// taken the answer: it waits on this thread, which is busy). The answer is only the display
+// doing as the program asked: the dialog stays in front, and the key typed next is the dialog's.
+TEST_F(SdlDisplay, TheDisplaysAnswerForAWindowLeftBehindDoesNotBringItBack) {
+    HWND main = Scene(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 150, 300, 200);
+    HWND dialog = Scene(WS_POPUP | WS_CAPTION | WS_VISIBLE, 600, 150, 250, 150);
+    ASSERT_TRUE(ShowAndFlush(main));
+    ASSERT_TRUE(ShowAndFlush(dialog));
+    ASSERT_TRUE(PumpUntil([&] { return GetForegroundWindow() == dialog; }));
+    // The main window moved on the display: the input thread's SetWindowPos waits for this thread.
+    const uint64_t native = CTestDriver::DisplayWindow(main);
+    SIZE size;
+    bool mapped;
+    ASSERT_TRUE(Server().WindowState(native, &size, &mapped));
+    ClearLog();
+    ASSERT_TRUE(Server().MoveResizeWindow(native, 140, 190, size.cx, size.cy));
+    CTestDriver::FlushDisplay();
+    SetForegroundWindow(main);
+    CTestDriver::FlushDisplay();  // the keyboard asked for the main window, and the answer read
+    ClearLog();
+    SetForegroundWindow(dialog);
+    ASSERT_TRUE(PumpUntil([&] { return !Logs(main, WM_MOVE).empty(); })) << "the move never came";
+    // The key comes to the input thread after the answer: it is routed once the answer is taken.
+    ASSERT_TRUE(Server().TypeText("k"));
+    ASSERT_TRUE(PumpUntil([&] { return KeyWentUp({main, dialog}, 'K'); }));
+    EXPECT_EQ(GetForegroundWindow(), dialog);
+    EXPECT_FALSE(Logs(dialog, WM_CHAR).empty()) << "the key went to the main window";
+    for (const Logged& e : Logs(main, WM_ACTIVATE))
+        EXPECT_EQ(LOWORD(e.wParam), WA_INACTIVE) << "the main window was brought back";
+}
+
+// A window shown without activation (SW_SHOWNOACTIVATE), framed or not, leaves the keyboard with
+// the window in front, though the display gives the keyboard to a window it maps when no window
+// manager runs.
+TEST_F(SdlDisplay, AWindowShownWithoutActivationLeavesTheKeysWhereTheyWere) {
+    HWND main = Scene(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 150, 300, 200);
+    for (DWORD style : {DWORD{WS_POPUP | WS_CAPTION}, DWORD{WS_POPUP}}) {
+        SCOPED_TRACE(style & WS_CAPTION ? "framed" : "frameless");
+        HWND shown = Scene(style, 600, 150, 250, 150);
+        SetForegroundWindow(main);
+        ASSERT_TRUE(ShowAndFlush(main));
+        ClearLog();
+        ShowWindow(shown, SW_SHOWNOACTIVATE);
+        ASSERT_TRUE(ShowAndFlush(shown));
+        // What the display reports of the keyboard on showing the window comes before the key.
+        ASSERT_TRUE(Server().TypeText("k"));
+        ASSERT_TRUE(PumpUntil([&] { return KeyWentUp({main, shown}, 'K'); }));
+        EXPECT_EQ(GetForegroundWindow(), main);
+        EXPECT_FALSE(Logs(main, WM_CHAR).empty()) << "the key went to the window shown without activation";
+        EXPECT_TRUE(Logs(main, WM_KILLFOCUS).empty());
+    }
 }
 
 // Shows the window (once) when the pointer's first move over the window it serves arrives, as an
@@ -272,6 +349,8 @@ LRESULT CALLBACK ShowsOnArrival(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
 // reaches the window under the pointer but does not activate it. A press made once the user has
 // had time to see the window activates the window pressed, as ever.
 TEST_F(SdlDisplay, APressBegunBeforeTheUserSawANewWindowLeavesItTheKeys) {
+    // How long after the program brings a window up a press elsewhere counts as made unseen.
+    constexpr LONG kUnseenMs = 500;
     struct Case {
         const char* name;
         bool shownOnArrival;  // else shown by the program before the click
@@ -286,54 +365,65 @@ TEST_F(SdlDisplay, APressBegunBeforeTheUserSawANewWindowLeavesItTheKeys) {
     ASSERT_TRUE(ShowAndFlush(main));
     SetWindowLongPtrW(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ShowsOnArrival));
     const POINT at = ClientOnScreen(main, 40, 40);
-    // One try of a case: whether the keys went where the case says, and how long the window was up
-    // before the click was sent. A loaded machine can hold this thread past the half second a
-    // window counts as unseen, which makes the click one made after the user saw it: such a try
-    // says nothing about the rule and is made again.
-    auto attempt = [&](const Case& c, std::chrono::milliseconds& shownFor) {
+    // One try of a case: whether the keys went where the case says, and how long after the
+    // program was about to bring the window up the press was made (the time of its message, the
+    // one the press is judged by).
+    auto attempt = [&](const Case& c, LONG& pressedAfter) {
         HWND dialog = Scene(WS_POPUP | WS_CAPTION, 600, 150, 250, 150);
         EXPECT_TRUE(Server().MovePointer(1000, 900));  // away from both
         SetForegroundWindow(main);
         EXPECT_TRUE(ShowAndFlush(main));
         ClearLog();
-        const auto start = std::chrono::steady_clock::now();
+        const DWORD before = static_cast<DWORD>(ClockMs());
         if (c.shownOnArrival) {
             g_shownOnArrival = dialog;
             // The whole press is made before this thread routes any of it.
             EXPECT_TRUE(Server().MovePointer(at.x, at.y));
             EXPECT_TRUE(Server().Button(1, true));
             auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-            while (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000) &&
-                   std::chrono::steady_clock::now() < deadline)
+            while (!(GetAsyncKeyState(VK_LBUTTON) & 0x8000) && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             EXPECT_TRUE(Server().Button(1, false));
         } else {
             ShowWindow(dialog, SW_SHOW);
+            const DWORD shown = static_cast<DWORD>(ClockMs());
             EXPECT_TRUE(ShowAndFlush(dialog));
-            std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseMs));
+            // The user looks at the window while the program goes on handling its messages.
+            if (c.pauseMs) {
+                EXPECT_TRUE(PumpUntil([&] { return static_cast<LONG>(ClockMs() - shown) >= c.pauseMs; },
+                                      c.pauseMs + 5000));
+            }
             EXPECT_TRUE(Server().Click(at.x, at.y));
         }
-        shownFor = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-        EXPECT_TRUE(PumpUntil([&] { return !Logs(main, WM_LBUTTONUP).empty(); }));
+        DWORD pressedAt = before;
+        EXPECT_TRUE(PumpUntil([&] { return !Logs(main, WM_LBUTTONUP).empty(); }, 5000,
+                              [&](const MSG& m) {
+                                  if (m.message == WM_LBUTTONDOWN) pressedAt = m.time;
+                              }));
+        pressedAfter = static_cast<LONG>(pressedAt - before);
         EXPECT_EQ(Logs(main, WM_LBUTTONDOWN).size(), 1u) << "the press reaches the window under the pointer";
         EXPECT_TRUE(IsWindowVisible(dialog));
         HWND typedInto = c.keepsKeys ? dialog : main;
         bool kept = GetForegroundWindow() == typedInto;
         if (kept) {
             EXPECT_TRUE(Server().TypeText("k"));
-            kept = PumpUntil([&] { return !Logs(typedInto, WM_CHAR).empty(); });
+            EXPECT_TRUE(PumpUntil([&] { return KeyWentUp({main, dialog}, 'K'); }));
+            kept = !Logs(typedInto, WM_CHAR).empty();
         }
         DestroyWindow(dialog);
         return kept;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::chrono::milliseconds shownFor{0};
-        bool kept = attempt(c, shownFor);
-        for (int again = 0; !kept && c.keepsKeys && shownFor.count() > 300 && again < 3; ++again)
-            kept = attempt(c, shownFor);
-        EXPECT_TRUE(kept) << "the keys went elsewhere (the window was up " << shownFor.count()
-                          << " ms before the click)";
+        LONG pressedAfter = 0;
+        bool kept = attempt(c, pressedAfter);
+        // A loaded machine can hold the click so long that it is made after the user could see
+        // the window: such a try says nothing about a press made unseen, and is made again.
+        for (int again = 0;
+             !kept && !c.shownOnArrival && c.keepsKeys && pressedAfter >= kUnseenMs && again < 3; ++again)
+            kept = attempt(c, pressedAfter);
+        EXPECT_TRUE(kept) << "the keys went elsewhere (the press came " << pressedAfter
+                          << " ms after the window was about to come up)";
     }
 }
 

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -96,6 +97,16 @@ inline std::vector<Logged> Logs(HWND hwnd, UINT message) {
     }
     return out;
 }
+// Whether the release of the key `vk` has reached one of `windows` (its WM_KEYUP). A test that
+// types waits for it: one that stops at the key's character leaves the release on its way to
+// whatever window is in front when it comes, the next test's.
+inline bool KeyWentUp(std::initializer_list<HWND> windows, WPARAM vk) {
+    for (HWND hwnd : windows) {
+        for (const Logged& e : Logs(hwnd, WM_KEYUP))
+            if (e.wParam == vk) return true;
+    }
+    return false;
+}
 inline void ClearLog() {
     std::lock_guard guard(LogLock());
     LogEntries().clear();
@@ -150,12 +161,15 @@ inline HWND MakeScene(DWORD style, int x, int y, int width, int height, DWORD ex
                            nullptr, nullptr);
 }
 
-// Handles this thread's messages until done() holds; false on timeout.
-inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
+// Handles this thread's messages until done() holds; false on timeout. `taken` sees each message
+// taken from the queue, before it is dispatched.
+inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000,
+                      const std::function<void(const MSG&)>& taken = nullptr) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
         MSG msg;
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (taken) taken(msg);
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
         }
