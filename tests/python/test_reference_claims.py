@@ -113,7 +113,13 @@ def computed_from_fortran_planes():
 def in_own_program(code):
     """The last line a program of its own printed: for calls that leave top-level windows (forms,
     views and their zoom boxes, the toolkit's panel) which would cover the windows of later tests."""
-    result = run_python("import warnings, numpy as np, _pycorv as corv, _corvtest\n" + code)
+    return in_own_program_on_screen(code, None)
+
+
+def in_own_program_on_screen(code, screen):
+    """As in_own_program, on a headless screen of the size given ("1280x1024"; None: the default)."""
+    result = run_python("import warnings, numpy as np, _pycorv as corv, _corvtest\n" + code,
+                        env={"CORV_SCREEN": screen} if screen else None)
     assert result.returncode == 0, result.stderr
     return result.stdout.strip().splitlines()[-1]
 
@@ -1119,6 +1125,16 @@ def console_numbers_read(typed):
     assert result.returncode == 0, result.stderr
     return [line.strip() for line in result.stdout.splitlines() if line.strip()]
 
+
+def console_float_with_exponents():
+    """ConsoleGetFloat given "1e-8" (outside its range), then "1e-3": the hint's bounds, the value."""
+    with tempfile.TemporaryFile("w+") as keyboard:
+        keyboard.write("1e-8\n1e-3\n")
+        keyboard.seek(0)
+        result = run_python('import _pycorv as corv\nprint(corv.ConsoleGetFloat("F? ", range=(1e-7, 1)))',
+                            stdin=keyboard)
+    assert result.returncode == 0, result.stderr
+    return "between 1e-07 and 1" in result.stdout, result.stdout.strip().splitlines()[-1].split()[-1]
 
 def console_refusals():
     return [raises_for_a_str(lambda: corv.ConsoleBox(5)), raises_for_a_str(lambda: corv.ConsoleSetFgColor(5))]
@@ -2508,6 +2524,65 @@ def control_defaults():
     return corv.SliderGetPos(slider), corv.InputBoxGetText(box)
 
 
+# ---- Float sliders, placed text, line feeds and the panel's place ----
+
+def float_slider_values():
+    """What a float slider reads back: default= and range= through single precision, a value set
+    between two steps kept exactly through paints, the step's value after SliderSetPos."""
+    window = new_window("float values")
+    slider = corv.WindowNewSlider(window, "F", 10, 20, 180, asfloat=True, range=(0.2, 0.7), default=0.6)
+    start = corv.SliderGetPosf(slider)
+    kept = corv.SliderSetPosf(slider, 0.3)
+    corv.WindowUpdate(window)
+    _corvtest.WaitIdle()
+    after_paint = corv.SliderGetPosf(slider)
+    top = corv.SliderSetPosf(slider, 5.0)
+    corv.SliderSetPos(slider, 0)
+    return start, kept, after_paint, top, corv.SliderGetPosf(slider)
+
+
+def placed_with_colour_tags():
+    """The middle of the ink of texts placed with centerx=True, led by a colour tag of each kind."""
+    middles = []
+    for text in ["{128,0,0}Centre me", "{255,0,0}A longer line of text to be centred here", "{maroon}Centre me"]:
+        window = new_window("placed", width=700, height=100, bgcolor="white")
+        corv.WindowWriteXY(window, 0, 45, text, font="Arial,20", centerx=True)
+        corv.WindowUpdate(window)
+        width, height, data = _corvtest.Pixels(window)
+        pixels = np.frombuffer(data, np.uint8).reshape(height, width, 3).astype(int)
+        columns = np.where((pixels.sum(axis=2) < 500).any(axis=0))[0]
+        middles.append(bool(len(columns)) and abs((columns[0] + columns[-1]) / 2 - 350) <= 4)
+    return middles
+
+
+def line_feed_after_a_large_middle_write():
+    """Rows of BIG's ink (written with font= by a middle call) and of the next line's, on the
+    second line of the window: the next line starts below BIG."""
+    window = new_window("line feed", width=300, height=160, bgcolor="white", textcolor="black")
+    corv.WindowWrite(window, "first\n", font="Arial,10")
+    corv.WindowWrite(window, "small ", font="Arial,10")
+    corv.WindowWrite(window, "{red}BIG", font="Arial,32")
+    corv.WindowWrite(window, " end\n", font="Arial,10")
+    corv.WindowWrite(window, "{blue}NEXT\n")
+    corv.WindowUpdate(window)
+    width, height, data = _corvtest.Pixels(window)
+    pixels = np.frombuffer(data, np.uint8).reshape(height, width, 3).astype(int)
+    red = np.where(((pixels[:, :, 0] > 180) & (pixels[:, :, 1] < 90)).any(axis=1))[0]
+    blue = np.where(((pixels[:, :, 2] > 180) & (pixels[:, :, 0] < 90)).any(axis=1))[0]
+    return bool(len(red) and len(blue)) and blue[0] > red[-1]
+
+
+PANEL_ON_A_SMALL_SCREEN = """
+corv.DevButton("Work")
+(panel,) = [w for w in _corvtest.ListWindows() if w["title"] == "Dev Controls Window"]
+x, y, width, height = _corvtest.HandleRect(panel["hwnd"])
+right = x + width
+corv.DevSetLocation(1100, 50)
+given = _corvtest.HandleRect(panel["hwnd"])[:2]
+print((right <= 1280, x < 1000, y, tuple(given)))
+"""
+
+
 CLAIMS = [
     ("a bare name is the toolkit's colour", lambda: corv.GetColor("purple"), [255, 0, 255]),
     ("ZalColor: gives the web colour", lambda: corv.GetColor("ZalColor:Purple"), [128, 0, 128]),
@@ -2894,6 +2969,16 @@ CLAIMS = [
     ("a new window's canvas is dark blue; fullscreen=True has no frame", new_window_defaults,
      ((20, 40, 121), (20, 40, 121), [300, 200], (300, 200))),
     ("a slider starts at its range's low end; default= wins over an input box's text", control_defaults, (20, "keyword")),
+    ("a float slider keeps the double given; default= and range= pass through single precision",
+     float_slider_values, (0.60000002, 0.3, 0.3, 0.69999999, 0.2)),
+    ("placed text reads colour tags as colours: centred whatever the tag", placed_with_colour_tags,
+     [True, True, True]),
+    ("a line feed moves past the tallest text of its line, a middle call's font= included",
+     line_feed_after_a_large_middle_write, True),
+    ("the toolkit's dev panel is kept inside a 1280-wide screen; DevSetLocation is kept as given",
+     lambda: in_own_program_on_screen(PANEL_ON_A_SMALL_SCREEN, "1280x1024"), str((True, True, 100, (1100, 50)))),
+    ("ConsoleGetFloat reads exponents and names its bounds as written", console_float_with_exponents,
+     (True, "0.001")),
 ]
 
 
