@@ -209,7 +209,10 @@ void TextWriter::Write(const std::string& text) {
 bool TextWriter::Begin() {
     CDrawLock lock(w, kLockText);
     if (!Live(lock)) return false;
-    if (t.cursorY == 0 || t.cursorX <= t.leftMargin) t.currentLineHeight = 0;
+    // The carried height belongs to the line it was written on: a write placed on another line (at
+    // a position of its own) starts afresh, so it makes room for its own text only and never
+    // scrolls away pixels below it for a taller line written elsewhere.
+    if (t.cursorY == 0 || t.cursorX <= t.leftMargin || t.cursorY != t.currentLineY) t.currentLineHeight = 0;
     wrap = t.wrapOption || t.wrapSwitch;
     savedLineHeight = t.lineHeight;
     savedRecord = w.Fonts().Record();
@@ -468,6 +471,7 @@ void TextWriter::Finish() {
     // The line carries the tallest text on it, whatever gave its size (a font tag, or a font the
     // caller selected for this write only), so the line feed of a later write clears it.
     t.currentLineHeight = drewOnLine ? std::max(carriedTallest, writeTallest) : carriedTallest;
+    t.currentLineY = t.cursorY;
 }
 
 }  // namespace

@@ -40,6 +40,7 @@ struct TextState {
     int32_t lineGap;
     int32_t lineHeight;
     int32_t currentLineHeight;
+    int32_t currentLineY;  // the cursor y of the line currentLineHeight was carried on
     int32_t halfCharWidth;
     int32_t rows;
     int32_t remainder;

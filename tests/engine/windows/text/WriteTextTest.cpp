@@ -192,6 +192,25 @@ TEST_F(WriteText, ALineFeedClearsTheTallestTextOfItsLine) {
     EXPECT_EQ(w->Text().State().cursorY, lineHeight);
 }
 
+// The height carried along a line belongs to that line: a write placed near the bottom, on a line
+// of its own, makes room for its own text only. Carrying a taller line's height there scrolled the
+// window and wiped a strip below the placed text.
+TEST_F(WriteText, AWritePlacedOnAnotherLineCarriesNoHeightFromTheLastOne) {
+    Open(400, 300, "Arial,12");
+    w->WriteText("first\nsmall {40}BIG", false);
+    const int bottom = w->Text().State().textArea.bottom;
+    const int placedY = bottom - lineHeight - 2;  // room for one small line, not for a 40-pixel one
+    HDC dc = w->Surface().CurrentDc();
+    const RECT below{0, placedY, 400, bottom};
+    HBRUSH black = CreateSolidBrush(0);
+    FillRect(dc, &below, black);
+    DeleteObject(black);
+    w->SetWritePos(200, placedY);
+    w->WriteText("x", false);
+    EXPECT_EQ(w->Text().State().cursorY, placedY);  // nothing scrolled
+    EXPECT_TRUE(Inked(0, placedY, 100, bottom));    // the black strip left of the text is still there
+}
+
 TEST_F(WriteText, FontChangeCentringIsUndoneByClose) {
     Open(400, 300, "Arial,30");
     w->Text().State().centerOnFontChange = 1;
