@@ -757,6 +757,17 @@ def focus(control):
     _corvtest.WaitIdle()
 
 
+def boxes_after_return(box):
+    """The titles of the message boxes Return in the box opens."""
+    focus(box)
+    _corvtest.ResetMessageBoxes()
+    _corvtest.PressKey(VK_RETURN)
+    _corvtest.WaitIdle()
+    shown = [title for title, *_ in _corvtest.MessageBoxes()]
+    _corvtest.ResetMessageBoxes()
+    return shown
+
+
 def typed_into(**keywords):
     box = corv.WindowNewInputBox(black_window(), 10, 10, 60, **keywords)
     focus(box)
@@ -2070,13 +2081,7 @@ def input_box_range_keyword():
     results = []
     for text, bounds in (("7.9", (2.5, 7.5)), ("5.5", (2.5, 7.5)), ("12", (1, 9)), ("5.5", (1, 9))):
         box = corv.WindowNewInputBox(black_window(), 10, 10, 100, 0, text, range=bounds)
-        focus(box)
-        _corvtest.ResetMessageBoxes()
-        _corvtest.PressKey(VK_RETURN)
-        _corvtest.WaitIdle()
-        shown = [title for title, *_ in _corvtest.MessageBoxes()]
-        _corvtest.ResetMessageBoxes()
-        results.append((shown, corv.InputBoxGetFloat(box)))
+        results.append((boxes_after_return(box), corv.InputBoxGetFloat(box)))
     return results
 
 
@@ -2133,12 +2138,7 @@ def whole_number_bounds():
         corv.InputBoxSetRange(box, *bounds)
         return box, (corv.InputBoxGetInteger(box), corv.InputBoxGetFloat(box))
     box, nine_and_a_half = read((1, 9), "9.5")
-    focus(box)
-    _corvtest.ResetMessageBoxes()
-    _corvtest.PressKey(VK_RETURN)
-    _corvtest.WaitIdle()
-    shown = [title for title, *_ in _corvtest.MessageBoxes()]
-    _corvtest.ResetMessageBoxes()
+    shown = boxes_after_return(box)
     return [nine_and_a_half, read((1, 9), "0.5")[1]], read((1.0, 9.0), "9.5")[1], shown
 
 
