@@ -1,5 +1,4 @@
 // The console writer's number input: CConsoleOutput::GetFloat and CConsoleOutput::GetInteger.
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/FloatNarrowing.h"
 #include "engine/controls/FloatEntry.h"
 #include "options/KeywordValues.h"
 #include "toolkit/ConsoleOutput.h"
@@ -86,13 +86,6 @@ int64_t ToInt64(const std::string& line) {
     return std::strtoll(SkipBlanks(line.c_str()), nullptr, 10);
 }
 
-// Single precision, saturating instead of leaving the float range.
-float ToFloat(double value) {
-    if (value > FLT_MAX) return std::numeric_limits<float>::infinity();
-    if (value < -FLT_MAX) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
-}
-
 // A float limit as a 64-bit integer, truncated toward zero and saturated.
 int64_t Truncated(float value) {
     if (std::isnan(value)) return 0;
@@ -167,8 +160,8 @@ struct FloatInput {
     static Value Convert(const std::string& line) { return ToDouble(line); }
     static std::optional<Value> Read(const std::string& line) { return ReadFloatEntry(line); }
     // At the precision of the limits: 0.1 typed against a limit of 0.1f is on the limit.
-    static bool Below(Value value, Limit limit) { return ToFloat(value) < limit; }
-    static bool Above(Value value, Limit limit) { return ToFloat(value) > limit; }
+    static bool Below(Value value, Limit limit) { return NarrowToFloat(value) < limit; }
+    static bool Above(Value value, Limit limit) { return NarrowToFloat(value) > limit; }
     // The limits named as the dialogs name theirs: "1e-07", not "0.000000".
     static void Hint(CConsoleOutput& out, const NumberLimits<Limit>& limits) {
         if (limits.min && limits.max)

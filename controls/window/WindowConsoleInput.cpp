@@ -4,16 +4,15 @@
 // Runs on the caller's thread and waits in the engine's event wait. The engine deletes a window
 // object (and the boxes it made) on the GUI thread when its Win32 window is destroyed; the waits
 // therefore hold the window's live token and touch nothing of the window once it has died.
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "controls/kinds/EditBox.h"
+#include "core/FloatNarrowing.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/controls/EngineControls.h"
 #include "engine/controls/FloatEntry.h"
@@ -49,13 +48,6 @@ int32_t ReadInteger(const char* text) {
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(value);
-}
-
-// Single precision, saturating instead of leaving the float range.
-float SingleOf(double value) {
-    if (value > FLT_MAX) return std::numeric_limits<float>::infinity();
-    if (value < -FLT_MAX) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
 }
 
 bool Blank(const std::string& text) {
@@ -113,7 +105,7 @@ bool Accepts(std::string& entry, const std::string& startText, int32_t kind, con
         const std::optional<double> value = ReadFloatEntry(entry);
         if (!value) return false;
         if (!(s.minSet && s.maxSet)) return true;
-        const float x = SingleOf(*value);
+        const float x = NarrowToFloat(*value);
         return x >= static_cast<float>(s.floatMin) && x <= static_cast<float>(s.floatMax);
     }
     if (!(s.minSet && s.maxSet)) return true;

@@ -23,6 +23,8 @@
 
 #include <cstdint>
 
+#include "core/FloatNarrowing.h"
+
 namespace Corv {
 
 // ---- The int32 rule and the casts ----
@@ -67,6 +69,7 @@ inline int32_t PyIntValue(PyObject* value) {
 }
 // A double truncated toward zero into int32 (NaN 0, saturating).
 int32_t TruncateToInt(double value);
+// NarrowToFloat (core/FloatNarrowing.h) narrows a real number to single precision.
 // A sample truncated toward zero with its low 8 bits kept (NaN 0, beyond int64: saturated first),
 // as array samples and colour components become bytes.
 inline uint8_t TruncateToLowByte(double value) {
@@ -75,8 +78,6 @@ inline uint8_t TruncateToLowByte(double value) {
     if (value <= -9.2e18) return 0;
     return static_cast<uint8_t>(static_cast<int64_t>(value));
 }
-// A double narrowed to float (beyond float's range: infinity of the sign; NaN stays NaN).
-float NarrowToFloat(double value);
 
 // ---- Numbers ----
 

@@ -104,7 +104,6 @@ int CDevControls::CDevWinHandler::OnClose() {
 // A click on the close mark closes the panel as the close button does, whether or not a program
 // window is still open: a panel that read as closed but stayed on the screen would look as if the
 // click had been missed.
-
 int CDevControls::CDevWinHandler::OnNcLButtonDown(int screenX, int screenY) {
     if (panel == nullptr || !panel->HasWindow() || !panel->m_markShown.load()) return kHandlerNormal;
     POINT p{screenX, screenY};
