@@ -128,15 +128,17 @@ DRAWING = [
 ]
 
 
-def draw_cases():
-    for name, families, draw in DRAWING:
+def numpy_cases(table):
+    """Each row of a (name, families, call) table with each numpy type of its families ("int",
+    "float"), beside the Python type it is compared with."""
+    for name, families, call in table:
         for family, reference, types in (("int", int, INTS), ("float", float, FLOATS)):
             if family in families.split():
                 for numpy_type in types:
-                    yield pytest.param(draw, reference, numpy_type, id=f"{name}-{numpy_type.__name__}")
+                    yield pytest.param(call, reference, numpy_type, id=f"{name}-{numpy_type.__name__}")
 
 
-@pytest.mark.parametrize("draw, reference, numpy_type", draw_cases())
+@pytest.mark.parametrize("draw, reference, numpy_type", numpy_cases(DRAWING))
 def test_numpy_numbers_draw_what_python_numbers_draw(canvas, draw, reference, numpy_type):
     expected = drawn(canvas, lambda: draw(canvas, reference))
     assert expected != blank(canvas)  # the row draws something to compare
@@ -200,15 +202,7 @@ READ_BACK = [
 ]
 
 
-def read_back_cases():
-    for name, families, effect in READ_BACK:
-        for family, reference, types in (("int", int, INTS), ("float", float, FLOATS)):
-            if family in families.split():
-                for numpy_type in types:
-                    yield pytest.param(effect, reference, numpy_type, id=f"{name}-{numpy_type.__name__}")
-
-
-@pytest.mark.parametrize("effect, reference, numpy_type", read_back_cases())
+@pytest.mark.parametrize("effect, reference, numpy_type", numpy_cases(READ_BACK))
 def test_numpy_numbers_set_what_python_numbers_set(controls, effect, reference, numpy_type):
     with warnings.catch_warnings():
         warnings.simplefilter("error", AttributeError)  # a skipped keyword fails the row
