@@ -253,6 +253,15 @@ bool CXServer::WindowState(uint64_t window, SIZE* size, bool* mapped) {
     return true;
 }
 
+uint64_t CXServer::KeyboardWindow() {
+    if (!m_display) return 0;
+    Display* d = X(m_display);
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    return focus == PointerRoot || focus == DefaultRootWindow(d) ? 0 : static_cast<uint64_t>(focus);
+}
+
 bool CXServer::MovePointer(int x, int y) {
     if (!m_display) return false;
     XTestFakeMotionEvent(X(m_display), -1, x, y, CurrentTime);
@@ -368,6 +377,9 @@ uint32_t CXServer::ScreenPixel(int, int) {
 }
 bool CXServer::WindowState(uint64_t, SIZE*, bool*) {
     return false;
+}
+uint64_t CXServer::KeyboardWindow() {
+    return 0;
 }
 bool CXServer::MovePointer(int, int) {
     return false;

@@ -45,6 +45,8 @@ public:
     uint32_t ScreenPixel(int x, int y);
     // The window's size and whether it is mapped; false for a window the server does not know.
     bool WindowState(uint64_t window, SIZE* size, bool* mapped);
+    // The window the server sends the keys to (its input focus); 0 for none or the root.
+    uint64_t KeyboardWindow();
 
     // ---- Input through XTEST (each call waits until the server has taken it) ----
     bool MovePointer(int x, int y);

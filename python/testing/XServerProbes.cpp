@@ -167,6 +167,18 @@ PyObject* XFlush(PyObject*, PyObject* args) {
     Py_END_ALLOW_THREADS return PyBool_FromLong(flushed ? 1 : 0);
 }
 
+// Whether the keys a user types now reach the window of a handle: the server sends them to its
+// display window and the window tree has it in front. A test types only once this holds.
+PyObject* XHasKeyboard(PyObject*, PyObject* args) {
+    unsigned long long hwnd = 0;
+    if (!PyArg_ParseTuple(args, "K", &hwnd)) return nullptr;
+    const HWND root = GetAncestor(HwndOf(hwnd), GA_ROOT);
+    return Ask([&](CXServer& s) {
+        const uint64_t window = root ? CTestDriver::DisplayWindow(root) : 0;
+        return window != 0 && s.KeyboardWindow() == window && GetForegroundWindow() == root;
+    });
+}
+
 PyMethodDef kXServerProbes[] = {
     {"XMovePointer", XMovePointer, METH_VARARGS, "XMovePointer(x, y): the pointer to a screen point"},
     {"XButton", XButton, METH_VARARGS,
@@ -182,6 +194,8 @@ PyMethodDef kXServerProbes[] = {
      "XCloseWindow(hwnd): the window manager's close of a top-level window's display window"},
     {"XClientPoint", XClientPoint, METH_VARARGS,
      "XClientPoint(hwnd, x, y): the screen point of a client point, or None"},
+    {"XHasKeyboard", XHasKeyboard, METH_VARARGS,
+     "XHasKeyboard(hwnd): whether typed keys go to that window (server focus, window in front)"},
     {"XFlush", XFlush, METH_VARARGS, "XFlush([hwnd]): the display brought up to date with the windows"},
     {nullptr, nullptr, 0, nullptr},
 };

@@ -20,7 +20,9 @@ PROGRAM = """
         time.sleep(0.5)
         _corvtest.XFlush()
         _corvtest.XClick(*_corvtest.XClientPoint(panel, 100, 6))  # on its bar: the panel takes the keys
-        time.sleep(0.3)
+        deadline = time.monotonic() + 10
+        while not _corvtest.XHasKeyboard(panel) and time.monotonic() < deadline:
+            time.sleep(0.02)
         if HOW == "keys":
             _corvtest.XPressKey("Alt_L+F4")
         elif HOW == "mark":  # the middle of the mark at the bar's right end (the panel is 410 wide)

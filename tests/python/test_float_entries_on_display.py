@@ -15,8 +15,9 @@ USER = """
     import _corvtest, _pycorv
 
     def ask_in_thread(ask):
+        # A daemon: a dialog that never gets its answer leaves the program free to end and report.
         answers = []
-        thread = threading.Thread(target=lambda: answers.append(ask()))
+        thread = threading.Thread(target=lambda: answers.append(ask()), daemon=True)
         thread.start()
         return thread, answers
 
@@ -33,13 +34,25 @@ USER = """
             time.sleep(0.05)
         return None
 
+    def wait_for_keyboard(hwnd, what, timeout=10):
+        # The user types once the window has the keyboard: the server sends it the keys and it is
+        # in front. A window that never gets it is said, for the test to report.
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            if _corvtest.XHasKeyboard(hwnd):
+                return True
+            time.sleep(0.02)
+        print("no keyboard for", what, flush=True)
+        return False
+
     def close_box(title):
         # The user reads the refusal and presses Return on the box.
         box = wait_for_window(title)
         if box is None:
+            print("no box", title, flush=True)
             return False
         _corvtest.XFlush(box)
-        time.sleep(0.3)
+        wait_for_keyboard(box, title)
         _corvtest.XPressKey("Return")
         deadline = time.monotonic() + 10
         while time.monotonic() < deadline:
@@ -53,13 +66,14 @@ USER = """
         if dialog is not None:
             _corvtest.WaitIdle()
             _corvtest.XFlush(dialog["window"])
-            time.sleep(0.3)
+            wait_for_keyboard(dialog["window"], "the dialog")
         return dialog
 
     def console_shown(window):
-        time.sleep(0.8)  # the input line is up and has the keys
+        time.sleep(0.8)  # the input line is up
         _corvtest.WaitIdle()
         _corvtest.XFlush(_corvtest.WindowHandle(window))
+        wait_for_keyboard(_corvtest.WindowHandle(window), "the console window")
 """
 
 TYPING = USER + """
@@ -86,12 +100,13 @@ REFUSED = USER + """
     for name, ask, title in asks:
         thread, answers = ask_in_thread(ask)
         if name == "dialog":
-            dialog_shown()
+            entry = dialog_shown()["window"]
         else:
             console_shown(window)
+            entry = _corvtest.WindowHandle(window)
         type_and_enter("7.9")
         closed = close_box(title)
-        time.sleep(0.3)
+        wait_for_keyboard(entry, name + " after the box")
         type_and_enter("6")
         thread.join(10)
         print(name, "closed", closed, "gave", answers, flush=True)

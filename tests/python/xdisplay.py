@@ -12,6 +12,7 @@ extension, pixels read from its screen, the window manager's close):
     _corvtest.XScreenPixel(sx, sy) -> (r, g, b), XReadScreen(sx, sy, w, h) -> (w, h, rgb bytes)
     _corvtest.XCloseWindow(hwnd)                        the window manager's close
     _corvtest.XFlush([hwnd])                            the display brought up to date
+    _corvtest.XHasKeyboard(hwnd)                        whether typed keys go to that window now
 
 Use in a test module:
 
