@@ -70,10 +70,15 @@ USER = """
         return dialog
 
     def console_shown(window):
-        time.sleep(0.8)  # the input line is up
+        # The input line is up (an edit box in the window), then the window has the keyboard.
+        hwnd = _corvtest.WindowHandle(window)
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline and not any(
+                w["parent"] == hwnd and w["visible"] and "Edit" in w["className"] for w in _corvtest.ListWindows()):
+            time.sleep(0.02)
         _corvtest.WaitIdle()
-        _corvtest.XFlush(_corvtest.WindowHandle(window))
-        wait_for_keyboard(_corvtest.WindowHandle(window), "the console window")
+        _corvtest.XFlush(hwnd)
+        wait_for_keyboard(hwnd, "the console window")
 """
 
 TYPING = USER + """
