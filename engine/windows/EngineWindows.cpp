@@ -7,7 +7,7 @@
 #include "engine/host/EngineGlobals.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
-#include "platform/display/Compositor.h"
+#include "platform/display/Snapshots.h"
 #include "platform/win32.h"
 
 namespace Corv {

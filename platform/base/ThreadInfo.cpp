@@ -202,6 +202,10 @@ CThreadInfo& CurrentThread() {
     return *t_current;
 }
 
+CThreadInfo* ExistingCurrentThread() {
+    return t_current;
+}
+
 std::shared_ptr<CThreadInfo> CurrentThreadShared() {
     CurrentThread();
     return t_holder.info;

@@ -88,6 +88,9 @@ private:
 // The calling thread's record (created on first use).
 CThreadInfo& CurrentThread();
 std::shared_ptr<CThreadInfo> CurrentThreadShared();
+// The calling thread's record when it has one, else null; never makes one. At exit the exiting
+// thread's record has already ended (its thread-local holder is gone) and this is null.
+CThreadInfo* ExistingCurrentThread();
 // Makes `info` the calling thread's record (CreateThread's threads, before anything else runs).
 std::shared_ptr<CThreadInfo> BindCurrentThread(std::shared_ptr<CThreadInfo> info);
 // The record of a live thread by id, or null.

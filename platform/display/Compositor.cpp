@@ -321,17 +321,6 @@ void DrawTopLevel(CPixelImage* image, CWindowObject& w, const RECT& area) {
     BlendWithAttributes(image, alone, layered, x, y);
 }
 
-std::string SafeName(const std::wstring& title) {
-    std::string name;
-    for (char c : WideToUtf8(title)) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                  c == '_';
-        name += ok ? c : '_';
-        if (name.size() >= 40) break;
-    }
-    return name.empty() ? "window" : name;
-}
-
 // The client area with its visible children; with `menuBar`, the window's menu bar above it when
 // it has one (snapshots).
 bool ComposeClient(HWND hwnd, bool menuBar, CPixelImage* image) {
@@ -356,6 +345,10 @@ bool ComposeClient(HWND hwnd, bool menuBar, CPixelImage* image) {
 
 bool ComposeWindow(HWND hwnd, CPixelImage* image) {
     return ComposeClient(hwnd, false, image);
+}
+
+bool ComposeSnapshot(HWND hwnd, CPixelImage* image) {
+    return ComposeClient(hwnd, true, image);
 }
 
 bool ComposeWindowArea(HWND hwnd, const RECT& area, CPixelImage* image) {
@@ -470,44 +463,6 @@ bool SavePng(const CPixelImage& image, const std::string& path) {
     cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
     cairo_surface_destroy(surface);
     return status == CAIRO_STATUS_SUCCESS;
-}
-
-namespace {
-
-std::atomic<SnapshotPreparer> g_snapshotPreparer{nullptr};
-
-}  // namespace
-
-void SetSnapshotPreparer(SnapshotPreparer preparer) {
-    g_snapshotPreparer.store(preparer, std::memory_order_release);
-}
-
-int WriteSnapshots(const std::string& directory) {
-    if (SnapshotPreparer prepare = g_snapshotPreparer.load(std::memory_order_acquire)) prepare();
-    std::vector<std::pair<HWND, std::wstring>> windows;
-    {
-        std::lock_guard guard(UserLock());
-        auto& list = UserState().topLevels;
-        for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            // Click-through helpers (drop shadows) belong to the look of another window.
-            const CWindowObject& w = **it;
-            if (w.style & WS_VISIBLE && !(w.style & WS_MINIMIZE) && !(w.exStyle & WS_EX_TRANSPARENT))
-                windows.emplace_back(w.hwnd, w.text);
-        }
-    }
-    int written = 0;
-    for (auto& [hwnd, title] : windows) {
-        // At exit nothing may end the process: a window whose picture cannot be had is left out.
-        try {
-            CPixelImage image;
-            if (!ComposeClient(hwnd, true, &image)) continue;
-            char prefix[16];
-            snprintf(prefix, sizeof(prefix), "%02d-", written + 1);
-            if (SavePng(image, directory + "/" + prefix + SafeName(title) + ".png")) ++written;
-        } catch (const std::bad_alloc&) {
-        }
-    }
-    return written;
 }
 
 }  // namespace Corv::Platform

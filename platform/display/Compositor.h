@@ -20,6 +20,8 @@ struct CPixelImage {
 
 // The client area of a window with its visible children; false for a bad handle.
 bool ComposeWindow(HWND hwnd, CPixelImage* image);
+// The same with the window's menu bar, when it has one, above the client area (snapshots).
+bool ComposeSnapshot(HWND hwnd, CPixelImage* image);
 // A rectangle of it (client coordinates; what lies outside the client area is white).
 bool ComposeWindowArea(HWND hwnd, const RECT& area, CPixelImage* image);
 // The whole window rectangle: frame, client area and children (no layered blending).
@@ -55,13 +57,5 @@ void ComposeMenuPopup(const std::vector<CMenuPopupItem>& items, int highlight, C
 // A rectangle of the screen: the desktop colour and the visible top-level windows.
 void ComposeScreen(const RECT& area, CPixelImage* image);
 bool SavePng(const CPixelImage& image, const std::string& path);
-// One PNG per visible top-level window ("NN-title.png"); returns how many were written. The
-// snapshot preparer, when one is set, runs first.
-int WriteSnapshots(const std::string& directory);
-// Set by the layer above, whose windows draw into buffers of their own: copies every window's
-// drawn picture to its surface, so a snapshot shows all that was drawn whether or not it was shown
-// yet. Runs at exit, while other threads may still run: it must not wait for them for long.
-using SnapshotPreparer = void (*)();
-void SetSnapshotPreparer(SnapshotPreparer preparer);
 
 }  // namespace Corv::Platform

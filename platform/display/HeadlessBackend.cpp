@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "platform/base/Text.h"
-#include "platform/display/Compositor.h"
+#include "platform/display/Snapshots.h"
 #include "platform/display/internal/Backends.h"
 #include "platform/shared/MessageBoxLog.h"
 

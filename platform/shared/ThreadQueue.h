@@ -116,4 +116,16 @@ bool RunModalLoop(const std::function<bool(MSG&)>& filter, const std::function<b
 uint64_t QueueActivity();
 void NoteQueueActivity();
 
+// No work left for the queue's thread: nothing sent or posted waiting, no message being handled
+// or input being routed, no visible window of its own waiting for WM_PAINT. Any thread.
+bool QueueIdle(CThreadQueue& queue);
+// Every queue but that of `self` (which may be null) is idle.
+bool OtherQueuesIdle(const CThreadInfo* self);
+// Waits, polling, until every other thread's queue stays idle over two looks with no queue
+// activity between them. With `ownTurn`, it runs before each look on the caller's queue, which must
+// be idle too; without it the caller's queue is left out (a thread at exit takes no messages).
+// False when the time ran out first. Never blocks on another thread, so a thread that never comes
+// back for messages costs the time-out, not a hang.
+bool WaitForQueuesToSettle(int timeoutMs, void (*ownTurn)() = nullptr);
+
 }  // namespace Corv::Platform

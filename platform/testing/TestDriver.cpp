@@ -31,33 +31,6 @@ void PumpOwnMessages() {
     }
 }
 
-bool QueueIdle(CThreadQueue& queue) {
-    if (queue.busy.load(std::memory_order_acquire) ||
-        queue.handlingSent.load(std::memory_order_acquire) > 0 ||
-        queue.routingInput.load(std::memory_order_acquire) > 0) {
-        return false;
-    }
-    {
-        std::lock_guard guard(queue.Info().Lock());
-        if (queue.finished) return true;
-        if (queue.sentHead || queue.ring.Count() > 0) return false;
-    }
-    if (!queue.paintPending.load(std::memory_order_acquire)) return true;
-    std::lock_guard guard(UserLock());
-    for (CWindowObject* w : queue.updating) {
-        if (w->hasUpdate && w->linked && IsVisibleLocked(*w)) return false;
-    }
-    return true;
-}
-
-bool AllIdle(CThreadInfo* self) {
-    for (auto& info : AllThreads()) {
-        if (info.get() == self || !info->Extension()) continue;
-        if (!QueueIdle(*static_cast<CThreadQueue*>(info->Extension()))) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 void CTestDriver::MoveMouse(int x, int y) {
@@ -124,21 +97,7 @@ void CTestDriver::RaiseSigint() {
 }
 
 bool CTestDriver::WaitIdle(int timeoutMs) {
-    CThreadInfo* self = &CurrentThread();
-    int64_t deadline = ClockMs64() + timeoutMs;
-    int quietPasses = 0;
-    for (;;) {
-        PumpOwnMessages();
-        uint64_t before = QueueActivity();
-        bool idle = AllIdle(self) && QueueIdle(CurrentQueue());
-        if (idle && QueueActivity() == before) {
-            if (++quietPasses >= 2) return true;
-        } else {
-            quietPasses = 0;
-        }
-        if (ClockMs64() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
-    }
+    return WaitForQueuesToSettle(timeoutMs, PumpOwnMessages);
 }
 
 size_t CTestDriver::PostedQueueCapacity(DWORD threadId) {

@@ -1,8 +1,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "platform/display/Desktop.h"
 #include "platform/testing/TestDriver.h"
@@ -87,6 +89,70 @@ TEST(Display, SnapshotsOfVisibleTopLevelWindowsAreWrittenAtExit) {
     EXPECT_EQ(PngPixel(png, 5, 5), 0xFF0000u);
     EXPECT_EQ(PngPixel(png, 60, 30), 0x0000FFu);  // the child over its parent
     EXPECT_EQ(PngPixel(png, 80, 30), 0xFF0000u);
+    cairo_surface_destroy(png);
+    std::filesystem::remove_all(dir);
+}
+
+// Paints its client area in the colour kept in its first window word, as a control does on its turn.
+LRESULT PaintInOwnColour(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) return DefWindowProcW(hwnd, message, wParam, lParam);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(hwnd, &paint);
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(GetWindowLongPtrW(hwnd, 0)));
+    RECT all{0, 0, 4000, 4000};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    EndPaint(hwnd, &paint);
+    return 0;
+}
+
+HWND MakePaintingChild(HWND parent, int x, COLORREF colour) {
+    static const bool registered = [] {
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = PaintInOwnColour;
+        wc.cbWndExtra = sizeof(LONG_PTR);
+        wc.lpszClassName = L"CorvTestPaintsOnItsTurn";
+        return RegisterClassExW(&wc) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    HWND hwnd = CreateWindowExW(0, L"CorvTestPaintsOnItsTurn", L"", WS_CHILD, x, 20, 30, 30, parent, nullptr,
+                                nullptr, nullptr);
+    SetWindowLongPtrW(hwnd, 0, static_cast<LONG_PTR>(colour));
+    ShowWindow(hwnd, SW_SHOW);  // asks for its first paint
+    return hwnd;
+}
+
+// A program may end before the windows it made had their paints: here a control made by another
+// thread that has not had its turn yet. The snapshot waits for it.
+TEST(Display, SnapshotsShowThePaintsStillWaitingAtExit) {
+    if (IsChildRole("late paints")) {
+        HWND shown = MakeWindow(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 216, 139);  // client 200 x 100
+        SetWindowTextW(shown, L"Late paints");
+        Fill(shown, RGB(255, 0, 0));
+        std::atomic<bool> made{false};
+        std::thread other([&] {
+            MakePaintingChild(shown, 100, RGB(0, 0, 255));
+            made.store(true);
+            Sleep(300);  // busy elsewhere when the program ends
+            MSG msg;
+            while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        });
+        other.detach();
+        while (!made.load()) Sleep(1);
+        exit(0);
+    }
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("corv-late-paints-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    auto child = RunChild("Display.SnapshotsShowThePaintsStillWaitingAtExit", "late paints",
+                          {"CORV_SNAPSHOT_DIR=" + dir.string()});
+    EXPECT_EQ(child.exitCode, 0) << child.output;
+    const auto file = dir / "01-Late_paints.png";
+    cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS) << file;
+    EXPECT_EQ(PngPixel(png, 5, 5), 0xFF0000u);
+    EXPECT_EQ(PngPixel(png, 115, 35), 0x0000FFu);
     cairo_surface_destroy(png);
     std::filesystem::remove_all(dir);
 }

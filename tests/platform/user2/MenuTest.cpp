@@ -7,6 +7,7 @@
 
 #include "platform/display/Compositor.h"
 #include "platform/display/Desktop.h"
+#include "platform/display/Snapshots.h"
 #include "platform/user/Menus.h"
 #include "platform/user2/User2Support.h"
 
