@@ -209,10 +209,11 @@ void TextWriter::Write(const std::string& text) {
 bool TextWriter::Begin() {
     CDrawLock lock(w, kLockText);
     if (!Live(lock)) return false;
-    // The carried height belongs to the line it was written on: a write placed on another line (at
-    // a position of its own) starts afresh, so it makes room for its own text only and never
-    // scrolls away pixels below it for a taller line written elsewhere.
-    if (t.cursorY == 0 || t.cursorX <= t.leftMargin || t.cursorY != t.currentLineY) t.currentLineHeight = 0;
+    // The carried height restarts where a line starts, the top line included. It also belongs to
+    // the line it was written on: a write placed on another line (at a position of its own) starts
+    // afresh, so it makes room for its own text only and never scrolls away pixels below it for a
+    // taller line written elsewhere.
+    if (t.cursorX <= t.leftMargin || t.cursorY != t.currentLineY) t.currentLineHeight = 0;
     wrap = t.wrapOption || t.wrapSwitch;
     savedLineHeight = t.lineHeight;
     savedRecord = w.Fonts().Record();

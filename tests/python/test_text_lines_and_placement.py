@@ -53,10 +53,12 @@ BIG_WRITES = {
 }
 
 
+@pytest.mark.parametrize("top_line", [True, False], ids=["top line", "second line"])
 @pytest.mark.parametrize("big", BIG_WRITES.values(), ids=BIG_WRITES.keys())
-def test_a_line_feed_clears_the_tallest_text_of_its_line(black, big):
+def test_a_line_feed_clears_the_tallest_text_of_its_line(black, big, top_line):
     w = black
-    _pycorv.WindowWrite(w, "first line\n")  # the window's top line starts each write afresh
+    if not top_line:
+        _pycorv.WindowWrite(w, "first line\n")
     _pycorv.WindowWrite(w, "small ", font="Arial,10")
     big(w)
     _pycorv.WindowWrite(w, " end\n", font="Arial,10")

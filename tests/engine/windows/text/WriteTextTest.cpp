@@ -149,7 +149,8 @@ TEST_F(WriteText, BoldAndFontEscapes) {
 }
 
 // A write in the middle of a line gets a taller size from the caller's font for that write, from a
-// size tag left open, or from one closed again: the line feed of a later write clears it each way.
+// size tag left open, or from one closed again: the line feed of a later write clears it each way,
+// on the window's top line as on any other.
 TEST_F(WriteText, ALineFeedClearsTheTallestTextOfItsLine) {
     Open(400, 300, "Arial,12");
     const HFONT small = w->Fonts().Current();
@@ -171,25 +172,21 @@ TEST_F(WriteText, ALineFeedClearsTheTallestTextOfItsLine) {
         [&] { w->WriteText("{40}BIG", false); },
         [&] { w->WriteText("{40}BIG{/}", false); },
     };
-    for (size_t i = 0; i < std::size(middles); ++i) {
-        SCOPED_TRACE(i);
-        w->ClearClient(kWhite, -1);
-        w->WriteText("first\n", false);
-        const int top = w->Text().State().cursorY;
-        w->WriteText("small ", false);
-        middles[i]();
-        w->WriteText(" end\n", false);
-        EXPECT_EQ(w->Text().State().cursorY, top + bigLine.cy);
-        w->WriteText("next\n", false);  // a line of small text alone carries nothing taller
-        EXPECT_EQ(w->Text().State().cursorY, top + bigLine.cy + lineHeight);
+    for (const bool topLine : {true, false}) {
+        for (size_t i = 0; i < std::size(middles); ++i) {
+            SCOPED_TRACE(testing::Message() << (topLine ? "top line, " : "second line, ") << i);
+            w->ClearClient(kWhite, -1);
+            ASSERT_EQ(w->Text().State().cursorY, 0);
+            if (!topLine) w->WriteText("first\n", false);
+            const int top = w->Text().State().cursorY;
+            w->WriteText("small ", false);
+            middles[i]();
+            w->WriteText(" end\n", false);
+            EXPECT_EQ(w->Text().State().cursorY, top + bigLine.cy);
+            w->WriteText("next\n", false);  // a line of small text alone carries nothing taller
+            EXPECT_EQ(w->Text().State().cursorY, top + bigLine.cy + lineHeight);
+        }
     }
-
-    // On the window's top line each write starts the line's height afresh.
-    w->ClearClient(kWhite, -1);
-    w->WriteText("small ", false);
-    w->WriteText("{40}BIG", false);
-    w->WriteText(" end\n", false);
-    EXPECT_EQ(w->Text().State().cursorY, lineHeight);
 }
 
 // The height carried along a line belongs to that line: a write placed near the bottom, on a line
