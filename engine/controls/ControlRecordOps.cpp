@@ -243,7 +243,8 @@ bool SetSliderValueText(ControlRecord& record, const char* prefix, const char* s
 
 bool RefreshSlider(ControlRecord& record, bool recapture) {
     if (record.handle == nullptr) return false;
-    if (recapture) {
+    // A slider with a background colour of its own paints with it and captures nothing.
+    if (recapture && !(record.slider && record.slider->ownBackground)) {
         // The slider paints from the captured background on its own thread: replace it there, never
         // under a paint in progress.
         RunOnControlThread(record, [&record] {

@@ -115,6 +115,21 @@ def test_button_functions_refuse_other_ids(window, function):
         function(slider)
 
 
+@pytest.mark.parametrize("keywords, background", [
+    ({"bgcolor": (255, 0, 0)}, (255, 0, 0)),
+    ({"bgcolor": "red"}, (255, 0, 0)),
+    ({"opts": "BgColor=red"}, (255, 0, 0)),
+    ({}, (0, 128, 0)),  # the window's pixels under it
+], ids=["colour", "colour name", "option word", "none"])
+def test_a_slider_paints_its_background_colour_or_shows_the_window_under_it(window, keywords, background):
+    _pycorv.WindowCls(window, (0, 128, 0))
+    slider = _pycorv.WindowNewSlider(window, "L", 20, 40, 200, **keywords)
+    _corvtest.WaitIdle()
+    height = _corvtest.HandleRect(_corvtest.ControlHandle(slider))[3]
+    for x, y in [(21, 41), (120, 40 + height - 2)]:  # a corner, and the bottom row away from the texts
+        assert _corvtest.Pixel(window, x, y) == background, (x, y)
+
+
 def test_slider_integer_position_moved_flag_and_silent_failures(window):
     slider = _pycorv.WindowNewSlider(window, "level", 20, 100, 200, range=(0, 100))
     assert _pycorv.SliderSetPos(slider, 40) is True

@@ -1924,8 +1924,8 @@ def markup_with_angle_or_opacity():
 
 
 def writeln_heights():
-    """(a 28-point Writeln at the top moves down as far as a plain one; the new line inside one
-    WindowWrite, and a Writeln one pixel lower, move further)."""
+    """(a 28-point Writeln at the top moves further than a plain one, as far as the new line inside
+    one WindowWrite, and as far as a Writeln one pixel lower)."""
     def moved(first_y, write):
         window = new_window("lines")
         corv.WindowSetWritePos(window, 0, first_y)
@@ -1935,7 +1935,7 @@ def writeln_heights():
     plain = moved(0, lambda w: corv.WindowWriteln(w, "Title"))
     one_call = moved(0, lambda w: corv.WindowWrite(w, "{28}Title\n"))
     lower = moved(1, lambda w: corv.WindowWriteln(w, "{28}Title"))
-    return top == plain, one_call > plain, lower > plain
+    return top > plain, top == one_call, top == lower
 
 
 def line_segments_counts_and_colours():
@@ -2884,8 +2884,8 @@ CLAIMS = [
     ("the drawing transforms leave text where it is; angle= turns it", text_and_transforms, (True, True)),
     ("text written with angle= or opacity= reads no markup and leaves the cursor", markup_with_angle_or_opacity,
      (True, False, False, (20, 40))),
-    ("a line written at the top moves down by the default height; a new line in one call or one pixel "
-     "lower does not", writeln_heights, (True, True, True)),
+    ("a line feed moves past the tallest text of its line, on the top line as on any other", writeln_heights,
+     (True, True, True)),
     ("line segments: a count above the rows raises, below 0 draws nothing; a segment takes its end row's "
      "colour; colour rows must match; int16 points are refused", line_segments_counts_and_colours,
      (("AttributeError", "Location Array is smaller than the specified array size ('ArraySize')."), False,

@@ -215,6 +215,43 @@ TEST_F(Sliders, AVerticalSlidersTextsSitBelowItsWholeChannel) {
     ExpectCleanVerticalSlider(image, POINT{0, 0}, hwnd, 0x1E5AC8);
 }
 
+// A slider given a background colour paints its background in it, also after a move and a fresh
+// look at the window behind it; without one it shows the window's pixels under it. Each form of the
+// colour: the keyword with a colour, with a name, and the option word.
+TEST_F(Sliders, ABackgroundColourIsPaintedInPlaceOfTheWindowsPixels) {
+    const COLORREF windowColour = RGB(30, 90, 200);
+    window->Cls(RgbColor{30, 90, 200});
+    const struct {
+        const char* name;
+        ckw colour;
+    } cases[] = {{"keyword", kw::bgColor(RgbColor{255, 0, 0})},
+                 {"name", kw::bgColor("red")},
+                 {"option word", kw::Opts("BgColor=red")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSlider* coloured = window->NewSlider(20, 20, 200, "c", c.colour);
+        CSlider* plain = window->NewSlider(20, 120, 200, "p", kwNone);
+        ASSERT_NE(coloured, nullptr);
+        ASSERT_NE(plain, nullptr);
+        CTestDriver::WaitIdle();
+        // The top-left corner and the middle of the bottom row: background, away from track and texts.
+        const auto background = [&](int x, int y) {
+            const Corv::Platform::CPixelImage image = Shown(window);
+            return std::pair{At(image, x + 1, y + 1),
+                             At(image, x + 100, y + PackedHigh(plain->GetSize()) - 2)};
+        };
+        EXPECT_EQ(background(20, 20), std::pair(RGB(255, 0, 0), RGB(255, 0, 0)));
+        EXPECT_EQ(background(20, 120), std::pair(windowColour, windowColour));
+        ASSERT_TRUE(coloured->UpdateBg());
+        ASSERT_TRUE(coloured->SetLocation(20, 200));
+        CTestDriver::WaitIdle();
+        EXPECT_EQ(background(20, 200), std::pair(RGB(255, 0, 0), RGB(255, 0, 0)));
+        delete coloured;
+        delete plain;
+        window->Cls(RgbColor{30, 90, 200});
+    }
+}
+
 // A position set right after creation stays: nothing the creation left queued on the GUI thread
 // (the first paints, which read the position back) may put the old one back.
 TEST_F(Sliders, APositionSetRightAfterCreationStays) {
