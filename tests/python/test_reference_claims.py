@@ -12,20 +12,10 @@ import pytest
 
 import _corvtest
 import _pycorv as corv
-import xdisplay
 from conftest import ROOT, run_python
 from windows import attribute_warnings, new_window
-
-
-def drawn_at(window, x, y):
-    corv.WindowUpdate(window)
-    return _corvtest.Pixel(window, x, y)
-
-
-def black_window(**keywords):
-    window = new_window("reference", **keywords)
-    corv.WindowCls(window, "black")
-    return window
+from claim_helpers import black_window, drawn_at, error_of, in_own_program, in_own_program_on_screen, on_a_display
+from reference_claims import control_looks, keys_and_frames, peeks_and_regions, waits_and_turtle
 
 
 # ---- Colours ----
@@ -109,20 +99,6 @@ def computed_from_fortran_planes():
 
 
 # ---- Keywords that warn or are not read ----
-
-def in_own_program(code):
-    """The last line a program of its own printed: for calls that leave top-level windows (forms,
-    views and their zoom boxes, the toolkit's panel) which would cover the windows of later tests."""
-    return in_own_program_on_screen(code, None)
-
-
-def in_own_program_on_screen(code, screen):
-    """As in_own_program, on a headless screen of the size given ("1280x1024"; None: the default)."""
-    result = run_python("import warnings, numpy as np, _pycorv as corv, _corvtest\n" + code,
-                        env={"CORV_SCREEN": screen} if screen else None)
-    assert result.returncode == 0, result.stderr
-    return result.stdout.strip().splitlines()[-1]
-
 
 QUICK_FORM_TITLES = """
 warnings.simplefilter("ignore", AttributeError)
@@ -454,11 +430,6 @@ def arrow_caps_both_ends():
 
 def blank_writeln_lines():
     return rows_after_writeln("") == rows_after_writeln(None), rows_after_writeln(" ") > rows_after_writeln(None)
-
-
-class Opt:
-    def __init__(self, text):
-        self._opt__text = text
 
 
 def bold_is_bolder(set_font):
@@ -1668,20 +1639,6 @@ print((corv.WindowGetMouseRegion(first) != region, looks, drawn(first, region, 1
 
 # ---- Conventions, Windows and text, Shapes and lines ----
 
-def on_a_display(code):
-    """The last line a program printed on an X server of its own (skipped without Xvfb)."""
-    server, name = xdisplay.start_xvfb()
-    if server is None:
-        pytest.skip(name)
-    try:
-        done = xdisplay.XDisplay(name).run("import _pycorv as corv, _corvtest\n" + code, timeout=90)
-    finally:
-        server.terminate()
-        server.wait()
-    assert done.returncode == 0, done.report()
-    return done.stdout.strip().splitlines()[-1]
-
-
 SIGNATURE_CALLS = """
 import ast, os, re, threading
 warnings.simplefilter("ignore")
@@ -1802,14 +1759,6 @@ ONE_ARGUMENT_CALLS = [
     "WindowCloseButtonPressed", "WindowClosing", "WindowDontUpdate", "WindowGetEvent", "WindowGetMouseClickPos",
     "WindowGetMousePos", "WindowGetMouseWheelMove", "WindowMouseRButtonDown", "WindowMouseRClicked",
     "WindowMouseWheelMoved", "WindowResetClip", "WindowUpdate", "_ButtonGroupGetCheckedText"]
-
-
-def error_of(call):
-    try:
-        call()
-    except Exception as error:
-        return type(error).__name__, str(error)
-    return None
 
 
 def calls_without_arguments():
@@ -2980,6 +2929,10 @@ CLAIMS = [
     ("ConsoleGetFloat reads exponents and names its bounds as written", console_float_with_exponents,
      (True, "0.001")),
 ]
+
+
+# The claims of later topics, each table in a module of its own.
+CLAIMS += keys_and_frames.ROWS + peeks_and_regions.ROWS + control_looks.ROWS + waits_and_turtle.ROWS
 
 
 @pytest.mark.parametrize("claim, call, expected", CLAIMS, ids=[row[0] for row in CLAIMS])
