@@ -198,13 +198,17 @@ void CEngineWindow::SetOpaqueText(bool opaque) {
 bool CEngineWindow::ShowWindowZ(CEngineWindow* window, bool show) {
     if (window == nullptr || window->m_handle == nullptr) return false;
     HWND self = window->m_handle;
-    if ((IsWindowVisible(self) != 0) == show) return true;
+    // The window's own flag, not whether it can be seen: a child hidden while its parent is hidden
+    // must lose the flag, or it comes back with the parent.
+    const bool shown = (GetWindowLongW(self, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (shown == show) return true;
     window->m_updates.SetShowRequest(true);
     ShowWindow(self, show ? SW_SHOW : SW_HIDE);
     // A hidden window goes below the others, where the windows the user closed wait (hidden, for
     // as long as the program runs): the walk below, and every walk down the windows from the top,
     // meets the windows on the screen before them. Shown again, it is raised as it is activated.
-    if (!show) SetWindowPos(self, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
+    if (!show)
+        SetWindowPos(self, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
     CEngineCore* engine = window->m_engine;
     if (engine == nullptr) return true;
     engine->Windows().CountVisibleWindows(false);

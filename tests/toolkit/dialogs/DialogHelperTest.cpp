@@ -304,6 +304,18 @@ TEST_F(DialogHelperTest, PleaseWaitReturnsAtOnceAndReportsItsCancel) {
     EXPECT_FALSE(Dialogs().PleaseWaitCancelled());
     EXPECT_TRUE(Dialogs().ClosePleaseWait());
     EXPECT_EQ(Dialogs().ProgressBarWindow(), nullptr);
+
+    // The bar goes with its window: the next one, without a bar, shows none over its Cancel button,
+    // and a click on the button's upper half, where the bar lay, is a press.
+    Dialogs().PleaseWait("Copying", kw::CancelOk(true));
+    CTestDriver::WaitIdle();
+    EXPECT_FALSE(IsWindowVisible(barWindow));
+    const CDialogItemRecord* again = ItemOf(Last(), kDialogButton, kDialogCancel);
+    ASSERT_NE(again, nullptr);
+    CTestDriver::Click(again->control, 10, 3);
+    CTestDriver::WaitIdle();
+    EXPECT_TRUE(Dialogs().PleaseWaitCancelled());
+    EXPECT_TRUE(Dialogs().ClosePleaseWait());
 }
 
 TEST_F(DialogHelperTest, PleaseWaitCaptionComesFromTheTitleOptionThenTheTitleLine) {

@@ -172,6 +172,26 @@ TEST_F(Lifecycle, ClosingHidesAndEndsTheWindowButKeepsTheObject) {
     EXPECT_TRUE(w->GetLiveToken()->load());
 }
 
+// A child hidden or closed while its parent is hidden stays hidden when the parent is shown again.
+TEST_F(Lifecycle, AChildHiddenUnderAHiddenParentStaysHidden) {
+    CWindow* parent = Open(300, 200);
+    CWindow* hidden = parent->NewChildWindow(5, 5, 80, 60, "hidden", kw::Child(true));
+    CWindow* closed = parent->NewChildWindow(100, 5, 80, 60, "closed", kw::Child(true));
+    CWindow* kept = parent->NewChildWindow(200, 5, 80, 60, "kept", kw::Child(true));
+    for (CWindow* child : {hidden, closed, kept}) {
+        Track(child);
+        ASSERT_TRUE(child->isValid());
+    }
+    ASSERT_TRUE(parent->Show(false));
+    EXPECT_TRUE(hidden->Show(false));
+    EXPECT_TRUE(closed->CloseWindow());
+    ASSERT_TRUE(parent->Show(true));
+    CTestDriver::WaitIdle();
+    EXPECT_FALSE(IsWindowVisible(hidden->GetWindowHandle()));
+    EXPECT_FALSE(IsWindowVisible(closed->GetWindowHandle()));
+    EXPECT_TRUE(IsWindowVisible(kept->GetWindowHandle()));
+}
+
 TEST_F(Lifecycle, AWindowLinkSeesTheWindowOpenUntilItIsClosedOrGone) {
     EXPECT_TRUE(WindowLink().IsOpen());  // no window: nothing to be closed
     CWindow* closed = Open();
