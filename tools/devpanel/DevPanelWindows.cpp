@@ -179,7 +179,8 @@ CTextWidget* CDevControls::AddTextWidgetEx(const char* text, int32_t height, con
                            PackedHigh(m_window->GetTextMetrics(m_window->GetFont(metricsFont.GetText()))));
     }
     height = RowHeight(height);
-    m_layout.nextY = LayoutY(int64_t{m_layout.nextY} + pad);
+    // The widget stands its own padY below the place it is given; the row follows it there, so the
+    // next row starts below the widget.
     CTextWidget* widget =
         m_window->TextWidget(m_layout.x, m_layout.nextY, kRowWidthMax, height, s.c_str(), words);
     if (widget == nullptr) return nullptr;
@@ -187,6 +188,7 @@ CTextWidget* CDevControls::AddTextWidgetEx(const char* text, int32_t height, con
         delete widget;
         return nullptr;
     }
+    m_layout.nextY = LayoutY(int64_t{m_layout.nextY} + pad);
     const PackedPair size = widget->GetSize();
     AddRecord(widget, DevControlKind::TextWidget, PackedLow(size), PackedHigh(size));
     UpdateLayout();

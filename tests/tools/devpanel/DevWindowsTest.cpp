@@ -90,6 +90,22 @@ TEST_F(DevWindowsTest, TextWidgetPrefixesMergeRowsOrKeepMarkup) {
     EXPECT_EQ(Last().width, 380);
 }
 
+// padY moves a text row down once: the row and the rows after it follow the widget where it stands.
+TEST_F(DevWindowsTest, APaddedTextWidgetRowIsWhereItsWidgetStands) {
+    const HWND window = panel->GetWindow()->GetWindowHandle();
+    CTextWidget* first = panel->AddTextWidgetEx("first", 0);
+    ASSERT_NE(first, nullptr);
+    const DevControlRecord above = Last();
+    CTextWidget* padded = panel->AddTextWidgetEx("padded", 0, kw::PadY(20));
+    ASSERT_NE(padded, nullptr);
+    const RECT at = RectIn(padded->GetWindowHandle(), window);
+    EXPECT_EQ(at.top, above.y + above.height + 10 + 20);
+    EXPECT_EQ(Last().y, at.top);
+    CTextWidget* next = panel->AddTextWidgetEx("next", 0);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(RectIn(next->GetWindowHandle(), window).top, at.bottom + 10);
+}
+
 TEST_F(DevWindowsTest, BitmapGoesBelowTheBarAndItsTitleBesideIt) {
     CBitmap bitmap = CBitmap::Create(30, 20);
     bitmap.Fill(RgbColor{0, 200, 0});
