@@ -219,6 +219,17 @@ def button_fonts():
     return grown, plain["default"][0][1], taller["default"][0][1]
 
 
+# A dev input box's default= and a new colour wheel's colour, as the reference's new programs read
+# them.
+DEV_INPUT_AND_WHEEL = """
+panel = corv.NewDevWindow()
+texts = [corv.InputBoxGetText(corv.DevControlInputBox(panel, "Name", **keywords))
+         for keywords in ({"default": "Ada"}, {"default": 36}, {})]
+window = corv.NewWindow("wheel", width=300, height=300)
+print((texts, corv.ColorWheel_GetRGBValue(corv.WindowColorWheel(window, None, at=(20, 20)))))
+"""
+
+
 ROWS = [
     ("a dev text widget row: a leading - is dropped and tucks the row under a text widget above, -- gives -, "
      "{+n} is dropped and tucks too; not under another control; the same on the toolkit's panel",
@@ -248,4 +259,6 @@ ROWS = [
      button_fonts,
      ({"default": (False, True), "Windows": (True, True), "Panel": (True, True), "Panel3": (True, True),
        "checkbox": (True, True), "radiobutton": (True, True)}, 25, 60)),
+    ("a dev input box starts with default= (a number with 8 decimals); a new colour wheel is red",
+     lambda: in_own_program(DEV_INPUT_AND_WHEEL), str((["Ada", "36.00000000", ""], [255, 0, 0]))),
 ]
