@@ -32,6 +32,7 @@ print((own, toolkit == own))
 """
 
 DEV_TEXT_WIDGET_KEYWORDS = """
+from windows import attribute_warnings
 panel = corv.NewDevWindow()
 def made(text, **keywords):
     widget, said = attribute_warnings(lambda: corv.DevControlTextWidget(panel, text, **keywords))
