@@ -310,7 +310,8 @@ TEST_F(DialogHelperTest, PleaseWaitReturnsAtOnceAndReportsItsCancel) {
     Dialogs().PleaseWait("Copying", kw::CancelOk(true));
     CTestDriver::WaitIdle();
     EXPECT_FALSE(IsWindowVisible(barWindow));
-    const CDialogItemRecord* again = ItemOf(Last(), kDialogButton, kDialogCancel);
+    const CDialogRecord reopened = Last();
+    const CDialogItemRecord* again = ItemOf(reopened, kDialogButton, kDialogCancel);
     ASSERT_NE(again, nullptr);
     CTestDriver::Click(again->control, 10, 3);
     CTestDriver::WaitIdle();
