@@ -162,7 +162,9 @@ void ReadSliderColours(CEngineWindow& window, ControlRecord& r, const char* o) {
     }
     const COLORREF textBefore = c.textColor;
     Colour(o, {"TextColor", "FgColor"}, &c.textColor);
-    r.slider->ownBackground = Colour(o, {"Color", "BgColor"}, &c.bgColor) ? 1 : 0;
+    // A background colour of its own is painted with the slider's brush: nothing of the window
+    // behind it is captured.
+    c.captureBackground = Colour(o, {"Color", "BgColor"}, &c.bgColor) ? 0 : 1;
     r.slider->valueColor = textBefore;
     Colour(o, {"ValueColor"}, &r.slider->valueColor);
     r.slider->labelColor = c.textColor;
@@ -317,7 +319,6 @@ int32_t CreateSlider(CEngineWindow& window, int32_t x, int32_t y, int32_t width,
         request.ctl.styleFlags |= kSliderPlacedBottomRight;
     if (Text(o, "disabled")) request.ctl.styleFlags |= kSliderDisabled;
     if (AnyFlag(o, {"Hide", "Hidden"})) request.keepHidden = 1;
-    request.ctl.captureBackground = request.slider->ownBackground ? 0 : 1;
     request.ownerWrapper = owner;
     const int32_t id = SendTemplate(*engine, request);
     // The slider's record holds the brush the creator made for it, also when its window failed.

@@ -244,12 +244,11 @@ bool SetSliderValueText(ControlRecord& record, const char* prefix, const char* s
 bool RefreshSlider(ControlRecord& record, bool recapture) {
     if (record.handle == nullptr) return false;
     // A slider with a background colour of its own paints with it and captures nothing.
-    if (recapture && !(record.slider && record.slider->ownBackground)) {
+    if (recapture && record.ctl.captureBackground) {
         // The slider paints from the captured background on its own thread: replace it there, never
         // under a paint in progress.
         RunOnControlThread(record, [&record] {
             record.UpdateRect();
-            record.ctl.captureBackground = 1;
             CaptureControlBackground(record);
         });
     }

@@ -13,9 +13,6 @@ namespace Corv {
 
 struct SliderPart {
     uint8_t wrap;  // the wheel wraps around the range
-    // A background colour was given: the slider is painted with its brush and captures nothing of
-    // the window behind it.
-    uint8_t ownBackground;
     RECT thumbRect;
     uint8_t doubleClicked;
     uint8_t thumbDoubleClicked;

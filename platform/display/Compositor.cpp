@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <new>
 

@@ -13,7 +13,6 @@
 #include "platform/input/Input.h"
 #include "platform/runtime/RuntimeLibraries.h"
 #include "platform/shared/ThreadQueue.h"
-#include "platform/shared/UserState.h"
 #include "platform/testing/FailureInjection.h"
 
 namespace Corv::Platform {
