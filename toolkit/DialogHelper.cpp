@@ -77,12 +77,16 @@ DialogMessage SplitDialogMessage(const char* message) {
 struct CDialogHelper::PleaseWaitState {
     CDialogLayout layout;
     bool templated = false;  // the host's template was copied in (before the first window)
+    // The progress bar, made once and kept hidden between the windows that have one, so a program
+    // that opens and closes the window in a loop does not pile up bars.
     CWindow* bar = nullptr;
     std::shared_ptr<const std::atomic<bool>> barAlive;
+    bool barShown = false;  // the window now open has the bar
     int32_t barWidth = 0;
     CDialogButton* cancel = nullptr;  // the layout's Cancel button; null when none
 
-    CWindow* Bar() const { return bar != nullptr && barAlive && barAlive->load() ? bar : nullptr; }
+    CWindow* KeptBar() const { return bar != nullptr && barAlive && barAlive->load() ? bar : nullptr; }
+    CWindow* Bar() const { return barShown ? KeptBar() : nullptr; }
 };
 
 // ---- The helper -----------------------------------------------------------------------------------
@@ -308,20 +312,28 @@ void CDialogHelper::PleaseWait(const char* message, const ckw& options) {
 
     const int32_t margin = settings.width < 400 ? 20 : 40;
     state.barWidth = settings.width - 2 * margin;
-    if (CWindow* bar = state.Bar()) bar->Show(false);
     CWindow* dialog = layout.Window();
-    if (withBar && state.Bar() == nullptr && dialog != nullptr) {
+    if (withBar && dialog != nullptr) {
         const POINT spacer = layout.GetSpacerPos("ProgressBar");
-        CWindow* bar = dialog->NewChildWindow(margin, spacer.y + 10, state.barWidth, kBarHeight, "",
-                                              kw::NoSizing(true) + kw::Sunken(true) + kw::Child(true) +
-                                                  kw::Hidden(true) + kw::Keyword203(true));
-        if (bar != nullptr && bar->isValid()) {
-            state.bar = bar;
-            state.barAlive = bar->GetLiveToken();
-            bar->SetFont("Arial,13,bold");
-            bar->SetNoTextScroll(true);
+        CWindow* bar = state.KeptBar();
+        if (bar == nullptr) {
+            bar = dialog->NewChildWindow(margin, spacer.y + 10, state.barWidth, kBarHeight, "",
+                                         kw::NoSizing(true) + kw::Sunken(true) + kw::Child(true) +
+                                             kw::Hidden(true) + kw::Keyword203(true));
+            if (bar != nullptr && bar->isValid()) {
+                state.bar = bar;
+                state.barAlive = bar->GetLiveToken();
+                bar->SetFont("Arial,13,bold");
+                bar->SetNoTextScroll(true);
+            }
+        } else {
+            bar->SetPos(margin, spacer.y + 10);
+            bar->SetWindowSize(state.barWidth, kBarHeight, true);
+        }
+        if (state.KeptBar() != nullptr) {
+            state.barShown = true;
             SetProgressLocked(0, nullptr);
-            bar->Show(true);
+            state.bar->Show(true);
         }
     }
     state.cancel = layout.FindButton(kDialogCancel);
@@ -346,8 +358,9 @@ bool CDialogHelper::ClosePleaseWait() {
     return ClosePleaseWaitLocked();
 }
 
-// Hides the window; a progress bar and the Cancel button go with it (without a bar the button stays
-// until the next PleaseWait clears the items).
+// Hides the window; with a progress bar the Cancel button goes with it and the bar is hidden until
+// the next window with one (without a bar the button stays until the next PleaseWait clears the
+// items).
 bool CDialogHelper::ClosePleaseWaitLocked() {
     if (!m_pleaseWait) return false;
     PleaseWaitState& state = *m_pleaseWait;
@@ -355,9 +368,7 @@ bool CDialogHelper::ClosePleaseWaitLocked() {
     if (CWindow* bar = state.Bar()) {
         if (state.cancel != nullptr) state.cancel->Delete();
         bar->Show(false);
-        bar->CloseWindow();
-        state.bar = nullptr;
-        state.barAlive.reset();
+        state.barShown = false;
         state.cancel = nullptr;
     }
     return hidden;

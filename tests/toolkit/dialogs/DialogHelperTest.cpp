@@ -317,6 +317,18 @@ TEST_F(DialogHelperTest, PleaseWaitReturnsAtOnceAndReportsItsCancel) {
     CTestDriver::WaitIdle();
     EXPECT_TRUE(Dialogs().PleaseWaitCancelled());
     EXPECT_TRUE(Dialogs().ClosePleaseWait());
+
+    // Windows opened and closed in a loop share one bar: none piles up, and each shows it again.
+    for (int i = 0; i < 3; ++i) {
+        Dialogs().PleaseWait("Copying", kw::ProgressBar(true));
+        CTestDriver::WaitIdle();
+        ASSERT_EQ(Dialogs().ProgressBarWindow(), bar);
+        EXPECT_TRUE(IsWindowVisible(barWindow));
+        EXPECT_EQ(CTestDriver::WindowPixel(barWindow, 2, 7), RGB(21, 57, 142));  // at 0 again
+        EXPECT_TRUE(Dialogs().SetProgress(50, ""));
+        EXPECT_TRUE(Dialogs().ClosePleaseWait());
+        EXPECT_EQ(Dialogs().ProgressBarWindow(), nullptr);
+    }
 }
 
 TEST_F(DialogHelperTest, PleaseWaitCaptionComesFromTheTitleOptionThenTheTitleLine) {
