@@ -160,14 +160,23 @@ def region_of_three(window, **keywords):
     return region
 
 
+def builtin_look_again(region):
+    """A style given to a region is every region's default from then on: the built-in one comes
+    back, for the regions of later tests."""
+    corv.MouseRegionSetAutoDraw(region, "not an index", "")
+
+
 def autodrawn(index):
     """(MouseRegionAutoDraw's answer, which of three red entries show on a black canvas)."""
     window = new_window("autodraw", width=300, height=120)
     corv.WindowCls(window, "black")
     region = region_of_three(window, autodraw="color=red")
-    answer = corv.MouseRegionAutoDraw(region, index)
-    corv.WindowUpdate(window)
-    return answer, [_corvtest.Pixel(window, x, 60) == (255, 0, 0) for x in (50, 150, 250)]
+    try:
+        answer = corv.MouseRegionAutoDraw(region, index)
+        corv.WindowUpdate(window)
+        return answer, [_corvtest.Pixel(window, x, 60) == (255, 0, 0) for x in (50, 150, 250)]
+    finally:
+        builtin_look_again(region)
 
 
 def autodraw_indexes():
@@ -178,10 +187,13 @@ def autodraw_skips_hidden():
     window = new_window("autodraw", width=300, height=120)
     corv.WindowCls(window, "black")
     region = region_of_three(window, autodraw="color=red")
-    corv.MouseRegionSetAutoDraw(region, 1, "hide")
-    corv.MouseRegionAutoDraw(region, -1)
-    corv.WindowUpdate(window)
-    return [_corvtest.Pixel(window, x, 60) == (255, 0, 0) for x in (50, 150, 250)]
+    try:
+        corv.MouseRegionSetAutoDraw(region, 1, "hide")
+        corv.MouseRegionAutoDraw(region, -1)
+        corv.WindowUpdate(window)
+        return [_corvtest.Pixel(window, x, 60) == (255, 0, 0) for x in (50, 150, 250)]
+    finally:
+        builtin_look_again(region)
 
 
 def autodraw_after_the_window():
