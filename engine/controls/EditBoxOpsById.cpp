@@ -306,8 +306,10 @@ bool CEngineControls::EditBoxSetMouseWheel(RecordId id, int32_t add, int32_t sub
     e.intWheelOn = add != 0 && sub != 0;
     e.iAdd = add;
     e.iSub = sub;
-    e.iMin = e.intMin = low;
-    e.iMax = e.intMax = high;
+    e.intMin = low;
+    e.intMax = high;
+    e.floatMin = low;
+    e.floatMax = high;
     e.minPresent = e.minPresent || valid;
     e.maxPresent = e.maxPresent || valid;
     e.intMode = 1;
@@ -329,8 +331,10 @@ bool CEngineControls::EditBoxSetMouseWheelf(RecordId id, double add, double sub,
     e.floatWheelOn = add != 0 && sub != 0;
     e.fAdd = add;
     e.fSub = sub;
-    e.fMin = e.floatMin = low;
-    e.fMax = e.floatMax = high;
+    e.floatMin = low;
+    e.floatMax = high;
+    e.intMin = static_cast<int32_t>(std::clamp(low, -2147483648.0, 2147483647.0));
+    e.intMax = static_cast<int32_t>(std::clamp(high, -2147483648.0, 2147483647.0));
     e.minPresent = e.minPresent || valid;
     e.maxPresent = e.maxPresent || valid;
     e.intMode = 1;

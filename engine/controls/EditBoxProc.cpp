@@ -275,11 +275,16 @@ int EditBoxWheel(ControlContext& context, ControlRecord& record) {
     char text[49] = {};
     GetWindowTextA(context.hwnd, text, sizeof text);
     bool inRange = false;
+    // A step stops at the box's bounds as the last bound or wheel setter left them.
     if (e.floatWheelOn) {
         double x = std::atof(text) + (steps < 0 ? std::abs(steps) * e.fSub : steps * e.fAdd);
         inRange = true;
-        if (e.fMin < e.fMax && (x < e.fMin || x > e.fMax)) {
-            x = x < e.fMin ? e.fMin : e.fMax;
+        if (e.minPresent && x < e.floatMin) {
+            x = e.floatMin;
+            inRange = false;
+        }
+        if (e.maxPresent && x > e.floatMax) {
+            x = e.floatMax;
             inRange = false;
         }
         CTextString value;
@@ -288,12 +293,12 @@ int EditBoxWheel(ControlContext& context, ControlRecord& record) {
     } else if (e.intWheelOn) {
         long n = std::atol(text) + (steps < 0 ? std::abs(steps) * e.iSub : steps * e.iAdd);
         inRange = true;
-        if (e.minPresent && n < e.iMin) {
-            n = e.iMin;
+        if (e.minPresent && n < e.intMin) {
+            n = e.intMin;
             inRange = false;
         }
-        if (e.maxPresent && n > e.iMax) {
-            n = e.iMax;
+        if (e.maxPresent && n > e.intMax) {
+            n = e.intMax;
             inRange = false;
         }
         SetWindowTextA(context.hwnd, std::to_string(n).c_str());

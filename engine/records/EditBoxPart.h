@@ -25,10 +25,11 @@ struct EditBoxPart {
     uint8_t blankAllowed;    // "__TempEmptyOk"
     uint8_t noBlankMessage;  // "__EmptyBlankErr"
 
-    // Wheel stepping.
+    // Wheel stepping: the steps of a notch each way; a step stops at the box's bounds above, as
+    // they stand when the wheel turns.
     uint8_t floatWheelOn, intWheelOn;
-    double fAdd, fSub, fMin, fMax;
-    int32_t iAdd, iSub, iMin, iMax;
+    double fAdd, fSub;
+    int32_t iAdd, iSub;
     uint8_t wheelMoved;
     int32_t lastWheelSteps;
 

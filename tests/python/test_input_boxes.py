@@ -166,6 +166,28 @@ def test_float_wheel_with_its_own_maximum(box):
     assert _pycorv.InputBoxGetFloat(box) == -1e300
 
 
+@pytest.mark.parametrize("set_up, low, high", [
+    (lambda b: (_pycorv.InputBoxSetMouseWheel(b, 1), _pycorv.InputBoxSetRange(b, 1, 9)), 1, 9),
+    (lambda b: (_pycorv.InputBoxSetMouseWheel(b, 1), _pycorv.InputBoxSetMax(b, 6)), None, 6),
+    (lambda b: (_pycorv.InputBoxSetMouseWheel(b, 1), _pycorv.InputBoxSetMin(b, 3)), 3, None),
+    (lambda b: (_pycorv.InputBoxSetRange(b, 1, 9), _pycorv.InputBoxSetMouseWheel(b, 1)), 1, 9),
+    (lambda b: (_pycorv.InputBoxSetMouseWheel(b, 0.5), _pycorv.InputBoxSetRange(b, 1.0, 4.0)), 1.0, 4.0),
+], ids=["wheel then range", "wheel then max", "wheel then min", "range then wheel", "float wheel then range"])
+def test_the_wheel_stops_at_the_bounds_whichever_setter_came_last(box, set_up, low, high):
+    set_up(box)
+    step = 0.5 if isinstance(low, float) else 1
+    _pycorv.InputBoxSetText(box, "5")
+    expected = 5
+    seen = []
+    for notches in [1] * 8 + [-1] * 16:
+        wheel_over(box, notches)
+        expected += notches * step
+        expected = max(expected, low) if low is not None else expected
+        expected = min(expected, high) if high is not None else expected
+        seen.append((float(_pycorv.InputBoxGetText(box)), expected))
+    assert all(got == want for got, want in seen), seen
+
+
 @pytest.mark.parametrize("args, result, warned", [
     ((), 0, False),
     (("x",), 0, False),

@@ -2,6 +2,7 @@
 // the wheel turned, and a default button pressed by Return.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "controls/ControlsTestSupport.h"
@@ -138,6 +139,50 @@ TEST_F(EditBoxes, TheWheelStepsInsideTheRangeAndMarksAClampedStep) {
     floats->SetText("1");
     WheelOver(floats->GetWindowHandle(), 120);
     EXPECT_STREQ(floats->GetText(), "0.75");
+}
+
+// The wheel stops at the box's bounds as they stand, whether they were set before the wheel or
+// after it, in whole numbers and in floats alike; a box with no bound is not held.
+TEST_F(EditBoxes, TheWheelStopsAtTheBoundsWhicheverSetterCameLast) {
+    struct Case {
+        const char* name;
+        void (*set)(CEditBox*);
+        double low, high;  // the bounds the steps stop at (+-1e9: none)
+    };
+    const Case cases[] = {
+        {"wheel, then range", [](CEditBox* b) { b->SetMouseWheel(1, -1, 0, 0), b->SetMin(1), b->SetMax(9); },
+         1, 9},
+        {"wheel, then max", [](CEditBox* b) { b->SetMouseWheel(1, -1, 0, 0), b->SetMax(6); }, -1e9, 6},
+        {"wheel, then min", [](CEditBox* b) { b->SetMouseWheel(1, -1, 0, 0), b->SetMin(3); }, 3, 1e9},
+        {"range, then wheel", [](CEditBox* b) { b->SetMin(1), b->SetMax(9), b->SetMouseWheel(1, -1, 0, 0); },
+         1, 9},
+        {"wheel with bounds, then a wider max",
+         [](CEditBox* b) { b->SetMouseWheel(1, -1, 2, 7), b->SetMax(8); }, 2, 8},
+        {"float wheel, then range",
+         [](CEditBox* b) { b->SetMouseWheelf(0.5, -0.5, 0, 0), b->SetMinf(4), b->SetMaxf(7); }, 4, 7},
+        {"float wheel with bounds, then a lower max",
+         [](CEditBox* b) { b->SetMouseWheelf(0.5, -0.5, 2, 8), b->SetMaxf(6); }, 2, 6},
+        {"no bounds", [](CEditBox* b) { b->SetMouseWheel(1, -1, 0, 0); }, -1e9, 1e9},
+    };
+    int32_t y = 20;
+    for (const Case& c : cases) {
+        CEditBox* box = Box(kwNone, y);
+        y += 30;
+        c.set(box);
+        box->SetText("5");
+        const bool floats = c.name[0] == 'f';
+        const double step = floats ? 0.5 : 1;
+        double expected = 5;
+        // 8 notches toward the user (up), then 16 away (down), one at a time.
+        for (int notch = 0; notch < 24; ++notch) {
+            const bool up = notch < 8;
+            WheelOver(box->GetWindowHandle(), up ? -120 : 120);
+            expected = std::clamp(expected + (up ? step : -step), c.low, c.high);
+            bool ok = false;
+            EXPECT_DOUBLE_EQ(box->GetFloat(&ok), expected) << c.name << ", notch " << notch + 1;
+            EXPECT_TRUE(ok) << c.name << ": " << box->GetText();
+        }
+    }
 }
 
 TEST_F(EditBoxes, ReturnPressesTheDefaultButtonAndTheTwoCountOnce) {

@@ -279,8 +279,8 @@ TEST_F(ControlPathsTest, WheelStepsNumberBoxesAndMarksClampedValues) {
             t.edit->iAdd = 5;
             t.edit->iSub = -5;
             t.edit->minPresent = t.edit->maxPresent = 1;
-            t.edit->iMin = 0;
-            t.edit->iMax = 10;
+            t.edit->intMin = 0;
+            t.edit->intMax = 10;
             t.edit->boundFlag = &entered;
             t.edit->boundText = bound;
             t.edit->boundCapacity = 40;
@@ -291,8 +291,9 @@ TEST_F(ControlPathsTest, WheelStepsNumberBoxesAndMarksClampedValues) {
             t.edit->floatWheelOn = 1;
             t.edit->fAdd = 0.25;
             t.edit->fSub = -0.25;
-            t.edit->fMin = 0;
-            t.edit->fMax = 1;
+            t.edit->minPresent = t.edit->maxPresent = 1;
+            t.edit->floatMin = 0;
+            t.edit->floatMax = 1;
         });
     struct Case {
         int32_t which;
