@@ -2,10 +2,12 @@
 // for are done.
 #include "platform/display/Snapshots.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <new>
-#include <utility>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/base/Text.h"
@@ -42,26 +44,38 @@ int WriteSnapshots(const std::string& directory) {
     // settles (a window animating for ever) only delays the pictures.
     WaitForQueuesToSettle(kSnapshotSettleMs);
     if (SnapshotPreparer prepare = g_snapshotPreparer.load(std::memory_order_acquire)) prepare();
-    std::vector<std::pair<HWND, std::wstring>> windows;
+    // Numbered in the order the windows were made, the windows kept on top after the others, so a
+    // window's number does not hang on which one the display or a click brought forward last.
+    struct Shown {
+        bool onTop;
+        uint64_t made;
+        HWND hwnd;
+        std::wstring title;
+    };
+    std::vector<Shown> windows;
     {
         std::lock_guard guard(UserLock());
-        auto& list = UserState().topLevels;
-        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+        for (const auto& top : UserState().topLevels) {
             // Click-through helpers (drop shadows) belong to the look of another window.
-            const CWindowObject& w = **it;
+            const CWindowObject& w = *top;
             if (w.style & WS_VISIBLE && !(w.style & WS_MINIMIZE) && !(w.exStyle & WS_EX_TRANSPARENT))
-                windows.emplace_back(w.hwnd, w.text);
+                windows.push_back({(w.exStyle & WS_EX_TOPMOST) != 0, w.made, w.hwnd, w.text});
         }
     }
+    std::sort(windows.begin(), windows.end(), [](const Shown& a, const Shown& b) {
+        return std::tie(a.onTop, a.made) < std::tie(b.onTop, b.made);
+    });
+    // Two digits at least, more when there are more windows, so the names sort in their order.
+    const int digits = std::max<int>(2, static_cast<int>(std::to_string(windows.size()).size()));
     int written = 0;
-    for (auto& [hwnd, title] : windows) {
+    for (const Shown& shown : windows) {
         // At exit nothing may end the process: a window whose picture cannot be had is left out.
         try {
             CPixelImage image;
-            if (!ComposeSnapshot(hwnd, &image)) continue;
-            char prefix[16];
-            snprintf(prefix, sizeof(prefix), "%02d-", written + 1);
-            if (SavePng(image, directory + "/" + prefix + SafeName(title) + ".png")) ++written;
+            if (!ComposeSnapshot(shown.hwnd, &image)) continue;
+            char prefix[24];
+            snprintf(prefix, sizeof(prefix), "%0*d-", digits, written + 1);
+            if (SavePng(image, directory + "/" + prefix + SafeName(shown.title) + ".png")) ++written;
         } catch (const std::bad_alloc&) {
         }
     }

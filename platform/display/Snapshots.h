@@ -6,7 +6,9 @@
 
 namespace Corv::Platform {
 
-// One PNG per visible top-level window ("NN-title.png"); returns how many were written. The
+// One PNG per visible top-level window ("NN-title.png", numbered in the order the windows were
+// made, the windows kept on top last; three digits and more past 99 windows); returns how many were
+// written. The
 // snapshot preparer, when one is set, runs first.
 int WriteSnapshots(const std::string& directory);
 // Set by the layer above, whose windows draw into buffers of their own: copies every window's
