@@ -15,7 +15,8 @@ import _pycorv as corv
 from conftest import ROOT, run_python
 from windows import attribute_warnings, new_window
 from claim_helpers import black_window, drawn_at, error_of, in_own_program, in_own_program_on_screen, on_a_display
-from reference_claims import control_looks, keys_and_frames, peeks_and_regions, waits_and_turtle
+from reference_claims import (control_looks, keys_and_frames, kinds_bounds_and_names, peeks_and_regions,
+                              waits_and_turtle)
 
 
 # ---- Colours ----
@@ -2917,7 +2918,7 @@ CLAIMS = [
      [(7, (255, 255, 255)), (7, (255, 255, 0)), (7, 90), (7, 200)]),
     ("a new window's canvas is dark blue; fullscreen=True has no frame", new_window_defaults,
      ((20, 40, 121), (20, 40, 121), [300, 200], (300, 200))),
-    ("a slider starts at its range's low end; default= wins over an input box's text", control_defaults, (20, "keyword")),
+    ("a slider of range (20, 80) starts at 20; default= wins over an input box's text", control_defaults, (20, "keyword")),
     ("a float slider keeps the double given; default= and range= pass through single precision",
      float_slider_values, (0.60000002, 0.3, 0.3, 0.69999999, 0.2)),
     ("placed text reads colour tags as colours: centred whatever the tag", placed_with_colour_tags,
@@ -2932,7 +2933,8 @@ CLAIMS = [
 
 
 # The claims of later topics, each table in a module of its own.
-CLAIMS += keys_and_frames.ROWS + peeks_and_regions.ROWS + control_looks.ROWS + waits_and_turtle.ROWS
+CLAIMS += (keys_and_frames.ROWS + peeks_and_regions.ROWS + control_looks.ROWS + waits_and_turtle.ROWS
+           + kinds_bounds_and_names.ROWS)
 
 
 @pytest.mark.parametrize("claim, call, expected", CLAIMS, ids=[row[0] for row in CLAIMS])

@@ -25,11 +25,16 @@ FOUR_WINDOWS = """
     ColorSelector("")
     DevSlider("Speed", range=(0, 10))
     (snap,) = [x["hwnd"] for x in _corvtest.ListWindows() if x["title"] == "Snap"]
-    _corvtest.XFlush(snap)
-    time.sleep(0.2)
-    _corvtest.XClick(*_corvtest.XClientPoint(snap, 250, 150))
-    _corvtest.XFlush(snap)
-    time.sleep(0.2)
+    front = lambda: [w["title"] for w in _corvtest.ListWindows() if w["depth"] == 0 and w["visible"]]
+    for attempt in range(50):  # until the display has the window and takes the click
+        _corvtest.XFlush(snap)
+        time.sleep(0.1)
+        _corvtest.XClick(*_corvtest.XClientPoint(snap, 250, 150))
+        _corvtest.XFlush(snap)
+        time.sleep(0.1)
+        if front().index("Snap") < front().index("Corvane Color Selector"):
+            break
+    print("stacked", front())
 """
 MADE_ORDER = ["01-Snap.png", "02-Image_Window__100__.png", "03-Corvane_Color_Selector.png",
               "04-Dev_Controls_Window.png"]
@@ -42,6 +47,8 @@ def test_files_follow_the_order_the_windows_were_made_on_a_display(x_display, tm
         done = x_display.run(FOUR_WINDOWS, timeout=60, env={
             "CORV_SNAPSHOT_DIR": str(folder), "AT": "%d,%d" % SPOTS[index % len(SPOTS)]})
         assert done.returncode == 0, done.report()
+        # The click brought the first window in front of later ones (the dev panel stays on top).
+        assert "stacked ['Dev Controls Window', 'Snap'," in done.stdout, done.report()
         return sorted(os.listdir(folder))
     with concurrent.futures.ThreadPoolExecutor(len(SPOTS)) as pool:
         names = list(pool.map(run, range(2 * len(SPOTS))))

@@ -1,0 +1,141 @@
+"""Claims of docs/python.md on the words of the wrong-kind error, where a slider starts, the bounds an
+input box's wheel keeps to, and the names of snapshot files, each called as the reference shows and
+compared with what the reference says it gives."""
+
+import re
+
+import _corvtest
+import _pycorv as corv
+from claim_helpers import black_window, in_own_program, on_a_display
+
+
+# ---- The wrong-kind error ----
+
+def kind_words():
+    """The kind each family's error names, given a button's id (a window's for the button call)."""
+    window = black_window(width=200, height=100)
+    button = corv.WindowNewButton(window, "B", 10, 10)
+    calls = {
+        "window": lambda x: corv.WindowCls(x, "black"),
+        "image view": corv.ImgViewCloseWindow,
+        "before/after view": corv.ImgBeforeAfterCloseWindow,
+        "button": lambda x: corv.ButtonPressed(window),
+        "button group": corv._ButtonGroupGetChecked,
+        "text widget": lambda x: corv.TextWidgetWrite(x, "a"),
+        "slider": corv.SliderGetPosf,
+        "mouse region": lambda x: corv.MouseRegionGetLastSelected(x, 0),
+        "combo box": corv.ComboboxGetSelection,
+        "input box": corv.InputBoxGetText,
+        "bitmap": corv.BitmapWidth,
+        "list box": corv.ListboxGetSelection,
+        "dev panel": lambda x: corv.DevControlButton(x, "B"),
+        "colour selector": corv.ColorSelector_GetRGBValue,
+        "colour wheel": corv.ColorWheel_GetRGBValue,
+        "turtle": lambda x: corv.WinTurtleSetPos(x, 1, 1),
+    }
+    words = {}
+    for family, call in calls.items():
+        try:
+            call(button)
+            words[family] = None
+        except IndexError as error:
+            found = re.fullmatch(r"\w+\(\) --> Bad Control Type\.  Should be a (.+), but is something else\.",
+                                 str(error))
+            words[family] = found and found.group(1)
+    return words
+
+
+# ---- Where a slider starts ----
+
+RANGES = [(-40, 100), (10, 20), (-20, -5), (-4.0, -1.0), (2.0, 5.0)]
+
+
+def window_slider_starts():
+    window = black_window(width=300, height=100)
+    starts = []
+    for low, high in RANGES:
+        floats = isinstance(low, float)
+        slider = corv.WindowNewSlider(window, "s", 10, 10, 200, range=(low, high), asfloat=floats)
+        starts.append(corv.SliderGetPosf(slider) if floats else corv.SliderGetPos(slider))
+    return starts
+
+
+DEV_SLIDER_STARTS = f"""
+starts = []
+for low, high in {RANGES!r}:
+    slider = corv.DevSlider("s", range=(low, high))
+    starts.append(corv.SliderGetPosf(slider) if isinstance(low, float) else corv.SliderGetPos(slider))
+print(starts)
+"""
+SLIDER_STARTS = [0, 10, -5, -1.0, 2.0]
+
+
+# ---- The wheel's bounds ----
+
+def wheel_then_range():
+    """InputBoxSetMouseWheel(b, 1), then InputBoxSetRange(b, 1, 9): the texts 8 notches up and 16 down
+    from 5 go through, one notch at a time."""
+    window = black_window(width=300, height=100)
+    box = corv.WindowNewInputBox(window, 20, 20, 200)
+    corv.InputBoxSetMouseWheel(box, 1)
+    corv.InputBoxSetRange(box, 1, 9)
+    corv.InputBoxSetText(box, "5")
+    texts = []
+    _corvtest.MoveMouseTo(_corvtest.ControlHandle(box), 5, 5)
+    for delta in [-120] * 8 + [120] * 16:  # a notch toward the user steps up
+        _corvtest.Wheel(delta)
+        _corvtest.WaitIdle()
+        texts.append(corv.InputBoxGetText(box))
+    return texts
+
+
+# ---- Snapshot names ----
+
+def snapshot_names(lines):
+    """A program of the lines given, run with a snapshot folder: it prints the files' names sorted."""
+    return f"""
+import os, subprocess, sys, tempfile
+folder = tempfile.mkdtemp()
+program = {chr(10).join(["import _pycorv as corv, _corvtest", *lines])!r}
+subprocess.run([sys.executable, "-c", program], check=True, capture_output=True,
+               env=dict(os.environ, CORV_SNAPSHOT_DIR=folder))
+names = sorted(os.listdir(folder))
+print(names if len(names) < 10 else [len(names), names[0], names[-1]])
+"""
+
+
+HUNDRED_WINDOWS = snapshot_names(["for i in range(100): corv.NewWindow('w%d' % i, width=60, height=40)"])
+# On a display: the first of three windows brought to the front by a click before the program ends.
+CLICKED_FORWARD = snapshot_names([
+    "import time",
+    "first = corv.NewWindow('first', width=200, height=150, at=(400, 400))",
+    "corv.NewWindow('second', width=200, height=150, at=(300, 300))",
+    "corv.NewWindow('third', width=200, height=150, at=(200, 200))",
+    "(hwnd,) = [w['hwnd'] for w in _corvtest.ListWindows() if w['title'] == 'first']",
+    "front = lambda: [w['title'] for w in _corvtest.ListWindows() if w['depth'] == 0 and w['visible']][0]",
+    "for attempt in range(50):  # until the display has the window and takes the click",
+    "    _corvtest.XFlush(hwnd); time.sleep(0.1)",
+    "    _corvtest.XClick(*_corvtest.XClientPoint(hwnd, 150, 120))",
+    "    _corvtest.XFlush(hwnd); time.sleep(0.1)",
+    "    if front() == 'first': break",
+    "assert front() == 'first'",
+])
+
+ROWS = [
+    ("the wrong-kind error names windows, views, buttons, groups, text widgets, sliders and regions; the "
+     "other kinds say <<Unknown>>", kind_words, {
+         "window": "Window", "image view": "ImageView", "before/after view": "BeforeAfterImage",
+         "button": "Button", "button group": "ButtonGroup", "text widget": "TextWidget", "slider": "Slider",
+         "mouse region": "WindowMouseRegion", "combo box": "<<Unknown>>", "input box": "<<Unknown>>",
+         "bitmap": "<<Unknown>>", "list box": "<<Unknown>>", "dev panel": "<<Unknown>>",
+         "colour selector": "<<Unknown>>", "colour wheel": "<<Unknown>>", "turtle": "<<Unknown>>"}),
+    ("a slider without default= starts at 0 held inside its range", window_slider_starts, SLIDER_STARTS),
+    ("a dev slider without default= starts at 0 held inside its range",
+     lambda: in_own_program(DEV_SLIDER_STARTS), str(SLIDER_STARTS)),
+    ("the wheel keeps to a range set after it", wheel_then_range,
+     [str(n) for n in [6, 7, 8, 9, 9, 9, 9, 9, 8, 7, 6, 5, 4, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1]]),
+    ("snapshot numbers have three digits from 100 windows", lambda: in_own_program(HUNDRED_WINDOWS),
+     str([100, "001-w0.png", "100-w99.png"])),
+    ("snapshot numbers follow the order made when a click brought another window forward",
+     lambda: on_a_display(CLICKED_FORWARD), str(["01-first.png", "02-second.png", "03-third.png"])),
+]
