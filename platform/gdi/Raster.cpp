@@ -83,15 +83,24 @@ void RasterThinLine(CCanvas& canvas, int x0, int y0, int x1, int y1, uint32_t pi
         first = std::max<int64_t>(first, major0 - majorLimit + 1);
         last = std::min<int64_t>(last, major0);
     }
-    int64_t minor = xMajor ? ady : adx;
-    for (int64_t i = first; i <= last; ++i) {
-        // Minor offset rounded to nearest, halves away from the start.
-        int64_t offset = (2 * i * minor + steps) / (2 * steps);
-        int64_t x = xMajor ? x0 + sx * i : x0 + sx * offset;
-        int64_t y = xMajor ? y0 + sy * offset : y0 + sy * i;
-        if (x >= 0 && y >= 0 && x < canvas.Width() && y < canvas.Height())
-            canvas.SetPixelClipped(static_cast<int>(x), static_cast<int>(y), pixel);
-    }
+    const int64_t minor = xMajor ? ady : adx;
+    const auto walk = [&](auto wide) {
+        using Wide = decltype(wide);
+        for (int64_t i = first; i <= last; ++i) {
+            // Minor offset rounded to nearest, halves away from the start.
+            const auto offset = static_cast<int64_t>((Wide{2} * i * minor + steps) / (Wide{2} * steps));
+            int64_t x = xMajor ? x0 + sx * i : x0 + sx * offset;
+            int64_t y = xMajor ? y0 + sy * offset : y0 + sy * i;
+            if (x >= 0 && y >= 0 && x < canvas.Width() && y < canvas.Height())
+                canvas.SetPixelClipped(static_cast<int>(x), static_cast<int>(y), pixel);
+        }
+    };
+    // 2 * i * minor stays below 2 * steps^2, which fits 64 bits while the line spans less than 2^31
+    // pixels; longer lines (both ends far outside, on either side) need 128.
+    if (steps < (int64_t{1} << 31))
+        walk(int64_t{});
+    else
+        walk(__int128{});
 }
 
 void RasterWideLine(CCanvas& canvas, int x0, int y0, int x1, int y1, int width, uint32_t pixel) {

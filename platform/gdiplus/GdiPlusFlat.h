@@ -8,9 +8,11 @@
 //
 // Every function returns a status and never throws. Null, deleted or foreign objects give
 // InvalidParameter; non-finite coordinates, sizes, angles or tensions give InvalidParameter and
-// draw nothing; geometry beyond the drawable range (about 4 million pixels from the origin after
-// the transform) gives ValueOverflow and draws nothing. Objects may be used from any thread; one
-// graphics object draws for one thread at a time (others wait).
+// draw nothing. Shapes reaching past the drawable range (about 4 million pixels from the origin
+// after the transform) are cut to a box around the target first and draw what lies in it; those
+// with a curve reaching past 2^40 pixels, and pens too wide to hide the cut ends, give
+// ValueOverflow and draw nothing. Objects may be used from any thread; one graphics object draws
+// for one thread at a time (others wait).
 #pragma once
 
 #include <cstddef>

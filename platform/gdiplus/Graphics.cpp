@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/gdiplus/GdiPlusFlat.h"
+#include "platform/gdiplus/internal/FarClip.h"
 #include "platform/gdiplus/internal/GpBrush.h"
 #include "platform/gdiplus/internal/GpPen.h"
 #include "platform/gdiplus/internal/PathData.h"
@@ -299,10 +300,22 @@ GpStatus CGpGraphics::Fill(const CPathData& path, FillMode mode, const CBrushFil
     cairo_t* cr = BeginDraw();
     if (!cr) return Win32Error;
     GpStatus status = Ok;
-    if (!path.WithinRange(m_total, kGpDrawableRange)) {
-        status = ValueOverflow;
-    } else {
+    if (path.WithinRange(m_total, kGpDrawableRange)) {
         path.Emit(cr);
+    } else {
+        // Cut to a box around the surface; its own space is the world moved by its origin.
+        CClipBox box;
+        CClippedPath clipped;
+        if (FarClipBox(cr, kGpFarClipMargin, &box) &&
+            ClipFarPath(path, m_total, box, FarClipUse::Fill, &clipped)) {
+            cairo_translate(cr, clipped.origin.x, clipped.origin.y);
+            clipped.path.Emit(cr);
+            cairo_set_matrix(cr, &m_total);
+        } else {
+            status = ValueOverflow;
+        }
+    }
+    if (status == Ok) {
         cairo_set_fill_rule(cr,
                             mode == FillModeAlternate ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
         fill.Apply(cr);

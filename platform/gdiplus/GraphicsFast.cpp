@@ -180,7 +180,7 @@ bool CGpGraphics::DrawFastLocked(const CFastShape& shape, const CFastPaint& pain
     if (!plan.usable) return false;
     CFastShape placed;
     if (!Place(shape, plan.total, plan.scale, &placed)) return false;
-    // Beyond the drawable range the general path gives its error. Pixel-unit pens ignore the
+    // Beyond the drawable range the general path clips the shape. Pixel-unit pens ignore the
     // world's scale, and a pen is at least a pixel wide, as the stroker has them.
     const double range = kGpDrawableRange;
     if (!(std::fabs(placed.x1) <= range && std::fabs(placed.x2) <= range && std::fabs(placed.y1) <= range &&

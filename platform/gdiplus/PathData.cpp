@@ -231,6 +231,22 @@ void CPathData::AddPie(double x, double y, double width, double height, double s
     CloseFigure();
 }
 
+void CPathData::MoveTo(double x, double y) {
+    m_soleEllipse = false;
+    Push(x, y, kStart);
+    m_newFigure = false;
+}
+
+void CPathData::LineTo(double x, double y) {
+    Push(x, y, kLine);
+}
+
+void CPathData::BezierTo(double x1, double y1, double x2, double y2, double x3, double y3) {
+    Push(x1, y1, kBezier);
+    Push(x2, y2, kBezier);
+    Push(x3, y3, kBezier);
+}
+
 std::vector<CPathData::Figure> CPathData::Figures() const {
     std::vector<Figure> figures;
     for (size_t i = 0; i < m_types.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/gdiplus/internal/FarClip.h"
 #include "platform/gdiplus/internal/GpPen.h"
 #include "platform/gdiplus/internal/PathData.h"
 
@@ -150,6 +151,35 @@ EndGeometry AddCap(StrokePieces* pieces, LineCap cap, const CCapShape* custom, c
     return geometry;
 }
 
+// How far from an open end (world units) what AddCap draws there may reach, the line's own end
+// included.
+double CustomCapReach(const CCapShape& cap, double width) {
+    if (cap.kind == CCapShape::Kind::Arrow)
+        return width * (std::hypot(cap.arrowHeight, cap.arrowWidth / 2) + 1);
+    double extent = 0;
+    for (const CPathData* shape : {&cap.fillPath, &cap.strokePath}) {
+        double minX, minY, maxX, maxY;
+        if (shape->Bounds(&minX, &minY, &maxX, &maxY))
+            extent = std::max({extent, std::fabs(minX), std::fabs(minY), std::fabs(maxX), std::fabs(maxY)});
+    }
+    // The shape turned any way, half the pen around its outline, and the base cap behind the inset.
+    return width * (std::sqrt(2.0) * extent * std::fabs(cap.widthScale) + std::fabs(cap.baseInset) + 1);
+}
+
+double CapReach(LineCap cap, const CCapShape* custom, double width, double anchorHalf) {
+    switch (cap) {
+        case LineCapSquareAnchor:
+        case LineCapRoundAnchor:
+        case LineCapDiamondAnchor:
+        case LineCapArrowAnchor:
+            return 3 * anchorHalf;  // the arrow's corners lie sqrt(5) half-sizes from the end
+        case LineCapCustom:
+            return custom ? CustomCapReach(*custom, width) : width;
+        default:  // flat, square, round and triangle caps stay within sqrt(2) / 2 widths
+            return width;
+    }
+}
+
 // Unit vector from `from` towards `to`; false when they coincide.
 bool Direction(const CPointD& from, const CPointD& to, CPointD* out) {
     double len = Length(from, to);
@@ -259,6 +289,20 @@ void ClipToPieces(cairo_t* cr, const CPathData& path, const StrokePieces& pieces
     cairo_clip(cr);
 }
 
+// The pen's paint, placed in the world: `world` is given when the user space of `cr` is not the
+// world (a clipped path's own space); the path already made keeps its place.
+void ApplyPen(cairo_t* cr, const CPenState& pen, const cairo_matrix_t* world) {
+    if (!world) {
+        pen.fill->Apply(cr);
+        return;
+    }
+    cairo_matrix_t own;
+    cairo_get_matrix(cr, &own);
+    cairo_set_matrix(cr, world);
+    pen.fill->Apply(cr);
+    cairo_set_matrix(cr, &own);
+}
+
 void DrawPieces(cairo_t* cr, const CPenState& pen, double width, const StrokePieces& pieces) {
     cairo_new_path(cr);
     for (const auto& polygon : pieces.fills) EmitPolyline(cr, polygon, true);
@@ -281,28 +325,18 @@ void DrawPieces(cairo_t* cr, const CPenState& pen, double width, const StrokePie
     cairo_stroke(cr);
 }
 
-}  // namespace
-
-GpStatus StrokeOnCairo(cairo_t* cr, const CPathData& path, const CPenState& pen,
-                       const cairo_matrix_t& total) {
-    if (!pen.fill) return InvalidParameter;
-    double scale = std::sqrt(std::fabs(total.xx * total.yy - total.xy * total.yx));
-    if (!(scale > 0) || !std::isfinite(scale)) return ValueOverflow;
-    // Pixel-unit pens ignore the transform; nothing is thinner than one device pixel.
-    double width = pen.unit == UnitPixel ? pen.width / scale : pen.width;
-    if (width * scale < 1) width = 1 / scale;
-    if (!path.WithinRange(total, kGpDrawableRange) || !(width * scale <= kGpDrawableRange))
-        return ValueOverflow;
-    if (path.Empty()) return Ok;
-
+// Strokes `path`, given in the user space of `cr` and within the drawable range there; `world`,
+// when given, is the world's transform for the pen's paint.
+void StrokeInRange(cairo_t* cr, const CPathData& path, const CPenState& pen, double width, double scale,
+                   const cairo_matrix_t* world) {
     bool anyOpen = path.HasOpenFigure();
     bool simple = !anyOpen || (pen.startCap == pen.endCap && IsStandardCap(pen.startCap));
     if (simple) {
         path.Emit(cr);
         SetStrokeStyle(cr, pen, width, anyOpen ? CairoCap(pen.startCap) : CAIRO_LINE_CAP_BUTT);
-        pen.fill->Apply(cr);
+        ApplyPen(cr, pen, world);
         cairo_stroke(cr);
-        return Ok;
+        return;
     }
 
     // Caps the stroker cannot draw itself: the line with flat ends, then each cap as a shape.
@@ -345,7 +379,7 @@ GpStatus StrokeOnCairo(cairo_t* cr, const CPathData& path, const CPenState& pen,
         cairo_push_group(cr);
         cairo_set_source_rgba(cr, 0, 0, 0, 1);
     } else {
-        pen.fill->Apply(cr);
+        ApplyPen(cr, pen, world);
     }
     cairo_new_path(cr);
     cairo_append_path(cr, body);
@@ -354,12 +388,51 @@ GpStatus StrokeOnCairo(cairo_t* cr, const CPathData& path, const CPenState& pen,
     DrawPieces(cr, pen, width, pieces);
     if (group) {
         cairo_pattern_t* mask = cairo_pop_group(cr);
-        pen.fill->Apply(cr);
+        ApplyPen(cr, pen, world);
         cairo_mask(cr, mask);
         cairo_pattern_destroy(mask);
         cairo_restore(cr);
     }
     cairo_path_destroy(body);
+}
+
+// The largest factor by which `m` stretches a length.
+double Stretch(const cairo_matrix_t& m) {
+    return std::sqrt(m.xx * m.xx + m.xy * m.xy + m.yx * m.yx + m.yy * m.yy);
+}
+
+// A path reaching past the drawable range: cut to a box around the surface, far enough out that
+// neither the caps at its cut ends nor the anti-aliasing of its edge along the box reach the surface.
+GpStatus StrokeFar(cairo_t* cr, const CPathData& path, const CPenState& pen, const cairo_matrix_t& total,
+                   double width, double scale) {
+    const double anchorHalf = std::max(width, 2 / scale);
+    const double reach = std::max(CapReach(pen.startCap, pen.customStart.get(), width, anchorHalf),
+                                  CapReach(pen.endCap, pen.customEnd.get(), width, anchorHalf));
+    CClipBox box;
+    CClippedPath clipped;
+    if (!FarClipBox(cr, reach * Stretch(total) + kGpFarClipMargin, &box) ||
+        !ClipFarPath(path, total, box, FarClipUse::Stroke, &clipped))
+        return ValueOverflow;
+    if (clipped.path.Empty()) return Ok;
+    cairo_translate(cr, clipped.origin.x, clipped.origin.y);
+    StrokeInRange(cr, clipped.path, pen, width, scale, &total);
+    cairo_set_matrix(cr, &total);
+    return Ok;
+}
+
+}  // namespace
+
+GpStatus StrokeOnCairo(cairo_t* cr, const CPathData& path, const CPenState& pen,
+                       const cairo_matrix_t& total) {
+    if (!pen.fill) return InvalidParameter;
+    double scale = std::sqrt(std::fabs(total.xx * total.yy - total.xy * total.yx));
+    if (!(scale > 0) || !std::isfinite(scale)) return ValueOverflow;
+    // Pixel-unit pens ignore the transform; nothing is thinner than one device pixel.
+    double width = pen.unit == UnitPixel ? pen.width / scale : pen.width;
+    if (width * scale < 1) width = 1 / scale;
+    if (!(width * scale <= kGpDrawableRange)) return ValueOverflow;
+    if (!path.WithinRange(total, kGpDrawableRange)) return StrokeFar(cr, path, pen, total, width, scale);
+    if (!path.Empty()) StrokeInRange(cr, path, pen, width, scale, nullptr);
     return Ok;
 }
 

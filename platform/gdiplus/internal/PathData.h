@@ -56,6 +56,12 @@ public:
     void AddPie(double x, double y, double width, double height, double startDeg, double sweepDeg);
     void AddClosedCurve(const GpPointF* points, size_t count, double tension);  // count >= 3
 
+    // Plain appends for paths made from pieces of another: a new figure at a point, then lines and
+    // Beziers from the last point.
+    void MoveTo(double x, double y);
+    void LineTo(double x, double y);
+    void BezierTo(double x1, double y1, double x2, double y2, double x3, double y3);
+
     // Moves every point through `map` (CPointD -> CPointD).
     template <class F>
     void MapPoints(F&& map) {

@@ -11,11 +11,14 @@ namespace Corv::Platform {
 class CPathData;
 struct CPenState;
 
-// Coordinates further than this from the surface origin (after the transform) are refused: Cairo's
-// fixed-point coordinates wrap around beyond about 8 million.
+// Cairo is handed no coordinate further than this from the surface origin (after the transform):
+// its fixed-point coordinates wrap around beyond about 8 million. Paths that reach further are cut
+// to a box around the surface first (FarClip.h).
 constexpr double kGpDrawableRange = 4194304.0;
 
 // Strokes `path` (world coordinates) on `cr`, whose matrix is `total` (world -> surface).
+// ValueOverflow, with nothing drawn, for a pen wider than the drawable range and for a path
+// ClipFarPath refuses.
 GpStatus StrokeOnCairo(cairo_t* cr, const CPathData& path, const CPenState& pen, const cairo_matrix_t& total);
 
 }  // namespace Corv::Platform

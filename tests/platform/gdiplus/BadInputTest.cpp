@@ -85,7 +85,7 @@ TEST_F(BadInput, FailsWithAStatusAndDrawsNothing) {
         {"two-point closed curve", [&] { return GdipFillClosedCurve(g, brush, three, 2); }, InvalidParameter},
         {"huge count", [&] { return GdipDrawLines(g, pen, three, std::numeric_limits<INT>::max()); },
          OutOfMemory},
-        {"beyond the drawable range", [&] { return GdipFillRectangle(g, brush, 0, 0, 1e9f, 50); },
+        {"curve beyond the range of clipping", [&] { return GdipFillEllipse(g, brush, 0, 0, 4e12f, 50); },
          ValueOverflow},
         {"NaN translation", [&] { return GdipTranslateWorldTransform(g, kNaN, 0, MatrixOrderPrepend); },
          InvalidParameter},

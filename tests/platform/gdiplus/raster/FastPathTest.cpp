@@ -144,11 +144,14 @@ TEST_F(FastPath, ATurnedWorldDrawsAsCairoTurnsIt) {
     };
     const std::vector<Case> cases = {
         {"disc", [](GpGraphics* g, GpBrush* b, GpPen*) { GdipFillEllipse(g, b, 40.3f, 20.6f, 40, 40); },
-         [](cairo_t* cr) { cairo_arc(cr, 60.3, 40.6, 20, 0, 2 * std::numbers::pi); }, false, 0, CAIRO_LINE_CAP_BUTT},
+         [](cairo_t* cr) { cairo_arc(cr, 60.3, 40.6, 20, 0, 2 * std::numbers::pi); }, false, 0,
+         CAIRO_LINE_CAP_BUTT},
         {"small disc", [](GpGraphics* g, GpBrush* b, GpPen*) { GdipFillEllipse(g, b, 30.3f, 50.6f, 3, 3); },
-         [](cairo_t* cr) { cairo_arc(cr, 31.8, 52.1, 1.5, 0, 2 * std::numbers::pi); }, false, 0, CAIRO_LINE_CAP_BUTT},
+         [](cairo_t* cr) { cairo_arc(cr, 31.8, 52.1, 1.5, 0, 2 * std::numbers::pi); }, false, 0,
+         CAIRO_LINE_CAP_BUTT},
         {"ring", [](GpGraphics* g, GpBrush*, GpPen* p) { GdipDrawEllipse(g, p, 30.3f, 30.6f, 50, 50); },
-         [](cairo_t* cr) { cairo_arc(cr, 55.3, 55.6, 25, 0, 2 * std::numbers::pi); }, true, 3, CAIRO_LINE_CAP_BUTT},
+         [](cairo_t* cr) { cairo_arc(cr, 55.3, 55.6, 25, 0, 2 * std::numbers::pi); }, true, 3,
+         CAIRO_LINE_CAP_BUTT},
         {"round-capped line",
          [](GpGraphics* g, GpBrush*, GpPen* p) {
              GdipSetPenLineCap197819(p, LineCapRound, LineCapRound, DashCapFlat);
@@ -208,6 +211,8 @@ std::vector<BadCall> BadCalls() {
     std::vector<BadCall> calls;
     for (const float v : {nan, inf, -inf, float(1e300), float(-1e300), 1e30f, -1e30f}) {
         const std::string value = std::to_string(v);
+        // A frame or line reaching a finite far point still passes the canvas's corner there.
+        const bool edgeShows = std::isfinite(v);
         calls.push_back(
             {"circle centre " + value,
              [v](GpGraphics* g, GpBrush* b, GpPen*) { return GdipFillEllipse(g, b, v, 10, 20, 20); }, true});
@@ -219,10 +224,11 @@ std::vector<BadCall> BadCalls() {
              [v](GpGraphics* g, GpBrush* b, GpPen*) { return GdipFillRectangle(g, b, 0, v, 30, 30); }, true});
         calls.push_back(
             {"frame size " + value,
-             [v](GpGraphics* g, GpBrush*, GpPen* p) { return GdipDrawRectangle(g, p, 0, 0, v, 5); }, true});
+             [v](GpGraphics* g, GpBrush*, GpPen* p) { return GdipDrawRectangle(g, p, 0, 0, v, 5); },
+             !edgeShows});
         calls.push_back({"line end " + value,
                          [v](GpGraphics* g, GpBrush*, GpPen* p) { return GdipDrawLine(g, p, 0, 0, v, 3); },
-                         true});
+                         !edgeShows});
     }
     for (const float size : {0.0f, -20.0f, 1e9f}) {
         const std::string value = std::to_string(size);
