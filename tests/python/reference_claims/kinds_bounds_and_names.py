@@ -1,12 +1,12 @@
 """Claims of docs/python.md on the words of the wrong-kind error, where a slider starts, the bounds an
-input box's wheel keeps to, and the names of snapshot files, each called as the reference shows and
-compared with what the reference says it gives."""
+input box's wheel keeps to, the names of snapshot files and shapes with far points, each called as
+the reference shows and compared with what the reference says it gives."""
 
 import re
 
 import _corvtest
 import _pycorv as corv
-from claim_helpers import black_window, in_own_program, on_a_display
+from claim_helpers import black_window, drawn_at, in_own_program, on_a_display
 
 
 # ---- The wrong-kind error ----
@@ -121,6 +121,29 @@ CLICKED_FORWARD = snapshot_names([
     "assert front() == 'first'",
 ])
 
+# ---- Far points ----
+
+def far_shapes():
+    """The colour at the centre of a 50 x 50 window of: a line down to 1e8, a rectangle 1e7 wide, a
+    triangle with a corner at y = 1e8, the edge of a circle of radius 1e8 through the centre, the same
+    of radius 2e12 (past 2^40: left out), and a fast line from x = -2e9 to 2e9."""
+    window = black_window(width=50, height=50)
+    shapes = [
+        lambda: corv.WindowDrawLine(window, 25, 0, 25, 1e8, "red"),
+        lambda: corv.WindowDrawRectangle(window, 0, 0, 1e7, 1e7, "red", False),
+        lambda: corv.WindowDrawTriangle(window, (0, 0), (50, 0), (25, 1e8), "red", False),
+        lambda: corv.WindowDrawCircle(window, 25, 25 + 1e8, 1e8, "red", True, pensize=3),
+        lambda: corv.WindowDrawCircle(window, 25, 25 + 2e12, 2e12, "red", True, pensize=3),
+        lambda: corv.WindowDrawLineFast(window, -2 * 10**9, 25, 2 * 10**9, 25, "red", 1),
+    ]
+    seen = []
+    for draw in shapes:
+        corv.WindowCls(window, "black")
+        draw()
+        seen.append(drawn_at(window, 25, 25))
+    return seen
+
+
 ROWS = [
     ("the wrong-kind error names windows, views, buttons, groups, text widgets, sliders and regions; the "
      "other kinds say <<Unknown>>", kind_words, {
@@ -138,4 +161,7 @@ ROWS = [
      str([100, "001-w0.png", "100-w99.png"])),
     ("snapshot numbers follow the order made when a click brought another window forward",
      lambda: on_a_display(CLICKED_FORWARD), str(["01-first.png", "02-second.png", "03-third.png"])),
+    ("straight shapes past the range and curves within 2^40 draw the part in the window", far_shapes,
+     [(255, 0, 0)] * 4 + [(0, 0, 0), (255, 0, 0)]),
 ]
+
