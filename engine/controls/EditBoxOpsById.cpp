@@ -6,6 +6,7 @@
 // of the block answer true and store nothing, and its getters read 0, as from a box never set:
 // nothing but a box's own paths reads the block.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 
@@ -21,6 +22,12 @@ namespace {
 
 constexpr UINT kMoveOnly = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
 constexpr UINT kSizeOnly = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
+
+// A float bound as the whole-number bound beside it: the nearest end of the int range past it, 0
+// for NaN.
+int32_t IntBound(double value) {
+    return std::isnan(value) ? 0 : static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
+}
 
 // "Redraw" of an edit box: its own switch (autoRedrawOff) stands for the control's.
 void RedrawBox(ControlRecord& record) {
@@ -272,7 +279,7 @@ bool CEngineControls::EditBoxSetMinf(RecordId id, double value) {
     if (!record->edit) return true;
     EditBoxPart& e = *record->edit;
     e.floatMin = value;
-    e.intMin = static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
+    e.intMin = IntBound(value);
     e.minPresent = 1;
     e.intMode = 1;
     e.floatMode = 1;
@@ -285,7 +292,7 @@ bool CEngineControls::EditBoxSetMaxf(RecordId id, double value) {
     if (!record->edit) return true;
     EditBoxPart& e = *record->edit;
     e.floatMax = value;
-    e.intMax = static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
+    e.intMax = IntBound(value);
     e.maxPresent = 1;
     e.intMode = 1;
     e.floatMode = 1;
@@ -333,8 +340,8 @@ bool CEngineControls::EditBoxSetMouseWheelf(RecordId id, double add, double sub,
     e.fSub = sub;
     e.floatMin = low;
     e.floatMax = high;
-    e.intMin = static_cast<int32_t>(std::clamp(low, -2147483648.0, 2147483647.0));
-    e.intMax = static_cast<int32_t>(std::clamp(high, -2147483648.0, 2147483647.0));
+    e.intMin = IntBound(low);
+    e.intMax = IntBound(high);
     e.minPresent = e.minPresent || valid;
     e.maxPresent = e.maxPresent || valid;
     e.intMode = 1;

@@ -2,6 +2,7 @@
 // positions and height, hover capture, bound buffers and the wheel settings of edit boxes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -179,6 +180,18 @@ TEST(ControlOpsById, WheelSettingsKeepPresentBoundsAndPickTheNumberMode) {
     EXPECT_TRUE(e.floatWheelOn && !e.intWheelOn);
     EXPECT_TRUE(e.intMode && e.floatMode);
     EXPECT_FALSE(Engine()->Controls().EditBoxSetMouseWheel(RecordId(100000), 1, 1, 0, 1));
+
+    // A float setter keeps the whole-number bounds beside its own: past the int range its nearest
+    // end, NaN 0.
+    const int32_t floats =
+        AddControl(parent, kControlEditBox, L"ce_MirEditBox", WS_BORDER, {10, 40, 110, 64}, L"");
+    ASSERT_TRUE(Engine()->Controls().EditBoxSetMouseWheelf(IdOf(floats), 0.5, -0.5, std::nan(""), 3.5));
+    EditBoxPart& f = *Record(floats)->edit;
+    EXPECT_EQ(f.intMin, 0);
+    EXPECT_EQ(f.intMax, 3);
+    ASSERT_TRUE(Engine()->Controls().EditBoxSetMaxf(IdOf(floats), 1e20));
+    EXPECT_EQ(f.intMax, 2147483647);
+    EXPECT_EQ(f.floatMax, 1e20);
 }
 
 // Only a button carries a button's block, an edit box an edit box's, a slider a slider's. The
