@@ -143,7 +143,10 @@ private:
     // kFocusAskMs pass): focus reports of other windows meanwhile were made before the ask.
     static constexpr uint64_t kFocusAskMs = 1000;
     SDL_Window* m_focusAsked = nullptr;
-    uint64_t m_focusAskedAt = 0;  // SDL_GetTicks64
+    // The window in front, not on the display yet when another window shown took the keyboard: its
+    // ask comes once it is shown (within kFocusAskMs); focus reports meanwhile are not followed.
+    HWND m_foregroundToShow = nullptr;
+    uint64_t m_focusAskedAt = 0;  // SDL_GetTicks64, of the ask or of m_foregroundToShow
     int64_t m_periodUs = CFrameClock::kDefaultPeriodUs;
     SIZE m_screen{};
     CMenuPopups m_popups;

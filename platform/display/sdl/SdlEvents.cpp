@@ -196,9 +196,13 @@ void CSdlBackend::HandleWindowEvent(const SDL_WindowEvent& event) {
 // front when it was asked for, and the program may have brought up another since (a dialog shown
 // just after its main window), which an activation queued now would take the keyboard from. An
 // ask the display never serves (a window manager kept the keyboard elsewhere) stops holding after
-// kFocusAskMs, and the keyboard is followed where it is.
+// kFocusAskMs, and the keyboard is followed where it is. So does a window in front that is not on
+// the display yet: its ask is still to come.
 void CSdlBackend::FollowKeyboardFocus() {
     SDL_Window* focus = SDL_GetKeyboardFocus();
+    // The window in front is still to be shown: the keyboard went where a window shown before it
+    // took it, which is not where the program wants it.
+    if (m_foregroundToShow && SDL_GetTicks64() - m_focusAskedAt <= kFocusAskMs) return;
     if (m_focusAsked) {
         if (focus != m_focusAsked && SDL_GetTicks64() - m_focusAskedAt <= kFocusAskMs) return;
         const bool answered = focus == m_focusAsked;

@@ -132,17 +132,29 @@ void CSdlBackend::Reconcile() {
     }
     Restack(m_wanted);
     // A window shown that the window tree did not bring to the front (shown without activation)
-    // took the keyboard with it: it is asked back for the window in front.
+    // took the keyboard with it: it is asked back for the window in front. A window in front that
+    // is not on the display yet (a dialog activated as the program's first window is shown) is
+    // asked for once it is; until then the report of the keyboard taken is not followed.
     const HWND tookKeyboard = std::exchange(m_shownWithKeyboard, nullptr);
-    if (foreground != m_appliedForeground || (tookKeyboard && tookKeyboard != foreground)) {
+    if (m_foregroundToShow &&
+        (m_foregroundToShow != foreground || SDL_GetTicks64() - m_focusAskedAt > kFocusAskMs))
+        m_foregroundToShow = nullptr;
+    if (foreground != m_appliedForeground || (tookKeyboard && tookKeyboard != foreground) ||
+        m_foregroundToShow) {
         m_appliedForeground = foreground;
         auto it = m_shown.find(foreground);
         auto wanted =
             std::find_if(m_wanted.begin(), m_wanted.end(), [&](auto& w) { return w.hwnd == foreground; });
+        const bool onDisplay = it != m_shown.end() && wanted != m_wanted.end();
+        if (onDisplay) m_foregroundToShow = nullptr;
         // Asked also when the display already reports the keyboard there: that report can be an
         // old one, from before the keyboard's last ask went to another window.
-        if (it != m_shown.end() && wanted != m_wanted.end() && wanted->takesKeyboard && !it->second.minimized)
+        if (onDisplay && wanted->takesKeyboard && !it->second.minimized) {
             AskKeyboardFocus(it->second.window);
+        } else if (!onDisplay && foreground && tookKeyboard && tookKeyboard != foreground) {
+            m_foregroundToShow = foreground;
+            m_focusAskedAt = SDL_GetTicks64();
+        }
     }
     FollowMenus();
 }
