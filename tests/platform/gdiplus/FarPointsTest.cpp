@@ -257,12 +257,7 @@ using FarShapes = CGdiPlusTest;
 TEST_F(FarShapes, DrawAsTheirNearTwins) {
     GpAdjustableArrowCap* arrowCap = nullptr;
     ASSERT_EQ(GdipCreateAdjustableArrowCap(4, 4, TRUE, &arrowCap), Ok);
-    GpPoint from{0, 0}, to{17, 9};
-    GpLineGradient* gradient = nullptr;
-    ASSERT_EQ(GdipCreateLineBrushI(&from, &to, kRed, kBlue, WrapModeTile, &gradient), Ok);
-    GpPen* gradientPen = nullptr;
-    ASSERT_EQ(GdipCreatePen2(Keep(gradient), 7, UnitWorld, &gradientPen), Ok);
-    m_pens.push_back(gradientPen);
+    GpPen* gradientPen = GradientPen({0, 0}, {17, 9}, 7);
     const auto capped = [&](ARGB colour, float width, LineCap cap) {
         GpPen* pen = Pen(colour, width);
         EXPECT_EQ(GdipSetPenLineCap197819(pen, cap, cap, DashCapFlat), Ok);

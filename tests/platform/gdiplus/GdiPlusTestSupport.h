@@ -80,6 +80,10 @@ inline int CountDifferent(const CCanvas& a, const CCanvas& b, int tolerance) {
     return n;
 }
 
+constexpr Gdiplus::ARGB kBlack = 0xFF000000;
+constexpr Gdiplus::ARGB kRed = 0xFFFF0000;
+constexpr Gdiplus::ARGB kBlue = 0xFF0000FF;
+
 // Starts the library for each test and gives a graphics on a canvas (anti-aliased).
 class CGdiPlusTest : public ::testing::Test {
 protected:
@@ -118,15 +122,21 @@ protected:
         m_brushes.push_back(brush);
         return brush;
     }
+    // A pen painting red to blue from `from` to `to`, tiled; *gradient, when asked for, is its brush.
+    GpPen* GradientPen(GpPoint from, GpPoint to, float width, GpLineGradient** gradient = nullptr) {
+        GpLineGradient* brush = nullptr;
+        EXPECT_EQ(GdipCreateLineBrushI(&from, &to, kRed, kBlue, Gdiplus::WrapModeTile, &brush), Gdiplus::Ok);
+        GpPen* pen = nullptr;
+        EXPECT_EQ(GdipCreatePen2(Keep(brush), width, Gdiplus::UnitWorld, &pen), Gdiplus::Ok);
+        m_pens.push_back(pen);
+        if (gradient) *gradient = brush;
+        return pen;
+    }
 
     ULONG_PTR m_token = 0;
     std::vector<GpGraphics*> m_graphics;
     std::vector<GpPen*> m_pens;
     std::vector<GpBrush*> m_brushes;
 };
-
-constexpr Gdiplus::ARGB kBlack = 0xFF000000;
-constexpr Gdiplus::ARGB kRed = 0xFFFF0000;
-constexpr Gdiplus::ARGB kBlue = 0xFF0000FF;
 
 }  // namespace Corv::Platform::Testing

@@ -171,12 +171,8 @@ TEST_F(PenCaps, ThinPensDrawOnePixelWide) {
 }
 
 TEST_F(PenCaps, PenFromABrushKeepsTheBrushAsItWas) {
-    GpPoint from{0, 0}, to{10, 0};
     GpLineGradient* brush = nullptr;
-    ASSERT_EQ(GdipCreateLineBrushI(&from, &to, kRed, kBlue, WrapModeTile, &brush), Ok);
-    GpPen* pen = nullptr;
-    ASSERT_EQ(GdipCreatePen2(Keep(brush), 6, UnitWorld, &pen), Ok);
-    m_pens.push_back(pen);
+    GpPen* pen = GradientPen({0, 0}, {10, 0}, 6, &brush);
     ASSERT_EQ(GdipSetLineWrapMode(brush, WrapModeTileFlipXY), Ok);
     CCanvas canvas;
     ASSERT_EQ(GdipDrawLine(GraphicsOn(canvas), pen, 0, 50, 120, 50), Ok);
