@@ -28,9 +28,7 @@ class CSurface {
 public:
     CSurface(int width, int height, uint32_t fill)
         : m_surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)) {
-        uint32_t* p = Pixels();
-        for (size_t i = 0; i < Count(); ++i) p[i] = fill;
-        cairo_surface_mark_dirty(m_surface);
+        Fill(fill);
         CreateGraphicsOnSurface(m_surface, &m_graphics);
         GdipSetSmoothingMode(m_graphics, SmoothingModeAntiAlias);
     }
@@ -52,9 +50,12 @@ public:
     }
     bool All(uint32_t value) const {
         const uint32_t* p = Pixels();
-        for (size_t i = 0; i < Count(); ++i)
-            if (p[i] != value) return false;
-        return true;
+        return std::all_of(p, p + Count(), [value](uint32_t pixel) { return pixel == value; });
+    }
+    void Fill(uint32_t value) {
+        uint32_t* p = Pixels();
+        std::fill(p, p + Count(), value);
+        cairo_surface_mark_dirty(m_surface);
     }
 
 private:
@@ -265,10 +266,7 @@ TEST_F(FastPath, BadGeometryDrawsNothingOutsideTheCanvas) {
             if (call.drawsNothing) {
                 EXPECT_TRUE(canvas.All(background)) << call.name << " on " << side;
             } else {
-                // Start over from the background for the next call.
-                uint32_t* p = canvas.Pixels();
-                for (size_t i = 0; i < canvas.Count(); ++i) p[i] = background;
-                cairo_surface_mark_dirty(canvas.Surface());
+                canvas.Fill(background);  // start over for the next call
             }
         }
         for (const float width : BadWidths()) {
