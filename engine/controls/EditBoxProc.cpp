@@ -1,5 +1,6 @@
 #include "engine/controls/EditBoxProc.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -293,12 +294,16 @@ int EditBoxWheel(ControlContext& context, ControlRecord& record) {
     } else if (e.intWheelOn) {
         long n = std::atol(text) + (steps < 0 ? std::abs(steps) * e.iSub : steps * e.iAdd);
         inRange = true;
-        if (e.minPresent && n < e.intMin) {
-            n = e.intMin;
+        // Under float bounds (checked as floats) the step stops at the whole numbers inside them.
+        const auto whole = [](double bound) { return std::clamp(bound, -2147483648.0, 2147483647.0); };
+        const double low = e.floatMode ? whole(std::ceil(e.floatMin)) : e.intMin;
+        const double high = e.floatMode ? whole(std::floor(e.floatMax)) : e.intMax;
+        if (e.minPresent && n < low) {
+            n = static_cast<long>(low);
             inRange = false;
         }
-        if (e.maxPresent && n > e.intMax) {
-            n = e.intMax;
+        if (e.maxPresent && n > high) {
+            n = static_cast<long>(high);
             inRange = false;
         }
         SetWindowTextA(context.hwnd, std::to_string(n).c_str());

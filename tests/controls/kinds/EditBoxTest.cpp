@@ -162,6 +162,11 @@ TEST_F(EditBoxes, TheWheelStopsAtTheBoundsWhicheverSetterCameLast) {
          [](CEditBox* b) { b->SetMouseWheelf(0.5, -0.5, 0, 0), b->SetMinf(4), b->SetMaxf(7); }, 4, 7},
         {"float wheel with bounds, then a lower max",
          [](CEditBox* b) { b->SetMouseWheelf(0.5, -0.5, 2, 8), b->SetMaxf(6); }, 2, 6},
+        // Float bounds: a whole-number step stops at the whole numbers inside them.
+        {"wheel, then a float range",
+         [](CEditBox* b) { b->SetMouseWheel(1, -1, 0, 0), b->SetMinf(1.5), b->SetMaxf(8.5); }, 2, 8},
+        {"wheel, then a negative float min",
+         [](CEditBox* b) { b->SetMouseWheel(1, -1, 0, 0), b->SetMinf(-2.5); }, -2, 1e9},
         {"no bounds", [](CEditBox* b) { b->SetMouseWheel(1, -1, 0, 0); }, -1e9, 1e9},
     };
     int32_t y = 20;

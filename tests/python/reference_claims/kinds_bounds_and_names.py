@@ -72,13 +72,13 @@ SLIDER_STARTS = [0, 10, -5, -1.0, 2.0]
 
 # ---- The wheel's bounds ----
 
-def wheel_then_range():
-    """InputBoxSetMouseWheel(b, 1), then InputBoxSetRange(b, 1, 9): the texts 8 notches up and 16 down
-    from 5 go through, one notch at a time."""
+def wheel_then_range(low, high):
+    """InputBoxSetMouseWheel(b, 1), then InputBoxSetRange(b, low, high): the texts 8 notches up and 16
+    down from 5 go through, one notch at a time."""
     window = black_window(width=300, height=100)
     box = corv.WindowNewInputBox(window, 20, 20, 200)
     corv.InputBoxSetMouseWheel(box, 1)
-    corv.InputBoxSetRange(box, 1, 9)
+    corv.InputBoxSetRange(box, low, high)
     corv.InputBoxSetText(box, "5")
     texts = []
     _corvtest.MoveMouseTo(_corvtest.ControlHandle(box), 5, 5)
@@ -155,8 +155,10 @@ ROWS = [
     ("a slider without default= starts at 0 held inside its range", window_slider_starts, SLIDER_STARTS),
     ("a dev slider without default= starts at 0 held inside its range",
      lambda: in_own_program(DEV_SLIDER_STARTS), str(SLIDER_STARTS)),
-    ("the wheel keeps to a range set after it", wheel_then_range,
+    ("the wheel keeps to a range set after it", lambda: wheel_then_range(1, 9),
      [str(n) for n in [6, 7, 8, 9, 9, 9, 9, 9, 8, 7, 6, 5, 4, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1]]),
+    ("a whole-number step keeps to the whole numbers inside float bounds", lambda: wheel_then_range(1.5, 8.5),
+     [str(n) for n in [6, 7, 8, 8, 8, 8, 8, 8, 7, 6, 5, 4, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2]]),
     ("snapshot numbers have three digits from 100 windows", lambda: in_own_program(HUNDRED_WINDOWS),
      str([100, "001-w0.png", "100-w99.png"])),
     ("snapshot numbers follow the order made when a click brought another window forward",
