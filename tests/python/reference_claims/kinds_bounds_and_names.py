@@ -7,6 +7,7 @@ import re
 import _corvtest
 import _pycorv as corv
 from claim_helpers import black_window, drawn_at, in_own_program, on_a_display
+from windows import attribute_warnings
 
 
 # ---- The wrong-kind error ----
@@ -89,6 +90,14 @@ def wheel_then_range(low, high):
     return texts
 
 
+def input_box_start_texts():
+    """The start text of a box given it by position, then by a `text=` keyword (and its warnings)."""
+    window = black_window(width=300, height=100)
+    by_position = corv.WindowNewInputBox(window, 20, 20, 200, 0, "5")
+    by_keyword, said = attribute_warnings(lambda: corv.WindowNewInputBox(window, 20, 50, 200, text="5"))
+    return corv.InputBoxGetText(by_position), corv.InputBoxGetText(by_keyword), said
+
+
 # ---- Snapshot names ----
 
 def snapshot_names(lines):
@@ -157,6 +166,8 @@ ROWS = [
      lambda: in_own_program(DEV_SLIDER_STARTS), str(SLIDER_STARTS)),
     ("the wheel keeps to a range set after it", lambda: wheel_then_range(1, 9),
      [str(n) for n in [6, 7, 8, 9, 9, 9, 9, 9, 8, 7, 6, 5, 4, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1]]),
+    ("an input box's text is given by position; text= is an unknown keyword", input_box_start_texts,
+     ("5", "", ['NewInputBox(): Do not recognize keyword "text"'])),
     ("a whole-number step keeps to the whole numbers inside float bounds", lambda: wheel_then_range(1.5, 8.5),
      [str(n) for n in [6, 7, 8, 8, 8, 8, 8, 8, 7, 6, 5, 4, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2]]),
     ("snapshot numbers have three digits from 100 windows", lambda: in_own_program(HUNDRED_WINDOWS),
