@@ -148,9 +148,16 @@ bool IsColorElementType(int type) {
     return PyTypeNum_ISINTEGER(type) || PyTypeNum_ISFLOAT(type);
 }
 
-// The colour readers' test: a dimension, memory and any of the three flags.
-bool UsableColorArray(PyArrayObject* array) {
-    return PyArray_NDIM(array) >= 1 && PyArray_DATA(array) != nullptr &&
+// Whether the array holds count elements along its first axis, in memory: the readers take element
+// i of the first axis and the first element of every other.
+bool HoldsAlongFirstAxis(PyArrayObject* array, npy_intp count) {
+    return PyArray_NDIM(array) >= 1 && PyArray_DIM(array, 0) >= count && AxesHoldFrom(array, 1) &&
+           PyArray_DATA(array) != nullptr;
+}
+
+// The colour readers' test: count elements along the first axis and any of the three flags.
+bool UsableColorArray(PyArrayObject* array, npy_intp count) {
+    return HoldsAlongFirstAxis(array, count) &&
            (PyArray_FLAGS(array) & (NPY_ARRAY_C_CONTIGUOUS | NPY_ARRAY_ALIGNED | NPY_ARRAY_WRITEABLE)) != 0;
 }
 
@@ -279,8 +286,7 @@ PyPointfValue GetPyPointf(PyObject* value) {
     if (IsArray(value)) {
         auto* array = reinterpret_cast<PyArrayObject*>(value);
         const int type = PyArray_TYPE(array);
-        if (PyArray_NDIM(array) < 1 || PyArray_DIM(array, 0) < 2 || PyArray_DATA(array) == nullptr)
-            return result;
+        if (!HoldsAlongFirstAxis(array, 2)) return result;
         if (!IsSmallIntType(type) && !IsRealType(type)) return result;
         float coordinates[2];
         for (int i = 0; i < 2; ++i) {
@@ -411,7 +417,7 @@ RgbColor GetPyRgbColor(PyObject* value, const RgbColor& defaultColor) {
     if (IsArray(value)) {
         auto* array = reinterpret_cast<PyArrayObject*>(value);
         int32_t parts[3];
-        if (UsableColorArray(array) && PyArray_DIM(array, 0) > 2 && ReadColorElements(array, 3, parts))
+        if (UsableColorArray(array, 3) && ReadColorElements(array, 3, parts))
             color = {parts[0], parts[1], parts[2]};
         return color;
     }
@@ -460,7 +466,7 @@ RgbColor2 GetPyDrawColor(PyObject* value, const RgbColor2& defaultColor, CTextSt
     }
     if (IsArray(value)) {
         auto* array = reinterpret_cast<PyArrayObject*>(value);
-        if (!UsableColorArray(array)) return color;
+        if (!UsableColorArray(array, 3)) return color;
         const npy_intp count = PyArray_DIM(array, 0);
         int32_t parts[4];
         if (count == 3 && ReadColorElements(array, 3, parts))

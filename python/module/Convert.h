@@ -9,8 +9,10 @@
 //   - a numpy array is classified by its element type number (1 int8 and 2 uint8 read as unsigned
 //     bytes, 3 int16 and 4 uint16 as unsigned 16-bit values, 5..8 as signed ints at their real size,
 //     9 and 10 as 64-bit ints, 11 float32, 12 float64, 13 long double, 23 float16), read along the
-//     first axis with its stride; the first numpy object met imports numpy's C interface, and when
-//     that import fails the call raises its ImportError (NumpyApi.h);
+//     first axis with its stride (the first element of every other axis); an array that holds fewer
+//     elements along it than the reader takes, whatever its shape, is no value; the first numpy
+//     object met imports numpy's C interface, and when that import fails the call raises its
+//     ImportError (NumpyApi.h);
 //   - a colour array may hold any integer or floating element type;
 //   - a colour object is one whose type is named exactly "RgbColor", with attributes red, green
 //     and blue.

@@ -30,4 +30,13 @@ bool IsNumpyObject(PyObject* value);
 // frame, which raises it when the call returns (without a frame it stays pending).
 bool NumpyReadyFor(PyObject* value);
 
+// Whether every axis of the array from axis `first` on holds an element. The readers take the
+// first element of each axis they do not walk, which an array with an empty axis does not have
+// (its memory may be a single byte), whatever its strides say.
+inline bool AxesHoldFrom(PyArrayObject* array, int first) {
+    for (int axis = first; axis < PyArray_NDIM(array); ++axis)
+        if (PyArray_DIM(array, axis) < 1) return false;
+    return true;
+}
+
 }  // namespace Corv

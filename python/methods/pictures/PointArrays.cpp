@@ -93,10 +93,12 @@ bool ItemInts(PyObject* item, int need, int32_t* out) {
 namespace {
 
 // The array checks both readers share, in order; the empty text when the array can be read.
-// columns: the columns an item needs; narrow: the text for too few dimensions or columns.
+// columns: the columns an item needs; narrow: the text for too few dimensions or columns, or a
+// further axis without elements (rows are read at the first element of each further axis).
 CTextString CheckArray(PyArrayObject* array, int columns, const std::string& narrow,
                        const std::string& name) {
-    if (PyArray_NDIM(array) < 2 || PyArray_DIM(array, 1) < columns) return Text(narrow);
+    if (PyArray_NDIM(array) < 2 || PyArray_DIM(array, 1) < columns || !AxesHoldFrom(array, 2))
+        return Text(narrow);
     if (PyArray_DATA(array) == nullptr) return Text("Input Location for " + name + " array was empty.");
     return CTextString();
 }

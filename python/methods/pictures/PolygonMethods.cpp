@@ -104,8 +104,9 @@ PyObject* WindowDrawPolygon(PyObject*, PyObject* args, PyObject* kwargs) {
 
 // ---- Line segments ----
 
+// Rows are read at the first element of any further axis: one without elements is too narrow.
 void CheckLocations(PyArrayObject* array) {
-    if (PyArray_NDIM(array) < 2 || PyArray_DIM(array, 1) < 2)
+    if (PyArray_NDIM(array) < 2 || PyArray_DIM(array, 1) < 2 || !AxesHoldFrom(array, 2))
         BadValue("Location array must have at least two entries (X and Y values) for each member.");
     if (PyArray_DATA(array) == nullptr) BadValue("Input Locaiton array was empty.");
 }
@@ -122,7 +123,7 @@ void CheckLocationKind(PyArrayObject* array) {
 }
 
 void CheckColors(PyArrayObject* array) {
-    if (PyArray_NDIM(array) < 2 || PyArray_DIM(array, 1) < 3)
+    if (PyArray_NDIM(array) < 2 || PyArray_DIM(array, 1) < 3 || !AxesHoldFrom(array, 2))
         BadValue("Location array must have at least 3 entries (Red,Green, and Blue) for each member.");
     if (PyArray_DATA(array) == nullptr) BadValue("Input Location array was empty.");
     if (!ArrayReadable(array))
