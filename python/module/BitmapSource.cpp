@@ -7,6 +7,7 @@
 #include "core/Bitmap.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/ObjectRegistry.h"
+#include "python/module/PythonReads.h"
 #include "python/module/internal/PixelRows.h"
 
 namespace Corv {
@@ -162,13 +163,11 @@ BitmapSource GetBitmapArray(PyObject* value, bool allowUnpaddedRows) {
 BitmapSource GetBitmapSource(PyObject* value, bool allowUnpaddedRows) {
     BitmapSource source;
     if (value == nullptr) return source;
-    PyObject* id = PyObject_GetAttrString(value, "_Bitmap__id");
-    if (id == nullptr) {
-        PyErr_Clear();
-        return GetBitmapArray(value, allowUnpaddedRows);
-    }
-    void* found = Utils::GetScriptControl(id, static_cast<int>(ObjectKind::Bitmap), nullptr);
-    Py_DECREF(id);
+    bool failed = false;
+    const CHeldRef id = ReadAttribute(value, "_Bitmap__id", failed);
+    if (failed) return source;
+    void* found =
+        id ? Utils::GetScriptControl(id.Get(), static_cast<int>(ObjectKind::Bitmap), nullptr) : nullptr;
     if (found == nullptr) return GetBitmapArray(value, allowUnpaddedRows);
     auto* bitmap = static_cast<CBitmap*>(found);
     source.bitmap = bitmap;

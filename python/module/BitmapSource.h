@@ -46,7 +46,8 @@ struct BitmapSource {
     bool rejected = false;  // a numpy array of a recognised kind that cannot be used
 };
 
-// The descriptor of a bitmap object or array; zeroed for null and anything else. An id that is
+// The descriptor of a bitmap object or array; zeroed for null and anything else. A getter of
+// "_Bitmap__id" that raises (anything but AttributeError) ends the call (PythonReads.h). An id that is
 // not a registered bitmap gives a zeroed descriptor and no Python error. Every Python function of
 // the module passes allowUnpaddedRows true.
 BitmapSource GetBitmapSource(PyObject* value, bool allowUnpaddedRows);

@@ -111,4 +111,11 @@ void CCallFrame::KeepPendingError() {
     PyErr_Fetch(&frame->m_keptType, &frame->m_keptValue, &frame->m_keptTrace);
 }
 
+void CCallFrame::StopAtFailedRead() {
+    CCallFrame* frame = t_callThread.innermost;
+    if (frame == nullptr) return;
+    KeepPendingError();
+    if (frame->m_inBody) throw CCallFailure(nullptr, "");
+}
+
 }  // namespace Corv

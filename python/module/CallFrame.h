@@ -115,6 +115,48 @@ public:
     // runs with no exception pending. Without a frame the exception stays pending.
     static void KeepPendingError();
 
+    // ---- Reads that run Python code ----
+    // A reader that runs Python code (the submitted number converter, an item's index method, an
+    // object's attribute getter) ends the whole call when that code raises: no later read may run
+    // Python code with the exception pending, and the caller gets that exception itself.
+    // StopAtFailedRead keeps the pending exception in the innermost frame (the first one kept
+    // wins); while that frame's body runs under its entry's handler (CBodyScope) it then throws a
+    // CCallFailure without a kind, so nothing after the read runs and the call raises the kept
+    // exception. Elsewhere it returns and the reader answers "no value": with a frame the
+    // exception is raised when the call returns; without one (the package's C code calling a
+    // reader, the test probes) it stays pending for the caller.
+    static void StopAtFailedRead();
+    // Whether a reader may run Python code now: not while an exception is pending.
+    static bool MayRunPython() { return PyErr_Occurred() == nullptr; }
+
+    // Marks the frame's body as running under its entry's handler (DispatchCall.h, RunDirect) for
+    // the scope's life: only there may a failed read throw.
+    class CBodyScope {
+    public:
+        explicit CBodyScope(CCallFrame& frame) : m_frame(frame) { m_frame.m_inBody = true; }
+        ~CBodyScope() { m_frame.m_inBody = false; }
+        CBodyScope(const CBodyScope&) = delete;
+        CBodyScope& operator=(const CBodyScope&) = delete;
+
+    private:
+        CCallFrame& m_frame;
+    };
+
+    // Hides the thread's frames while code reached from outside the module's entries runs (the
+    // companion package calling a reader through the package block, maybe from Python code a call
+    // of the module ran): a failed read there leaves its exception pending for that caller instead
+    // of unwinding through the caller's own frames.
+    class CNoFrames {
+    public:
+        CNoFrames() : m_hidden(t_callThread.innermost) { t_callThread.innermost = nullptr; }
+        ~CNoFrames() { t_callThread.innermost = m_hidden; }
+        CNoFrames(const CNoFrames&) = delete;
+        CNoFrames& operator=(const CNoFrames&) = delete;
+
+    private:
+        CCallFrame* m_hidden;
+    };
+
 private:
     void Fail(PyObject* type, const char* text);
     // Finish for a null result or a kept exception.
@@ -125,6 +167,7 @@ private:
     PyObject* m_exceptionType = nullptr;
     std::optional<std::string> m_errorText;  // made when the call fails
     bool m_thrown = false;
+    bool m_inBody = false;  // the body runs under the entry's handler (CBodyScope)
     // The kept exception (owned references; all null when the type is), raised by Finish.
     PyObject* m_keptType = nullptr;
     PyObject* m_keptValue = nullptr;

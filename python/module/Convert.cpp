@@ -8,7 +8,9 @@
 #include <string>
 
 #include "core/NamedColors.h"
+#include "python/module/CallFrame.h"
 #include "python/module/DebugOutput.h"
+#include "python/module/PythonReads.h"
 #include "python/module/internal/HalfFloat.h"
 #include "toolkit/Corvane.h"
 
@@ -173,15 +175,12 @@ bool ReadColorElements(PyArrayObject* array, int count, int32_t* out) {
     return true;
 }
 
+// A colour object's component: 0 when the object lacks it or it is no number.
 int32_t AttributeInt(PyObject* object, const char* name) {
-    PyObject* attribute = PyObject_GetAttrString(object, name);
-    if (attribute == nullptr) {
-        PyErr_Clear();
-        return 0;
-    }
+    bool failed = false;
+    const CHeldRef attribute = ReadAttribute(object, name, failed);
     int32_t value = 0;
-    IntOrTruncatedFloat(attribute, value);
-    Py_DECREF(attribute);
+    if (attribute) IntOrTruncatedFloat(attribute.Get(), value);
     return value;
 }
 
@@ -227,12 +226,18 @@ PyNumberValue GetPyNumberOfAnyType(PyObject* value) {
     if (value == nullptr) return number;
     if (NumberSampleType != nullptr && numberConverter != nullptr &&
         reinterpret_cast<PyObject*>(Py_TYPE(value)) == NumberSampleType) {
-        PyObject* result = PyObject_CallOneArg(numberConverter, value);
-        if (result != nullptr && IsPyInt(result)) {
-            number.ok = number.hasInt = true;
-            number.ivalue = PyIntValue(result);
+        if (!CCallFrame::MayRunPython()) return number;
+        // Held while it runs: it may replace itself as the converter.
+        const CHeldRef converter(Py_NewRef(numberConverter));
+        const CHeldRef result(PyObject_CallOneArg(converter.Get(), value));
+        if (!result) {
+            CCallFrame::StopAtFailedRead();
+            return number;
         }
-        Py_XDECREF(result);  // a failed call leaves its error pending: the call's exit rules decide
+        if (IsPyInt(result.Get())) {
+            number.ok = number.hasInt = true;
+            number.ivalue = PyIntValue(result.Get());
+        }
         return number;
     }
     const PyNumberArg read = ReadNumber(value);
@@ -522,12 +527,14 @@ PyColorValue GetCorvPyColor(PyObject* value, PyObject** exceptionType) {
     }
     if (IsRgbColorObject(value)) {
         TraceColorType("Type is RgbColor.");
-        PyObject* parts[3] = {PyObject_GetAttrString(value, "red"), PyObject_GetAttrString(value, "green"),
-                              PyObject_GetAttrString(value, "blue")};
-        PyErr_Clear();
-        const bool ok = parts[0] != nullptr && parts[1] != nullptr && parts[2] != nullptr &&
-                        GetPyRgbTriple(parts[0], parts[1], parts[2], result.color);
-        for (PyObject* part : parts) Py_XDECREF(part);
+        // A getter that raises ends the call (ReadAttribute); a missing part is a malformed colour.
+        bool failed[3] = {};
+        const CHeldRef parts[3] = {ReadAttribute(value, "red", failed[0]),
+                                   ReadAttribute(value, "green", failed[1]),
+                                   ReadAttribute(value, "blue", failed[2])};
+        if (failed[0] || failed[1] || failed[2]) return result;
+        const bool ok = parts[0] && parts[1] && parts[2] &&
+                        GetPyRgbTriple(parts[0].Get(), parts[1].Get(), parts[2].Get(), result.color);
         if (ok) {
             result.valid = true;
             return result;

@@ -1,7 +1,9 @@
 // Argument conversion: Python values to the plain numbers, points, rectangles, colours and texts
-// workers need. The converters never raise (GetCorvPyColor reports through an exception-type slot
-// when given one): they return a record with a validity flag, or a default, and leave the decision
-// to the worker.
+// workers need. The converters raise nothing of their own (GetCorvPyColor reports through an
+// exception-type slot when given one): they return a record with a validity flag, or a default, and
+// leave the decision to the worker. Python code a conversion runs (the submitted number converter,
+// a colour object's attribute getters) that raises ends the call instead
+// (CCallFrame::StopAtFailedRead).
 //
 // Common rules:
 //   - numbers are read by the number rule (Numbers.h): ints, floats and numpy's integer, bool and
@@ -88,7 +90,7 @@ const char* PyTextUtf8(PyObject* value);
 //
 // Not ok for null and anything that is not a number. An object of the submitted number sample's
 // type goes through the submitted converter callable when one is set (its int result, else not
-// ok; a failing converter leaves its error pending).
+// ok; a converter that raises ends the call).
 PyNumberValue GetPyNumberOfAnyType(PyObject* value);
 int32_t GetPyIntOfAnyType(PyObject* value, int32_t defaultValue);
 // The submitted number sample's type (null until the package submits one): its objects go through

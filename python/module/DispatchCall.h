@@ -16,7 +16,11 @@
 //   - a failure without a kind (and no stored type) raises nothing: the call returns False, 0 or
 //     0.0 for those results, and for an object result the text as AttributeError (never NULL
 //     without an exception);
-//   - the argument slots hold borrowed references: never release them.
+//   - the argument slots hold borrowed references: never release them;
+//   - a reader whose Python code raised (a converter, an index method, an attribute getter) keeps
+//     that exception and throws a failure without a kind (CCallFrame::StopAtFailedRead): the call
+//     raises that exception, so a worker keeps what it owns in objects that release it when a
+//     failure unwinds them.
 // A worker takes (args) or (args, slot), after the looked-up object when the instance has one,
 // and returns PyObject* (a new reference), bool, an integer or double. A worker that reads only the
 // arguments every valid call has (its minimum) can run through DispatchRequired instead, which
@@ -100,6 +104,7 @@ PyObject* Run(CCallFrame& frame, Body&& body) {
     using Result = std::remove_cvref_t<decltype(body(frame.ExceptionType()))>;
     Result value{};
     try {
+        const CCallFrame::CBodyScope inBody(frame);
         value = body(frame.ExceptionType());
     } catch (const CCallFailure& failure) {
         frame.Thrown(failure);

@@ -8,6 +8,7 @@
 
 #include "core/TextHelpers.h"
 #include "python/module/Convert.h"
+#include "python/module/PythonReads.h"
 
 namespace Corv {
 
@@ -223,13 +224,11 @@ CTextString CollectOptText(PyObject* const* args, int count) {
     static PyObject* attributeName = PyUnicode_InternFromString("_opt__text");
     for (int i = 0; i < count && args[i] != nullptr; ++i) {
         if (IsBuiltinWithoutOptions(args[i])) continue;
-        PyObject* value = PyObject_GetAttr(args[i], attributeName);
-        if (value == nullptr) {
-            PyErr_Clear();
-            continue;
-        }
-        if (const char* utf8 = PyTextUtf8(value)) text += utf8;
-        Py_DECREF(value);
+        bool failed = false;
+        const CHeldRef value = ReadAttribute(args[i], attributeName, failed);
+        if (failed) return CTextString();
+        if (!value) continue;
+        if (const char* utf8 = PyTextUtf8(value.Get())) text += utf8;
     }
     if (!text.IsEmpty()) {
         RemoveUnderscores(text);

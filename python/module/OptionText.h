@@ -27,6 +27,7 @@ const char* TranslatedOptText();
 
 // The option text of the first count argument slots (up to the first null slot): the str values
 // of their "_opt__text" attributes, joined, with underscores outside quotes removed and translated.
+// A getter that raises (anything but AttributeError) ends the call (PythonReads.h).
 CTextString CollectOptText(PyObject* const* args, int count);
 
 // For each str key of the dictionary (in its order): the key without underscores outside quotes,

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "python/module/BitmapSource.h"
+#include "python/module/CallFrame.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/ModuleState.h"
 #include "python/module/ObjectRegistry.h"
@@ -52,6 +53,13 @@ int CreateExclusive(const char* name) {
     return fd;
 }
 
+// The bitmap-source reader as the package calls it, from its own C code: a bitmap object's getter
+// that raises leaves its exception pending for that code rather than ending a call of the module.
+BitmapSource PackageBitmapSource(PyObject* value, bool allowUnpaddedRows) {
+    const CCallFrame::CNoFrames noFrames;
+    return GetBitmapSource(value, allowUnpaddedRows);
+}
+
 }  // namespace
 
 PackageBlockHolder& GetPackageBlock() {
@@ -78,7 +86,7 @@ bool PackageBlockHolder::spTestMem() {
     m_block.lookup = reinterpret_cast<void*>(&Utils::GetScriptControl);
     m_block.registerObject = reinterpret_cast<void*>(&RegisterPublishedObject);
     m_block.registerControlType = reinterpret_cast<void*>(&RegisterControlType);
-    m_block.bitmapSource = reinterpret_cast<void*>(&GetBitmapSource);
+    m_block.bitmapSource = reinterpret_cast<void*>(&PackageBitmapSource);
     m_block.debugContext = GetDebugContext();
     m_block.currentFunctionName = &CurrentFunctionName;
     Report(kDebugTrace, "Set Package");

@@ -430,40 +430,43 @@ PyObject* DecodeNode(const NodeName (&names)[N], int id, const void* value) {
     return Py_BuildValue("(is)", id, "<undecoded>");
 }
 
+// The keyword conversions run as a dispatched call's would, so a failed read ends them as it does a
+// call.
 PyObject* KeywordsProbe(PyObject*, PyObject* args, PyObject* kwargs) {
-    CCallFrame frame("Keywords");
-    PyObject* slots[kArgumentSlots] = {};
-    if (UnpackArgs(args, slots) < 0) return frame.ParseFailure("(at most 19)");
-    KeywordArgs out;
-    ProcessKeywords(slots, out, kwargs);
-    PyObject* nodes = PyList_New(0);
-    for (int i = 0; i < out.list.count; ++i) {
-        PyObject* node = DecodeNode(kMainNodes, out.list.nodes[i].Id(), out.list.nodes[i].Value());
-        PyList_Append(nodes, node);
-        Py_DECREF(node);
-    }
-    // The chain must reach every node from the head, in order.
-    int chained = 0;
-    for (const ckw* node = &out.Chain(); node != nullptr && !node->IsEmpty(); node = node->Next()) ++chained;
-    return frame.Finish(Py_BuildValue("(NNi)", TextOrNone(out.optText.GetText()), nodes, chained));
+    static constexpr CallSpec kSpec{"Keywords", "(at most 19)", 0};
+    return DispatchCall(kSpec, args, [&](PyObject** slots) -> PyObject* {
+        KeywordArgs out;
+        ProcessKeywords(slots, out, kwargs);
+        PyObject* nodes = PyList_New(0);
+        for (int i = 0; i < out.list.count; ++i) {
+            PyObject* node = DecodeNode(kMainNodes, out.list.nodes[i].Id(), out.list.nodes[i].Value());
+            PyList_Append(nodes, node);
+            Py_DECREF(node);
+        }
+        // The chain must reach every node from the head, in order.
+        int chained = 0;
+        for (const ckw* node = &out.Chain(); node != nullptr && !node->IsEmpty(); node = node->Next())
+            ++chained;
+        return Py_BuildValue("(NNi)", TextOrNone(out.optText.GetText()), nodes, chained);
+    });
 }
 
 PyObject* LineLabelKeywordsProbe(PyObject*, PyObject* args, PyObject* kwargs) {
-    CCallFrame frame("LineLabelKeywords");
-    PyObject* slots[kArgumentSlots] = {};
-    if (UnpackArgs(args, slots) < 0) return frame.ParseFailure("(at most 19)");
-    LineLabelArgs out;
-    ProcessVectorKeywords(slots, out, kwargs);
-    PyObject* nodes = PyList_New(0);
-    for (int i = 0; i < out.Count(); ++i) {
-        PyObject* node = DecodeNode(kLineLabelNodes, out.nodes[i].Id(), out.nodes[i].Value());
-        PyList_Append(nodes, node);
-        Py_DECREF(node);
-    }
-    int chained = 0;
-    for (const vkwType::ckw* node = &out.Head(); node != nullptr && !node->IsEmpty(); node = node->Next())
-        ++chained;
-    return frame.Finish(Py_BuildValue("(NNi)", TextOrNone(out.optText.GetText()), nodes, chained));
+    static constexpr CallSpec kSpec{"LineLabelKeywords", "(at most 19)", 0};
+    return DispatchCall(kSpec, args, [&](PyObject** slots) -> PyObject* {
+        LineLabelArgs out;
+        ProcessVectorKeywords(slots, out, kwargs);
+        PyObject* nodes = PyList_New(0);
+        for (int i = 0; i < out.Count(); ++i) {
+            PyObject* node = DecodeNode(kLineLabelNodes, out.nodes[i].Id(), out.nodes[i].Value());
+            PyList_Append(nodes, node);
+            Py_DECREF(node);
+        }
+        int chained = 0;
+        for (const vkwType::ckw* node = &out.Head(); node != nullptr && !node->IsEmpty(); node = node->Next())
+            ++chained;
+        return Py_BuildValue("(NNi)", TextOrNone(out.optText.GetText()), nodes, chained);
+    });
 }
 
 // ---- Registry ----

@@ -267,10 +267,13 @@ def test_line_label_keyword_conversion(corvtest, kwargs, text, nodes, warnings_e
     assert convert(corvtest.LineLabelKeywords, **kwargs) == (text, nodes, warnings_expected)
 
 
-def test_a_failing_number_converter_is_warned_about_and_cleared(corvtest):
+def test_a_failing_number_converter_ends_the_conversion_with_its_own_error(corvtest):
     try:
         corvtest.SubmitNumberSample(np.int16, lambda v: 1 / 0)
-        assert convert(corvtest.Keywords, pensize=np.int16(3), width=2) == (
-            ",width=2,", [("Width", 2)], warned('Keyword "pensize" must be a valid number (integer or float).'))
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always", AttributeError)
+            with pytest.raises(ZeroDivisionError):
+                corvtest.Keywords(pensize=np.int16(3), width=2)
+        assert caught == []   # nothing read after it, and no "must be a valid number" warning
     finally:
         corvtest.SubmitNumberSample(None, None)

@@ -75,7 +75,12 @@ def test_collect_option_text_from_positional_arguments(corvtest):
     assert corvtest.CollectOptText(Options("font_size('a_b')")) == "fontsize('a_b')"
     assert corvtest.CollectOptText(1, Options("Title(Hello)"), "x", Options(",range(1,2)")) == \
         "Title=Hello,MinValue=1,MaxValue=2"
-    assert corvtest.CollectOptText(Raising(), NotText(), 3.5, None) == ""
+    assert corvtest.CollectOptText(NotText(), object(), 3.5, None) == ""
+
+
+def test_a_raising_option_text_getter_ends_the_collection_with_its_error(corvtest):
+    with pytest.raises(RuntimeError, match="not readable"):
+        corvtest.CollectOptText(Options("Title(Hello)"), Raising(), Options(",range(1,2)"))
 
 
 def test_for_each_keyword_matches_names_without_case_and_underscores(corvtest):

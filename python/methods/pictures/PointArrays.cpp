@@ -3,10 +3,12 @@
 #include "python/methods/pictures/PointArrays.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "python/methods/pictures/ArrayElements.h"
 #include "python/module/Convert.h"
+#include "python/module/PythonReads.h"
 
 namespace Corv {
 
@@ -56,24 +58,16 @@ CTextString Text(const std::string& text) {
 }
 
 // A list item's coordinate: a number as an int (a real one truncated, NaN 0, saturating), or
-// another integer-like object by its index; nothing for anything else. The index of an object of
-// Python code may run that code, which can change the list the item came from: the item is held
-// while it runs.
+// another integer-like object by its index (ReadIndex: a raising index method ends the call);
+// nothing for anything else.
 bool ItemInt(PyObject* item, int32_t& out) {
     if (const PyNumberArg number = ReadNumber(item); number.IsNumber()) {
         out = number.AsInt();
         return true;
     }
-    if (!PyIndex_Check(item)) return false;
-    Py_INCREF(item);
-    PyObject* index = PyNumber_Index(item);
-    Py_DECREF(item);
-    if (index == nullptr) {
-        PyErr_Clear();
-        return false;
-    }
-    out = PyIntValue(index);
-    Py_DECREF(index);
+    const std::optional<int32_t> index = ReadIndex(item);
+    if (!index) return false;
+    out = *index;
     return true;
 }
 
@@ -81,12 +75,12 @@ bool ItemInt(PyObject* item, int32_t& out) {
 
 bool ItemInts(PyObject* item, int need, int32_t* out) {
     if (!PyList_Check(item) && !PyTuple_Check(item)) return false;
-    // Members are fetched one at a time: converting one may shrink a list item.
+    // Members are fetched one at a time, and the item is held: an index method may change the
+    // list the item came from, or shrink a list item.
+    const CHeldRef held(Py_NewRef(item));
     bool ok = true;
-    Py_INCREF(item);
     for (int i = 0; ok && i < need; ++i)
         ok = i < PySequence_Fast_GET_SIZE(item) && ItemInt(PySequence_Fast_GET_ITEM(item, i), out[i]);
-    Py_DECREF(item);
     return ok;
 }
 

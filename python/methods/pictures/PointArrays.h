@@ -50,8 +50,8 @@ using PyPointBuffer = PyItemBuffer<CfPointf>;
 using PyRectBuffer = PyItemBuffer<PyRect>;
 
 // The first `need` members of a list or tuple as ints (numbers by the number rule, reals truncated,
-// NaN 0, saturating; other integer-like objects by their index); false for anything else or a
-// member that is not a number.
+// NaN 0, saturating; other integer-like objects by their index, whose failure ends the call); false
+// for anything else or a member that is not a number.
 bool ItemInts(PyObject* item, int need, int32_t* out);
 
 // Fills buffer and count from a point source; the empty text on success (count 0 for an empty

@@ -42,6 +42,7 @@ PyObject* RunDirect(const DirectSpec& spec, PyObject* args, Body&& body, Default
     PyObject* result = nullptr;
     bool swallowed = false;
     try {
+        const CCallFrame::CBodyScope inBody(frame);
         if constexpr (std::is_invocable_v<Body&, PyObject**, PyObject*&>)
             result = body(slots, frame.ExceptionType());
         else

@@ -169,8 +169,7 @@ private:
                 }
                 break;
             case KwValueKind::Number: {
-                const PyNumberValue number = GetPyNumber(value);
-                if (!number.ok && PyErr_Occurred()) PyErr_Clear();  // a failed number converter: warned below
+                const PyNumberValue number = GetPyNumber(value);  // a raising converter ends the call
                 if (!number.ok)
                     error = NumberError(written);
                 else if (number.hasInt)

@@ -105,6 +105,45 @@ def none_submitted():
     return in_own_program(NONE_SUBMITTED)
 
 
+FAILING_CONVERTER = """
+window = corv.NewWindow("converter", width=120, height=80)
+corv.WindowCls(window, "black")
+read = []
+def converter(value):
+    read.append(value)
+    raise ValueError("not a number I know")
+corv.SysSubmitTypes(None, None, -1)
+corv.SysSetEventCallback(converter)
+try:
+    corv.WindowDrawLine(window, 10.5, 10.5, 100, 70, "red")
+    error = None
+except ValueError as e:
+    error = str(e)
+corv.WindowUpdate(window)
+print((error, read, max(_corvtest.Pixels(window)[2])))
+"""
+
+
+def failing_converter():
+    """(the error WindowDrawLine raised, the numbers the converter was given, the brightest byte of
+    the window): its last two numbers go through a converter that raises."""
+    return in_own_program(FAILING_CONVERTER)
+
+
+def failing_getters():
+    """The errors of a colour object whose red raises, of a point list whose item's __index__ raises,
+    and the colour read from a colour object that lacks red."""
+    class Raising:
+        def __index__(self):
+            return 1 // 0
+    colour = type("RgbColor", (), {"red": property(lambda self: 1 // 0), "green": 2, "blue": 3})
+    lacking = type("RgbColor", (), {"green": 2, "blue": 3})
+    window = new_window("getters")
+    return (error_of(lambda: corv.WindowSetFgColor(window, colour())),
+            error_of(lambda: corv.WindowDrawPolygon(window, [(1, 2), (Raising(), 5), (9, 9)], "red", 0)),
+            _corvtest.ConvertRgbColor((9, 9, 9), lacking()))
+
+
 # ---- Colour selectors ----
 
 DISABLE_CLOSE = """
@@ -293,6 +332,14 @@ ROWS = [
     ("None given to SysSubmitTypes takes the slot: None then peeks _ButtonGroupPressed and reads through "
      "the converter; a later sample is refused without a word",
      none_submitted, str(((True, True), 0, True, False, False, 2))),
+    ("A converter that raises ends the call at that number: the call raises its exception, no later "
+     "number is read and nothing is drawn",
+     failing_converter, str(("not a number I know", [100], 0))),
+    ("A getter or __index__ that raises while an argument is read ends the call with its exception; an "
+     "attribute the object lacks is only absent",
+     failing_getters,
+     (("ZeroDivisionError", "integer division or modulo by zero"),
+      ("ZeroDivisionError", "integer division or modulo by zero"), (0, 2, 3))),
     ("ColorSelector_DisableClose: the close box then leaves the window up and still sets WindowClosed and "
      "CancelPressed; an int's truth value, anything else True; False once the window is gone",
      disable_close,
