@@ -23,10 +23,18 @@ namespace {
 constexpr UINT kMoveOnly = SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
 constexpr UINT kSizeOnly = SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE;
 
-// A float bound as the whole-number bound beside it: the nearest end of the int range past it, 0
-// for NaN.
+// A bound held to the int range (0 for NaN).
 int32_t IntBound(double value) {
     return std::isnan(value) ? 0 : static_cast<int32_t>(std::clamp(value, -2147483648.0, 2147483647.0));
+}
+// The whole-number bounds inside float bounds, which a box in whole numbers (its check and its
+// wheel) keeps to: the least whole number at or above the minimum, the greatest at or below the
+// maximum. Bounds with no whole number between them leave the minimum above the maximum.
+int32_t WholeMin(double min) {
+    return IntBound(std::ceil(min));
+}
+int32_t WholeMax(double max) {
+    return IntBound(std::floor(max));
 }
 
 // "Redraw" of an edit box: its own switch (autoRedrawOff) stands for the control's.
@@ -279,7 +287,7 @@ bool CEngineControls::EditBoxSetMinf(RecordId id, double value) {
     if (!record->edit) return true;
     EditBoxPart& e = *record->edit;
     e.floatMin = value;
-    e.intMin = IntBound(value);
+    e.intMin = WholeMin(value);
     e.minPresent = 1;
     e.intMode = 1;
     e.floatMode = 1;
@@ -292,7 +300,7 @@ bool CEngineControls::EditBoxSetMaxf(RecordId id, double value) {
     if (!record->edit) return true;
     EditBoxPart& e = *record->edit;
     e.floatMax = value;
-    e.intMax = IntBound(value);
+    e.intMax = WholeMax(value);
     e.maxPresent = 1;
     e.intMode = 1;
     e.floatMode = 1;
@@ -304,19 +312,22 @@ bool CEngineControls::EditBoxSetMouseWheel(RecordId id, int32_t add, int32_t sub
     if (!record) return false;
     if (!record->edit) return true;
     EditBoxPart& e = *record->edit;
-    if (!e.minPresent) e.intMin = 0;
-    if (!e.maxPresent) e.intMax = 0;
+    // The bounds set before are narrowed as the program gave them (floats included), never
+    // widened: float bounds of 1.5..8.5 keep the box to 2..8, not to their cut ends 1..8.
+    // A NaN bound counts as 0, as the whole-number check reads it.
+    const double before[2] = {e.minPresent && !std::isnan(e.floatMin) ? e.floatMin : 0,
+                              e.maxPresent && !std::isnan(e.floatMax) ? e.floatMax : 0};
     const bool valid = min < max;
-    const int32_t low = e.minPresent ? (valid ? std::max(e.intMin, min) : e.intMin) : min;
-    const int32_t high = e.maxPresent ? (valid ? std::min(e.intMax, max) : e.intMax) : max;
+    const double low = e.minPresent ? (valid ? std::max(before[0], double(min)) : before[0]) : min;
+    const double high = e.maxPresent ? (valid ? std::min(before[1], double(max)) : before[1]) : max;
     e.floatWheelOn = 0;
     e.intWheelOn = add != 0 && sub != 0;
     e.iAdd = add;
     e.iSub = sub;
-    e.intMin = low;
-    e.intMax = high;
     e.floatMin = low;
     e.floatMax = high;
+    e.intMin = WholeMin(low);
+    e.intMax = WholeMax(high);
     e.minPresent = e.minPresent || valid;
     e.maxPresent = e.maxPresent || valid;
     e.intMode = 1;
@@ -340,8 +351,8 @@ bool CEngineControls::EditBoxSetMouseWheelf(RecordId id, double add, double sub,
     e.fSub = sub;
     e.floatMin = low;
     e.floatMax = high;
-    e.intMin = IntBound(low);
-    e.intMax = IntBound(high);
+    e.intMin = WholeMin(low);
+    e.intMax = WholeMax(high);
     e.minPresent = e.minPresent || valid;
     e.maxPresent = e.maxPresent || valid;
     e.intMode = 1;

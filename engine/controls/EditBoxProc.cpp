@@ -1,6 +1,5 @@
 #include "engine/controls/EditBoxProc.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
@@ -292,21 +291,24 @@ int EditBoxWheel(ControlContext& context, ControlRecord& record) {
         value.AppendDouble(x);
         SetWindowTextA(context.hwnd, value.GetText());
     } else if (e.intWheelOn) {
-        long n = std::atol(text) + (steps < 0 ? std::abs(steps) * e.iSub : steps * e.iAdd);
-        inRange = true;
-        // Under float bounds (checked as floats) the step stops at the whole numbers inside them.
-        const auto whole = [](double bound) { return std::clamp(bound, -2147483648.0, 2147483647.0); };
-        const double low = e.floatMode ? whole(std::ceil(e.floatMin)) : e.intMin;
-        const double high = e.floatMode ? whole(std::floor(e.floatMax)) : e.intMax;
-        if (e.minPresent && n < low) {
-            n = static_cast<long>(low);
+        // The whole-number bounds are the whole numbers inside the box's bounds, floats included.
+        // Bounds with none between them (2.2..2.8) leave the text as it is: no number written
+        // could pass the box's check.
+        if (e.minPresent && e.maxPresent && e.intMin > e.intMax) {
             inRange = false;
+        } else {
+            long n = std::atol(text) + (steps < 0 ? std::abs(steps) * e.iSub : steps * e.iAdd);
+            inRange = true;
+            if (e.minPresent && n < e.intMin) {
+                n = e.intMin;
+                inRange = false;
+            }
+            if (e.maxPresent && n > e.intMax) {
+                n = e.intMax;
+                inRange = false;
+            }
+            SetWindowTextA(context.hwnd, std::to_string(n).c_str());
         }
-        if (e.maxPresent && n > high) {
-            n = static_cast<long>(high);
-            inRange = false;
-        }
-        SetWindowTextA(context.hwnd, std::to_string(n).c_str());
     }
     if (inRange) {
         e.returnPressed = 1;

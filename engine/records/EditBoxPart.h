@@ -17,7 +17,9 @@ struct EditBoxPart {
     uint8_t autoRedrawOff;
     uint8_t blockTyping;  // "readonly": every character is consumed
 
-    // Ranges and number modes (floatMode implies intMode).
+    // Ranges and number modes (floatMode implies intMode). The float bounds are the bounds as the
+    // program gave them; the int bounds, which the whole-number check and wheel keep to, are the
+    // whole numbers inside them (1.5..8.5 gives 2..8).
     int32_t intMin, intMax;
     double floatMin, floatMax;
     uint8_t minPresent, maxPresent;

@@ -172,7 +172,20 @@ def test_float_wheel_with_its_own_maximum(box):
     (lambda b: (_pycorv.InputBoxSetMouseWheel(b, 1), _pycorv.InputBoxSetMin(b, 3)), 3, None),
     (lambda b: (_pycorv.InputBoxSetRange(b, 1, 9), _pycorv.InputBoxSetMouseWheel(b, 1)), 1, 9),
     (lambda b: (_pycorv.InputBoxSetMouseWheel(b, 0.5), _pycorv.InputBoxSetRange(b, 1.0, 4.0)), 1.0, 4.0),
-], ids=["wheel then range", "wheel then max", "wheel then min", "range then wheel", "float wheel then range"])
+    # Float bounds and a whole-number step: the whole numbers inside the bounds, in either order.
+    (lambda b: (_pycorv.InputBoxSetMouseWheel(b, 1), _pycorv.InputBoxSetRange(b, 1.5, 8.5)), 2, 8),
+    (lambda b: (_pycorv.InputBoxSetRange(b, 1.5, 8.5), _pycorv.InputBoxSetMouseWheel(b, 1)), 2, 8),
+    (lambda b: (_pycorv.InputBoxSetMouseWheel(b, 1), _pycorv.InputBoxSetRange(b, -8.5, -1.5)), -8, -2),
+    (lambda b: (_pycorv.InputBoxSetRange(b, -8.5, -1.5), _pycorv.InputBoxSetMouseWheel(b, 1)), -8, -2),
+    (lambda b: (_pycorv.InputBoxSetMin(b, 1.5), _pycorv.InputBoxSetMouseWheel(b, 1),
+                _pycorv.InputBoxSetMax(b, 8.5)), 2, 8),
+    (lambda b: (_pycorv.InputBoxSetMax(b, -1.5), _pycorv.InputBoxSetMin(b, -9),
+                _pycorv.InputBoxSetMouseWheel(b, 1)), -9, -2),
+    (lambda b: (_pycorv.InputBoxSetRange(b, 1.5, 8.5), _pycorv.InputBoxSetMouseWheel(b, 1, -1, 0, 7)), 2, 7),
+], ids=["wheel then range", "wheel then max", "wheel then min", "range then wheel", "float wheel then range",
+        "wheel then float range", "float range then wheel", "wheel then negative float range",
+        "negative float range then wheel", "float min, wheel, float max", "float max, int min, wheel",
+        "float range then wheel with its own max"])
 def test_the_wheel_stops_at_the_bounds_whichever_setter_came_last(box, set_up, low, high):
     set_up(box)
     step = 0.5 if isinstance(low, float) else 1
@@ -184,8 +197,23 @@ def test_the_wheel_stops_at_the_bounds_whichever_setter_came_last(box, set_up, l
         expected += notches * step
         expected = max(expected, low) if low is not None else expected
         expected = min(expected, high) if high is not None else expected
-        seen.append((float(_pycorv.InputBoxGetText(box)), expected))
-    assert all(got == want for got, want in seen), seen
+        # What the wheel writes the box itself takes (its own range check passes it).
+        seen.append((float(_pycorv.InputBoxGetText(box)), _pycorv.InputBoxGetFloat(box), expected))
+    assert all(text == taken == want for text, taken, want in seen), seen
+
+
+@pytest.mark.parametrize("set_up", [
+    lambda b: (_pycorv.InputBoxSetMouseWheel(b, 1), _pycorv.InputBoxSetRange(b, 2.2, 2.8)),
+    lambda b: (_pycorv.InputBoxSetRange(b, 2.2, 2.8), _pycorv.InputBoxSetMouseWheel(b, 1)),
+], ids=["wheel then range", "range then wheel"])
+def test_a_whole_number_step_with_no_whole_number_inside_float_bounds_writes_nothing(box, set_up):
+    set_up(box)
+    _pycorv.InputBoxSetText(box, "5")
+    for notches in [1, -1, -3]:
+        wheel_over(box, notches)
+        assert _pycorv.InputBoxGetText(box) == "5"
+        assert _pycorv.InputBoxMouseWheelMoved(box) is True
+        assert _pycorv.InputBoxReturnPressed(box) is False
 
 
 @pytest.mark.parametrize("args, result, warned", [

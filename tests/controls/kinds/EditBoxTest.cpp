@@ -22,8 +22,8 @@ protected:
         window = Open(420, 300);
         CTestDriver::ResetMessageBoxes();
     }
-    CEditBox* Box(const ckw& options = kwNone, int32_t y = 20) {
-        CEditBox* box = window->NewInputBox(20, y, 150, 0, options);
+    CEditBox* Box(const ckw& options = kwNone, int32_t y = 20, int32_t x = 20) {
+        CEditBox* box = window->NewInputBox(x, y, 150, 0, options);
         EXPECT_TRUE(box->IsAttached());
         return box;
     }
@@ -167,12 +167,20 @@ TEST_F(EditBoxes, TheWheelStopsAtTheBoundsWhicheverSetterCameLast) {
          [](CEditBox* b) { b->SetMouseWheel(1, -1, 0, 0), b->SetMinf(1.5), b->SetMaxf(8.5); }, 2, 8},
         {"wheel, then a negative float min",
          [](CEditBox* b) { b->SetMouseWheel(1, -1, 0, 0), b->SetMinf(-2.5); }, -2, 1e9},
+        {"a float range, then wheel",
+         [](CEditBox* b) { b->SetMinf(1.5), b->SetMaxf(8.5), b->SetMouseWheel(1, -1, 0, 0); }, 2, 8},
+        {"a negative float range, then wheel",
+         [](CEditBox* b) { b->SetMinf(-8.5), b->SetMaxf(-1.5), b->SetMouseWheel(1, -1, 0, 0); }, -8, -2},
+        {"a float range, then wheel with wider bounds",
+         [](CEditBox* b) { b->SetMinf(1.5), b->SetMaxf(8.5), b->SetMouseWheel(1, -1, -20, 20); }, 2, 8},
+        {"a negative float max, then an int min, then wheel",
+         [](CEditBox* b) { b->SetMaxf(-1.5), b->SetMin(-9), b->SetMouseWheel(1, -1, 0, 0); }, -9, -2},
         {"no bounds", [](CEditBox* b) { b->SetMouseWheel(1, -1, 0, 0); }, -1e9, 1e9},
     };
-    int32_t y = 20;
+    int32_t place = 0;
     for (const Case& c : cases) {
-        CEditBox* box = Box(kwNone, y);
-        y += 30;
+        CEditBox* box = Box(kwNone, 20 + place % 9 * 30, place < 9 ? 20 : 220);
+        ++place;
         c.set(box);
         box->SetText("5");
         const bool floats = c.name[0] == 'f';
@@ -186,6 +194,28 @@ TEST_F(EditBoxes, TheWheelStopsAtTheBoundsWhicheverSetterCameLast) {
             bool ok = false;
             EXPECT_DOUBLE_EQ(box->GetFloat(&ok), expected) << c.name << ", notch " << notch + 1;
             EXPECT_TRUE(ok) << c.name << ": " << box->GetText();
+        }
+    }
+}
+
+// Float bounds with no whole number between them: a whole-number notch writes nothing (the box
+// could take no whole number) and counts as a step that did not land inside the bounds.
+TEST_F(EditBoxes, AWholeNumberNotchWithNoWholeNumberInsideTheBoundsLeavesTheText) {
+    void (*const orders[])(CEditBox*) = {
+        [](CEditBox* b) { b->SetMouseWheel(1, -1, 0, 0), b->SetMinf(2.2), b->SetMaxf(2.8); },
+        [](CEditBox* b) { b->SetMinf(2.2), b->SetMaxf(2.8), b->SetMouseWheel(1, -1, 0, 0); },
+    };
+    int32_t y = 20;
+    for (auto set : orders) {
+        CEditBox* box = Box(kwNone, y);
+        y += 40;
+        set(box);
+        box->SetText("5");
+        for (int delta : {-120, 120, 360}) {
+            WheelOver(box->GetWindowHandle(), delta);
+            EXPECT_STREQ(box->GetText(), "5") << "delta " << delta;
+            EXPECT_TRUE(box->MouseWheelMoved()) << "delta " << delta;
+            EXPECT_FALSE(box->ReturnPressed()) << "delta " << delta;
         }
     }
 }

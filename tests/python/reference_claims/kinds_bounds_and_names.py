@@ -73,14 +73,17 @@ SLIDER_STARTS = [0, 10, -5, -1.0, 2.0]
 
 # ---- The wheel's bounds ----
 
-def wheel_then_range(low, high):
-    """InputBoxSetMouseWheel(b, 1), then InputBoxSetRange(b, low, high): the texts 8 notches up and 16
-    down from 5 go through, one notch at a time."""
+def wheel_then_range(low, high, range_first=False, start="5"):
+    """InputBoxSetMouseWheel(b, 1), then InputBoxSetRange(b, low, high) (or the other way round): the
+    texts 8 notches up and 16 down from the start go through, one notch at a time."""
     window = black_window(width=300, height=100)
     box = corv.WindowNewInputBox(window, 20, 20, 200)
+    if range_first:
+        corv.InputBoxSetRange(box, low, high)
     corv.InputBoxSetMouseWheel(box, 1)
-    corv.InputBoxSetRange(box, low, high)
-    corv.InputBoxSetText(box, "5")
+    if not range_first:
+        corv.InputBoxSetRange(box, low, high)
+    corv.InputBoxSetText(box, start)
     texts = []
     _corvtest.MoveMouseTo(_corvtest.ControlHandle(box), 5, 5)
     for delta in [-120] * 8 + [120] * 16:  # a notch toward the user steps up
@@ -170,6 +173,13 @@ ROWS = [
      ("5", "", ['NewInputBox(): Do not recognize keyword "text"'])),
     ("a whole-number step keeps to the whole numbers inside float bounds", lambda: wheel_then_range(1.5, 8.5),
      [str(n) for n in [6, 7, 8, 8, 8, 8, 8, 8, 7, 6, 5, 4, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2]]),
+    ("a whole-number step keeps to the whole numbers inside float bounds set before the wheel",
+     lambda: (wheel_then_range(1.5, 8.5, range_first=True), wheel_then_range(-8.5, -1.5, True, "-5")),
+     ([str(n) for n in [6, 7, 8, 8, 8, 8, 8, 8, 7, 6, 5, 4, 3, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2]],
+      [str(n) for n in [-4, -3, -2, -2, -2, -2, -2, -2, -3, -4, -5, -6, -7, -8, -8, -8, -8, -8, -8, -8, -8, -8,
+                        -8, -8]])),
+    ("with no whole number inside float bounds a whole-number notch leaves the text",
+     lambda: (wheel_then_range(2.2, 2.8), wheel_then_range(2.2, 2.8, range_first=True)), (["5"] * 24, ["5"] * 24)),
     ("snapshot numbers have three digits from 100 windows", lambda: in_own_program(HUNDRED_WINDOWS),
      str([100, "001-w0.png", "100-w99.png"])),
     ("snapshot numbers follow the order made when a click brought another window forward",
