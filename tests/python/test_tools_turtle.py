@@ -142,8 +142,6 @@ def test_line_colour_and_pen_size(canvas):
 @pytest.mark.parametrize("call, text", [
     (lambda t: MIXED(t, 6, 1), "Could not find command in Window::WinTurtleGenMixedValue()."),
     (lambda t: MIXED(t, 6, "x"), "Input value must be a float or integer value."),
-    (lambda t: MIXED(t, FORWARD, math.nan), "Input value must be a float or integer value."),
-    (lambda t: MIXED(t, FORWARD, 1e30), "Input value must be a float or integer value."),
     (lambda t: BOOL(t, 4), "Could not find command in Window::WinTurtleGenBool()."),
     (lambda t: BOOL(t, -1), "Could not find command in Window::WinTurtleGenBool()."),
     (lambda t: BOOL(t, "pen"), "Could not find command in Window::WinTurtleGenBool()."),
@@ -151,9 +149,12 @@ def test_line_colour_and_pen_size(canvas):
     (lambda t: _pycorv.WinTurtleGetFloat(t, 1), "Could not find function id in Window::WinTurtleGetFloat()."),
     (lambda t: _pycorv.WinTurtleGetFloatList(t, 2 ** 40),
      "Could not find function id in Window::WinTurtleGetFloatList()."),
-    (lambda t: _pycorv.WinTurtleSetPos(t, math.inf, 0), "x and y must be valid integers or float values"),
     (lambda t: _pycorv.WinTurtleSetPos(t, 0, None), "x and y must be valid integers or float values"),
-    (lambda t: _pycorv.WinTurtleCircle(t, 10, math.nan, 0), "radius, sweep_angle, and steps values"),
+    (lambda t: _pycorv.WinTurtleSetPos(t, "1", 0), "x and y must be valid integers or float values"),
+    (lambda t: MIXED(t, FORWARD, None), "Input value must be a float or integer value."),
+    (lambda t: MIXED(t, LEFT, "90"), "Input value must be a float or integer value."),
+    (lambda t: _pycorv.WinTurtleCircle(t, 10, 90, "3"), "radius, sweep_angle, and steps values"),
+    (lambda t: _pycorv.WinTurtleCircle(t, 10, [90], 3), "radius, sweep_angle, and steps values"),
     (lambda t: _pycorv.WinTurtleCircle(t, 10, 90), "Not Enough Parameters."),
 ])
 def test_bad_commands_raise_attribute_error_and_leave_the_turtle(canvas, call, text):
@@ -163,6 +164,83 @@ def test_bad_commands_raise_attribute_error_and_leave_the_turtle(canvas, call, t
     assert text in str(raised.value)
     assert _pycorv.WinTurtleGetFloatList(turtle, 0) == [0.0, 0.0]
     assert _pycorv.WinTurtleGetFloat(turtle, 0) == 0.0
+
+
+INT_MAX_AS_FLOAT = 2147483648.0  # the turtle keeps its place in single precision
+# A value where an int is needed, as the number rule reads it: a float cut toward zero, NaN 0, past
+# the int range its nearest end; an int outside the int range -1.
+WHOLE = [(math.inf, INT_MAX_AS_FLOAT), (-math.inf, -INT_MAX_AS_FLOAT), (math.nan, 0.0), (3e9, INT_MAX_AS_FLOAT),
+         (-1e12, -INT_MAX_AS_FLOAT), (1e12, INT_MAX_AS_FLOAT), (np.float64(-2.5e9), -INT_MAX_AS_FLOAT),
+         (2 ** 40, -1.0), (-7.9, -7.0)]
+
+
+@pytest.mark.parametrize("value, whole", WHOLE)
+def test_forward_and_set_pos_take_any_number_held_to_the_int_range(canvas, value, whole):
+    turtle = fast_turtle_at(canvas, 0, 0)
+    assert MIXED(turtle, FORWARD, value) is True
+    assert _pycorv.WinTurtleGetFloatList(turtle, 0) == [whole, 0.0]
+    assert _pycorv.WinTurtleSetPos(turtle, 3, value) is True
+    assert _pycorv.WinTurtleGetFloatList(turtle, 0) == [3.0, whole]
+
+
+@pytest.mark.parametrize("value, whole", WHOLE)
+@pytest.mark.parametrize("place", ["radius", "sweep", "steps"])
+def test_circle_takes_any_number_and_returns(canvas, value, whole, place):
+    """Every circle argument takes any number, and a huge radius, sweep or step count draws within a
+    few seconds (one chord per step would take hours)."""
+    turtle = fast_turtle_at(canvas, 0, 0)
+    args = {"radius": 40, "sweep": 90, "steps": 8}
+    args[place] = value
+    assert _pycorv.WinTurtleCircle(turtle, args["radius"], args["sweep"], args["steps"]) is True
+    x, y = _pycorv.WinTurtleGetFloatList(turtle, 0)
+    assert math.isfinite(x) and math.isfinite(y)
+    if place == "steps":  # the quarter circle of radius 40 ends where it always does
+        assert (x, y) == pytest.approx((40, 40), abs=1e-3)
+    if place == "radius" and abs(whole) < 1e6:
+        assert (x, y) == pytest.approx((whole, whole), abs=1e-3)
+
+
+@pytest.mark.parametrize("radius, sweep, steps", [
+    (1e12, 90, 1e12), (1e12, 1e12, 1e12), (-1e12, -1e12, 1e12), (50, 1e12, 1e12), (10, 6e6, 2e6),
+    (1e12, 720, 1e12), (math.inf, -math.inf, math.inf),
+])
+def test_huge_circles_return_promptly(canvas, radius, sweep, steps):
+    turtle = fast_turtle_at(canvas, 0, 0)
+    assert _pycorv.WinTurtleCircle(turtle, radius, sweep, steps) is True
+
+
+def test_a_huge_stepped_arc_draws_its_visible_part(canvas):
+    """A quarter circle of a radius far past the window, in as many chords as asked: near the turtle
+    the arc is the straight line to the window's right edge (within the couple of pixels the
+    turtle's single precision gives at that radius); above and below it stays dark."""
+    turtle = fast_turtle_at(canvas, 0, 0)
+    _pycorv.WinTurtleCircle(turtle, 1e12, 90, 1e12)
+    image = lit(pixels(canvas))
+    assert image[116:124, 125:240].any(axis=0).all()
+    assert not image[:116, :].any() and not image[124:, :].any() and not image[:, :118].any()
+
+
+def test_forward_past_the_int_range_draws_to_the_window_edge(canvas):
+    turtle = fast_turtle_at(canvas, 0, 0)
+    MIXED(turtle, HEADING, 90)
+    MIXED(turtle, FORWARD, 3e9)
+    BOOL(turtle, PEN_UP)
+    _pycorv.WinTurtleSetPos(turtle, 0, 0)
+    BOOL(turtle, PEN_DOWN)
+    _pycorv.WinTurtleSetPos(turtle, -math.inf, 0)
+    image = lit(pixels(canvas))
+    assert image[125:239, 120].all() and image[120, 0:115].all()
+    assert not image[0:110, 120].any() and not image[120, 130:].any()
+
+
+@pytest.mark.parametrize("command", [LEFT, RIGHT, PEN_SIZE, HEADING, SPEED])
+@pytest.mark.parametrize("value", [math.inf, -math.inf, math.nan, 1e12, -1e12, 2 ** 40])
+def test_the_float_commands_take_any_number(canvas, command, value):
+    turtle = fast_turtle_at(canvas, 0, 0)
+    assert MIXED(turtle, command, value) is True
+    heading = _pycorv.WinTurtleGetFloat(turtle, 0)
+    if not math.isfinite(value) or command not in (LEFT, RIGHT, HEADING):
+        assert heading == 0.0  # a turn or heading that is not finite is left out
 
 
 def test_the_step_entries_take_positional_arguments_only(canvas):

@@ -11,6 +11,34 @@
 
 namespace Corv {
 
+namespace {
+
+// Up to this many chords a stepped arc draws every chord asked for.
+constexpr int32_t kManyChords = 65536;
+// A stepped arc that still needs more chords than this (many turns of chords too long to merge)
+// is drawn smooth: its chords one by one would draw for hours.
+constexpr int32_t kMostChords = 1 << 20;
+// Chords that bow out from their arc by less than this (in pixels) look the same as the arc.
+constexpr double kUnseenBow = 0.01;
+
+// A stepped arc of more than kManyChords chords, each within kUnseenBow of the arc, looks the same
+// as the arc drawn with the fewest chords that keep within it; and full turns past the first two
+// retrace it (dropped in pairs, so the fill's even-odd count is kept). Narrows the sweep and the
+// steps to what is drawn for such an arc (a huge radius or sweep would draw for hours); leaves any
+// other arc as asked.
+void FewerChords(float radius, int32_t& sweep, int32_t& steps) {
+    if (steps <= kManyChords || radius == 0) return;
+    const double finest = std::sqrt(8 * kUnseenBow / std::fabs(static_cast<double>(radius)));  // radians
+    const double degreesToRadians = std::acos(-1.0) / 180;
+    if (std::fabs(static_cast<double>(sweep)) * degreesToRadians / steps > finest) return;
+    const int64_t whole = sweep;
+    if (whole >= 1440 || whole <= -1440) sweep = static_cast<int32_t>(whole % 720 + (whole < 0 ? -720 : 720));
+    const double needed = std::ceil(std::fabs(static_cast<double>(sweep)) * degreesToRadians / finest);
+    steps = static_cast<int32_t>(std::clamp(needed, 2.0, static_cast<double>(steps)));
+}
+
+}  // namespace
+
 void CTurtleShell::Circle(int32_t radius, int32_t sweep, int32_t steps) {
     const float h = m_heading * kTurtlePi / 180.0f;
     const float r = static_cast<float>(radius);
@@ -21,12 +49,16 @@ void CTurtleShell::Circle(int32_t radius, int32_t sweep, int32_t steps) {
     // length in pixels only cost time (a stray huge count would draw for minutes).
     const double arcPixels = std::fabs(static_cast<double>(sweep) * r) * kTurtlePi / 180.0;
     if (steps > 2 && steps > arcPixels + 1) steps = static_cast<int32_t>(std::max(2.0, std::ceil(arcPixels)));
-    if (steps < 2)
+    int32_t drawnSweep = sweep;
+    if (steps >= 2) FewerChords(r, drawnSweep, steps);
+    if (steps < 2 || steps > kMostChords)
         SmoothCircle(centre, radius, sweep, m_heading - 90.0f);
     else
-        SteppedCircle(centre, radius, sweep, steps, startRad);
+        SteppedCircle(centre, radius, drawnSweep, steps, startRad);
 
-    const float endRad = startRad + static_cast<float>(sweep) * kTurtlePi / 180.0f;
+    // The end lies where the sweep less its pairs of full turns ends (the same point, reached
+    // without a float sweep too large to keep the degrees).
+    const float endRad = startRad + static_cast<float>(sweep % 720) * kTurtlePi / 180.0f;
     m_heading += static_cast<float>(sweep);
     if (m_heading < 0) m_heading += 360;
     if (m_heading >= 360) m_heading -= 360;

@@ -14,7 +14,6 @@
 #include "tools/turtle/TurtleShell.h"
 
 #include <algorithm>
-#include <cmath>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -44,13 +43,11 @@ constexpr TurtleSetting kSettings[] = {&CTurtleShell::Left, &CTurtleShell::Right
                                        &CTurtleShell::SetHeading, &CTurtleShell::SetSpeed};
 constexpr int32_t kForward = std::size(kSettings);
 
-// A number as an int (a float truncated toward zero); nothing for a missing, other or non-finite
-// argument, or one outside the int range.
+// A number as an int by the number rule (a float truncated toward zero, NaN 0, past the int range
+// its nearest end); nothing only for a missing argument or one that is no number.
 std::optional<int32_t> WholeNumber(const PyNumberValue& number) {
     if (!number.ok) return std::nullopt;
-    if (number.hasInt) return number.ivalue;
-    if (!std::isfinite(number.fvalue) || std::fabs(number.fvalue) >= 2147483520.0f) return std::nullopt;
-    return static_cast<int32_t>(number.fvalue);
+    return number.hasInt ? number.ivalue : TruncateToInt(number.fvalue);
 }
 std::optional<int32_t> WholeNumber(PyObject* value) {
     return WholeNumber(GetPyNumber(value));
@@ -94,10 +91,7 @@ PyObject* WinTurtleGenMixedValue(PyObject*, const CallArgs& args) {
             if (const TurtleSetting* setting = Find(kSettings, command)) {
                 (turtle.*(*setting))(ShapeArgs::AsFloat(value));
             } else if (command == kForward) {
-                // A distance that is no finite int would move the turtle nowhere sensible.
-                const std::optional<int32_t> distance = WholeNumber(value);
-                if (!distance) Fail(kNotNumber);
-                turtle.Forward(*distance);
+                turtle.Forward(*WholeNumber(value));
             } else {
                 Fail("Could not find command in Window::WinTurtleGenMixedValue().");
             }

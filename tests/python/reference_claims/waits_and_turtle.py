@@ -1,11 +1,11 @@
 """Claims of docs/python.md on the please-wait window's Cancel press, the close button's flag, the wheel
-flags of input boxes and windows, and the turtle's fills: one row per claim."""
+flags of input boxes and windows, and the turtle's fills and numbers: one row per claim."""
 
 import time
 
 import _corvtest
 import _pycorv as corv
-from claim_helpers import black_window, drawn_at, in_own_program
+from claim_helpers import black_window, drawn_at, error_of, in_own_program
 from windows import new_window
 
 
@@ -227,6 +227,45 @@ def fill_with_a_pause():
     return seen
 
 
+# ---- Turtle: numbers ----
+
+def turtle_numbers():
+    """Where forward 3e9, WinTurtleSetPos(t, nan, 0) and -1e12 leave the turtle; whether huge circles
+    return True; the heading after turns and headings that are not finite; the errors of non-numbers."""
+    window = black_window(width=200, height=200)
+    turtle = corv.WindowNewTurtleShell(window)
+    corv.WinTurtleGenMixedValue(turtle, SPEED, 0)
+    places = [corv.WinTurtleGenMixedValue(turtle, FORWARD, 3e9), corv.WinTurtleGetFloatList(turtle, 0)]
+    corv.WinTurtleSetPos(turtle, float("nan"), 0)
+    places.append(corv.WinTurtleGetFloatList(turtle, 0))
+    corv.WinTurtleSetPos(turtle, -1e12, 2 ** 40)
+    places.append(corv.WinTurtleGetFloatList(turtle, 0))
+    circles = [corv.WinTurtleCircle(turtle, *args) for args in [(1e12, 90, 1), (1e12, 1e12, 1e12),
+                                                              (float("nan"), float("inf"), float("-inf"))]]
+    corv.WinTurtleGenMixedValue(turtle, 3, 0)
+    headings = []
+    for command, value in [(0, float("nan")), (1, float("inf")), (3, float("-inf"))]:
+        corv.WinTurtleGenMixedValue(turtle, command, value)
+        headings.append(corv.WinTurtleGetFloat(turtle, 0))
+    errors = [error_of(lambda: corv.WinTurtleGenMixedValue(turtle, FORWARD, "10")),
+              error_of(lambda: corv.WinTurtleSetPos(turtle, None, 0)),
+              error_of(lambda: corv.WinTurtleCircle(turtle, 10, "90", 1))]
+    return places, circles, headings, errors
+
+
+def far_arc_smooth_and_in_pieces():
+    """The row of the turtle, right of it, after a quarter circle of radius 1e12, smooth and in 1e12
+    pieces."""
+    seen = []
+    for steps in (1, 1e12):
+        window = black_window(width=200, height=200)
+        turtle = corv.WindowNewTurtleShell(window)
+        corv.WinTurtleGenMixedValue(turtle, SPEED, 0)
+        corv.WinTurtleCircle(turtle, 1e12, 90, steps)
+        seen.append(any(drawn_at(window, 150, y) != (0, 0, 0) for y in range(97, 104)))
+    return seen
+
+
 BLACK, RED, BLUE, GREEN, YELLOW = (0, 0, 0), (255, 0, 0), (0, 0, 255), (0, 255, 0), (255, 255, 0)
 
 ROWS = [
@@ -266,4 +305,13 @@ ROWS = [
     ("with a pause the lines of a fill show as walked, and its end puts back the window as it was when "
      "the fill began", fill_with_a_pause,
      [((RED, BLACK), (RED, BLUE), BLACK), ((BLACK, BLACK), (RED, BLUE), GREEN)]),
+    ("the turtle takes any number: NaN as 0, floats past the int range at its ends, big ints as -1, turns "
+     "and headings that are not finite left out; only non-numbers raise", turtle_numbers,
+     ([True, [2147483648.0, 0.0], [0.0, 0.0], [-2147483648.0, -1.0]], [True] * 3, [0.0, 0.0, 0.0],
+      [("AttributeError", "Input value must be a float or integer value."),
+       ("AttributeError", "x and y must be valid integers or float values (or come from a list as "
+                          "float/integer values)."),
+       ("AttributeError", "radius, sweep_angle, and steps values integers or float values.")])),
+    ("a smooth arc of a radius far past the window misses it; the same arc in pieces shows",
+     far_arc_smooth_and_in_pieces, [False, True]),
 ]

@@ -328,6 +328,48 @@ TEST_F(TurtleWindowTest, AHugeStepCountDrawsTheCircleAtOnce) {
     EXPECT_TRUE(Near(Pixel(cx, cy + 50), kBlack));
 }
 
+// Arcs of many turns or of a radius far past the window, in more chords than their pixels: drawn
+// within seconds, as the arc they trace, the turtle ending on the arc's end.
+TEST_F(TurtleWindowTest, HugeSweepsAndRadiiInHugeStepCountsDrawPromptly) {
+    struct Case {
+        int32_t radius, sweep, steps;
+        float endX, endY;  // relative to the start
+    } cases[] = {
+        // 2147483647 degrees are 5965232 turns and 127 degrees.
+        {50, INT32_MAX, INT32_MAX, 39.932f, 80.091f},
+        {50, INT32_MAX, 1, 39.932f, 80.091f},
+        {-50, -INT32_MAX, INT32_MAX, 39.932f, -80.091f},
+        {INT32_MAX, 90, INT32_MAX, 2147483647.0f, 2147483647.0f},
+    };
+    for (const Case& c : cases) {
+        window->Cls(kBlack);
+        CTurtleShell turtle(window);
+        turtle.SetSpeed(0);
+        const int32_t start = Platform::ClockMs();
+        turtle.Circle(c.radius, c.sweep, c.steps);
+        EXPECT_LT(Platform::ClockMs() - start, 5000) << c.radius << " " << c.sweep;
+        EXPECT_NEAR(turtle.GetPos().x, c.endX, std::fabs(c.endX) * 1e-6 + 0.01) << c.radius << " " << c.sweep;
+        EXPECT_NEAR(turtle.GetPos().y, c.endY, std::fabs(c.endY) * 1e-6 + 0.01) << c.radius << " " << c.sweep;
+    }
+    // The last arc's visible part: the straight line from the turtle to the window's right edge
+    // (within the pixel or two the turtle's single precision gives at that radius).
+    for (int x = cx + 5; x < kWidth; x += 20) {
+        bool lit = false;
+        for (int y = cy - 2; y <= cy + 2; ++y) lit = lit || Near(Pixel(x, y), kWhite, 100);
+        EXPECT_TRUE(lit) << x - cx;
+    }
+    EXPECT_TRUE(Near(Pixel(cx - 10, cy), kBlack));
+
+    // Many turns of a small circle show the whole circle.
+    window->Cls(kBlack);
+    CTurtleShell turtle(window);
+    turtle.SetSpeed(0);
+    turtle.Circle(50, INT32_MAX, INT32_MAX);
+    for (const auto& [x, y] : {std::pair{cx, cy + 100}, {cx - 50, cy + 50}, {cx + 50, cy + 50}, {cx, cy}})
+        EXPECT_TRUE(Near(Pixel(x, y), kWhite, 80)) << x - cx << "," << y - cy;
+    EXPECT_TRUE(Near(Pixel(cx, cy + 50), kBlack));
+}
+
 // A square drawn with Forward and Right inside BeginFill and EndFill.
 void Square(CTurtleShell& turtle, int side) {
     for (int i = 0; i < 4; ++i) {
