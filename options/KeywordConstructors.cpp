@@ -1,5 +1,6 @@
 #include "options/KeywordConstructors.h"
 
+#include "core/FloatNarrowing.h"
 #include "options/Placement.h"
 
 namespace Corv::kw {
@@ -325,7 +326,7 @@ ckw Default(int32_t value) {
     return Make(kwId::Default, value);
 }
 ckw Default(double value) {
-    return Real(kwId::DefaultF, value);
+    return Make(kwId::DefaultF, kwValue::GivenReal{NarrowToFloat(value), value});
 }
 ckw Default(const char* text) {
     return Text(kwId::DefaultText, text);

@@ -111,7 +111,7 @@ ckw MinValue(double value);
 ckw MaxValue(int32_t value);
 ckw MaxValue(double value);
 ckw Default(int32_t value);
-ckw Default(double value);
+ckw Default(double value);  // keeps the double given beside its float (kwValue::GivenReal)
 ckw Default(const char* text);
 ckw Range(int32_t min, int32_t max);
 ckw Range(const kwValue::IntPair& range);

@@ -95,7 +95,7 @@ enum class kwId : int32_t {
     MaxValue = 110,
     MaxValueF = 111,
     Default = 112,
-    DefaultF = 113,
+    DefaultF = 113,  // a kwValue::GivenReal
     Range = 114,
     RangeF = 115,
     Group = 116,

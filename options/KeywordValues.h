@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cfloat>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/RgbColor.h"
@@ -82,6 +83,14 @@ struct GradientArea {
     float angle;
 };
 
+// A real number kept both ways: as the float every reader of a float keyword takes (it comes first,
+// so such a reader finds it where a plain float stands) and as the double the caller gave, for the
+// readers that show the number as given.
+struct GivenReal {
+    float value;
+    double given;
+};
+
 inline constexpr float kNoPenWidth = FLT_MAX;
 
 }  // namespace kwValue
@@ -89,5 +98,6 @@ inline constexpr float kNoPenWidth = FLT_MAX;
 static_assert(sizeof(kwValue::PenColor) <= kwType::kKeywordValueSize);
 static_assert(sizeof(kwValue::Size) <= kwType::kKeywordValueSize);
 static_assert(sizeof(kwValue::BgColor) <= kwType::kKeywordValueSize);
+static_assert(offsetof(kwValue::GivenReal, value) == 0);
 
 }  // namespace Corv

@@ -263,6 +263,9 @@ private:
                     CTextString text;
                     text.AppendDouble(Real(id));
                     Add(opt::Default(Slot(), text.GetText()));
+                } else if (m_target == Target::InputBox) {
+                    // A box shows its default: the number as the caller gave it.
+                    Add(opt::GivenDefault(Slot(), Get<kwValue::GivenReal>(id)->given));
                 } else {
                     Add(opt::Default(Slot(), static_cast<double>(Real(id))));
                 }

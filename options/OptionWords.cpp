@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/NumberText.h"
 #include "core/RgbColor.h"
 #include "core/TextString.h"
 
@@ -42,6 +43,13 @@ COptionText& Real(COptionText& slot, const char* literal, double value) {
         std::snprintf(digits, sizeof digits, "%.8f,", static_cast<double>(static_cast<float>(value)));
     Begin(slot, literal);
     slot.Append(digits, n > 0 && static_cast<size_t>(n) < sizeof digits ? static_cast<size_t>(n) : 0);
+    return slot;
+}
+
+COptionText& GivenReal(COptionText& slot, const char* literal, double value) {
+    Begin(slot, literal);
+    slot.Append(FixedNumberText(value, 8).c_str());
+    slot.Append(",", 1);
     return slot;
 }
 
@@ -191,6 +199,10 @@ CORV_COLOUR_WORD(fgHigh, " fgHigh=")
 #undef CORV_REAL_WORD
 #undef CORV_TEXT_WORD
 #undef CORV_COLOUR_WORD
+
+COptionText& GivenDefault(COptionText& slot, double value) {
+    return GivenReal(slot, " Default=", value);
+}
 
 COptionText& Label(COptionText& slot, const char* text, int32_t justification) {
     Text(slot, " Label=", text);

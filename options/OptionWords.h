@@ -5,10 +5,10 @@
 //     text.Add(opt::Title(COptionTextPool::Next(), title));
 //
 // Every word starts with a blank and ends with a comma. Value forms: integers in decimal; reals
-// rounded to single precision and written with eight decimals; texts between double quotes, an
-// embedded double quote written twice (so a caller's text can never end the value early and add
-// words of its own; a null text is empty); colours as a backslash, x and the packed colour in
-// lower-case hexadecimal.
+// rounded to single precision and written with eight decimals (GivenDefault: the double itself);
+// texts between double quotes, an embedded double quote written twice (so a caller's text can never
+// end the value early and add words of its own; a null text is empty); colours as a backslash, x
+// and the packed colour in lower-case hexadecimal.
 #pragma once
 
 #include <cstdint>
@@ -85,6 +85,10 @@ COptionText& Opacity(COptionText& slot, int32_t value);
 COptionText& Default(COptionText& slot, double value);
 COptionText& MaxValue(COptionText& slot, double value);
 COptionText& MinValue(COptionText& slot, double value);
+// A default written as the double given, not rounded to single precision: eight decimals, more
+// where the number needs them to read back as itself (12.6 as "12.60000000", 1e-9 as
+// "0.000000001").
+COptionText& GivenDefault(COptionText& slot, double value);
 
 // Text words.
 COptionText& Default(COptionText& slot, const char* text);

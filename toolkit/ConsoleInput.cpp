@@ -94,16 +94,17 @@ int64_t Truncated(float value) {
     return static_cast<int64_t>(value);
 }
 
-template <class T>
+// The bounds in the kind the entry is compared in; the default in the kind the call returns.
+template <class Limit, class Value = Limit>
 struct NumberLimits {
-    std::optional<T> min;
-    std::optional<T> max;
-    std::optional<T> defaultValue;
+    std::optional<Limit> min;
+    std::optional<Limit> max;
+    std::optional<Value> defaultValue;
     bool refuseEmpty = false;
 };
 
-// The options of GetFloat: single-precision forms first.
-NumberLimits<float> FloatLimits(const ckw& options) {
+// The options of GetFloat: single-precision forms first; the default as given.
+NumberLimits<float, double> FloatLimits(const ckw& options) {
     kwTable table;
     kwTable::Fill(options, table);
     auto pick = [&](kwId floatId, kwId intId) -> std::optional<float> {
@@ -111,7 +112,7 @@ NumberLimits<float> FloatLimits(const ckw& options) {
         if (const int32_t* i = table.Get<int32_t>(intId)) return static_cast<float>(*i);
         return std::nullopt;
     };
-    NumberLimits<float> limits;
+    NumberLimits<float, double> limits;
     limits.min = pick(kwId::MinValueF, kwId::MinValue);
     limits.max = pick(kwId::MaxValueF, kwId::MaxValue);
     if (const auto* range = table.Get<kwValue::FloatPair>(kwId::RangeF)) {
@@ -121,7 +122,10 @@ NumberLimits<float> FloatLimits(const ckw& options) {
         limits.min = static_cast<float>(range->x);
         limits.max = static_cast<float>(range->y);
     }
-    limits.defaultValue = pick(kwId::DefaultF, kwId::Default);
+    if (const auto* given = table.Get<kwValue::GivenReal>(kwId::DefaultF))
+        limits.defaultValue = given->given;
+    else if (const int32_t* whole = table.Get<int32_t>(kwId::Default))
+        limits.defaultValue = *whole;
     const bool* noBlanks = table.Get<bool>(kwId::NoBlanks);
     limits.refuseEmpty = noBlanks != nullptr && *noBlanks;
     return limits;
@@ -163,7 +167,7 @@ struct FloatInput {
     static bool Below(Value value, Limit limit) { return NarrowToFloat(value) < limit; }
     static bool Above(Value value, Limit limit) { return NarrowToFloat(value) > limit; }
     // The limits named as the dialogs name theirs: "1e-07", not "0.000000".
-    static void Hint(CConsoleOutput& out, const NumberLimits<Limit>& limits) {
+    static void Hint(CConsoleOutput& out, const NumberLimits<Limit, Value>& limits) {
         if (limits.min && limits.max)
             out.Printf("\nPlease enter a value between {y}%.8g{/} and {y}%.8g{/}\n\n",
                        static_cast<double>(*limits.min), static_cast<double>(*limits.max));
@@ -204,7 +208,8 @@ struct IntegerInput {
 
 template <class Input>
 typename Input::Value ReadNumber(CConsoleOutput& out, const char* prompt,
-                                 const NumberLimits<typename Input::Limit>& limits, bool* cancelled) {
+                                 const NumberLimits<typename Input::Limit, typename Input::Value>& limits,
+                                 bool* cancelled) {
     using Value = typename Input::Value;
     const Value fallback = limits.defaultValue ? static_cast<Value>(*limits.defaultValue) : Value{0};
     if (cancelled != nullptr) *cancelled = false;

@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "core/NumberText.h"
 #include "engine/controls/FloatEntry.h"
 #include "engine/start/WinEngineHost.h"
 #include "options/KeywordConstructors.h"
@@ -139,9 +141,8 @@ double CDialogHelper::GetFloat(const char* message, bool* cancelled, const ckw& 
     if (options.hasMin) edit.Add(kw::MinValue(options.min));
     if (options.hasMax) edit.Add(kw::MaxValue(options.max));
     if (options.hasDefault) edit.Add(kw::Default(options.defaultValue));
-    char start[64] = "";
-    if (options.hasDefault) snprintf(start, sizeof start, "%.8g", options.defaultValue);
-    layout.AddEditBox(2, kEditName, start, edit);
+    const std::string start = options.hasDefault ? ShortestNumberText(options.defaultValue) : std::string();
+    layout.AddEditBox(2, kEditName, start.c_str(), edit);
     if (DialogItem* item = layout.FindEditItem(kEditName)) {
         if (options.hasMin) SetLimit(*item, true, options.min);
         if (options.hasMax) SetLimit(*item, false, options.max);

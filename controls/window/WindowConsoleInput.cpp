@@ -13,11 +13,13 @@
 
 #include "controls/kinds/EditBox.h"
 #include "core/FloatNarrowing.h"
+#include "core/NumberText.h"
 #include "engine/base/EngineMessage.h"
 #include "engine/controls/EngineControls.h"
 #include "engine/controls/FloatEntry.h"
 #include "engine/windows/EngineWindow.h"
 #include "options/KeywordConstructors.h"
+#include "options/KeywordValues.h"
 #include "platform/win32.h"
 #include "window/ConsoleInputSettings.h"
 #include "window/Window.h"
@@ -327,18 +329,18 @@ double CWindow::ConsoleGetFloat(const char* prompt, const ckw& options) {
     if (prompt != nullptr && *prompt != 0) Write(prompt);
     kwTable table;
     kwTable::Fill(options, table);
+    // The default as given, shown in the box as the number it is.
     bool hasDefault = true;
     double fallback = 0;
-    if (const float* valueF = table.Get<float>(kwId::DefaultF))
-        fallback = *valueF;
+    if (const auto* given = table.Get<kwValue::GivenReal>(kwId::DefaultF))
+        fallback = given->given;
     else if (const int32_t* value = table.Get<int32_t>(kwId::Default))
         fallback = *value;
     else
         hasDefault = false;
-    CTextString start;
-    if (hasDefault) start.AppendDouble(fallback);
+    const std::string start = hasDefault ? ShortestNumberText(fallback) : std::string();
     ConsoleInputData().nextKind = ConsoleInputState::kFloat;
-    const CTextString entry = ConsoleInput(options, hasDefault ? start.GetText() : nullptr);
+    const CTextString entry = ConsoleInput(options, hasDefault ? start.c_str() : nullptr);
     const char* text = entry.GetText();
     if (Blank(text)) return fallback;
     // The tested entry is a number; the text of a window closed meanwhile may be none.

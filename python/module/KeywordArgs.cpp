@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "core/NumberText.h"
 #include "python/module/CallFrame.h"
 #include "python/module/internal/KeywordConverter.h"
 #include "python/module/internal/KeywordFamily.h"
@@ -51,10 +52,11 @@ void AppendIntWord(CTextString& out, const char* word, int32_t value) {
     out.AppendInt(value);
 }
 
+// The number as given, so a reader of the text (a dialog's default) gets it back whole.
 void AppendDoubleWord(CTextString& out, const char* word, double value) {
     out += word;
     out += "=";
-    out.AppendDouble(value);
+    out += ShortestNumberText(value).c_str();
 }
 
 void AppendPairNumber(CTextString& out, double value) {

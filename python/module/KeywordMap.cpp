@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "core/FloatNarrowing.h"
 #include "options/KeywordConstructors.h"
 #include "python/module/Convert.h"
 #include "python/module/KeywordTextSlots.h"
@@ -29,13 +30,19 @@ struct Make {
     static Made IntAsReal(int32_t value, Slots&) {
         return F(static_cast<double>(value));
     }
+    // A real keyword value is taken in single precision ...
     template <Node (*F)(double)>
     static Made Real(double value, Slots&) {
-        return F(value);
+        return F(static_cast<double>(NarrowToFloat(value)));
     }
     template <Node (*F)(int32_t)>
     static Made RealTruncated(double value, Slots&) {
-        return F(TruncateToInt(value));
+        return F(TruncateToInt(NarrowToFloat(value)));
+    }
+    // ... except where its node keeps the double given as well.
+    template <Node (*F)(double)>
+    static Made Given(double value, Slots&) {
+        return F(value);
     }
     template <Node (*F)(const char*)>
     static Made Text(const char* text, Slots&) {
@@ -154,7 +161,7 @@ const MainRow kMainRows[] = {
     {{"justtopcenter"}, K::Flag, {.onBool = M::Bool<kw::JustTopCenter>}},
     {{"justtopleft"}, K::Flag, {.onBool = M::Bool<kw::JustTopLeft>}},
     {{"justtopright"}, K::Flag, {.onBool = M::Bool<kw::JustTopRight>}},
-    {{"default"}, K::Any, {.onFloat = M::Real<kw::Default>, .onText = M::Text<kw::Default>}},
+    {{"default"}, K::Any, {.onFloat = M::Given<kw::Default>, .onText = M::Text<kw::Default>}},
     {{"style"}, K::Text, {.onText = M::Text<kw::Style>}},
     {{"reversed", Writes("reverse", "Reversed")}, K::Flag, {.onBool = M::Bool<kw::Reversed>}},
     {{"nocancel"}, K::Flag, {.onBool = M::Bool<kw::NoCancel>}},

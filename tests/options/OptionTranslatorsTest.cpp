@@ -101,6 +101,11 @@ TEST(OptionTranslators, FormsThatDependOnTheTranslator) {
         {Translate(kw::LabelFont(14), &kwTable::ButtonOptions), " Font=\"14\","},
         {Translate(kw::Default(2.5), &kwTable::ButtonOptions), " Default=\"2.5\","},
         {Translate(kw::Default(7), &kwTable::SliderOptions), " Default=7,"},
+        // A box shows its default as the double given; a slider takes it in single precision.
+        {Translate(kw::Default(12.6), &kwTable::InputBoxOptions), " Default=12.60000000,"},
+        {Translate(kw::Default(1e-9), &kwTable::InputBoxOptions), " Default=0.000000001,"},
+        {Translate(kw::Default(1.23456789), &kwTable::InputBoxOptions), " Default=1.23456789,"},
+        {Translate(kw::Default(12.6), &kwTable::SliderOptions), " Default=12.60000038,"},
         {Translate(kw::Default("x"), &kwTable::SliderOptions), ""},
         {Translate(kw::JustTopLeft(true) + kw::TextJust("topleft"), &kwTable::ButtonOptions), ""},
         {Translate(kw::CenterX(true) + kw::TextJust("centerx"), &kwTable::ButtonOptions),

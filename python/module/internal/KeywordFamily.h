@@ -66,9 +66,10 @@ public:
         Add(info.nodes->onInt, value, keyword,
             "Could not find keyword function in AddIntKeyWord(): keyword = %s");
     }
+    // The value as given: the row's maker narrows it to single precision where its node holds that.
     void AddFloat(double value, const Info& info, const char* keyword) {
         if (!CheckKeyword("AddFloatKeyword", keyword)) return;
-        Add(info.nodes->onFloat, static_cast<double>(NarrowToFloat(value)), keyword,
+        Add(info.nodes->onFloat, value, keyword,
             "Could not find keyword function in AddFloatKeyword(): keyword = %s");
     }
     void AddStr(const char* text, const Info& info, const char* keyword) {

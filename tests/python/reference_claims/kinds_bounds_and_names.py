@@ -93,6 +93,34 @@ def wheel_then_range(low, high, range_first=False, start="5"):
     return texts
 
 
+# ---- Number defaults ----
+
+NUMBER_DEFAULTS = [30, 12.6, 1e-9, 1.23456789]
+
+
+def number_default_texts():
+    """The text of an input box and a dev input box given each number as default=, what GetFloat and
+    WindowGetFloat show and answer (headless: OK on the text shown), and what ConsoleGetFloat returns
+    for an empty line."""
+    window = black_window(width=300, height=100)
+    boxes = [corv.InputBoxGetText(corv.WindowNewInputBox(window, 20, 20, 200, default=value))
+             for value in NUMBER_DEFAULTS]
+    dialogs = []
+    for value in NUMBER_DEFAULTS:
+        answer = corv.GetFloat("?", default=value)
+        dialogs.append((_corvtest.Dialogs()[-1]["entry"], answer, corv.WindowGetFloat(window, "?", default=value)))
+    return boxes, dialogs
+
+
+# Standard input is at its end here: ConsoleGetFloat returns its default at once.
+DEV_AND_CONSOLE_DEFAULTS = f"""
+texts = [corv.InputBoxGetText(corv.DevInputBox("n", default=value)) for value in {NUMBER_DEFAULTS!r}]
+read = [corv.ConsoleGetFloat("n? ", default=value) for value in (0.1, 12.6)]
+print()  # the prompts end no line
+print([texts, read])
+"""
+
+
 def input_box_start_texts():
     """The start text of a box given it by position, then by a `text=` keyword (and its warnings)."""
     window = black_window(width=300, height=100)
@@ -180,6 +208,13 @@ ROWS = [
                         -8, -8]])),
     ("with no whole number inside float bounds a whole-number notch leaves the text",
      lambda: (wheel_then_range(2.2, 2.8), wheel_then_range(2.2, 2.8, range_first=True)), (["5"] * 24, ["5"] * 24)),
+    ("a number default= is the number given: a box writes it with 8 decimals or more, the float dialogs "
+     "show and answer it as given", number_default_texts,
+     (["30.00000000", "12.60000000", "0.000000001", "1.23456789"],
+      [("30", 30.0, 30.0), ("12.6", 12.6, 12.6), ("1e-09", 1e-9, 1e-9), ("1.23456789", 1.23456789, 1.23456789)])),
+    ("a dev input box writes a number default as an input box does; ConsoleGetFloat returns it as given",
+     lambda: in_own_program(DEV_AND_CONSOLE_DEFAULTS),
+     str([["30.00000000", "12.60000000", "0.000000001", "1.23456789"], [0.1, 12.6]])),
     ("snapshot numbers have three digits from 100 windows", lambda: in_own_program(HUNDRED_WINDOWS),
      str([100, "001-w0.png", "100-w99.png"])),
     ("snapshot numbers follow the order made when a click brought another window forward",
