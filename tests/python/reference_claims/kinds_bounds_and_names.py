@@ -1,12 +1,18 @@
-"""Claims of docs/python.md on the words of the wrong-kind error, where a slider starts, the bounds an
-input box's wheel keeps to, the names of snapshot files and shapes with far points, each called as
-the reference shows and compared with what the reference says it gives."""
+"""Claims of docs/python.md on the words of the wrong-kind error, where a slider starts and the ends it
+keeps to, the bounds an input box's wheel keeps to, number defaults, console colours in a pipe and
+on a terminal, the names of snapshot files and shapes with far points, each called as the reference
+shows and compared with what the reference says it gives."""
 
+import os
+import pty
 import re
+import subprocess
+import sys
 
 import _corvtest
 import _pycorv as corv
 from claim_helpers import black_window, drawn_at, in_own_program, on_a_display
+from conftest import MODULE_DIR, TEST_DIR, run_python
 from windows import attribute_warnings
 
 
@@ -69,6 +75,67 @@ for low, high in {RANGES!r}:
 print(starts)
 """
 SLIDER_STARTS = [0, 10, -5, -1.0, 2.0]
+
+
+# ---- The ends a slider keeps to ----
+
+def reversed_and_float_ends():
+    """An int slider ranged (100, 0): where it starts and what SliderSetPos answers and leaves for 50,
+    100 and 120 (and SliderGetPosf), and whether its thumb is then at the left; a float slider ranged (1.0, 0.0): the values SliderSetPosf keeps
+    and whether its thumb is drawn three quarters along the track for 0.25; an int slider ranged
+    (2.5, 7.5) and (-7.5, -2.5): where it starts and how far SliderSetPos takes it each way."""
+    window = black_window(width=300, height=200)
+    reversed_int = corv.WindowNewSlider(window, "", 10, 10, 200, range=(100, 0))
+    sets = [(corv.SliderSetPos(reversed_int, n), corv.SliderGetPos(reversed_int), corv.SliderGetPosf(reversed_int))
+            for n in (50, 100, 120)]
+    left = [x for x in range(10, 210) if drawn_at(window, x, 10 + 12)[2] > 200]
+    thumb_at_the_left = max(left) < 40
+    reversed_float = corv.WindowNewSlider(window, "", 10, 50, 200, range=(1.0, 0.0), asfloat=True)
+    kept = [corv.SliderSetPosf(reversed_float, x) for x in (1.5, -1.0, 0.25)]
+    thumb = [x for x in range(10, 210) if drawn_at(window, x, 50 + 12)[2] > 200]
+    near_three_quarters = abs((sum(thumb) / len(thumb) - 19) / 182 - 0.75) < 0.05
+    cut = []
+    for ends in ((2.5, 7.5), (-7.5, -2.5)):
+        slider = corv.WindowNewSlider(window, "", 10, 90, 200, range=ends)
+        start = corv.SliderGetPos(slider)
+        corv.SliderSetPos(slider, -100)
+        low = corv.SliderGetPos(slider)
+        corv.SliderSetPos(slider, 100)
+        cut.append((start, low, corv.SliderGetPos(slider)))
+    return (corv.SliderGetPos(reversed_int), thumb_at_the_left), sets, kept, near_three_quarters, cut
+
+
+# ---- Console colours ----
+
+CONSOLE_PROGRAM = """
+import _pycorv as corv
+corv.ConsoleWrite("{r}red{} plain\\n")
+corv.ConsoleSetFgColor("green")
+corv.ConsoleBox("boxed", "yellow", "blue")
+"""
+
+
+def console_in_a_pipe_and_on_a_terminal():
+    """What a program writing in red, setting the colour and writing a box sends into a pipe, and
+    whether on a terminal its red comes as a colour code."""
+    piped = run_python(CONSOLE_PROGRAM).stdout
+    main, side = pty.openpty()
+    environment = dict(os.environ, PYTHONPATH=os.pathsep.join([MODULE_DIR, TEST_DIR]))
+    program = subprocess.Popen([sys.executable, "-c", CONSOLE_PROGRAM], stdin=subprocess.DEVNULL, stdout=side,
+                               stderr=subprocess.DEVNULL, env=environment)
+    os.close(side)
+    shown = b""
+    while True:
+        try:
+            chunk = os.read(main, 4096)
+        except OSError:  # the terminal's last writer is gone
+            break
+        if not chunk:
+            break
+        shown += chunk
+    os.close(main)
+    program.wait(60)
+    return piped, b"\x1b[0;91;49mred" in shown
 
 
 # ---- The wheel's bounds ----
@@ -215,6 +282,12 @@ ROWS = [
     ("a dev input box writes a number default as an input box does; ConsoleGetFloat returns it as given",
      lambda: in_own_program(DEV_AND_CONSOLE_DEFAULTS),
      str([["30.00000000", "12.60000000", "0.000000001", "1.23456789"], [0.1, 12.6]])),
+    ("an int slider ranged (100, 0) stays at 0 while SliderSetPos answers True; a float slider takes its "
+     "ends in either order; an int slider cuts float bounds toward zero", reversed_and_float_ends,
+     ((0, True), [(True, 0, 50.0), (True, 0, 100.0), (True, 0, 120.0)], [1.0, 0.0, 0.25], True,
+      [(2, 2, 7), (-2, -7, -2)])),
+    ("console colours reach a terminal; a pipe gets the text without them", console_in_a_pipe_and_on_a_terminal,
+     ("red plain\n boxed \n", True)),
     ("snapshot numbers have three digits from 100 windows", lambda: in_own_program(HUNDRED_WINDOWS),
      str([100, "001-w0.png", "100-w99.png"])),
     ("snapshot numbers follow the order made when a click brought another window forward",
