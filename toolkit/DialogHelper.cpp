@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/host/EngineCore.h"
 #include "engine/start/WinEngineHost.h"
+#include "engine/windows/EngineWindows.h"
 #include "options/KeywordConstructors.h"
 #include "options/OptionString.h"
 #include "options/Placement.h"
@@ -273,10 +275,41 @@ int32_t CDialogHelper::YesNoCancel(const char* message, const ckw& options) {
 
 // ---- The please-wait window -------------------------------------------------------------------------
 
+// The window's state is used on the GUI thread only: each call runs there, directly when made on it;
+// a caller on another thread waits in the engine's send and holds nothing of the helper meanwhile.
+// A lock held across the window's own sends would stop the GUI thread (or a caller waiting to take
+// the interpreter lock back) for good when a second thread asked for it.
+template <class F>
+auto CDialogHelper::OnGuiThread(F call) const -> decltype(call()) {
+    using Result = decltype(call());
+    Result result{};
+    // A call made while one is under way on the GUI thread (from a handler its sends ran) finds
+    // the state half made: it does nothing.
+    auto run = [&] {
+        if (m_pleaseWaitRunning) return;
+        m_pleaseWaitRunning = true;
+        result = call();
+        m_pleaseWaitRunning = false;
+    };
+    if (m_engine == nullptr) return result;
+    if (CEngineCore::OnGuiThread())
+        run();
+    else
+        m_engine->Windows().RunFunctionOnGuiThread([](void* data) { (*static_cast<decltype(run)*>(data))(); },
+                                                   &run);
+    return result;
+}
+
 void CDialogHelper::PleaseWait(const char* message, const ckw& options) {
     if (!Usable()) return;
-    std::lock_guard<std::mutex> guard(m_pleaseWaitLock);
-    ClosePleaseWaitLocked();
+    OnGuiThread([&] {
+        OpenPleaseWait(message, options);
+        return true;
+    });
+}
+
+void CDialogHelper::OpenPleaseWait(const char* message, const ckw& options) {
+    ClosePleaseWaitOnGui();
     kwTable table;
     kwTable::Fill(options, table);
     if (!m_pleaseWait) m_pleaseWait = std::make_unique<PleaseWaitState>();
@@ -332,7 +365,7 @@ void CDialogHelper::PleaseWait(const char* message, const ckw& options) {
         }
         if (state.KeptBar() != nullptr) {
             state.barShown = true;
-            SetProgressLocked(0, nullptr);
+            SetProgressOnGui(0, nullptr);
             state.bar->Show(true);
         }
     }
@@ -349,19 +382,19 @@ void CDialogHelper::PleaseWait(const char* message, const ckw& options) {
 
 bool CDialogHelper::PleaseWaitCancelled(bool peek) {
     if (!Usable()) return false;
-    std::lock_guard<std::mutex> guard(m_pleaseWaitLock);
-    return m_pleaseWait && m_pleaseWait->cancel != nullptr && m_pleaseWait->cancel->Pressed(peek);
+    return OnGuiThread([&] {
+        return m_pleaseWait && m_pleaseWait->cancel != nullptr && m_pleaseWait->cancel->Pressed(peek);
+    });
 }
 
 bool CDialogHelper::ClosePleaseWait() {
-    std::lock_guard<std::mutex> guard(m_pleaseWaitLock);
-    return ClosePleaseWaitLocked();
+    return OnGuiThread([&] { return ClosePleaseWaitOnGui(); });
 }
 
 // Hides the window; with a progress bar the Cancel button goes with it and the bar is hidden until
 // the next window with one (without a bar the button stays until the next PleaseWait clears the
 // items).
-bool CDialogHelper::ClosePleaseWaitLocked() {
+bool CDialogHelper::ClosePleaseWaitOnGui() {
     if (!m_pleaseWait) return false;
     PleaseWaitState& state = *m_pleaseWait;
     const bool hidden = state.layout.Hide();
@@ -375,11 +408,10 @@ bool CDialogHelper::ClosePleaseWaitLocked() {
 }
 
 bool CDialogHelper::SetProgress(int32_t percent, const char* text) {
-    std::lock_guard<std::mutex> guard(m_pleaseWaitLock);
-    return SetProgressLocked(percent, text);
+    return OnGuiThread([&] { return SetProgressOnGui(percent, text); });
 }
 
-bool CDialogHelper::SetProgressLocked(int32_t percent, const char* text) {
+bool CDialogHelper::SetProgressOnGui(int32_t percent, const char* text) {
     CWindow* bar = m_pleaseWait ? m_pleaseWait->Bar() : nullptr;
     if (bar == nullptr) return false;
     percent = std::clamp(percent, 0, 100);
@@ -406,13 +438,11 @@ bool CDialogHelper::SetProgressLocked(int32_t percent, const char* text) {
 }
 
 CWindow* CDialogHelper::PleaseWaitWindow() const {
-    std::lock_guard<std::mutex> guard(m_pleaseWaitLock);
-    return m_pleaseWait ? m_pleaseWait->layout.Window() : nullptr;
+    return OnGuiThread([&] { return m_pleaseWait ? m_pleaseWait->layout.Window() : nullptr; });
 }
 
 CWindow* CDialogHelper::ProgressBarWindow() const {
-    std::lock_guard<std::mutex> guard(m_pleaseWaitLock);
-    return m_pleaseWait ? m_pleaseWait->Bar() : nullptr;
+    return OnGuiThread([&] { return m_pleaseWait ? m_pleaseWait->Bar() : nullptr; });
 }
 
 }  // namespace Corv

@@ -12,13 +12,13 @@
 //
 // Threads: the modal dialogs may run on any thread but the GUI thread waits for them (a dialog shown
 // from a callback on the GUI thread serves that thread's messages while it waits). The please-wait
-// window's state is guarded by the helper's lock.
+// window's calls run on the GUI thread (a caller on another thread waits for them there), which
+// alone uses its state: no lock of the helper is held while a caller waits.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "core/TextString.h"
@@ -104,15 +104,20 @@ private:
     // a window closed; the entry and whether the owner is closing.
     std::string RunEntry(CDialogLayout& layout, const EntryRequest& request, bool* ownerClosing);
     bool OwnerClosing() const;
-    bool ClosePleaseWaitLocked();
-    bool SetProgressLocked(int32_t percent, const char* text);
+    // The please-wait window's steps, on the GUI thread.
+    template <class F>
+    auto OnGuiThread(F call) const -> decltype(call());
+    void OpenPleaseWait(const char* message, const ckw& options);
+    bool ClosePleaseWaitOnGui();
+    bool SetProgressOnGui(int32_t percent, const char* text);
 
     CWindow* m_owner = nullptr;
     CEngineCore* m_engine = nullptr;
     std::atomic<bool> m_cancelled{false};
     const char* const* m_optionText = nullptr;
-    mutable std::mutex m_pleaseWaitLock;
-    std::unique_ptr<PleaseWaitState> m_pleaseWait;  // please-wait lock
+    // GUI thread only.
+    std::unique_ptr<PleaseWaitState> m_pleaseWait;
+    mutable bool m_pleaseWaitRunning = false;  // a please-wait step is under way
 };
 
 }  // namespace Corv
