@@ -269,16 +269,30 @@ void CCorvane::SetDevWindowFactory(CDevControls* (*factory)(CCorvane& corvane)) 
     devWindowFactory = factory;
 }
 
+// One panel, whichever thread asks first: it is made on the GUI thread, which makes one at a time.
+// The lock guards the pointer only, never the making: the factory sends to the new windows, and a
+// lock held while a caller waits for those would stop for good a second caller waiting for it on
+// the GUI thread, or a first caller waiting to take back the interpreter lock from the second.
 bool CCorvane::EnsureDevWindow() {
     CCorvane* corvane = GetStaticCorvane();
     if (corvane == nullptr || !IsReady()) return false;
-    // One panel, whichever thread asks first.
-    std::lock_guard<std::mutex> lock(devWindowMutex);
-    if (corvane->devControls != nullptr) return true;
-    auto factory = devWindowFactory.load();
-    if (factory == nullptr) return false;
-    corvane->devControls = factory(*corvane);
-    return corvane->devControls != nullptr;
+    auto made = [corvane] {
+        std::lock_guard<std::mutex> lock(devWindowMutex);
+        return corvane->devControls != nullptr;
+    };
+    if (made()) return true;
+    return RunOnGuiThread([corvane, &made]() -> int64_t {
+               static bool making = false;  // GUI thread only: a handler the factory's sends ran asks again
+               if (made()) return 1;
+               auto factory = devWindowFactory.load();
+               if (factory == nullptr || making) return 0;
+               making = true;
+               CDevControls* panel = factory(*corvane);
+               making = false;
+               std::lock_guard<std::mutex> lock(devWindowMutex);
+               corvane->devControls = panel;
+               return panel != nullptr ? 1 : 0;
+           }) != 0;
 }
 
 // Filled once, by the first caller: other threads read the record while later callers ask for it,

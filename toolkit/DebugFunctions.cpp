@@ -1,14 +1,15 @@
 // The toolkit's debug-window functions: CCorvane::Debug* and friends. They start, show and feed the
 // singleton's CProcessWindow from the calling thread; the window's own thread draws. Each starts the
 // toolkit when needed and gives false while it is not ready.
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
-#include <mutex>
 
 #include "core/TextString.h"
 #include "engine/host/EngineGlobals.h"
 #include "engine/start/WinEngineHost.h"
 #include "engine/windows/WindowDebugDefaults.h"
+#include "platform/win32.h"
 #include "toolkit/Corvane.h"
 #include "toolkit/ProcessWindow.h"
 
@@ -16,9 +17,21 @@ namespace Corv {
 
 namespace {
 
-// Serialises starting the process window: two threads that both find it not running must not both
-// start it. Held while Start waits for the window thread, which needs nothing of the caller.
-std::mutex startLock;
+// Starting the process window: one thread starts it; another that finds it starting waits for the
+// end holding nothing, so its wait lets the interpreter lock go and, on the GUI thread, serves the
+// messages sent to it, as the start's own wait does. (A lock held across the start's wait would stop
+// the starter for good when it came back for the interpreter lock that a second caller, waiting
+// for the lock, held.)
+std::atomic<bool> starting{false};
+std::atomic<DWORD> startingThread{0};
+
+void WaitWhileStarting() {
+    while (starting.load()) {
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        Sleep(1);
+    }
+}
 
 // The singleton when the toolkit is ready (started first when needed), else null.
 CCorvane* ReadyCorvane() {
@@ -32,14 +45,22 @@ bool CCorvane::StartDebugWindow(int type) {
     CCorvane* corvane = ReadyCorvane();
     if (corvane == nullptr) return false;
     CProcessWindow* window = corvane->processWindow;
-    std::lock_guard<std::mutex> guard(startLock);
-    if (window != nullptr && corvane->processWindowRunning.load()) return true;
     if (window == nullptr) return false;
+    for (;;) {
+        if (corvane->processWindowRunning.load()) return true;
+        if (!starting.exchange(true)) break;
+        // Asked again by a handler that the start's wait ran on this thread: not started yet.
+        if (startingThread.load() == GetCurrentThreadId()) return false;
+        WaitWhileStarting();
+    }
+    startingThread = GetCurrentThreadId();
     CWinEngineHost* host = GetEngineGlobals().host.load();
     const int mode = type == 1 ? 2 : type == 2 ? 1 : 0;  // mode 1 makes the window hidden
     bool started = window->Start(host != nullptr ? host->GetInstance() : nullptr, mode);
     corvane->processWindowRunning = started && !window->IsFailed();
     window->SetLineNumbers(true);
+    startingThread = 0;
+    starting = false;
     return corvane->processWindowRunning.load();
 }
 

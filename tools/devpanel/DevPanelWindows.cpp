@@ -27,16 +27,26 @@ namespace {
 constexpr int32_t kRowWidthMax = 380;
 
 // The hidden window text rows are written into to find their height: made on first use and kept for
-// the process. Shared by every panel; one thread at a time adds controls.
+// the process. Shared by every panel; one thread at a time adds controls. Made on the GUI thread,
+// which makes one at a time: the lock guards the pointer only, never the sends that make the window
+// (a caller waiting for those under the lock would stop the GUI thread, or a thread taking back the
+// interpreter lock, when either asked for the lock meanwhile).
 CWindow* MeasuringWindow() {
     static std::mutex lock;
-    static CWindow* window = nullptr;
-    std::lock_guard<std::mutex> guard(lock);
-    if (window == nullptr || !window->isValid()) {
+    static CWindow* window = nullptr;  // lock
+    auto usable = [] {
+        std::lock_guard<std::mutex> guard(lock);
+        return window != nullptr && window->isValid() ? window : nullptr;
+    };
+    if (CWindow* made = usable()) return made;
+    CCorvane::RunOnGuiThread([&]() -> int64_t {
+        if (usable() != nullptr) return 1;
         CWindow* made = CCorvane::NewWindow(0, 0, 1500, 400, kw::Hidden(true));
+        std::lock_guard<std::mutex> guard(lock);
         window = made != nullptr && made->isValid() ? made : nullptr;
-    }
-    return window;
+        return 1;
+    });
+    return usable();
 }
 
 // The text widget returned without a panel window: never bound.
