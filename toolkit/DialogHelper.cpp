@@ -14,6 +14,7 @@
 #include "options/Placement.h"
 #include "platform/win32.h"
 #include "toolkit/DialogLayout.h"
+#include "window/ClampedPosition.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -220,7 +221,7 @@ void CDialogHelper::Info(const char* message, const ckw& options) {
             default:
                 break;
         }
-        window->SetPos(x + offsetX, y + offsetY);
+        window->SetPos(ClampedPosition(x, offsetX), ClampedPosition(y, offsetY));
         window->Show(true);
         if (CDialogButton* ok = layout.FindButton(kDialogOk)) ok->Focus();
     }

@@ -3,6 +3,8 @@
 // and shows it.
 #include <strings.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -216,8 +218,10 @@ void ReadGeometry(ControlRecord& r, int32_t width, int32_t height) {
     ButtonDrawPart& b = *r.button;
     if (width >= 1) r.ctl.fixedWidth = width;
     if (height >= 1) r.ctl.fixedHeight = height;
-    if (width < 0) b.negativeWidth = -width;
-    if (height < 0) b.negativeHeight = -height;
+    // The magnitude of a negative size, held in the int range (the smallest int has none there).
+    auto magnitude = [](int32_t size) { return size == INT32_MIN ? INT32_MAX : -size; };
+    if (width < 0) b.negativeWidth = magnitude(width);
+    if (height < 0) b.negativeHeight = magnitude(height);
     r.width = width > 0 ? width : 0;
     r.height = height > 0 ? height : 0;
 }

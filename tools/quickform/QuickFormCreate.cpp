@@ -2,6 +2,7 @@
 #include "tools/quickform/QuickFormBuilder.h"
 #include "tools/quickform/QuickFormEngine.h"
 #include "tools/quickform/QuickFormPanels.h"
+#include "window/ClampedPosition.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -9,18 +10,20 @@ namespace Corv {
 namespace {
 
 // The main window sized so that the drawing window's client area gets the requested size, with
-// the builder's smallest and (when given) largest sizes.
+// the builder's smallest and (when given) largest sizes. The sums are held in the int range: a size
+// near the largest int asks for the largest window rather than wrapping round to a negative one.
 void SizeMainWindow(const QuickFormBuilder& builder, CWindow& main, CWindow& child) {
     // Resizability first: it changes the frame, and with it the client area the sizes below fix.
     main.SetResizeable(builder.resizeOk);
     const SIZE mainSize = ClientSizeOf(main), childSize = ClientSizeOf(child);
     const int32_t extraWidth = mainSize.cx - childSize.cx;
     const int32_t extraHeight = mainSize.cy - childSize.cy;
-    main.SetWindowSize(builder.requestedWidth + extraWidth, builder.requestedHeight + extraHeight, true);
+    main.SetWindowSize(ClampedPosition(builder.requestedWidth, extraWidth),
+                       ClampedPosition(builder.requestedHeight, extraHeight), true);
     main.SetMinSize(PackPair(builder.minWidth, builder.minHeight));
     if (builder.hasMaxSize)
-        main.SetMinMaxSize(PackedPair{},
-                           PackPair(builder.maxWidth + extraWidth, builder.maxHeight + extraHeight));
+        main.SetMinMaxSize(PackedPair{}, PackPair(ClampedPosition(builder.maxWidth, extraWidth),
+                                                  ClampedPosition(builder.maxHeight, extraHeight)));
 }
 
 void FinishWindows(const QuickFormBuilder& builder, const QuickFormWindows& windows) {

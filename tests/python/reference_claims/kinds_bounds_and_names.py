@@ -1,7 +1,7 @@
 """Claims of docs/python.md on the words of the wrong-kind error, where a slider starts and the ends it
 keeps to, the bounds an input box's wheel keeps to, number defaults, console colours in a pipe and
-on a terminal, the names of snapshot files and shapes with far points, each called as the reference
-shows and compared with what the reference says it gives."""
+on a terminal, a quick form past the size limit, the names of snapshot files and shapes with far
+points, each called as the reference shows and compared with what the reference says it gives."""
 
 import os
 import pty
@@ -50,6 +50,18 @@ def kind_words():
                                  str(error))
             words[family] = found and found.group(1)
     return words
+
+
+# ---- A quick form past the size limit ----
+
+QUICK_FORMS_PAST_THE_LIMIT = """
+import math
+sizes = []
+for size in [(math.inf, math.inf), (2**31 - 1, 100), (32488, 700), (32487, 700)]:
+    main, drawing, panel = corv.QuickForm("", size=size)
+    sizes.append((corv.WindowGetWindowSize(main), corv.WindowGetWindowSize(drawing)))
+print(sizes)
+"""
 
 
 # ---- Where a slider starts ----
@@ -262,6 +274,9 @@ ROWS = [
     ("a slider without default= starts at 0 held inside its range", window_slider_starts, SLIDER_STARTS),
     ("a dev slider without default= starts at 0 held inside its range",
      lambda: in_own_program(DEV_SLIDER_STARTS), str(SLIDER_STARTS)),
+    ("a quick form past the size limit keeps the 1200 x 800 it is made at",
+     lambda: in_own_program(QUICK_FORMS_PAST_THE_LIMIT),
+     str([([1200, 800], [920, 800])] * 3 + [([32767, 700], [32487, 700])])),
     ("the wheel keeps to a range set after it", lambda: wheel_then_range(1, 9),
      [str(n) for n in [6, 7, 8, 9, 9, 9, 9, 9, 8, 7, 6, 5, 4, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1]]),
     ("an input box's text is given by position; text= is an unknown keyword", input_box_start_texts,
