@@ -73,9 +73,9 @@ int WriteSnapshots(const std::string& directory) {
         try {
             CPixelImage image;
             if (!ComposeSnapshot(shown.hwnd, &image)) continue;
-            char prefix[24];
-            snprintf(prefix, sizeof(prefix), "%0*d-", digits, written + 1);
-            if (SavePng(image, directory + "/" + prefix + SafeName(shown.title) + ".png")) ++written;
+            std::string number = std::to_string(written + 1);
+            number.insert(0, static_cast<size_t>(std::max<int>(0, digits - static_cast<int>(number.size()))), '0');
+            if (SavePng(image, directory + "/" + number + "-" + SafeName(shown.title) + ".png")) ++written;
         } catch (const std::bad_alloc&) {
         }
     }
