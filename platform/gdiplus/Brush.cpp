@@ -244,20 +244,36 @@ GpStatus GdipCreateSolidFill(ARGB color, GpSolidFill** brush) {
     return GpRegister(std::make_shared<CGpBrush>(GpBrushKind::Solid, MakeSolidFill(color)), brush);
 }
 
+namespace {
+
+// A gradient from (x1, y1) to (x2, y2) (finite).
+GpStatus CreateLineBrush(double x1, double y1, double x2, double y2, ARGB color1, ARGB color2,
+                         GpWrapMode wrapMode, GpLineGradient** brush) {
+    if (!ValidLineWrap(wrapMode)) return InvalidParameter;
+    // Both ends at one place leave no direction for the gradient.
+    if (x1 == x2 && y1 == y2) return InvalidParameter;
+    if (!GpIsStarted()) return GdiplusNotInitialized;
+    LineBrushSpec spec{{x1, y1, x2, y2, {}}, color1, color2, wrapMode};
+    cairo_matrix_init_identity(&spec.geometry.matrix);
+    return RegisterLineBrush(spec, brush);
+}
+
+}  // namespace
+
+GpStatus GdipCreateLineBrush(const GpPointF* point1, const GpPointF* point2, ARGB color1, ARGB color2,
+                             GpWrapMode wrapMode, GpLineGradient** brush) {
+    if (!brush) return InvalidParameter;
+    *brush = nullptr;
+    if (!point1 || !point2 || !Finite({point1->X, point1->Y, point2->X, point2->Y})) return InvalidParameter;
+    return CreateLineBrush(point1->X, point1->Y, point2->X, point2->Y, color1, color2, wrapMode, brush);
+}
+
 GpStatus GdipCreateLineBrushI(const GpPoint* point1, const GpPoint* point2, ARGB color1, ARGB color2,
                               GpWrapMode wrapMode, GpLineGradient** brush) {
     if (!brush) return InvalidParameter;
     *brush = nullptr;
-    if (!point1 || !point2 || !ValidLineWrap(wrapMode)) return InvalidParameter;
-    // Both ends at one place leave no direction for the gradient.
-    if (point1->X == point2->X && point1->Y == point2->Y) return InvalidParameter;
-    if (!GpIsStarted()) return GdiplusNotInitialized;
-    LineBrushSpec spec{{double(point1->X), double(point1->Y), double(point2->X), double(point2->Y), {}},
-                       color1,
-                       color2,
-                       wrapMode};
-    cairo_matrix_init_identity(&spec.geometry.matrix);
-    return RegisterLineBrush(spec, brush);
+    if (!point1 || !point2) return InvalidParameter;
+    return CreateLineBrush(point1->X, point1->Y, point2->X, point2->Y, color1, color2, wrapMode, brush);
 }
 
 GpStatus GdipCreateLineBrushFromRectWithAngle(const GpRectF* rect, ARGB color1, ARGB color2, REAL angle,

@@ -1,4 +1,5 @@
 #include "platform/gdiplus/GdiPlusFlat.h"
+#include "platform/gdiplus/PrecisePath.h"
 #include "platform/gdiplus/internal/GpBrush.h"
 #include "platform/gdiplus/internal/GpGraphics.h"
 #include "platform/gdiplus/internal/GpPath.h"
@@ -196,4 +197,32 @@ GpStatus GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
     CPathData data = p->Copy();
     return FillShape(graphics, brush, p->Mode(), nullptr,
                      [&](CPathData& scratch) { scratch = std::move(data); });
+}
+
+namespace {
+
+GpStatus CheckPrecise(const CPrecisePath& path) {
+    if (path.Points().size() > static_cast<size_t>(kGpMaxPoints)) return OutOfMemory;
+    for (const CPointD& p : path.Points())
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return InvalidParameter;
+    return Ok;
+}
+
+}  // namespace
+
+GpStatus GdipDrawPrecisePath(GpGraphics* graphics, GpPen* pen, const CPrecisePath& path) {
+    CGpGraphics* g = GpLookupKept<CGpGraphics>(graphics);
+    CGpPen* p = GpLookupKept<CGpPen>(pen);
+    if (!g || !p) return InvalidParameter;
+    if (GpStatus status = CheckPrecise(path)) return status;
+    return g->StrokePrecise(path, p->State());
+}
+
+GpStatus GdipFillPrecisePath(GpGraphics* graphics, GpBrush* brush, const CPrecisePath& path,
+                             GpFillMode fillMode) {
+    CGpGraphics* g = GpLookupKept<CGpGraphics>(graphics);
+    CGpBrush* b = GpLookupKept<CGpBrush>(brush);
+    if (!g || !b || !ValidFillMode(fillMode)) return InvalidParameter;
+    if (GpStatus status = CheckPrecise(path)) return status;
+    return g->FillPrecise(path, fillMode, *b->Fill());
 }

@@ -77,6 +77,8 @@ GpStatus GdipDeleteCustomLineCap(GpCustomLineCap* cap);
 
 // ---- Brushes --------------------------------------------------------------------------------
 GpStatus GdipCreateSolidFill(Gdiplus::ARGB color, GpSolidFill** brush);
+GpStatus GdipCreateLineBrush(const GpPointF* point1, const GpPointF* point2, Gdiplus::ARGB color1,
+                             Gdiplus::ARGB color2, GpWrapMode wrapMode, GpLineGradient** brush);
 GpStatus GdipCreateLineBrushI(const GpPoint* point1, const GpPoint* point2, Gdiplus::ARGB color1,
                               Gdiplus::ARGB color2, GpWrapMode wrapMode, GpLineGradient** brush);
 GpStatus GdipCreateLineBrushFromRectWithAngle(const GpRectF* rect, Gdiplus::ARGB color1, Gdiplus::ARGB color2,

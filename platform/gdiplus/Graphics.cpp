@@ -293,28 +293,44 @@ void CGpGraphics::ApplyClip() {
     }
 }
 
-GpStatus CGpGraphics::Fill(const CPathData& path, FillMode mode, const CBrushFill& fill) {
+namespace {
+
+// Cuts `path` to a box around the surface of `cr` and makes it Cairo's path, made in the clipped
+// path's own space (the world moved by its origin), the matrix of `cr` put back to `total` for the
+// brush; false when the cut is refused.
+template <class Path>
+bool EmitClipped(cairo_t* cr, const Path& path, const cairo_matrix_t& total) {
+    CClipBox box;
+    CClippedPath clipped;
+    if (!FarClipBox(cr, kGpFarClipMargin, &box) || !ClipFarPath(path, total, box, FarClipUse::Fill, &clipped))
+        return false;
+    cairo_translate(cr, clipped.origin.x, clipped.origin.y);
+    clipped.path.Emit(cr);
+    cairo_set_matrix(cr, &total);
+    return true;
+}
+
+// Makes the path Cairo's: as it is while it lies within the drawable range, else cut (precise
+// paths always are). False when the cut is refused.
+bool EmitPath(cairo_t* cr, const CPathData& path, const cairo_matrix_t& total) {
+    if (!path.WithinRange(total, kGpDrawableRange)) return EmitClipped(cr, path, total);
+    path.Emit(cr);
+    return true;
+}
+bool EmitPath(cairo_t* cr, const CPrecisePath& path, const cairo_matrix_t& total) {
+    return EmitClipped(cr, path, total);
+}
+
+}  // namespace
+
+template <class Path>
+GpStatus CGpGraphics::FillPath(const Path& path, FillMode mode, const CBrushFill& fill) {
     if (mode != FillModeAlternate && mode != FillModeWinding) return InvalidParameter;
     std::lock_guard guard(m_lock);
     if (!m_target) return InvalidParameter;
     cairo_t* cr = BeginDraw();
     if (!cr) return Win32Error;
-    GpStatus status = Ok;
-    if (path.WithinRange(m_total, kGpDrawableRange)) {
-        path.Emit(cr);
-    } else {
-        // Cut to a box around the surface; its own space is the world moved by its origin.
-        CClipBox box;
-        CClippedPath clipped;
-        if (FarClipBox(cr, kGpFarClipMargin, &box) &&
-            ClipFarPath(path, m_total, box, FarClipUse::Fill, &clipped)) {
-            cairo_translate(cr, clipped.origin.x, clipped.origin.y);
-            clipped.path.Emit(cr);
-            cairo_set_matrix(cr, &m_total);
-        } else {
-            status = ValueOverflow;
-        }
-    }
+    const GpStatus status = EmitPath(cr, path, m_total) ? Ok : ValueOverflow;
     if (status == Ok) {
         cairo_set_fill_rule(cr,
                             mode == FillModeAlternate ? CAIRO_FILL_RULE_EVEN_ODD : CAIRO_FILL_RULE_WINDING);
@@ -325,12 +341,30 @@ GpStatus CGpGraphics::Fill(const CPathData& path, FillMode mode, const CBrushFil
     return status;
 }
 
+GpStatus CGpGraphics::Fill(const CPathData& path, FillMode mode, const CBrushFill& fill) {
+    return FillPath(path, mode, fill);
+}
+
+GpStatus CGpGraphics::FillPrecise(const CPrecisePath& path, FillMode mode, const CBrushFill& fill) {
+    return FillPath(path, mode, fill);
+}
+
 GpStatus CGpGraphics::Stroke(const CPathData& path, const CPenState& pen) {
     std::lock_guard guard(m_lock);
     if (!m_target) return InvalidParameter;
     cairo_t* cr = BeginDraw();
     if (!cr) return Win32Error;
     GpStatus status = StrokeOnCairo(cr, path, pen, m_total);
+    EndDraw();
+    return status;
+}
+
+GpStatus CGpGraphics::StrokePrecise(const CPrecisePath& path, const CPenState& pen) {
+    std::lock_guard guard(m_lock);
+    if (!m_target) return InvalidParameter;
+    cairo_t* cr = BeginDraw();
+    if (!cr) return Win32Error;
+    GpStatus status = StrokePreciseOnCairo(cr, path, pen, m_total);
     EndDraw();
     return status;
 }

@@ -97,6 +97,41 @@ std::vector<CPointD> CardinalToBeziers(const GpPointF* points, size_t count, dou
     return out;
 }
 
+void EllipseBezierPoints(double x, double y, double width, double height, CPointD (&out)[13]) {
+    const Rect4 r = Normalized(x, y, width, height);
+    const double rx = r.w / 2, ry = r.h / 2, cx = r.x + rx, cy = r.y + ry;
+    // Four quarter arcs from the rightmost point, clockwise on the screen (what AppendArcBeziers
+    // gives for a full turn, without the trigonometry).
+    const double k = 4.0 / 3.0 * (std::sqrt(2.0) - 1);  // 4/3 tan(pi/8)
+    const double kx = k * rx, ky = k * ry;
+    out[0] = {cx + rx, cy};
+    const CPointD quarters[12] = {
+        {cx + rx, cy + ky}, {cx + kx, cy + ry}, {cx, cy + ry},  //
+        {cx - kx, cy + ry}, {cx - rx, cy + ky}, {cx - rx, cy},  //
+        {cx - rx, cy - ky}, {cx - kx, cy - ry}, {cx, cy - ry},  //
+        {cx + kx, cy - ry}, {cx + rx, cy - ky}, {cx + rx, cy},
+    };
+    for (int i = 0; i < 12; ++i) out[i + 1] = quarters[i];
+}
+
+void CPrecisePath::BezierTo(const CPointD& c1, const CPointD& c2, const CPointD& end) {
+    Push(c1, kBezier);
+    Push(c2, kBezier);
+    Push(end, kBezier);
+}
+
+void CPrecisePath::Close() {
+    if (!m_types.empty()) m_types.back() |= kCloseFlag;
+}
+
+void CPrecisePath::AddEllipse(double x, double y, double width, double height) {
+    CPointD points[13];
+    EllipseBezierPoints(x, y, width, height, points);
+    MoveTo(points[0].x, points[0].y);
+    for (int i = 1; i < 13; i += 3) BezierTo(points[i], points[i + 1], points[i + 2]);
+    Close();
+}
+
 void CPathData::Clear() {
     m_points.clear();
     m_types.clear();
@@ -184,22 +219,12 @@ void CPathData::AddClosedCurve(const GpPointF* points, size_t count, double tens
 
 void CPathData::AddEllipse(double x, double y, double width, double height) {
     bool wasEmpty = m_points.empty();
-    Rect4 r = Normalized(x, y, width, height);
-    double rx = r.w / 2, ry = r.h / 2, cx = r.x + rx, cy = r.y + ry;
-    // Four quarter arcs from the rightmost point, clockwise on the screen (what AppendArcBeziers
-    // gives for a full turn, without the trigonometry).
-    const double k = 4.0 / 3.0 * (std::sqrt(2.0) - 1);  // 4/3 tan(pi/8)
-    const double kx = k * rx, ky = k * ry;
-    BeginClosedFigure({static_cast<float>(cx + rx), static_cast<float>(cy)});
-    const double quarters[4][6] = {
-        {cx + rx, cy + ky, cx + kx, cy + ry, cx, cy + ry},
-        {cx - kx, cy + ry, cx - rx, cy + ky, cx - rx, cy},
-        {cx - rx, cy - ky, cx - kx, cy - ry, cx, cy - ry},
-        {cx + kx, cy - ry, cx + rx, cy - ky, cx + rx, cy},
-    };
-    for (const auto& q : quarters)
-        for (int i = 0; i < 6; i += 2) Push(q[i], q[i + 1], kBezier);
+    CPointD points[13];
+    EllipseBezierPoints(x, y, width, height, points);
+    BeginClosedFigure({static_cast<float>(points[0].x), static_cast<float>(points[0].y)});
+    for (int i = 1; i < 13; ++i) Push(points[i].x, points[i].y, kBezier);
     CloseFigure();
+    const Rect4 r = Normalized(x, y, width, height);
     m_soleEllipse = wasEmpty;
     m_ellipseBox = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
                     static_cast<float>(r.h)};

@@ -401,13 +401,24 @@ double Stretch(const cairo_matrix_t& m) {
     return std::sqrt(m.xx * m.xx + m.xy * m.xy + m.yx * m.yx + m.yy * m.yy);
 }
 
-// A path reaching past the drawable range: cut to a box around the surface, far enough out that
-// neither the caps at its cut ends nor the anti-aliasing of its edge along the box reach the surface.
-GpStatus StrokeFar(cairo_t* cr, const CPathData& path, const CPenState& pen, const cairo_matrix_t& total,
-                   double width, double scale) {
+// How far from a vertex (world units) its join may reach: a miter's point lies up to the miter limit
+// times half the width out; the other joins stay within half the width.
+double JoinReach(const CPenState& pen, double width) {
+    if (pen.join == LineJoinMiter || pen.join == LineJoinMiterClipped)
+        return std::max(1.0f, pen.miterLimit) * width / 2;
+    return width / 2;
+}
+
+// A path reaching past the drawable range (or given in double precision): cut to a box around the
+// surface, far enough out that neither the caps at its cut ends, nor the joins of the vertices cut
+// away, nor the anti-aliasing of its edge along the box reach the surface.
+template <class Path>
+GpStatus StrokeFar(cairo_t* cr, const Path& path, const CPenState& pen, const cairo_matrix_t& total, double width,
+                   double scale) {
     const double anchorHalf = std::max(width, 2 / scale);
-    const double reach = std::max(CapReach(pen.startCap, pen.customStart.get(), width, anchorHalf),
-                                  CapReach(pen.endCap, pen.customEnd.get(), width, anchorHalf));
+    const double reach = std::max({CapReach(pen.startCap, pen.customStart.get(), width, anchorHalf),
+                                   CapReach(pen.endCap, pen.customEnd.get(), width, anchorHalf),
+                                   JoinReach(pen, width)});
     CClipBox box;
     CClippedPath clipped;
     if (!FarClipBox(cr, reach * Stretch(total) + kGpFarClipMargin, &box) ||
@@ -420,20 +431,35 @@ GpStatus StrokeFar(cairo_t* cr, const CPathData& path, const CPenState& pen, con
     return Ok;
 }
 
+// The pen's width in world units for the transform (nothing thinner than one device pixel), and the
+// transform's length scale; false when the pen cannot be drawn (ValueOverflow).
+bool PenWidth(const CPenState& pen, const cairo_matrix_t& total, double* width, double* scale) {
+    *scale = std::sqrt(std::fabs(total.xx * total.yy - total.xy * total.yx));
+    if (!(*scale > 0) || !std::isfinite(*scale)) return false;
+    // Pixel-unit pens ignore the transform.
+    *width = pen.unit == UnitPixel ? pen.width / *scale : pen.width;
+    if (*width * *scale < 1) *width = 1 / *scale;
+    return *width * *scale <= kGpDrawableRange;
+}
+
 }  // namespace
 
 GpStatus StrokeOnCairo(cairo_t* cr, const CPathData& path, const CPenState& pen,
                        const cairo_matrix_t& total) {
     if (!pen.fill) return InvalidParameter;
-    double scale = std::sqrt(std::fabs(total.xx * total.yy - total.xy * total.yx));
-    if (!(scale > 0) || !std::isfinite(scale)) return ValueOverflow;
-    // Pixel-unit pens ignore the transform; nothing is thinner than one device pixel.
-    double width = pen.unit == UnitPixel ? pen.width / scale : pen.width;
-    if (width * scale < 1) width = 1 / scale;
-    if (!(width * scale <= kGpDrawableRange)) return ValueOverflow;
+    double width, scale;
+    if (!PenWidth(pen, total, &width, &scale)) return ValueOverflow;
     if (!path.WithinRange(total, kGpDrawableRange)) return StrokeFar(cr, path, pen, total, width, scale);
     if (!path.Empty()) StrokeInRange(cr, path, pen, width, scale, nullptr);
     return Ok;
+}
+
+GpStatus StrokePreciseOnCairo(cairo_t* cr, const CPrecisePath& path, const CPenState& pen,
+                              const cairo_matrix_t& total) {
+    if (!pen.fill) return InvalidParameter;
+    double width, scale;
+    if (!PenWidth(pen, total, &width, &scale)) return ValueOverflow;
+    return StrokeFar(cr, path, pen, total, width, scale);
 }
 
 }  // namespace Corv::Platform

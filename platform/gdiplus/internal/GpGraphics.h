@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gdi/DcTarget.h"
+#include "platform/gdiplus/PrecisePath.h"
 #include "platform/gdiplus/internal/FastShape.h"
 #include "platform/gdiplus/internal/GpLock.h"
 #include "platform/gdiplus/internal/GpObject.h"
@@ -76,6 +77,9 @@ public:
 
     GpStatus Fill(const CPathData& path, Gdiplus::FillMode mode, const CBrushFill& fill);
     GpStatus Stroke(const CPathData& path, const CPenState& pen);
+    // The same for paths of double points: always cut to a box around the target first.
+    GpStatus FillPrecise(const CPrecisePath& path, Gdiplus::FillMode mode, const CBrushFill& fill);
+    GpStatus StrokePrecise(const CPrecisePath& path, const CPenState& pen);
     // Draws the shape with the coverage rasteriser when the graphics allows it (anti-aliased, a
     // world that is moved, turned or scaled alike in all directions and keeps the shape's kind,
     // clips that are one rectangle, pixels it can reach) and the shape
@@ -163,6 +167,8 @@ private:
     RECT FastClip(const CGpPixels& pixels) const;
     void ApplyClip();
     GpStatus SetWorld(const cairo_matrix_t& world);
+    template <class Path>
+    GpStatus FillPath(const Path& path, Gdiplus::FillMode mode, const CBrushFill& fill);
     cairo_matrix_t Total() const;
 
     CGpLock m_lock;

@@ -7,16 +7,12 @@
 #include <vector>
 
 #include "platform/gdiplus/GdiPlusTypes.h"
+#include "platform/gdiplus/PrecisePath.h"
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_matrix cairo_matrix_t;
 
 namespace Corv::Platform {
-
-struct CPointD {
-    double x;
-    double y;
-};
 
 class CPathData {
 public:

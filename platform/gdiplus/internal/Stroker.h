@@ -9,6 +9,7 @@ typedef struct _cairo_matrix cairo_matrix_t;
 namespace Corv::Platform {
 
 class CPathData;
+class CPrecisePath;
 struct CPenState;
 
 // Cairo is handed no coordinate further than this from the surface origin (after the transform):
@@ -20,5 +21,8 @@ constexpr double kGpDrawableRange = 4194304.0;
 // ValueOverflow, with nothing drawn, for a pen wider than the drawable range and for a path
 // ClipFarPath refuses.
 GpStatus StrokeOnCairo(cairo_t* cr, const CPathData& path, const CPenState& pen, const cairo_matrix_t& total);
+// The same for a path of double points, which is always cut to the box around the surface first.
+GpStatus StrokePreciseOnCairo(cairo_t* cr, const CPrecisePath& path, const CPenState& pen,
+                              const cairo_matrix_t& total);
 
 }  // namespace Corv::Platform

@@ -7,64 +7,13 @@
 #include <limits>
 #include <vector>
 
+#include "FarClipTestSupport.h"
 #include "GdiPlusTestSupport.h"
-#include "platform/gdiplus/internal/FarClip.h"
 
 namespace Corv::Platform::Testing {
 namespace {
 
 using namespace Gdiplus;
-
-const CClipBox kBox{0, 0, 100, 100};
-
-cairo_matrix_t Moved(double dx, double dy) {
-    cairo_matrix_t m;
-    cairo_matrix_init_translate(&m, dx, dy);
-    return m;
-}
-
-struct SurfaceFigure {
-    std::vector<CPointD> points;
-    bool closed;
-};
-
-// The clipped figures as they land on the surface, curves flattened.
-std::vector<SurfaceFigure> OnSurface(const CClippedPath& clipped, const cairo_matrix_t& total) {
-    std::vector<SurfaceFigure> figures;
-    for (const CPathData::Figure& figure : clipped.path.Figures()) {
-        SurfaceFigure f{{}, figure.closed};
-        clipped.path.Flatten(figure, 1e-3, &f.points);
-        for (CPointD& p : f.points) {
-            p = {p.x + clipped.origin.x, p.y + clipped.origin.y};
-            cairo_matrix_transform_point(&total, &p.x, &p.y);
-        }
-        figures.push_back(std::move(f));
-    }
-    return figures;
-}
-
-double Distance(const CPointD& a, const CPointD& b) {
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
-double DistanceToSegment(const CPointD& p, const CPointD& a, const CPointD& b) {
-    const double dx = b.x - a.x, dy = b.y - a.y, length2 = dx * dx + dy * dy;
-    const double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0;
-    return Distance(p, {a.x + t * dx, a.y + t * dy});
-}
-
-// The winding number of `p` for the closed polygon (counted with sign).
-int Winding(const std::vector<CPointD>& polygon, const CPointD& p) {
-    int winding = 0;
-    for (size_t i = 0; i < polygon.size(); ++i) {
-        const CPointD& a = polygon[i];
-        const CPointD& b = polygon[(i + 1) % polygon.size()];
-        if ((a.y <= p.y) == (b.y <= p.y)) continue;
-        const double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
-        if (x > p.x) winding += b.y > a.y ? 1 : -1;
-    }
-    return winding;
-}
 
 CClippedPath ClipOrFail(const CPathData& path, const cairo_matrix_t& total, FarClipUse use) {
     CClippedPath clipped;
@@ -157,27 +106,8 @@ TEST(FarClip, FilledFiguresKeepTheWindingNumberOfEveryPointInTheBox) {
         const std::vector<SurfaceFigure> figures =
             OnSurface(ClipOrFail(path, c.total, FarClipUse::Fill), c.total);
         std::vector<CPointD> original;
-        for (const GpPointF& p : c.points) {
-            CPointD q{p.X, p.Y};
-            cairo_matrix_transform_point(&c.total, &q.x, &q.y);
-            original.push_back(q);
-        }
-        int checked = 0;
-        for (double y = 0.7; y < 100; y += 3.1) {
-            for (double x = 0.3; x < 100; x += 3.1) {
-                const CPointD p{x, y};
-                bool nearEdge = false;
-                for (size_t i = 0; i < original.size(); ++i)
-                    nearEdge = nearEdge ||
-                               DistanceToSegment(p, original[i], original[(i + 1) % original.size()]) < 1e-3;
-                if (nearEdge) continue;
-                int clipped = 0;
-                for (const SurfaceFigure& f : figures) clipped += Winding(f.points, p);
-                EXPECT_EQ(clipped, Winding(original, p)) << c.what << " at " << x << "," << y;
-                ++checked;
-            }
-        }
-        EXPECT_GT(checked, 1000) << c.what;
+        for (const GpPointF& p : c.points) original.push_back({p.X, p.Y});
+        ExpectWindingKept(figures, original, c.total, c.what);
     }
 }
 
