@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "draw/GradientGeometry.h"
 #include "draw/LineStyles.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
@@ -45,13 +44,12 @@ private:
     bool m_atLeastOne;
 };
 
-// The box of an ellipse; sums in 64 bits, saturated.
+// The box of an ellipse, in 64 bits: a radius past about 1.07e9 makes a box wider than the int range.
 struct EllipseBox {
-    int32_t left, top, width, height;
+    int64_t left, top, width, height;
 };
 EllipseBox BoxOf(int32_t x, int32_t y, int32_t rx, int32_t ry) {
-    const auto s = [](int64_t v) { return TruncToInt(static_cast<double>(v)); };
-    return {s(int64_t{x} - rx + 1), s(int64_t{y} - ry + 1), s(2 * int64_t{rx}), s(2 * int64_t{ry})};
+    return {int64_t{x} - rx + 1, int64_t{y} - ry + 1, 2 * int64_t{rx}, 2 * int64_t{ry}};
 }
 
 // The width applies when it reaches the shape's threshold and the engine's width is not 0.

@@ -187,19 +187,19 @@ bool CEngineWindow::DrawPolygon(const POINT* points, int count, int32_t fillColo
     return true;
 }
 
-bool CEngineWindow::DrawEllipse(int32_t x, int32_t y, int32_t width, int32_t height, int32_t fillColour,
+bool CEngineWindow::DrawEllipse(int64_t x, int64_t y, int64_t width, int64_t height, int32_t fillColour,
                                 int32_t outlineColour, bool hollow) {
     {
         CDrawLock lock(*this, kLockShape);
         HDC currentDc = m_surface.CurrentDc();
         if (!lock || currentDc == nullptr) return false;
         ShapeTools tools(m_surface, fillColour, outlineColour, hollow);
-        const int32_t left = ClampedSum(x, m_surface.OriginX()), top = ClampedSum(y, m_surface.OriginY());
-        const int32_t right = ClampedSum(x, m_surface.OriginX(), width);
-        const int32_t bottom = ClampedSum(y, m_surface.OriginY(), height);
+        // Boxes from int coordinates and sizes stay far inside 64 bits.
+        const int64_t left = x + m_surface.OriginX(), top = y + m_surface.OriginY();
+        const int64_t right = left + width, bottom = top + height;
         CoverDrawing(ReachBetween(left, top, right, bottom, int64_t{m_surface.PenWidth()} + 1));
         for (int call = 0; call < 100; ++call) {
-            if (Ellipse(currentDc, left, top, right, bottom)) break;
+            if (Ellipse64(currentDc, left, top, right, bottom)) break;
             Sleep(1);
         }
     }

@@ -381,7 +381,9 @@ public:
     bool GradientFillRect(int32_t x, int32_t y, int32_t width, int32_t height, COLORREF colour1,
                           COLORREF colour2, bool horizontal);
     bool DrawPolygon(const POINT* points, int count, int32_t fillColour, int32_t outlineColour, bool hollow);
-    bool DrawEllipse(int32_t x, int32_t y, int32_t width, int32_t height, int32_t fillColour,
+    // The ellipse in the box from (x, y), width x height, offset by the drawing origin (a box past
+    // the int range included).
+    bool DrawEllipse(int64_t x, int64_t y, int64_t width, int64_t height, int32_t fillColour,
                      int32_t outlineColour, bool hollow);
     // A rectangle offset by the drawing origin (right and bottom edges exclusive): fill -1 is the
     // drawing colour, outline -1 the fill colour; a pen of the pen width; no fill when hollow.

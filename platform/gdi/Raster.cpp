@@ -153,8 +153,8 @@ void RasterPolygon(CCanvas& canvas, const std::vector<CRasterPoint>& points, boo
     }
 }
 
-void RasterEllipse(CCanvas& canvas, int left, int top, int right, int bottom, int penWidth, uint32_t outline,
-                   bool filled, uint32_t fill) {
+void RasterEllipse(CCanvas& canvas, int64_t left, int64_t top, int64_t right, int64_t bottom, int penWidth,
+                   uint32_t outline, bool filled, uint32_t fill) {
     if (right < left) std::swap(left, right);
     if (bottom < top) std::swap(top, bottom);
     double cx = (static_cast<double>(left) + right) / 2, cy = (static_cast<double>(top) + bottom) / 2;

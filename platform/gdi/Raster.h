@@ -26,7 +26,7 @@ void RasterWideLine(CCanvas& canvas, int x0, int y0, int x1, int y1, int width, 
 void RasterPolygon(CCanvas& canvas, const std::vector<CRasterPoint>& points, bool winding, uint32_t pixel);
 // The ellipse inscribed in [left, right) x [top, bottom): `fill` inside, a `penWidth` outline
 // (0: none) in `outline`. The 1-pixel outline is the ellipse's outermost ring of pixels.
-void RasterEllipse(CCanvas& canvas, int left, int top, int right, int bottom, int penWidth, uint32_t outline,
-                   bool filled, uint32_t fill);
+void RasterEllipse(CCanvas& canvas, int64_t left, int64_t top, int64_t right, int64_t bottom, int penWidth,
+                   uint32_t outline, bool filled, uint32_t fill);
 
 }  // namespace Corv::Platform

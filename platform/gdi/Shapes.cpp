@@ -132,6 +132,10 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 }
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
+    return Ellipse64(dc, left, top, right, bottom);
+}
+
+BOOL Ellipse64(HDC dc, int64_t left, int64_t top, int64_t right, int64_t bottom) {
     CCanvas canvas;
     if (!canvas.Open(dc)) return FALSE;
     CPenUse pen = PenOf(canvas);

@@ -3,6 +3,8 @@
 // with the selected pen and the inside filled with the selected brush.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/base/Types.h"
 
 BOOL LineTo(HDC dc, int x, int y);
@@ -11,6 +13,9 @@ BOOL Polyline(HDC dc, const POINT* points, int count);
 BOOL Polygon(HDC dc, const POINT* points, int count);
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+// The layer's own addition: Ellipse for a box the int range cannot hold (a radius past about 1.07e9
+// pixels), with the same pixels.
+BOOL Ellipse64(HDC dc, int64_t left, int64_t top, int64_t right, int64_t bottom);
 // `brush` may also be a system colour index + 1 (COLOR_WINDOW + 1 ...).
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);

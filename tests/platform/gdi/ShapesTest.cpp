@@ -102,6 +102,20 @@ TEST(Shapes, EllipseStaysInsideItsBoxAndTouchesEachSide) {
     }
 }
 
+// A box 3e9 pixels wide (a radius past the int range's half): its left edge lies at x = 3, with the
+// ellipse's pixel rules, in every row near its middle.
+TEST(Shapes, EllipseOfABoxPastTheIntRangeDrawsItsVisiblePart) {
+    CMemoryDc m(10, 10);
+    CPenAndBrush use(m.dc(), CreatePen(PS_SOLID, 1, kRed), CreateSolidBrush(kBlue));
+    const int64_t half = 1'500'000'000;
+    EXPECT_TRUE(Ellipse64(m.dc(), 3, 5 - half, 3 + 2 * half, 5 + half));
+    for (int y = 0; y < 10; ++y) {
+        EXPECT_EQ(m.at(2, y), kWhite) << y;
+        EXPECT_EQ(m.at(3, y), kRed) << y;
+        EXPECT_EQ(m.at(4, y), kBlue) << y;
+    }
+}
+
 TEST(Shapes, PolygonFillsAlternateAndIncludesItsOutline) {
     CMemoryDc m(30, 30);
     CPenAndBrush use(m.dc(), CreatePen(PS_SOLID, 1, kRed), CreateSolidBrush(kBlue));
