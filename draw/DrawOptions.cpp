@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/ColorSpaces.h"
+#include "core/FloatNarrowing.h"
 #include "draw/DrawTarget.h"
 #include "options/KeywordValues.h"
 #include "options/NameTables.h"
@@ -340,6 +341,23 @@ void DrawOptions::RotatePoints(CfPointf* list, int count) {
     }
 }
 
+void DrawOptions::RotatePoints(PointD* list, int count) {
+    if (list == nullptr || count <= 0) return;
+    double sumX = 0, sumY = 0;
+    for (int i = 0; i < count; ++i) sumX += list[i].x, sumY += list[i].y;
+    const PointD mean{sumX / count, sumY / count};
+    boxCentre = {NarrowToFloat(mean.x), NarrowToFloat(mean.y)};
+    const PointD about = hasSetCentre ? PointD{setCentre.x, setCentre.y} : mean;
+    centre = hasSetCentre ? setCentre : boxCentre;
+    centreKnown = true;
+    if (!rotated) return;
+    const double c = std::cos(static_cast<double>(angleRad)), s = std::sin(static_cast<double>(angleRad));
+    for (int i = 0; i < count; ++i) {
+        const double dx = list[i].x - about.x, dy = list[i].y - about.y;
+        list[i] = {about.x + dx * c - dy * s, about.y + dy * c + dx * s};
+    }
+}
+
 bool FilledAsked(const kwTable& options) {
     const uint8_t* filled = options.Get<uint8_t>(kwId::Filled);
     return filled != nullptr && *filled != 0;
@@ -359,6 +377,7 @@ void DrawOptions::EndContainer() {
 }
 
 RECT DrawOptions::Reach(bool turnedWorld) const {
+    if (reachesEverywhere) return RECT{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
     // Every geometry field the shape uses: its box, its corners and its points.
     float left = std::min(origin.x, origin.x + size.x), right = std::max(origin.x, origin.x + size.x);
     float top = std::min(origin.y, origin.y + size.y), bottom = std::max(origin.y, origin.y + size.y);

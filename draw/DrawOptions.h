@@ -56,11 +56,14 @@ public:
     // Corners and point lists, when rotated: every point turned in place about the explicit centre
     // or the mean of the points (no container).
     void RotatePoints(CfPointf* points, int count);
+    // The same in double precision (the shapes past the drawable range).
+    void RotatePoints(PointD* points, int count);
     // Ends the rotation container opened by BeginRotation (a failure goes to the holder).
     void EndContainer();
 
     // The geometry of the shape.
     bool integerGeometry = false;  // intOrigin moves together with drawOrigin
+    bool reachesEverywhere = false;  // a shape past the drawable range: it may reach any pixel
     bool centreKnown = false;
     bool containerOpen = false;
     CfPointf origin;

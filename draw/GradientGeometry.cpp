@@ -122,7 +122,7 @@ JoinOffsets OutlineJoinGeometry(const CfPointf* points, int index, int count, fl
     return out;
 }
 
-TangentBox RotatedShapeBounds(int32_t a, int32_t b, double angle, double turn) {
+TangentBox RotatedShapeBounds(double a, double b, double angle, double turn) {
     const int f = ReduceDegrees(std::round((angle - (turn + kPiF)) * 180 / kPi));
     const int g = (f + 90) % 360;
     const double r = f * kPi / 180, o = g * kPi / 180;
@@ -191,16 +191,23 @@ bool PointsGradientLine(const CfPointf* corners, int count, float angle, float p
     return true;
 }
 
-GradientLine EllipseGradientLine(int32_t a, int32_t b, double angle) {
+GradientLine EllipseGradientLine(double a, double b, double angle) {
     const TangentBox box = RotatedShapeBounds(a, b, angle, 0);
     return {static_cast<float>(box.points[0].x), static_cast<float>(box.points[0].y),
             static_cast<float>(box.points[3].x), static_cast<float>(box.points[3].y)};
 }
 
-void PenEllipseHalves(float width, float height, float penWidth, int32_t& a, int32_t& b) {
+void PenEllipseHalves(double width, double height, float penWidth, double& a, double& b) {
     const double g = std::ceil(width / 2.0), h = std::ceil(height / 2.0), p = penWidth / 2.0;
-    a = TruncToInt(g + 2 + (g > h ? p * ((g / h - 1) * 0.25 + 1) : p));
-    b = TruncToInt(h + 2 + (h > g ? p * ((h / g - 1) * 0.25 + 1) : p));
+    a = g + 2 + (g > h ? p * ((g / h - 1) * 0.25 + 1) : p);
+    b = h + 2 + (h > g ? p * ((h / g - 1) * 0.25 + 1) : p);
+}
+
+void PenEllipseHalves(float width, float height, float penWidth, int32_t& a, int32_t& b) {
+    double wideA, wideB;
+    PenEllipseHalves(double{width}, double{height}, penWidth, wideA, wideB);
+    a = TruncToInt(wideA);
+    b = TruncToInt(wideB);
 }
 
 }  // namespace Corv

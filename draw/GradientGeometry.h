@@ -58,7 +58,7 @@ JoinOffsets OutlineJoinGeometry(const CfPointf* points, int index, int count, fl
 // The tangent rectangle of the ellipse with half axes a (x) and b (y) about the origin whose sides
 // run at `angle` (radians, after subtracting `turn` and a half turn); `turn` turns the tangent
 // points of the result.
-TangentBox RotatedShapeBounds(int32_t a, int32_t b, double angle, double turn);
+TangentBox RotatedShapeBounds(double a, double b, double angle, double turn);
 
 // The gradient line of a point shape: across the corners (thickened by the pen's outline when
 // penWidth is above 1) from 2 units before their turned-frame top to 2 units past their bottom, at
@@ -67,10 +67,12 @@ bool PointsGradientLine(const CfPointf* corners, int count, float angle, float p
 
 // The gradient line of an ellipse of half sizes (a, b): from -C' to C of its tangent box at
 // `angle` radians, about the origin.
-GradientLine EllipseGradientLine(int32_t a, int32_t b, double angle);
+GradientLine EllipseGradientLine(double a, double b, double angle);
 
 // The half sizes of an ellipse box for its pen gradient: the ceiling halves widened by the pen.
 void PenEllipseHalves(float width, float height, float penWidth, int32_t& a, int32_t& b);
+// The same for a box past the int range: the halves as they are.
+void PenEllipseHalves(double width, double height, float penWidth, double& a, double& b);
 
 // x converted toward zero, saturated to the int32 range; NaN gives 0.
 int32_t TruncToInt(double x);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/FloatNarrowing.h"
 #include "core/Point.h"
 
 namespace Corv {
@@ -54,6 +55,13 @@ public:
 
     // Copies n points (3..10000) and repeats the first; otherwise, or without memory, not ok.
     PointBuffer(const CfPointf* points, int n);
+    // The same for points of doubles (any type with members x and y), narrowed to floats.
+    template <class DoublePoint>
+    PointBuffer(const DoublePoint* points, int n) {
+        if (points == nullptr || !Reserve(n)) return;
+        for (int i = 0; i < n; ++i) pointsData[i] = {NarrowToFloat(points[i].x), NarrowToFloat(points[i].y)};
+        Finish(n);
+    }
     ~PointBuffer() { std::free(heapBlock); }
     PointBuffer(const PointBuffer&) = delete;
     PointBuffer& operator=(const PointBuffer&) = delete;
@@ -65,6 +73,11 @@ public:
     CfPointf* workData = nullptr;    // n + 1 points of scratch room
 
 private:
+    // Room for n points (3..10000) and their copy of the first; false otherwise or without memory.
+    bool Reserve(int n);
+    // Repeats the first of the n points copied and marks the buffer ok.
+    void Finish(int n);
+
     CfPointf m_points[kInlinePoints + 1];
     CfPointf m_work[kInlinePoints + 1];
 };

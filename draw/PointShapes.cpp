@@ -83,17 +83,6 @@ float ReadTension(const kwTable& table) {
     return given != nullptr && std::isfinite(*given) && *given >= 0 ? *given : -1;
 }
 
-// The pen of a shape with caps: both caps start at the kind's default; a pen wider than 0.5 takes
-// the options' caps over it.
-GpPen* PenWithCaps(ShapePainter& painter, bool roundJoin, const DrawOptions& o, GpLineCap defaultCap) {
-    GpLineCap start = defaultCap, end = defaultCap;
-    if (o.penWidth > 0.5f) {
-        LineCapToGdiPlus(o.startCap, &start);
-        LineCapToGdiPlus(o.endCap, &end);
-    }
-    return painter.Pen(roundJoin, start, end);
-}
-
 // A path of the kind's figure, filled with the even-odd rule.
 template <class AddFigure>
 void FillPath(ShapePainter& painter, AddFigure&& add) {
@@ -129,10 +118,9 @@ void Fill(ShapePainter& painter, const Kind& kind, const GpPointF* p, INT n, flo
     }
 }
 
-void Outline(ShapePainter& painter, const Kind& kind, const DrawOptions& o, const GpPointF* p, INT n,
-             float tension) {
-    GpPen* pen =
-        kind.capsSet ? PenWithCaps(painter, kind.roundJoin, o, kind.defaultCap) : painter.Pen(kind.roundJoin);
+void Outline(ShapePainter& painter, const Kind& kind, const GpPointF* p, INT n, float tension) {
+    GpPen* pen = kind.capsSet ? painter.PenWithOptionCaps(kind.roundJoin, kind.defaultCap)
+                              : painter.Pen(kind.roundJoin);
     if (pen == nullptr) return;
     GpGraphics* g = painter.Graphics();
     switch (kind.outline) {
@@ -175,7 +163,7 @@ bool DrawPointShapeWith(const DrawTarget& target, const Kind& kind, PointBuffer&
     if (!painter.Ready()) return false;
     const GpPointF* points = AsGdiPlus(buffer.workData);
     if (filled) Fill(painter, kind, points, n, tension);
-    if (!filled || o.outlineOnFill) Outline(painter, kind, o, points, n, tension);
+    if (!filled || o.outlineOnFill) Outline(painter, kind, points, n, tension);
     return true;
 }
 
@@ -208,7 +196,7 @@ bool DrawLineOn(const DrawTarget& target, CfPointf p1, CfPointf p2, bool integer
 
     ShapePainter painter(o, false);
     if (!painter.Ready()) return false;
-    GpPen* pen = PenWithCaps(painter, false, o, kRound);
+    GpPen* pen = painter.PenWithOptionCaps(false, kRound);
     if (pen != nullptr) {
         GpGraphics* g = painter.Graphics();
         if (integerCoords && !o.rotated)

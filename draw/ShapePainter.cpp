@@ -4,6 +4,7 @@
 
 #include "draw/DrawOptions.h"
 #include "draw/DrawTarget.h"
+#include "draw/LineStyles.h"
 #include "engine/windows/EngineWindow.h"
 #include "platform/gdiplus/GdiPlusFlat.h"
 #include "window/GraphicsHolder.h"
@@ -11,7 +12,14 @@
 namespace Corv {
 
 namespace {
+
 constexpr float kPiF = 3.1415927f;
+
+// A gradient end that whole pixels hold (no number counts as one: it is held to 0).
+bool WithinInts(float v) {
+    return !(v < -2147483648.0f || v >= 2147483648.0f);
+}
+
 }  // namespace
 
 ShapePainter::ShapePainter(DrawOptions& options, bool turnWorld) : m_options(options) {
@@ -53,7 +61,7 @@ bool ShapePainter::MovePenOnEnd(int32_t x, int32_t y) {
     return true;
 }
 
-bool ShapePainter::MovePenOnEndF(float x, float y) {
+bool ShapePainter::MovePenOnEndF(double x, double y) {
     if (!m_locked || !m_ready) return false;
     m_penMove = PenMove::Drawn;
     m_penXf = x;
@@ -69,10 +77,14 @@ GpBrush* ShapePainter::GradientBrush(bool overWindow, const float (&rect)[4], fl
         const GpRectF area{rect[0], rect[1], rect[2], std::fabs(rect[3])};
         Note(GdipCreateLineBrushFromRectWithAngle(&area, color1, color2, windowAngle * 180 / kPiF, FALSE,
                                                   Gdiplus::WrapModeTile, &brush));
-    } else {
+    } else if (WithinInts(x1) && WithinInts(y1) && WithinInts(x2) && WithinInts(y2)) {
         const GpPoint start{TruncToInt(x1), TruncToInt(y1)};
         const GpPoint end{TruncToInt(x2), TruncToInt(y2)};
         Note(GdipCreateLineBrushI(&start, &end, color1, color2, Gdiplus::WrapModeTile, &brush));
+    } else {
+        // The line of a shape reaching past the int range: its ends as they are.
+        const GpPointF start{x1, y1}, end{x2, y2};
+        Note(GdipCreateLineBrush(&start, &end, color1, color2, Gdiplus::WrapModeTile, &brush));
     }
     if (brush != nullptr) Note(GdipSetLineWrapMode(brush, m_options.window->wrapMode));
     return brush;
@@ -103,6 +115,15 @@ GpPen* ShapePainter::Pen(bool roundWhenUnset, GpLineCap startCap, GpLineCap endC
     if (startCap != Gdiplus::LineCapFlat || endCap != Gdiplus::LineCapFlat)
         Note(GdipSetPenLineCap197819(m_pen, startCap, endCap, Gdiplus::DashCapFlat));
     return m_pen;
+}
+
+GpPen* ShapePainter::PenWithOptionCaps(bool roundWhenUnset, GpLineCap defaultCap) {
+    GpLineCap start = defaultCap, end = defaultCap;
+    if (m_options.penWidth > 0.5f) {
+        LineCapToGdiPlus(m_options.startCap, &start);
+        LineCapToGdiPlus(m_options.endCap, &end);
+    }
+    return Pen(roundWhenUnset, start, end);
 }
 
 GpPen* ShapePainter::SharedSolidPen(GpLineJoin join, GpLineCap startCap, GpLineCap endCap) {

@@ -39,6 +39,9 @@ public:
     // kept until the end: later calls return it as it is.
     GpPen* Pen(bool roundWhenUnset, GpLineCap startCap = Gdiplus::LineCapFlat,
                GpLineCap endCap = Gdiplus::LineCapFlat);
+    // Pen() with caps: both start at `defaultCap`; a pen wider than 0.5 takes the options' caps
+    // over it.
+    GpPen* PenWithOptionCaps(bool roundWhenUnset, GpLineCap defaultCap);
     // The fill brush: solid fillColor1, or the fill gradient. Made once, kept until the end.
     GpBrush* FillBrush();
     // Keeps a failing status in the window's holder; returns it.
@@ -47,7 +50,7 @@ public:
     // is let go, so that a line and its pen move take the lock once. False when there is no
     // window lock to do it under: the caller moves the pen itself.
     bool MovePenOnEnd(int32_t x, int32_t y);
-    bool MovePenOnEndF(float x, float y);
+    bool MovePenOnEndF(double x, double y);
 
 private:
     // The holder's shared pen set to the options' colour and width, the join and the caps; null
@@ -70,7 +73,7 @@ private:
     GpBrush* m_brush = nullptr;
     enum class PenMove { None, Whole, Drawn } m_penMove = PenMove::None;
     int32_t m_penX = 0, m_penY = 0;
-    float m_penXf = 0, m_penYf = 0;
+    double m_penXf = 0, m_penYf = 0;
 };
 
 }  // namespace Corv

@@ -1,6 +1,8 @@
 // CWindow's rectangles, triangles and quadrangles: the overloads convert their points and forward
 // to the box workers (draw/ShapeWorkers.h); the Fast ones draw with GDI through the engine window.
+#include "core/FloatNarrowing.h"
 #include "draw/DrawTarget.h"
+#include "draw/FarShapes.h"
 #include "draw/FastShapes.h"
 #include "draw/ShapeWorkers.h"
 #include "window/Window.h"
@@ -13,7 +15,31 @@ CfPointf F(POINT p) {
     return {static_cast<float>(p.x), static_cast<float>(p.y)};
 }
 CfPointf F(CWindow::DoublePoint p) {
-    return {static_cast<float>(p.x), static_cast<float>(p.y)};
+    return {NarrowToFloat(p.x), NarrowToFloat(p.y)};
+}
+
+// A box reaching past the drawable range.
+bool IsFarBox(double x, double y, double width, double height) {
+    return IsFarNumber(x) || IsFarNumber(y) || IsFarNumber(x + width) || IsFarNumber(y + height);
+}
+
+// A shape of N corners drawn by the far worker.
+template <size_t N>
+bool FarCorners(CWindow& window, FarPointShape shape, const CWindow::DoublePoint (&corners)[N],
+                const RgbColor2& colour, const ckw& options) {
+    return DrawOnWindow(window, [&](DrawTarget& target) {
+        PointD points[N];
+        for (size_t i = 0; i < N; ++i) points[i] = {corners[i].x, corners[i].y};
+        return DrawFarPointsOn(target, shape, points, static_cast<int>(N), colour, options);
+    });
+}
+
+// A far box as its corners, clockwise from the top-left one: drawn as the polygon they make (turned
+// by an angle option about their mean, the box's centre), as the float workers draw a box.
+bool FarBox(CWindow& window, FarPointShape shape, double x, double y, double width, double height,
+            const RgbColor2& colour, const ckw& options) {
+    const CWindow::DoublePoint corners[4] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
+    return FarCorners(window, shape, corners, colour, options);
 }
 
 }  // namespace
@@ -46,10 +72,20 @@ bool CWindow::FillRectangle(float x, float y, float width, float height, const R
     });
 }
 
+bool CWindow::DrawRectangle(double x, double y, double width, double height, const RgbColor2& colour,
+                            const ckw& options) {
+    if (IsFarBox(x, y, width, height))
+        return FarBox(*this, FarPointShape::Polygon, x, y, width, height, colour, options);
+    return DrawRectangle(NarrowToFloat(x), NarrowToFloat(y), NarrowToFloat(width), NarrowToFloat(height), colour,
+                         options);
+}
+
 bool CWindow::FillRectangle(double x, double y, double width, double height, const RgbColor2& colour,
                             const ckw& options) {
-    return FillRectangle(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
-                         static_cast<float>(height), colour, options);
+    if (IsFarBox(x, y, width, height))
+        return FarBox(*this, FarPointShape::FilledPolygon, x, y, width, height, colour, options);
+    return FillRectangle(NarrowToFloat(x), NarrowToFloat(y), NarrowToFloat(width), NarrowToFloat(height), colour,
+                         options);
 }
 
 bool CWindow::DrawTriangle(CfPointf p1, CfPointf p2, CfPointf p3, const RgbColor2& colour,
@@ -76,6 +112,20 @@ bool CWindow::FillTriangle(POINT p1, POINT p2, POINT p3, const RgbColor2& colour
     return FillTriangle(F(p1), F(p2), F(p3), colour, options);
 }
 
+bool CWindow::DrawTriangle(DoublePoint p1, DoublePoint p2, DoublePoint p3, const RgbColor2& colour,
+                           const ckw& options) {
+    const DoublePoint corners[3] = {p1, p2, p3};
+    if (AnyFarPoint(corners, 3)) return FarCorners(*this, FarPointShape::Polygon, corners, colour, options);
+    return DrawTriangle(F(p1), F(p2), F(p3), colour, options);
+}
+
+bool CWindow::FillTriangle(DoublePoint p1, DoublePoint p2, DoublePoint p3, const RgbColor2& colour,
+                           const ckw& options) {
+    const DoublePoint corners[3] = {p1, p2, p3};
+    if (AnyFarPoint(corners, 3)) return FarCorners(*this, FarPointShape::FilledPolygon, corners, colour, options);
+    return FillTriangle(F(p1), F(p2), F(p3), colour, options);
+}
+
 bool CWindow::DrawQuadrangle(CfPointf p1, CfPointf p2, CfPointf p3, CfPointf p4, const RgbColor2& colour,
                              const ckw& options) {
     return DrawOnWindow(*this, [&](DrawTarget& target) {
@@ -86,6 +136,8 @@ bool CWindow::DrawQuadrangle(CfPointf p1, CfPointf p2, CfPointf p3, CfPointf p4,
 
 bool CWindow::DrawQuadrangle(DoublePoint p1, DoublePoint p2, DoublePoint p3, DoublePoint p4,
                              const RgbColor2& colour, const ckw& options) {
+    const DoublePoint corners[4] = {p1, p2, p3, p4};
+    if (AnyFarPoint(corners, 4)) return FarCorners(*this, FarPointShape::Quadrangle, corners, colour, options);
     return DrawQuadrangle(F(p1), F(p2), F(p3), F(p4), colour, options);
 }
 
@@ -104,6 +156,9 @@ bool CWindow::FillQuadrangle(POINT p1, POINT p2, POINT p3, POINT p4, const RgbCo
 
 bool CWindow::FillQuadrangle(DoublePoint p1, DoublePoint p2, DoublePoint p3, DoublePoint p4,
                              const RgbColor2& colour, const ckw& options) {
+    const DoublePoint corners[4] = {p1, p2, p3, p4};
+    if (AnyFarPoint(corners, 4))
+        return FarCorners(*this, FarPointShape::FilledPolygon, corners, colour, options);
     return FillQuadrangle(F(p1), F(p2), F(p3), F(p4), colour, options);
 }
 

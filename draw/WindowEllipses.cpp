@@ -1,6 +1,8 @@
 // CWindow's circles and ellipses: every overload converts to float and forwards to the ellipse
 // workers (draw/ShapeWorkers.h); the Fast ones draw with GDI through the engine window.
+#include "core/FloatNarrowing.h"
 #include "draw/DrawTarget.h"
+#include "draw/FarShapes.h"
 #include "draw/FastShapes.h"
 #include "draw/ShapeWorkers.h"
 #include "window/Window.h"
@@ -10,7 +12,12 @@ namespace Corv {
 namespace {
 
 float F(double v) {
-    return static_cast<float>(v);
+    return NarrowToFloat(v);
+}
+
+// An ellipse whose box reaches past the drawable range.
+bool IsFarEllipse(double x, double y, double rx, double ry) {
+    return IsFarNumber(x - rx) || IsFarNumber(x + rx) || IsFarNumber(y - ry) || IsFarNumber(y + ry);
 }
 
 }  // namespace
@@ -26,6 +33,24 @@ bool CWindow::FillEllipse(float x, float y, float radiusX, float radiusY, const 
                           const ckw& options) {
     return DrawOnWindow(*this, [&](DrawTarget& target) {
         return FillEllipseOn(target, x, y, radiusX, radiusY, colour, options);
+    });
+}
+
+bool CWindow::DrawEllipse(double x, double y, double radiusX, double radiusY, const RgbColor2& colour,
+                          const ckw& options) {
+    if (!IsFarEllipse(x, y, radiusX, radiusY))
+        return DrawEllipse(F(x), F(y), F(radiusX), F(radiusY), colour, options);
+    return DrawOnWindow(*this, [&](DrawTarget& target) {
+        return DrawFarEllipseOn(target, x, y, radiusX, radiusY, colour, options);
+    });
+}
+
+bool CWindow::FillEllipse(double x, double y, double radiusX, double radiusY, const RgbColor2& colour,
+                          const ckw& options) {
+    if (!IsFarEllipse(x, y, radiusX, radiusY))
+        return FillEllipse(F(x), F(y), F(radiusX), F(radiusY), colour, options);
+    return DrawOnWindow(*this, [&](DrawTarget& target) {
+        return FillFarEllipseOn(target, x, y, radiusX, radiusY, colour, options);
     });
 }
 
@@ -59,11 +84,11 @@ bool CWindow::FillCircle(float x, float y, float radius, const RgbColor2& colour
 }
 
 bool CWindow::FillCircle(double x, double y, double radius, const RgbColor2& colour, const ckw& options) {
-    return FillEllipse(F(x), F(y), F(radius), F(radius), colour, options);
+    return FillEllipse(x, y, radius, radius, colour, options);
 }
 
 bool CWindow::FillCircle(DoublePoint centre, double radius, const RgbColor2& colour, const ckw& options) {
-    return FillEllipse(F(centre.x), F(centre.y), F(radius), F(radius), colour, options);
+    return FillEllipse(centre.x, centre.y, radius, radius, colour, options);
 }
 
 bool CWindow::FillEllipse(int32_t x, int32_t y, int32_t radiusX, int32_t radiusY, const RgbColor2& colour,

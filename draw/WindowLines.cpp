@@ -1,6 +1,10 @@
 // CWindow's lines: anti-aliased lines that move the pen position, lines from the pen position,
 // polylines and the area they bound, the GDI lines and pixels, and vectors (draw/VectorLine.h).
+#include <cmath>
+
+#include "core/FloatNarrowing.h"
 #include "draw/DrawTarget.h"
+#include "draw/FarShapes.h"
 #include "draw/FastShapes.h"
 #include "draw/GradientGeometry.h"
 #include "draw/LineStyles.h"
@@ -16,6 +20,14 @@ namespace {
 
 CfPointf F(int32_t x, int32_t y) {
     return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+bool IsFar(CWindow::DoublePoint p) {
+    return IsFarNumber(p.x) || IsFarNumber(p.y);
+}
+
+bool IsFinite(CWindow::DoublePoint p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 }  // namespace
@@ -49,16 +61,48 @@ bool CWindow::DrawLine(CfPointf p1, CfPointf p2, const RgbColor2& colour, const 
     return DrawLine(p1.x, p1.y, p2.x, p2.y, colour, options);
 }
 
+bool CWindow::DrawLine(DoublePoint p1, DoublePoint p2, const RgbColor2& colour, const ckw& options,
+                       bool wholeEnd) {
+    if (!IsFar(p1) && !IsFar(p2)) {
+        if (wholeEnd && IsFinite(p1) && IsFinite(p2))
+            return DrawLine(static_cast<int32_t>(p1.x), static_cast<int32_t>(p1.y), static_cast<int32_t>(p2.x),
+                            static_cast<int32_t>(p2.y), colour, options);
+        return DrawLine(NarrowToFloat(p1.x), NarrowToFloat(p1.y), NarrowToFloat(p2.x), NarrowToFloat(p2.y), colour,
+                        options);
+    }
+    return DrawOnWindow(*this, [&](DrawTarget& target) {
+        PointD end{p2.x, p2.y};
+        LinePenEnd pen;
+        if (wholeEnd) pen = {true, TruncToInt(p2.x), TruncToInt(p2.y)};
+        if (!DrawFarLineOn(target, {p1.x, p1.y}, {p2.x, p2.y}, colour, options, &end, &pen)) return false;
+        if (!pen.moved) m_data->MoveToF(end.x, end.y, -1);
+        return true;
+    });
+}
+
 bool CWindow::DrawLineTo(int32_t x, int32_t y, const RgbColor2& colour, const ckw& options) {
     if (!Usable()) return false;
     const CDrawingSurface& surface = m_data->Surface();
-    return DrawLine(surface.PosX(), surface.PosY(), x, y, colour, options);
+    if (surface.PosWhole()) return DrawLine(surface.PosX(), surface.PosY(), x, y, colour, options);
+    // From a pen past the int range, or from where a line was broken.
+    return DrawLine(DoublePoint{surface.PosXd(), surface.PosYd()}, DoublePoint{double(x), double(y)}, colour,
+                    options, true);
 }
 
 bool CWindow::DrawLineTo(float x, float y, const RgbColor2& colour, const ckw& options) {
+    return DrawLineTo(DoublePoint{x, y}, colour, options);
+}
+
+bool CWindow::DrawLineTo(DoublePoint p, const RgbColor2& colour, const ckw& options) {
     if (!Usable()) return false;
     const CDrawingSurface& surface = m_data->Surface();
-    return DrawLine(surface.PosXf(), surface.PosYf(), x, y, colour, options);
+    return DrawLine(DoublePoint{surface.PosXd(), surface.PosYd()}, p, colour, options);
+}
+
+bool CWindow::DrawLineToEx(bool moveOnly, DoublePoint p, const RgbColor2& colour, const ckw& options) {
+    if (!moveOnly) return DrawLineTo(p, colour, options);
+    if (!Usable()) return false;
+    return m_data->MoveToF(p.x, p.y, -1);
 }
 
 bool CWindow::DrawLineToEx(bool moveOnly, int32_t x, int32_t y, const RgbColor2& colour, const ckw& options) {
@@ -84,6 +128,25 @@ bool CWindow::DrawLines(const CfPointf* points, int32_t count, const RgbColor2& 
 
 bool CWindow::FillLines(const CfPointf* points, int32_t count, const RgbColor2& colour, const ckw& options) {
     if (!Usable() || points == nullptr || count < 1) return false;
+    PointBuffer buffer(points, count);
+    return buffer.ok && FillLinesPoints(buffer, colour, options);
+}
+
+bool CWindow::DrawLines(const DoublePoint* points, int32_t count, const RgbColor2& colour, const ckw& options) {
+    if (!Usable() || points == nullptr || count < 1) return false;
+    if (AnyFarPoint(points, count))
+        return DrawFarPointsOnWindow(*this, FarPointShape::Lines, points, count, colour, options);
+    PointBuffer buffer(points, count);
+    if (!buffer.ok) return false;
+    return DrawOnWindow(*this, [&](DrawTarget& target) {
+        return DrawPointShapeOn(target, PointShape::Polyline, buffer, colour, options);
+    });
+}
+
+bool CWindow::FillLines(const DoublePoint* points, int32_t count, const RgbColor2& colour, const ckw& options) {
+    if (!Usable() || points == nullptr || count < 1) return false;
+    if (AnyFarPoint(points, count))
+        return DrawFarPointsOnWindow(*this, FarPointShape::FilledLines, points, count, colour, options);
     PointBuffer buffer(points, count);
     return buffer.ok && FillLinesPoints(buffer, colour, options);
 }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "draw/DrawTarget.h"
+#include "draw/FarShapes.h"
 #include "draw/PointBuffer.h"
 #include "draw/PointShapes.h"
 #include "window/Window.h"
@@ -80,6 +81,24 @@ bool CWindow::FillPolygon(const CfPointf* points, int32_t count, const RgbColor2
                           const ckw& options) {
     if (!Usable() || points == nullptr || count <= 2) return false;
     return WithBuffer(points, count, [&](PointBuffer& b) { return FillPolygonPoints(b, colour, options); });
+}
+
+bool CWindow::DrawPolygon(const DoublePoint* points, int32_t count, const RgbColor2& colour,
+                          const ckw& options) {
+    if (!Usable() || points == nullptr || count <= 2) return false;
+    if (AnyFarPoint(points, count))
+        return DrawFarPointsOnWindow(*this, FarPointShape::Polygon, points, count, colour, options);
+    PointBuffer buffer(points, count);
+    return buffer.ok && DrawPolygonPoints(buffer, colour, options);
+}
+
+bool CWindow::FillPolygon(const DoublePoint* points, int32_t count, const RgbColor2& colour,
+                          const ckw& options) {
+    if (!Usable() || points == nullptr || count <= 2) return false;
+    if (AnyFarPoint(points, count))
+        return DrawFarPointsOnWindow(*this, FarPointShape::FilledPolygon, points, count, colour, options);
+    PointBuffer buffer(points, count);
+    return buffer.ok && FillPolygonPoints(buffer, colour, options);
 }
 
 bool CWindow::DrawBezier(CfPointf start, CfPointf control1, CfPointf control2, CfPointf end,

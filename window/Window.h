@@ -519,6 +519,13 @@ public:
                      const ckw& options = kwNone);
     bool FillEllipse(float x, float y, float radiusX, float radiusY, const RgbColor2& colour,
                      const ckw& options = kwNone);
+    // The double forms of the shapes (here and below): numbers within the drawable range draw as the
+    // float forms draw them; a shape with a number past it keeps its numbers in double precision to
+    // the cut at the window (draw/FarShapes.h).
+    bool DrawEllipse(double x, double y, double radiusX, double radiusY, const RgbColor2& colour,
+                     const ckw& options = kwNone);
+    bool FillEllipse(double x, double y, double radiusX, double radiusY, const RgbColor2& colour,
+                     const ckw& options = kwNone);
     // Fast (GDI) circles and ellipses: a pen width above 0 is the engine's for the call only.
     bool DrawCircleFast(int32_t x, int32_t y, int32_t radius, const RgbColor2& colour, int32_t penWidth = 0);
     bool DrawEllipseFast(int32_t x, int32_t y, int32_t radiusX, int32_t radiusY, const RgbColor2& colour,
@@ -539,14 +546,20 @@ public:
                        const ckw& options = kwNone);
     bool FillRectangle(float x, float y, float width, float height, const RgbColor2& colour,
                        const ckw& options = kwNone);
+    bool DrawRectangle(double x, double y, double width, double height, const RgbColor2& colour,
+                       const ckw& options = kwNone);
     bool FillRectangle(double x, double y, double width, double height, const RgbColor2& colour,
                        const ckw& options = kwNone);
     bool DrawTriangle(CfPointf p1, CfPointf p2, CfPointf p3, const RgbColor2& colour,
                       const ckw& options = kwNone);
     bool DrawTriangle(POINT p1, POINT p2, POINT p3, const RgbColor2& colour, const ckw& options = kwNone);
+    bool DrawTriangle(DoublePoint p1, DoublePoint p2, DoublePoint p3, const RgbColor2& colour,
+                      const ckw& options = kwNone);
     bool FillTriangle(CfPointf p1, CfPointf p2, CfPointf p3, const RgbColor2& colour,
                       const ckw& options = kwNone);
     bool FillTriangle(POINT p1, POINT p2, POINT p3, const RgbColor2& colour, const ckw& options = kwNone);
+    bool FillTriangle(DoublePoint p1, DoublePoint p2, DoublePoint p3, const RgbColor2& colour,
+                      const ckw& options = kwNone);
     bool DrawQuadrangle(CfPointf p1, CfPointf p2, CfPointf p3, CfPointf p4, const RgbColor2& colour,
                         const ckw& options = kwNone);
     bool DrawQuadrangle(DoublePoint p1, DoublePoint p2, DoublePoint p3, DoublePoint p4,
@@ -585,10 +598,21 @@ public:
     bool DrawLineToEx(bool moveOnly, int32_t x, int32_t y, const RgbColor2& colour,
                       const ckw& options = kwNone);
     bool DrawLineToEx(bool moveOnly, float x, float y, const RgbColor2& colour, const ckw& options = kwNone);
+    // The double forms. `wholeEnd`: the numbers came as ints, and the pen keeps the end as given.
+    // A line from or to a point that is no number is left out; the pen still moves to its end, so a
+    // line to such a point breaks a line drawn point by point (nothing is drawn from it either).
+    bool DrawLine(DoublePoint p1, DoublePoint p2, const RgbColor2& colour, const ckw& options = kwNone,
+                  bool wholeEnd = false);
+    bool DrawLineTo(DoublePoint p, const RgbColor2& colour, const ckw& options = kwNone);
+    bool DrawLineToEx(bool moveOnly, DoublePoint p, const RgbColor2& colour, const ckw& options = kwNone);
     // Open polyline and the area it bounds: 3 to 10000 points, else false.
     bool DrawLines(const CfPointf* points, int32_t count, const RgbColor2& colour,
                    const ckw& options = kwNone);
     bool FillLines(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                   const ckw& options = kwNone);
+    bool DrawLines(const DoublePoint* points, int32_t count, const RgbColor2& colour,
+                   const ckw& options = kwNone);
+    bool FillLines(const DoublePoint* points, int32_t count, const RgbColor2& colour,
                    const ckw& options = kwNone);
     // GDI lines (no anti-aliasing) and pixels; a pen width of 0 keeps the window's.
     bool DrawLineFast(POINT p1, POINT p2, const RgbColor2& colour, int32_t penWidth = 0);
@@ -602,6 +626,10 @@ public:
     bool DrawPolygon(const CfPointf* points, int32_t count, const RgbColor2& colour,
                      const ckw& options = kwNone);
     bool FillPolygon(const CfPointf* points, int32_t count, const RgbColor2& colour,
+                     const ckw& options = kwNone);
+    bool DrawPolygon(const DoublePoint* points, int32_t count, const RgbColor2& colour,
+                     const ckw& options = kwNone);
+    bool FillPolygon(const DoublePoint* points, int32_t count, const RgbColor2& colour,
                      const ckw& options = kwNone);
     bool DrawBezier(CfPointf start, CfPointf control1, CfPointf control2, CfPointf end,
                     const RgbColor2& colour, const ckw& options = kwNone);

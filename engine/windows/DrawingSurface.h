@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "core/FloatNarrowing.h"
 #include "engine/base/SpinLock.h"
 #include "platform/base/Types.h"
 
@@ -146,19 +147,29 @@ public:
     void SetPenColor(COLORREF colour) { m_penColor = colour; }
     int32_t PenWidth() const { return m_penWidth; }
     void SetPenWidth(int32_t width) { m_penWidth = width; }
+    // The pen position: whole (the int one) and as the last move gave it (the double one, which
+    // may lie past the int range or be no number: a line broken there). The int one follows the
+    // double one while that is a number within the int range (it is its truncation).
     int32_t PosX() const { return m_posX; }
     int32_t PosY() const { return m_posY; }
-    float PosXf() const { return m_posXf; }
-    float PosYf() const { return m_posYf; }
+    float PosXf() const { return NarrowToFloat(m_posXd); }
+    float PosYf() const { return NarrowToFloat(m_posYd); }
+    double PosXd() const { return m_posXd; }
+    double PosYd() const { return m_posYd; }
+    // Whether the int position is where the pen is (the double one a number within the int range).
+    bool PosWhole() const {
+        return m_posXd >= -2147483648.0 && m_posXd < 2147483648.0 && m_posYd >= -2147483648.0 &&
+               m_posYd < 2147483648.0;
+    }
     void SetPosition(int32_t x, int32_t y) {
         m_posX = x;
         m_posY = y;
-        m_posXf = static_cast<float>(x);
-        m_posYf = static_cast<float>(y);
+        m_posXd = x;
+        m_posYd = y;
     }
-    void SetPositionF(float x, float y) {
-        m_posXf = x;
-        m_posYf = y;
+    void SetPositionF(double x, double y) {
+        m_posXd = x;
+        m_posYd = y;
     }
     int32_t OriginX() const { return m_originX; }
     int32_t OriginY() const { return m_originY; }
@@ -245,7 +256,7 @@ private:
     COLORREF m_penColor = 0xFFFFFF;
     int32_t m_penWidth = 1;
     int32_t m_posX = 0, m_posY = 0;
-    float m_posXf = 0, m_posYf = 0;
+    double m_posXd = 0, m_posYd = 0;
     int32_t m_originX = 0, m_originY = 0;
     int32_t m_lineAttempts = 250;
     int32_t m_linePauseMs = 0;

@@ -108,18 +108,22 @@ bool CEngineWindow::MoveTo(int32_t x, int32_t y, int32_t colour) {
 
 namespace {
 
-int32_t TruncatePosition(float v) {
-    if (!(v >= -2147483648.0f && v < 2147483648.0f)) return INT32_MIN;
+// A coordinate of a move: its truncation, or INT32_MIN for one outside the int range or no number.
+int32_t TruncatePosition(double v) {
+    if (!(v >= -2147483648.0 && v < 2147483648.0)) return INT32_MIN;
     return static_cast<int32_t>(v);
 }
 
 }  // namespace
 
-bool CEngineWindow::MoveToF(float x, float y, int32_t colour) {
-    MoveTo(TruncatePosition(x), TruncatePosition(y), colour);
-    if (x != -2147483648.0f && y != -2147483648.0f && TruncatePosition(x) != INT32_MIN &&
-        TruncatePosition(y) != INT32_MIN)
-        m_surface.SetPositionF(x, y);
+bool CEngineWindow::MoveToF(double x, double y, int32_t colour) {
+    if (x == -2147483648.0 || y == -2147483648.0) return MoveTo(INT32_MIN, INT32_MIN, colour);
+    const int32_t ix = TruncatePosition(x), iy = TruncatePosition(y);
+    if (ix != INT32_MIN && iy != INT32_MIN)
+        MoveTo(ix, iy, colour);
+    else if (colour >= 0)
+        m_surface.SetPenColor(static_cast<COLORREF>(colour));
+    m_surface.SetPositionF(x, y);
     return true;
 }
 
@@ -129,12 +133,11 @@ void CEngineWindow::MoveToHeld(int32_t x, int32_t y) {
     m_surface.MoveDcTo(x, y);
 }
 
-void CEngineWindow::MoveToHeldF(float x, float y) {
+void CEngineWindow::MoveToHeldF(double x, double y) {
+    if (x == -2147483648.0 || y == -2147483648.0) return;  // no move, as MoveToHeld
     const int32_t ix = TruncatePosition(x), iy = TruncatePosition(y);
-    if (ix == INT32_MIN || iy == INT32_MIN) return;  // no move, as MoveToHeld
-    m_surface.SetPosition(ix, iy);
-    m_surface.MoveDcTo(ix, iy);
-    if (x != -2147483648.0f && y != -2147483648.0f) m_surface.SetPositionF(x, y);
+    if (ix != INT32_MIN && iy != INT32_MIN) MoveToHeld(ix, iy);
+    m_surface.SetPositionF(x, y);
 }
 
 bool CEngineWindow::LineTo(int32_t x, int32_t y, int32_t colour) {

@@ -101,10 +101,13 @@ public:
 
     // ---- Position, lines, gradients ----
     bool MoveTo(int32_t x, int32_t y, int32_t colour);
-    bool MoveToF(float x, float y, int32_t colour);
+    // A move to a point as drawn: kept as given (past the int range, or no number: the line is
+    // broken there), the int position and the DC's moving with it while it lies within the int
+    // range. -2^31 in either coordinate, as in the int form, moves nothing.
+    bool MoveToF(double x, double y, int32_t colour);
     // The same moves (without a colour) by a caller that already holds the drawing lock.
     void MoveToHeld(int32_t x, int32_t y);
-    void MoveToHeldF(float x, float y);
+    void MoveToHeldF(double x, double y);
     bool LineTo(int32_t x, int32_t y, int32_t colour);
     bool DrawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t colour);
     bool FillVerticalGradient(COLORREF top, COLORREF bottom, bool useStoredSize);

@@ -10,6 +10,8 @@
 #include <new>
 #include <type_traits>
 
+#include "core/FloatNarrowing.h"
+#include "draw/FarShapes.h"
 #include "python/methods/WindowCall.h"
 #include "python/module/Convert.h"
 #include "python/module/KeywordArgs.h"
@@ -97,6 +99,29 @@ inline int32_t AsInt(const PyNumberValue& number) {
     return number.hasInt ? number.ivalue : TruncateToInt(number.fvalue);
 }
 
+// ---- Numbers past the drawable range ----
+// A call with such a number draws through the window's double forms, which keep the numbers as the
+// caller gave them (draw/FarShapes.h); the others take the int or float forms as before.
+
+// Whether a number may lie past the range: an int past it, a float past it or past float's range
+// (read again as a double by AsDouble).
+inline bool MaybeFar(const PyNumberValue& number) {
+    if (number.hasInt) return IsFarNumber(number.ivalue);
+    return number.hasFloat && IsFarNumber(number.fvalue);
+}
+inline bool AnyFar(std::initializer_list<PyNumberValue> numbers) {
+    for (const PyNumberValue& number : numbers)
+        if (MaybeFar(number)) return true;
+    return false;
+}
+// The number of the slot as the caller gave it: the int, or the float's own double.
+inline double AsDouble(PyObject* slot, const PyNumberValue& number) {
+    return number.hasInt ? number.ivalue : ReadNumber(slot).AsDouble();
+}
+inline CWindow::DoublePoint AsPoint(PyObject* x, const PyNumberValue& xn, PyObject* y, const PyNumberValue& yn) {
+    return {AsDouble(x, xn), AsDouble(y, yn)};
+}
+
 // The outline flag: only a true bool (True, or a numpy bool holding true) draws the outline.
 inline bool Outline(PyObject* value) {
     return IsPyTrue(value);
@@ -105,6 +130,25 @@ inline bool Outline(PyObject* value) {
 // A bad value: AttributeError with the text, reported Fatal; nothing is drawn.
 [[noreturn]] inline void BadValue(const char* text) {
     FailCall(PyExc_AttributeError, kDebugFatal, text);
+}
+
+// The points of slots first .. first+count-1 in double precision; the bad-value failure unless
+// every one is valid.
+template <int Count>
+inline std::array<CWindow::DoublePoint, Count> ReadDoublePoints(PyObject** s, int first, const char* text) {
+    std::array<CWindow::DoublePoint, Count> points{};
+    bool valid = true;
+    for (int i = 0; i < Count; ++i) {
+        const PyPointDValue point = GetPyPointD(s[first + i]);
+        points[i] = {point.xy[0], point.xy[1]};
+        valid = valid && point.valid;
+    }
+    if (!valid) BadValue(text);
+    return points;
+}
+
+inline CfPointf Narrowed(const CWindow::DoublePoint& p) {
+    return {NarrowToFloat(p.x), NarrowToFloat(p.y)};
 }
 
 // The points of slots first .. first+count-1; the bad-value failure unless every one is valid.

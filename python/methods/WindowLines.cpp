@@ -87,7 +87,10 @@ PyObject* WindowDrawLine(PyObject*, const CallArgs& call) {
         const RgbColor2 colour = GetPyDrawColor(s[5], NoColour(), nullptr);
         const ShapeKeywords keywords(call.keywords);
         if (!AllOk({x1, y1, x2, y2})) BadValue(kXYText);
-        if (AnyFloat({x1, y1, x2, y2}))
+        if (AnyFar({x1, y1, x2, y2}))
+            window.DrawLine(AsPoint(s[1], x1, s[2], y1), AsPoint(s[3], x2, s[4], y2), colour, keywords.Chain(),
+                            !AnyFloat({x1, y1, x2, y2}));
+        else if (AnyFloat({x1, y1, x2, y2}))
             window.DrawLine(AsFloat(x1), AsFloat(y1), AsFloat(x2), AsFloat(y2), colour, keywords.Chain());
         else
             window.DrawLine(AsInt(x1), AsInt(y1), AsInt(x2), AsInt(y2), colour, keywords.Chain());
@@ -102,7 +105,9 @@ PyObject* WindowDrawLineTo(PyObject*, const CallArgs& call) {
         const RgbColor2 colour = GetPyDrawColor(s[3], White(), nullptr);
         const ShapeKeywords keywords(call.keywords);
         if (!AllOk({x, y})) BadValue(kXYText);
-        if (AnyFloat({x, y}))
+        if (AnyFar({x, y}))
+            window.DrawLineTo(AsPoint(s[1], x, s[2], y), colour, keywords.Chain());
+        else if (AnyFloat({x, y}))
             window.DrawLineTo(AsFloat(x), AsFloat(y), colour, keywords.Chain());
         else
             window.DrawLineTo(AsInt(x), AsInt(y), colour, keywords.Chain());
@@ -124,7 +129,9 @@ PyObject* WindowDrawLineToEx(PyObject*, const CallArgs& call) {
         const RgbColor2 colour = GetPyDrawColor(s[4], White(), nullptr);
         const ShapeKeywords keywords(call.keywords);
         if (!AllOk({x, y})) BadValue(kXYText);
-        if (AnyFloat({x, y}))
+        if (AnyFar({x, y}))
+            window.DrawLineToEx(first, AsPoint(s[2], x, s[3], y), colour, keywords.Chain());
+        else if (AnyFloat({x, y}))
             window.DrawLineToEx(first, AsFloat(x), AsFloat(y), colour, keywords.Chain());
         else
             window.DrawLineToEx(first, AsInt(x), AsInt(y), colour, keywords.Chain());

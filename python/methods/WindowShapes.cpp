@@ -27,13 +27,25 @@ constexpr const char* kXYText = "X and Y values must be either integer or float 
 struct BoxShape {
     using FloatCall = bool (CWindow::*)(float, float, float, float, const RgbColor2&, const ckw&);
     using IntCall = bool (CWindow::*)(int32_t, int32_t, int32_t, int32_t, const RgbColor2&, const ckw&);
+    using DoubleCall = bool (CWindow::*)(double, double, double, double, const RgbColor2&, const ckw&);
 
     int sizes;             // 1 or 2 size slots after x and y
     const char* sizeText;  // the bad-value text of the sizes
     RgbColor2 (*defaultColour)();
     FloatCall outlineFloat, filledFloat;
     IntCall outlineInt, filledInt;
+    DoubleCall outlineDouble, filledDouble;  // a box reaching past the drawable range
+    bool centred;                            // (x, y) is the centre and the sizes are radii
 };
+
+// Whether the box of the numbers may reach past the drawable range (its sides, in double).
+bool MaybeFarBox(const BoxShape& shape, const PyNumberValue (&n)[4]) {
+    const auto value = [](const PyNumberValue& v) { return v.hasInt ? double(v.ivalue) : double(v.fvalue); };
+    const double x = value(n[0]), y = value(n[1]), a = value(n[2]), b = value(n[3]);
+    if (shape.centred)
+        return IsFarNumber(x - a) || IsFarNumber(x + a) || IsFarNumber(y - b) || IsFarNumber(y + b);
+    return IsFarNumber(x) || IsFarNumber(y) || IsFarNumber(x + a) || IsFarNumber(y + b);
+}
 
 bool DrawBoxShape(const BoxShape& shape, CWindow& window, PyObject** s, const CallKeywords& given) {
     const ShapeKeywords keywords(given);
@@ -44,7 +56,12 @@ bool DrawBoxShape(const BoxShape& shape, CWindow& window, PyObject** s, const Ca
     const bool outline = Outline(s[colourSlot + 1]);
     if (!AllOk({x, y})) BadValue(kXYText);
     if (!AllOk({a, b})) BadValue(shape.sizeText);
-    if (AnyFloat({x, y, a, b}))
+    const PyNumberValue numbers[4] = {x, y, a, b};
+    if (AnyFar({x, y, a, b}) || MaybeFarBox(shape, numbers))
+        (window.*(outline ? shape.outlineDouble : shape.filledDouble))(
+            AsDouble(s[1], x), AsDouble(s[2], y), AsDouble(s[3], a), AsDouble(s[shape.sizes == 2 ? 4 : 3], b),
+            colour, keywords.Chain());
+    else if (AnyFloat({x, y, a, b}))
         (window.*(outline ? shape.outlineFloat : shape.filledFloat))(AsFloat(x), AsFloat(y), AsFloat(a),
                                                                      AsFloat(b), colour, keywords.Chain());
     else
@@ -60,7 +77,10 @@ constexpr BoxShape EllipseCalls(int sizes, const char* sizeText) {
             &CWindow::DrawEllipse,
             &CWindow::FillEllipse,
             &CWindow::DrawEllipse,
-            &CWindow::FillEllipse};
+            &CWindow::FillEllipse,
+            &CWindow::DrawEllipse,
+            &CWindow::FillEllipse,
+            true};
 }
 
 template <const BoxShape& Shape>
@@ -78,7 +98,10 @@ constexpr BoxShape kRectangle{2,
                               &CWindow::DrawRectangle,
                               &CWindow::FillRectangle,
                               &CWindow::DrawRectangle,
-                              &CWindow::FillRectangle};
+                              &CWindow::FillRectangle,
+                              &CWindow::DrawRectangle,
+                              &CWindow::FillRectangle,
+                              false};
 
 PyObject* WindowDrawCircle(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawCircle", "(id,iX,iY,radius,color,open/closed)", 6};
@@ -102,13 +125,21 @@ constexpr const char* kThreePointsText =
 constexpr const char* kFourPointsText =
     "p1,p2,p3,p4 need to be (x,y) list or tuple values (may be float or int vlaues).";
 
+// Triangles and quadrangles past the drawable range take the window's double forms.
 bool DrawTriangleAt(CWindow& window, PyObject** s, int first, const ckw& options) {
-    const auto p = ReadPoints<3>(s, first, kThreePointsText);
+    const auto p = ReadDoublePoints<3>(s, first, kThreePointsText);
     const RgbColor2 colour = GetPyDrawColor(s[first + 3], NoColour(), nullptr);
-    if (Outline(s[first + 4]))
-        window.DrawTriangle(p[0], p[1], p[2], colour, options);
-    else
-        window.FillTriangle(p[0], p[1], p[2], colour, options);
+    const bool outline = Outline(s[first + 4]);
+    if (AnyFarPoint(p.data(), 3)) {
+        if (outline)
+            window.DrawTriangle(p[0], p[1], p[2], colour, options);
+        else
+            window.FillTriangle(p[0], p[1], p[2], colour, options);
+    } else if (outline) {
+        window.DrawTriangle(Narrowed(p[0]), Narrowed(p[1]), Narrowed(p[2]), colour, options);
+    } else {
+        window.FillTriangle(Narrowed(p[0]), Narrowed(p[1]), Narrowed(p[2]), colour, options);
+    }
     return true;
 }
 
@@ -158,9 +189,18 @@ PyObject* WindowDrawQuadrangle(PyObject*, const CallArgs& call) {
     static constexpr CallSpec kSpec{"DrawQuadrangle", "(id,p1,p2,p3,p4,color1,bOpen)", 7};
     return DispatchCall<CWindow>(kSpec, kWindowLookup, call, [&](CWindow& window, PyObject** s) {
         const ShapeKeywords keywords(call.keywords);
-        const auto p = ReadPoints<4>(s, 1, kFourPointsText);
+        const auto d = ReadDoublePoints<4>(s, 1, kFourPointsText);
         const RgbColor2 colour = GetPyDrawColor(s[5], NoColour(), nullptr);
-        if (Outline(s[6]))
+        const bool outline = Outline(s[6]);
+        if (AnyFarPoint(d.data(), 4)) {
+            if (outline)
+                window.DrawQuadrangle(d[0], d[1], d[2], d[3], colour, keywords.Chain());
+            else
+                window.FillQuadrangle(d[0], d[1], d[2], d[3], colour, keywords.Chain());
+            return true;
+        }
+        const CfPointf p[4] = {Narrowed(d[0]), Narrowed(d[1]), Narrowed(d[2]), Narrowed(d[3])};
+        if (outline)
             window.DrawQuadrangle(p[0], p[1], p[2], p[3], colour, keywords.Chain());
         else
             window.FillQuadrangle(p[0], p[1], p[2], p[3], colour, keywords.Chain());

@@ -275,16 +275,13 @@ std::optional<float> GetPyFloat(PyObject* value) {
 
 // ---- Points and rectangles ----
 
-PyPointfValue GetPyPointf(PyObject* value) {
-    PyPointfValue result;
+PyPointDValue GetPyPointD(PyObject* value) {
+    PyPointDValue result;
     if (value == nullptr) return result;
     if (IsListOrTuple(value) && ItemCount(value) >= 2) {
-        float coordinates[2] = {0, 0};
         for (int i = 0; i < 2; ++i) {
-            if (const std::optional<float> coordinate = GetPyFloat(Item(value, i)))
-                coordinates[i] = *coordinate;
+            if (const std::optional<double> coordinate = GetPyReal(Item(value, i))) result.xy[i] = *coordinate;
         }
-        result.point = {coordinates[0], coordinates[1]};
         result.valid = true;
         return result;
     }
@@ -293,16 +290,20 @@ PyPointfValue GetPyPointf(PyObject* value) {
         const int type = PyArray_TYPE(array);
         if (!HoldsAlongFirstAxis(array, 2)) return result;
         if (!IsSmallIntType(type) && !IsRealType(type)) return result;
-        float coordinates[2];
         for (int i = 0; i < 2; ++i) {
             const Element element = ReadElement(array, i);
-            coordinates[i] = element.kind == Element::Real
-                                 ? NarrowToFloat(element.real)
-                                 : static_cast<float>(SaturateToInt32(element.integer));
+            result.xy[i] = element.kind == Element::Real ? element.real : SaturateToInt32(element.integer);
         }
-        result.point = {coordinates[0], coordinates[1]};
         result.valid = true;
     }
+    return result;
+}
+
+PyPointfValue GetPyPointf(PyObject* value) {
+    const PyPointDValue point = GetPyPointD(value);
+    PyPointfValue result;
+    result.point = {NarrowToFloat(point.xy[0]), NarrowToFloat(point.xy[1])};
+    result.valid = point.valid;
     return result;
 }
 

@@ -44,6 +44,10 @@ struct PyPointfValue {
     CfPointf point;
     bool valid = false;
 };
+struct PyPointDValue {
+    double xy[2] = {0, 0};
+    bool valid = false;
+};
 struct PyPointValue {
     int32_t x = 0;
     int32_t y = 0;
@@ -125,6 +129,10 @@ std::optional<double> GetPyReal(PyObject* value);
 std::optional<float> GetPyFloat(PyObject* value);
 
 // ---- Points and rectangles ----
+// A point: a list or tuple of two or more items (an item that is no number counts as 0), or a numpy
+// array of two or more (ints saturated to the int32 range, reals kept); not valid otherwise.
+PyPointDValue GetPyPointD(PyObject* value);
+// The same narrowed to floats.
 PyPointfValue GetPyPointf(PyObject* value);
 PyPointValue GetPyPoint(PyObject* value);
 PyRectValue GetPyRect(PyObject* value);

@@ -2,6 +2,7 @@
 
 #include "python/methods/pictures/PointArrays.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -49,6 +50,7 @@ void PyItemBuffer<Element>::Free() {
 }
 
 template class PyItemBuffer<CfPointf>;
+template class PyItemBuffer<CWindow::DoublePoint>;
 template class PyItemBuffer<PyRect>;
 
 namespace {
@@ -71,17 +73,38 @@ bool ItemInt(PyObject* item, int32_t& out) {
     return true;
 }
 
-}  // namespace
+// A list item's coordinate as a point takes it: a whole number, as ItemInt reads it, except that a
+// real one past the int range keeps its value (cut toward zero), so that a far point keeps the
+// direction of its edges.
+bool ItemWhole(PyObject* item, double& out) {
+    if (const PyNumberArg number = ReadNumber(item); number.IsReal() && std::isfinite(number.value)) {
+        out = std::trunc(number.value);
+        return true;
+    }
+    int32_t whole = 0;
+    if (!ItemInt(item, whole)) return false;
+    out = whole;
+    return true;
+}
 
-bool ItemInts(PyObject* item, int need, int32_t* out) {
+// The first `need` members of a list or tuple item, each through read(member, index); false for
+// anything else or a member read refuses.
+template <class Read>
+bool ItemMembers(PyObject* item, int need, Read&& read) {
     if (!PyList_Check(item) && !PyTuple_Check(item)) return false;
     // Members are fetched one at a time, and the item is held: an index method may change the
     // list the item came from, or shrink a list item.
     const CHeldRef held(Py_NewRef(item));
     bool ok = true;
     for (int i = 0; ok && i < need; ++i)
-        ok = i < PySequence_Fast_GET_SIZE(item) && ItemInt(PySequence_Fast_GET_ITEM(item, i), out[i]);
+        ok = i < PySequence_Fast_GET_SIZE(item) && read(PySequence_Fast_GET_ITEM(item, i), i);
     return ok;
+}
+
+}  // namespace
+
+bool ItemInts(PyObject* item, int need, int32_t* out) {
+    return ItemMembers(item, need, [&](PyObject* member, int i) { return ItemInt(member, out[i]); });
 }
 
 namespace {
@@ -121,7 +144,7 @@ int ListSize(PyObject* source) {
 // What the two readers differ in: the columns of an item, how it is read from a list item and from
 // an array row, and their texts.
 struct PointItems {
-    using Element = CfPointf;
+    using Element = CWindow::DoublePoint;
     static constexpr int kColumns = 2;
     static std::string Narrow(const std::string& n) {
         return n + " location array must have at least two entries (X and Y values) for each member.";
@@ -132,14 +155,14 @@ struct PointItems {
     static std::string NoSource(const std::string& n) {
         return "Location values for " + n + "must be an (x,y) list or array of integer or float values.";
     }
-    static bool FromList(PyObject* item, CfPointf& out) {
-        int32_t xy[2];
-        if (!ItemInts(item, 2, xy)) return false;
-        out = CfPointf{static_cast<float>(xy[0]), static_cast<float>(xy[1])};
-        return true;
+    static bool FromList(PyObject* item, CWindow::DoublePoint& out) {
+        double xy[2] = {0, 0};
+        const bool ok = ItemMembers(item, 2, [&](PyObject* member, int i) { return ItemWhole(member, xy[i]); });
+        out = {xy[0], xy[1]};
+        return ok;
     }
-    static CfPointf FromRow(const ArrayColumns& columns, npy_intp i) {
-        return CfPointf{static_cast<float>(columns.At(i, 0)), static_cast<float>(columns.At(i, 1))};
+    static CWindow::DoublePoint FromRow(const ArrayColumns& columns, npy_intp i) {
+        return {columns.At(i, 0), columns.At(i, 1)};
     }
 };
 

@@ -11,6 +11,7 @@
 
 #include "core/Point.h"
 #include "core/TextString.h"
+#include "window/Window.h"
 
 namespace Corv {
 
@@ -46,7 +47,8 @@ struct PyRect {
     int32_t h;
 };
 
-using PyPointBuffer = PyItemBuffer<CfPointf>;
+using PyPointBuffer = PyItemBuffer<CWindow::DoublePoint>;
+using PyFloatPointBuffer = PyItemBuffer<CfPointf>;
 using PyRectBuffer = PyItemBuffer<PyRect>;
 
 // The first `need` members of a list or tuple as ints (numbers by the number rule, reals truncated,
@@ -55,8 +57,9 @@ using PyRectBuffer = PyItemBuffer<PyRect>;
 bool ItemInts(PyObject* item, int need, int32_t* out);
 
 // Fills buffer and count from a point source; the empty text on success (count 0 for an empty
-// list or array), else the message, which names the figure (name). List items are converted as
-// ints (floats truncated, NaN 0, saturating); array rows are read as floats through the strides.
+// list or array), else the message, which names the figure (name). List items are whole numbers
+// (floats cut toward zero, NaN 0, an infinity the nearest end of the int range, ints by the int32
+// rule); array rows are read as doubles through the strides.
 CTextString ReadPointArray(PyPointBuffer& buffer, PyObject* source, const char* name, int& count);
 // The same for rectangles; name is the caller's tag in the messages.
 CTextString ReadRectArray(PyRectBuffer& buffer, PyObject* source, const char* name, int& count);

@@ -25,26 +25,40 @@ namespace {
 using namespace ShapeArgs;
 
 using PointCall = bool (CWindow::*)(const CfPointf*, int32_t, const RgbColor2&, const ckw&);
+using DoublePointCall = bool (CWindow::*)(const CWindow::DoublePoint*, int32_t, const RgbColor2&, const ckw&);
 
+// The straight figures take the points in double precision (the window draws them as floats unless
+// a point lies past the drawable range); the curves take them as floats.
 struct Figure {
     const char* name;
     PointCall draw;
+    DoublePointCall straight;
 };
 
 constexpr Figure kFigures[12] = {
-    {"Polygon", &CWindow::DrawPolygon},
-    {"Polygon", &CWindow::FillPolygon},
-    {"Beziers", &CWindow::DrawBeziers},
-    {"Beziers", &CWindow::FillBeziers},
-    {"Quad Beziers", &CWindow::DrawQuadBeziers},
-    {"Quad Beziers", &CWindow::FillQuadBeziers},
-    {"Curve", &CWindow::DrawCurve},
-    {"Curve", &CWindow::FillCurve},
-    {"Closed Curve", &CWindow::DrawClosedCurve},
-    {"Closed Curve", &CWindow::FillClosedCurve},
-    {"Draw Lines", &CWindow::DrawLines},
-    {"Fill Lines", &CWindow::FillLines},
+    {"Polygon", nullptr, &CWindow::DrawPolygon},
+    {"Polygon", nullptr, &CWindow::FillPolygon},
+    {"Beziers", &CWindow::DrawBeziers, nullptr},
+    {"Beziers", &CWindow::FillBeziers, nullptr},
+    {"Quad Beziers", &CWindow::DrawQuadBeziers, nullptr},
+    {"Quad Beziers", &CWindow::FillQuadBeziers, nullptr},
+    {"Curve", &CWindow::DrawCurve, nullptr},
+    {"Curve", &CWindow::FillCurve, nullptr},
+    {"Closed Curve", &CWindow::DrawClosedCurve, nullptr},
+    {"Closed Curve", &CWindow::FillClosedCurve, nullptr},
+    {"Draw Lines", nullptr, &CWindow::DrawLines},
+    {"Fill Lines", nullptr, &CWindow::FillLines},
 };
+
+// A curve figure through the points narrowed to floats (nothing without the memory for them).
+void DrawCurveFigure(CWindow& window, const Figure& figure, const PyPointBuffer& points, int count,
+                     const RgbColor2& colour, const ckw& options) {
+    PyFloatPointBuffer narrowed;
+    narrowed.Reserve(count);
+    if (!narrowed.Usable()) return;
+    for (int i = 0; i < count; ++i) narrowed.data[i] = Narrowed(points.data[i]);
+    (window.*figure.draw)(narrowed.data, count, colour, options);
+}
 
 // The figure's point-count rule; the warnings joined, empty when the count is right.
 std::string CountWarnings(int type, int count) {
@@ -97,7 +111,10 @@ PyObject* WindowDrawPolygon(PyObject*, PyObject* args, PyObject* kwargs) {
             return true;
         }
         const RgbColor2 colour = GetPyDrawColor(s[2], White(), nullptr);
-        (window.*figure.draw)(buffer.data, count, colour, keywords.Chain());
+        if (figure.straight != nullptr)
+            (window.*figure.straight)(buffer.data, count, colour, keywords.Chain());
+        else
+            DrawCurveFigure(window, figure, buffer, count, colour, keywords.Chain());
         return true;
     });
 }
@@ -133,6 +150,10 @@ void CheckColors(PyArrayObject* array) {
         BadValue(
             "Color array must be of type byte, integer or float (specifically one of float32,float64,int,"
             "unsigned int, long, or unsigned long,byte, or unsigned byte).");
+}
+
+bool WithinInts(double v) {
+    return v >= -2147483648.0 && v <= 2147483647.0;
 }
 
 // The number of end points to draw (negative: none) from the array size and the row counts.
@@ -181,11 +202,13 @@ PyObject* WindowDrawLineSegments(PyObject*, PyObject* args) {
                                                      TruncateToLowByte(rgb.At(i, 1)),
                                                      TruncateToLowByte(rgb.At(i, 2))});
             }
+            // Rows as given: a row that is no number breaks the line (nothing to it or from it).
             const double x = points.At(i, 0), y = points.At(i, 1);
-            if (floats)
-                window.DrawLineToEx(i == 0, NarrowToFloat(x), NarrowToFloat(y), colour, options.Head());
+            if (floats || !WithinInts(x) || !WithinInts(y))
+                window.DrawLineToEx(i == 0, CWindow::DoublePoint{x, y}, colour, options.Head());
             else
-                window.DrawLineToEx(i == 0, TruncateToInt(x), TruncateToInt(y), colour, options.Head());
+                window.DrawLineToEx(i == 0, static_cast<int32_t>(x), static_cast<int32_t>(y), colour,
+                                    options.Head());
         }
         return false;
     });

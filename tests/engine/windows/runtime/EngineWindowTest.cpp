@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <thread>
 
 #include "engine/EngineTestSupport.h"
@@ -46,9 +47,20 @@ TEST(EngineWindow, MovesKeepTheirPositionRules) {
     EXPECT_EQ(d.GdiPosition().y, 3);
     EXPECT_FLOAT_EQ(d.w->Surface().PosXf(), 10.75f);
     EXPECT_FLOAT_EQ(d.w->Surface().PosYf(), 3.5f);
-    d.w->MoveToF(1e20f, 2.0f, -1);  // outside the int32 range: no move
+    // Outside the int32 range, or no number: the pen is there, the int and DC positions stay.
+    d.w->MoveToF(1e20, 2.0, -1);
     EXPECT_EQ(d.GdiPosition().x, 10);
-    EXPECT_FLOAT_EQ(d.w->Surface().PosXf(), 10.75f);
+    EXPECT_EQ(d.w->Surface().PosX(), 10);
+    EXPECT_EQ(d.w->Surface().PosXd(), 1e20);
+    EXPECT_FALSE(d.w->Surface().PosWhole());
+    d.w->MoveToF(std::nan(""), 2.0, -1);
+    EXPECT_TRUE(std::isnan(d.w->Surface().PosXd()));
+    EXPECT_FALSE(d.w->Surface().PosWhole());
+    d.w->MoveToF(-2147483648.0, 2.0, -1);  // the int form's "no move"
+    EXPECT_TRUE(std::isnan(d.w->Surface().PosXd()));
+    d.w->MoveToF(12.5, 4.0, -1);
+    EXPECT_TRUE(d.w->Surface().PosWhole());
+    EXPECT_EQ(d.w->Surface().PosX(), 12);
 }
 
 // A move of the pen reaches the DC it was made on: a later line starts there, and a switch of
