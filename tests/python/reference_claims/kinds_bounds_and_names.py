@@ -9,6 +9,8 @@ import re
 import subprocess
 import sys
 
+import numpy as np
+
 import _corvtest
 import _pycorv as corv
 from claim_helpers import black_window, drawn_at, in_own_program, on_a_display
@@ -263,6 +265,59 @@ def far_shapes():
     return seen
 
 
+def exact_far_shapes():
+    """Which of these show in a 50 x 50 window where their exact shapes do: a line to y = -4.8e43 (past
+    3.4e38) at x = 25; a list triangle (0, 0), (0, 10), (4e9, 2e9) across x = 25 between y = 12.5 and
+    22.5; a line y = x / 2 from ends 1e300 out; a circle of radius 1e9 whose edge is x = 25; a fast
+    circle of radius 1.5e9 whose edge is x = 25; a mitred 14-degree vertex 50 pixels above the window
+    (pen 20, far ends), whose point reaches y = 32; a box from y = -1e12 to 3e9, red to blue (blue at
+    the window)."""
+    window = black_window(width=50, height=50)
+    far = 1e8 * np.array([(-np.sin(np.radians(7)), -np.cos(np.radians(7))), (0, 0),
+                          (np.sin(np.radians(7)), -np.cos(np.radians(7)))]) + (25, -50)
+    shapes = [
+        (lambda: corv.WindowDrawLine(window, 25, 60, 45, -4.8e43, "red", pensize=3), [(25, 25)], [(29, 25)]),
+        (lambda: corv.WindowDrawPolygon(window, [(0, 0), (0, 10), (4e9, 2e9)], "red", 1), [(25, 17)], [(25, 26)]),
+        (lambda: corv.WindowDrawLine(window, -1e300, -0.5e300, 1e300, 0.5e300, "red", pensize=3), [(40, 20)],
+         [(40, 26)]),
+        (lambda: corv.WindowDrawCircle(window, 25 + 1e9, 25, 1e9, "red", False), [(27, 25)], [(23, 25)]),
+        (lambda: corv.WindowDrawCircleFast(window, 24 + 1_500_000_000, 24, 1_500_000_000, "red", 1), [(25, 25)],
+         [(26, 25)]),
+        (lambda: corv.WindowDrawPolygon(window, far, "red", 10, pensize=20), [(25, 20)], [(25, 40)]),
+    ]
+    seen = []
+    for draw, red, black in shapes:
+        corv.WindowCls(window, "black")
+        draw()
+        seen.append([drawn_at(window, x, y) for x, y in red + black])
+    corv.WindowCls(window, "black")
+    corv.WindowDrawRectangle(window, 0, -1e12, 50, 1e12 + 3e9, "red,blue", False)
+    r, g, b = drawn_at(window, 25, 25)
+    seen.append(r < 5 and b > 250)
+    return seen
+
+
+def line_gaps():
+    """What a 160 x 150 window shows on the first segment of rows (20, 20), (60, 75), (100, NaN),
+    (20, 130) and on the segment from (60, 75) to (20, 130) the data does not hold: drawn by
+    WindowDrawLineSegments, by WindowDrawLineTo point by point, and as WindowDrawPolygon's connected
+    lines (left out whole)."""
+    window = black_window(width=160, height=150)
+    rows = [(20, 20), (60, 75), (100, np.nan), (20, 130)]
+    def by_lines():
+        corv.WindowDrawLineToEx(window, True, *rows[0])
+        for x, y in rows[1:]:
+            corv.WindowDrawLineTo(window, x, y, "red", pensize=3)
+    calls = [lambda: corv.WindowDrawLineSegments(window, np.array(rows), None, 0, 3, "red"), by_lines,
+             lambda: corv.WindowDrawPolygon(window, np.array(rows), "red", 10, pensize=3)]
+    seen = []
+    for draw in calls:
+        corv.WindowCls(window, "black")
+        draw()
+        seen.append((drawn_at(window, 40, 47), drawn_at(window, 40, 102)))
+    return seen
+
+
 ROWS = [
     ("the wrong-kind error names windows, views, buttons, groups, text widgets, sliders and regions; the "
      "other kinds say <<Unknown>>", kind_words, {
@@ -307,6 +362,11 @@ ROWS = [
      str([100, "001-w0.png", "100-w99.png"])),
     ("snapshot numbers follow the order made when a click brought another window forward",
      lambda: on_a_display(CLICKED_FORWARD), str(["01-first.png", "02-second.png", "03-third.png"])),
+    ("straight shapes are cut in double precision: past the float range, past the int range in a list, "
+     "from ends 1e300 out, a miter's point, a gradient over the whole shape; circles, fast ones too, "
+     "placed by their doubles", exact_far_shapes, [[(255, 0, 0), (0, 0, 0)]] * 6 + [True]),
+    ("a row or point that is no number breaks a line drawn one by one; connected lines are left out whole",
+     line_gaps, [((255, 0, 0), (0, 0, 0))] * 2 + [((0, 0, 0), (0, 0, 0))]),
     ("straight shapes past the range and curves within 2^40 draw the part in the window", far_shapes,
      [(255, 0, 0)] * 4 + [(0, 0, 0), (255, 0, 0)]),
 ]
