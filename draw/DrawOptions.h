@@ -62,7 +62,7 @@ public:
     void EndContainer();
 
     // The geometry of the shape.
-    bool integerGeometry = false;  // intOrigin moves together with drawOrigin
+    bool integerGeometry = false;    // intOrigin moves together with drawOrigin
     bool reachesEverywhere = false;  // a shape past the drawable range: it may reach any pixel
     bool centreKnown = false;
     bool containerOpen = false;

@@ -58,7 +58,8 @@ void PlaceLines(DrawOptions& o, const PointD* points, int n, bool filled) {
     if (!fill && !pen) return;
     double largest = 0;
     for (int i = 0; i < n; ++i) largest = std::max({largest, std::fabs(points[i].x), std::fabs(points[i].y)});
-    const int down = largest > kLargestGradientEnd ? std::ilogb(largest) - std::ilogb(kLargestGradientEnd) : 0;
+    const int down =
+        largest > kLargestGradientEnd ? std::ilogb(largest) - std::ilogb(kLargestGradientEnd) : 0;
     InlinePointArray<64> narrowed;
     if (!narrowed.Resize(n)) return;
     for (int i = 0; i < n; ++i)
@@ -96,14 +97,16 @@ bool DrawFarPointsWith(const DrawTarget& target, const FarKind& kind, std::vecto
                                          Gdiplus::FillModeAlternate));
     if (filled && !o.outlineOnFill) return true;
     GpPen* pen = kind.caps ? painter.PenWithOptionCaps(false, Gdiplus::LineCapFlat) : painter.Pen(false);
-    if (pen != nullptr) painter.Note(GdipDrawPrecisePath(g, pen, Figure(points.data(), n, kind.closedOutline)));
+    if (pen != nullptr)
+        painter.Note(GdipDrawPrecisePath(g, pen, Figure(points.data(), n, kind.closedOutline)));
     return true;
 }
 
 // A gradient line made about the origin, moved into the window: turned by the shape's angle and
 // moved onto the rotation centre `about` when the shape is turned (as the float worker's turned
 // container has it), else moved onto the box's centre.
-GradientLine Placed(const GradientLine& line, const DrawOptions& o, const PointD& about, const PointD& boxCentre) {
+GradientLine Placed(const GradientLine& line, const DrawOptions& o, const PointD& about,
+                    const PointD& boxCentre) {
     if (!o.rotated)
         return {NarrowToFloat(line.x1 + boxCentre.x), NarrowToFloat(line.y1 + boxCentre.y),
                 NarrowToFloat(line.x2 + boxCentre.x), NarrowToFloat(line.y2 + boxCentre.y)};
@@ -145,14 +148,16 @@ bool EllipseWith(const DrawTarget& target, double x, double y, double rx, double
     const bool filled = mode == ShapeMode::Filled;
     if (filled && o.NeedsFillLine()) {
         const double a = std::ceil(width / 2.0), b = std::ceil(height / 2.0);
-        o.fillGradientLine = Placed(EllipseGradientLine(a, b, static_cast<double>(o.fillGradientAngle) - o.angleRad),
-                                    o, about, boxCentre);
+        o.fillGradientLine =
+            Placed(EllipseGradientLine(a, b, static_cast<double>(o.fillGradientAngle) - o.angleRad), o, about,
+                   boxCentre);
     }
     if (o.NeedsPenLine()) {
         double a = 0, b = 0;
         PenEllipseHalves(width, height, o.penWidth, a, b);
-        o.penGradientLine = Placed(EllipseGradientLine(a, b, static_cast<double>(o.penGradientAngle) - o.angleRad),
-                                   o, about, boxCentre);
+        o.penGradientLine =
+            Placed(EllipseGradientLine(a, b, static_cast<double>(o.penGradientAngle) - o.angleRad), o, about,
+                   boxCentre);
     }
 
     ShapePainter painter(o, false);
@@ -191,8 +196,8 @@ bool DrawFarPointsOn(const DrawTarget& target, FarPointShape shape, const PointD
     return DrawFarPointsWith(target, *kind, points, colour, table);
 }
 
-bool DrawFarLineOn(const DrawTarget& target, PointD p1, PointD p2, const RgbColor2& colour, const ckw& options,
-                   PointD* end, LinePenEnd* penEnd) {
+bool DrawFarLineOn(const DrawTarget& target, PointD p1, PointD p2, const RgbColor2& colour,
+                   const ckw& options, PointD* end, LinePenEnd* penEnd) {
     if (!target.CanDraw()) return false;
     kwTable table;
     kwTable::Fill(options, table);
@@ -216,13 +221,13 @@ bool DrawFarLineOn(const DrawTarget& target, PointD p1, PointD p2, const RgbColo
     return true;
 }
 
-bool DrawFarEllipseOn(const DrawTarget& target, double x, double y, double rx, double ry, const RgbColor2& colour,
-                      const ckw& options) {
+bool DrawFarEllipseOn(const DrawTarget& target, double x, double y, double rx, double ry,
+                      const RgbColor2& colour, const ckw& options) {
     return EllipseOn(target, x, y, rx, ry, colour, options, ShapeMode::Outline);
 }
 
-bool FillFarEllipseOn(const DrawTarget& target, double x, double y, double rx, double ry, const RgbColor2& colour,
-                      const ckw& options) {
+bool FillFarEllipseOn(const DrawTarget& target, double x, double y, double rx, double ry,
+                      const RgbColor2& colour, const ckw& options) {
     return EllipseOn(target, x, y, rx, ry, colour, options, ShapeMode::Filled);
 }
 

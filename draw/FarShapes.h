@@ -71,13 +71,13 @@ bool DrawFarPointsOnWindow(Window& window, FarPointShape shape, const Point* poi
 
 // A line from p1 to p2, as DrawLineOn draws it (round caps unless the options say otherwise).
 // `end` receives the end as drawn; `pen` as DrawLineOn's.
-bool DrawFarLineOn(const DrawTarget& target, PointD p1, PointD p2, const RgbColor2& colour, const ckw& options,
-                   PointD* end, LinePenEnd* pen);
+bool DrawFarLineOn(const DrawTarget& target, PointD p1, PointD p2, const RgbColor2& colour,
+                   const ckw& options, PointD* end, LinePenEnd* pen);
 
 // Ellipses of centre (x, y) and radii (rx, ry), as DrawEllipseOn and FillEllipseOn draw them.
-bool DrawFarEllipseOn(const DrawTarget& target, double x, double y, double rx, double ry, const RgbColor2& colour,
-                      const ckw& options);
-bool FillFarEllipseOn(const DrawTarget& target, double x, double y, double rx, double ry, const RgbColor2& colour,
-                      const ckw& options);
+bool DrawFarEllipseOn(const DrawTarget& target, double x, double y, double rx, double ry,
+                      const RgbColor2& colour, const ckw& options);
+bool FillFarEllipseOn(const DrawTarget& target, double x, double y, double rx, double ry,
+                      const RgbColor2& colour, const ckw& options);
 
 }  // namespace Corv

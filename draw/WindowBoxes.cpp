@@ -38,7 +38,8 @@ bool FarCorners(CWindow& window, FarPointShape shape, const CWindow::DoublePoint
 // by an angle option about their mean, the box's centre), as the float workers draw a box.
 bool FarBox(CWindow& window, FarPointShape shape, double x, double y, double width, double height,
             const RgbColor2& colour, const ckw& options) {
-    const CWindow::DoublePoint corners[4] = {{x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
+    const CWindow::DoublePoint corners[4] = {
+        {x, y}, {x + width, y}, {x + width, y + height}, {x, y + height}};
     return FarCorners(window, shape, corners, colour, options);
 }
 
@@ -76,16 +77,16 @@ bool CWindow::DrawRectangle(double x, double y, double width, double height, con
                             const ckw& options) {
     if (IsFarBox(x, y, width, height))
         return FarBox(*this, FarPointShape::Polygon, x, y, width, height, colour, options);
-    return DrawRectangle(NarrowToFloat(x), NarrowToFloat(y), NarrowToFloat(width), NarrowToFloat(height), colour,
-                         options);
+    return DrawRectangle(NarrowToFloat(x), NarrowToFloat(y), NarrowToFloat(width), NarrowToFloat(height),
+                         colour, options);
 }
 
 bool CWindow::FillRectangle(double x, double y, double width, double height, const RgbColor2& colour,
                             const ckw& options) {
     if (IsFarBox(x, y, width, height))
         return FarBox(*this, FarPointShape::FilledPolygon, x, y, width, height, colour, options);
-    return FillRectangle(NarrowToFloat(x), NarrowToFloat(y), NarrowToFloat(width), NarrowToFloat(height), colour,
-                         options);
+    return FillRectangle(NarrowToFloat(x), NarrowToFloat(y), NarrowToFloat(width), NarrowToFloat(height),
+                         colour, options);
 }
 
 bool CWindow::DrawTriangle(CfPointf p1, CfPointf p2, CfPointf p3, const RgbColor2& colour,
@@ -122,7 +123,8 @@ bool CWindow::DrawTriangle(DoublePoint p1, DoublePoint p2, DoublePoint p3, const
 bool CWindow::FillTriangle(DoublePoint p1, DoublePoint p2, DoublePoint p3, const RgbColor2& colour,
                            const ckw& options) {
     const DoublePoint corners[3] = {p1, p2, p3};
-    if (AnyFarPoint(corners, 3)) return FarCorners(*this, FarPointShape::FilledPolygon, corners, colour, options);
+    if (AnyFarPoint(corners, 3))
+        return FarCorners(*this, FarPointShape::FilledPolygon, corners, colour, options);
     return FillTriangle(F(p1), F(p2), F(p3), colour, options);
 }
 
@@ -137,7 +139,8 @@ bool CWindow::DrawQuadrangle(CfPointf p1, CfPointf p2, CfPointf p3, CfPointf p4,
 bool CWindow::DrawQuadrangle(DoublePoint p1, DoublePoint p2, DoublePoint p3, DoublePoint p4,
                              const RgbColor2& colour, const ckw& options) {
     const DoublePoint corners[4] = {p1, p2, p3, p4};
-    if (AnyFarPoint(corners, 4)) return FarCorners(*this, FarPointShape::Quadrangle, corners, colour, options);
+    if (AnyFarPoint(corners, 4))
+        return FarCorners(*this, FarPointShape::Quadrangle, corners, colour, options);
     return DrawQuadrangle(F(p1), F(p2), F(p3), F(p4), colour, options);
 }
 

@@ -65,10 +65,10 @@ bool CWindow::DrawLine(DoublePoint p1, DoublePoint p2, const RgbColor2& colour, 
                        bool wholeEnd) {
     if (!IsFar(p1) && !IsFar(p2)) {
         if (wholeEnd && IsFinite(p1) && IsFinite(p2))
-            return DrawLine(static_cast<int32_t>(p1.x), static_cast<int32_t>(p1.y), static_cast<int32_t>(p2.x),
-                            static_cast<int32_t>(p2.y), colour, options);
-        return DrawLine(NarrowToFloat(p1.x), NarrowToFloat(p1.y), NarrowToFloat(p2.x), NarrowToFloat(p2.y), colour,
-                        options);
+            return DrawLine(static_cast<int32_t>(p1.x), static_cast<int32_t>(p1.y),
+                            static_cast<int32_t>(p2.x), static_cast<int32_t>(p2.y), colour, options);
+        return DrawLine(NarrowToFloat(p1.x), NarrowToFloat(p1.y), NarrowToFloat(p2.x), NarrowToFloat(p2.y),
+                        colour, options);
     }
     return DrawOnWindow(*this, [&](DrawTarget& target) {
         PointD end{p2.x, p2.y};
@@ -90,7 +90,11 @@ bool CWindow::DrawLineTo(int32_t x, int32_t y, const RgbColor2& colour, const ck
 }
 
 bool CWindow::DrawLineTo(float x, float y, const RgbColor2& colour, const ckw& options) {
-    return DrawLineTo(DoublePoint{x, y}, colour, options);
+    if (!Usable()) return false;
+    const CDrawingSurface& surface = m_data->Surface();
+    const DoublePoint from{surface.PosXd(), surface.PosYd()};
+    if (IsFar(from)) return DrawLine(from, DoublePoint{x, y}, colour, options);
+    return DrawLine(NarrowToFloat(from.x), NarrowToFloat(from.y), x, y, colour, options);
 }
 
 bool CWindow::DrawLineTo(DoublePoint p, const RgbColor2& colour, const ckw& options) {
@@ -132,7 +136,8 @@ bool CWindow::FillLines(const CfPointf* points, int32_t count, const RgbColor2& 
     return buffer.ok && FillLinesPoints(buffer, colour, options);
 }
 
-bool CWindow::DrawLines(const DoublePoint* points, int32_t count, const RgbColor2& colour, const ckw& options) {
+bool CWindow::DrawLines(const DoublePoint* points, int32_t count, const RgbColor2& colour,
+                        const ckw& options) {
     if (!Usable() || points == nullptr || count < 1) return false;
     if (AnyFarPoint(points, count))
         return DrawFarPointsOnWindow(*this, FarPointShape::Lines, points, count, colour, options);
@@ -143,7 +148,8 @@ bool CWindow::DrawLines(const DoublePoint* points, int32_t count, const RgbColor
     });
 }
 
-bool CWindow::FillLines(const DoublePoint* points, int32_t count, const RgbColor2& colour, const ckw& options) {
+bool CWindow::FillLines(const DoublePoint* points, int32_t count, const RgbColor2& colour,
+                        const ckw& options) {
     if (!Usable() || points == nullptr || count < 1) return false;
     if (AnyFarPoint(points, count))
         return DrawFarPointsOnWindow(*this, FarPointShape::FilledLines, points, count, colour, options);

@@ -68,7 +68,8 @@ bool FlatEnough(const CPointD (&c)[4]) {
 // A Bezier (world points) as edges: whole when inside the box, its chord when it lies wholly beyond
 // one side (the chord and the curve enclose nothing inside the box, so fills keep every winding
 // number there) or is flat enough, and halved otherwise.
-void AddCurve(const CPointD (&c)[4], const CSurfaceFrame& frame, int halvings, std::vector<CClipEdge>* edges) {
+void AddCurve(const CPointD (&c)[4], const CSurfaceFrame& frame, int halvings,
+              std::vector<CClipEdge>* edges) {
     CPointD s[4];
     for (int i = 0; i < 4; ++i) s[i] = frame.Surface(c[i]);
     const CClipBox& box = frame.Box();
@@ -203,8 +204,8 @@ CSegmentCut CutSegment(const CPointD& a, const CPointD& b, const CSurfaceFrame& 
 
 // Stroked figures: the edges from `from`, in order from `first` (wrapping round), as open pieces
 // cut where they leave the box.
-void AddStrokePieces(CPointD from, const std::vector<CClipEdge>& edges, size_t first, const CSurfaceFrame& frame,
-                     CPathWriter* out) {
+void AddStrokePieces(CPointD from, const std::vector<CClipEdge>& edges, size_t first,
+                     const CSurfaceFrame& frame, CPathWriter* out) {
     bool open = false;  // a piece is under way, ending at `from`
     for (size_t k = 0; k < edges.size(); ++k) {
         const CClipEdge& e = edges[(first + k) % edges.size()];

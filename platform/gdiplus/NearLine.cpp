@@ -75,7 +75,8 @@ CPointD CSurfaceFrame::Clamped(const CPointD& world) const {
 }
 
 CPointD CSurfaceFrame::ClampedSurface(const CPointD& surface) const {
-    return World({std::clamp(surface.x, m_box.left, m_box.right), std::clamp(surface.y, m_box.top, m_box.bottom)});
+    return World(
+        {std::clamp(surface.x, m_box.left, m_box.right), std::clamp(surface.y, m_box.top, m_box.bottom)});
 }
 
 CNearLine::CNearLine(const CSurfaceFrame& frame, const CPointD& a, const CPointD& b) : m_frame(frame) {
@@ -101,8 +102,8 @@ CNearLine::CNearLine(const CSurfaceFrame& frame, const CPointD& a, const CPointD
     m_baseSurface = {DotPlus(m.xx, m_base.x, m.xy, m_base.y, m.x0 * m_scale),
                      DotPlus(m.yx, m_base.x, m.yy, m_base.y, m.y0 * m_scale)};
     m_dirSurface = {m.xx * m_dir.x + m.xy * m_dir.y, m.yx * m_dir.x + m.yy * m_dir.y};
-    m_valid = BothFinite(m_base) && BothFinite(m_baseSurface) && BothFinite(m_dirSurface) && std::isfinite(m_sa) &&
-              std::isfinite(m_sb);
+    m_valid = BothFinite(m_base) && BothFinite(m_baseSurface) && BothFinite(m_dirSurface) &&
+              std::isfinite(m_sa) && std::isfinite(m_sb);
 }
 
 bool CNearLine::InBox(double* from, double* to) const {
@@ -148,7 +149,8 @@ CPointD CNearLine::WorldAt(double s) const {
 }
 
 CPointD CNearLine::SurfaceAt(double s) const {
-    return {(m_baseSurface.x + s * m_dirSurface.x) / m_scale, (m_baseSurface.y + s * m_dirSurface.y) / m_scale};
+    return {(m_baseSurface.x + s * m_dirSurface.x) / m_scale,
+            (m_baseSurface.y + s * m_dirSurface.y) / m_scale};
 }
 
 }  // namespace Corv::Platform

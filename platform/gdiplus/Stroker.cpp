@@ -413,12 +413,12 @@ double JoinReach(const CPenState& pen, double width) {
 // surface, far enough out that neither the caps at its cut ends, nor the joins of the vertices cut
 // away, nor the anti-aliasing of its edge along the box reach the surface.
 template <class Path>
-GpStatus StrokeFar(cairo_t* cr, const Path& path, const CPenState& pen, const cairo_matrix_t& total, double width,
-                   double scale) {
+GpStatus StrokeFar(cairo_t* cr, const Path& path, const CPenState& pen, const cairo_matrix_t& total,
+                   double width, double scale) {
     const double anchorHalf = std::max(width, 2 / scale);
-    const double reach = std::max({CapReach(pen.startCap, pen.customStart.get(), width, anchorHalf),
-                                   CapReach(pen.endCap, pen.customEnd.get(), width, anchorHalf),
-                                   JoinReach(pen, width)});
+    const double reach =
+        std::max({CapReach(pen.startCap, pen.customStart.get(), width, anchorHalf),
+                  CapReach(pen.endCap, pen.customEnd.get(), width, anchorHalf), JoinReach(pen, width)});
     CClipBox box;
     CClippedPath clipped;
     if (!FarClipBox(cr, reach * Stretch(total) + kGpFarClipMargin, &box) ||

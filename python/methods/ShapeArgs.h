@@ -118,7 +118,8 @@ inline bool AnyFar(std::initializer_list<PyNumberValue> numbers) {
 inline double AsDouble(PyObject* slot, const PyNumberValue& number) {
     return number.hasInt ? number.ivalue : ReadNumber(slot).AsDouble();
 }
-inline CWindow::DoublePoint AsPoint(PyObject* x, const PyNumberValue& xn, PyObject* y, const PyNumberValue& yn) {
+inline CWindow::DoublePoint AsPoint(PyObject* x, const PyNumberValue& xn, PyObject* y,
+                                    const PyNumberValue& yn) {
     return {AsDouble(x, xn), AsDouble(y, yn)};
 }
 

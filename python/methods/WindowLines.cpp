@@ -88,8 +88,8 @@ PyObject* WindowDrawLine(PyObject*, const CallArgs& call) {
         const ShapeKeywords keywords(call.keywords);
         if (!AllOk({x1, y1, x2, y2})) BadValue(kXYText);
         if (AnyFar({x1, y1, x2, y2}))
-            window.DrawLine(AsPoint(s[1], x1, s[2], y1), AsPoint(s[3], x2, s[4], y2), colour, keywords.Chain(),
-                            !AnyFloat({x1, y1, x2, y2}));
+            window.DrawLine(AsPoint(s[1], x1, s[2], y1), AsPoint(s[3], x2, s[4], y2), colour,
+                            keywords.Chain(), !AnyFloat({x1, y1, x2, y2}));
         else if (AnyFloat({x1, y1, x2, y2}))
             window.DrawLine(AsFloat(x1), AsFloat(y1), AsFloat(x2), AsFloat(y2), colour, keywords.Chain());
         else

@@ -280,7 +280,8 @@ PyPointDValue GetPyPointD(PyObject* value) {
     if (value == nullptr) return result;
     if (IsListOrTuple(value) && ItemCount(value) >= 2) {
         for (int i = 0; i < 2; ++i) {
-            if (const std::optional<double> coordinate = GetPyReal(Item(value, i))) result.xy[i] = *coordinate;
+            if (const std::optional<double> coordinate = GetPyReal(Item(value, i)))
+                result.xy[i] = *coordinate;
         }
         result.valid = true;
         return result;

@@ -106,19 +106,22 @@ def turned(draw):
 
 
 EXP_SAMPLE = ((10, 60), (30, -4.8e43))  # the next sample of a scaled exp plot
+LEVEL_1E308 = ((-1e308, 25), (1e308, 25))
 TILTED_1E9 = tilted(1e9)
 TILTED_2_52 = tilted(2.0 ** 52)
 TILTED_1E300 = tilted(1e300, slope=0.5, through=(0, 0))
 LIST_CORNERS = [(0, 0), (0, 10), (4e9, 2e9)]
 HIGH_CORNER = [(0, 0), (50, 0), (25, 1e39)]
+TALL_TRIANGLE = [(10, 10), (40, 10), (25.5, 3e40)]
 BAND = [(25 - 1e12, 20), (25 + 1e12, 20), (25 + 1e12, 30), (25 - 1e12, 30)]
 
 TWINS = {
     "line to a point past the float range": (
         line(*EXP_SAMPLE, pensize=3), twin_line(*EXP_SAMPLE, pensize=3), (10, 40)),
     "level line from -1e308 to 1e308": (
-        line((-1e308, 25), (1e308, 25), pensize=3), twin_line((-1e308, 25), (1e308, 25), pensize=3), (40, 25)),
-    "slanted line with ends 1e9 out": (line(*TILTED_1E9, pensize=3), twin_line(*TILTED_1E9, pensize=3), (25, 25)),
+        line(*LEVEL_1E308, pensize=3), twin_line(*LEVEL_1E308, pensize=3), (40, 25)),
+    "slanted line with ends 1e9 out": (
+        line(*TILTED_1E9, pensize=3), twin_line(*TILTED_1E9, pensize=3), (25, 25)),
     "slanted line with ends 2^52 out": (
         line(*TILTED_2_52, pensize=3), twin_line(*TILTED_2_52, pensize=3), (25, 25)),
     "slanted line with ends 1e300 out": (
@@ -130,10 +133,9 @@ TWINS = {
     "rectangle of int sides past what floats hold": (
         lambda w: _pycorv.WindowDrawRectangle(w, -2_000_000_000, 10, 2_000_000_025, 30, "red", False),
         lambda w: _pycorv.WindowDrawRectangle(w, -500, 10, 525, 30, "red", False), (20, 20)),
-    "triangle outline with a far corner": (
-        lambda w: _pycorv.WindowDrawTriangle(w, (10, 10), (40, 10), (25.5, 3e40), "red", True, pensize=3),
-        lambda w: _pycorv.WindowDrawPolygon(w, floats(cut_polygon([(10, 10), (40, 10), (25.5, 3e40)])), "red", 0,
-                                            pensize=3), (25, 10)),
+    "triangle outline with a corner past the float range": (
+        lambda w: _pycorv.WindowDrawTriangle(w, *TALL_TRIANGLE, "red", True, pensize=3),
+        polygon(floats(cut_polygon(TALL_TRIANGLE)), 0, pensize=3), (25, 10)),
     "band turned about its centre": (
         polygon(floats(BAND), 1, angle=30), polygon(floats(cut_polygon(BAND)), 1, angle=30), (25, 25)),
     "line in a moved and turned world": (

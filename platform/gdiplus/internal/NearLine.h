@@ -69,9 +69,9 @@ public:
 private:
     const CSurfaceFrame& m_frame;
     bool m_valid = false;
-    double m_scale = 1;        // the scaled world is the world times this power of two
-    CPointD m_base{0, 0};      // a point of the line near the box, scaled
-    CPointD m_dir{0, 0};       // the unit direction from a to b
+    double m_scale = 1;           // the scaled world is the world times this power of two
+    CPointD m_base{0, 0};         // a point of the line near the box, scaled
+    CPointD m_dir{0, 0};          // the unit direction from a to b
     CPointD m_baseSurface{0, 0};  // the surface point of m_base, scaled
     CPointD m_dirSurface{0, 0};   // the surface step of a unit position
     double m_sa = 0, m_sb = 0;

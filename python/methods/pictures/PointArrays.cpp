@@ -77,8 +77,8 @@ bool ItemInt(PyObject* item, int32_t& out) {
 // real one past the int range keeps its value (cut toward zero), so that a far point keeps the
 // direction of its edges.
 bool ItemWhole(PyObject* item, double& out) {
-    if (const PyNumberArg number = ReadNumber(item); number.IsReal() && std::isfinite(number.value)) {
-        out = std::trunc(number.value);
+    if (const PyNumberArg number = ReadNumber(item); number.IsNumber()) {
+        out = number.IsReal() && std::isfinite(number.value) ? std::trunc(number.value) : number.AsInt();
         return true;
     }
     int32_t whole = 0;
@@ -157,7 +157,8 @@ struct PointItems {
     }
     static bool FromList(PyObject* item, CWindow::DoublePoint& out) {
         double xy[2] = {0, 0};
-        const bool ok = ItemMembers(item, 2, [&](PyObject* member, int i) { return ItemWhole(member, xy[i]); });
+        const bool ok =
+            ItemMembers(item, 2, [&](PyObject* member, int i) { return ItemWhole(member, xy[i]); });
         out = {xy[0], xy[1]};
         return ok;
     }

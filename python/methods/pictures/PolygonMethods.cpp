@@ -152,10 +152,6 @@ void CheckColors(PyArrayObject* array) {
             "unsigned int, long, or unsigned long,byte, or unsigned byte).");
 }
 
-bool WithinInts(double v) {
-    return v >= -2147483648.0 && v <= 2147483647.0;
-}
-
 // The number of end points to draw (negative: none) from the array size and the row counts.
 int64_t EndPoints(int32_t arraySize, npy_intp locations, PyArrayObject* colors) {
     if (arraySize > 0) {
@@ -204,8 +200,10 @@ PyObject* WindowDrawLineSegments(PyObject*, PyObject* args) {
             }
             // Rows as given: a row that is no number breaks the line (nothing to it or from it).
             const double x = points.At(i, 0), y = points.At(i, 1);
-            if (floats || !WithinInts(x) || !WithinInts(y))
+            if (IsFarNumber(x) || IsFarNumber(y))
                 window.DrawLineToEx(i == 0, CWindow::DoublePoint{x, y}, colour, options.Head());
+            else if (floats)
+                window.DrawLineToEx(i == 0, NarrowToFloat(x), NarrowToFloat(y), colour, options.Head());
             else
                 window.DrawLineToEx(i == 0, static_cast<int32_t>(x), static_cast<int32_t>(y), colour,
                                     options.Head());

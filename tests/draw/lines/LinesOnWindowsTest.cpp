@@ -97,7 +97,8 @@ TEST_F(LinesOnWindows, PointCountsAcceptedAndRefused) {
     } cases[] = {
         {"polygon of 2", [&] { return w->DrawPolygon(p, 2, kInk); }, false},
         {"polygon of 10001", [&] { return w->FillPolygon(many.data(), 10001, kInk); }, false},
-        {"polygon, no points", [&] { return w->DrawPolygon(static_cast<const CfPointf*>(nullptr), 5, kInk); }, false},
+        {"polygon, no points", [&] { return w->DrawPolygon(static_cast<const CfPointf*>(nullptr), 5, kInk); },
+         false},
         {"lines of 2", [&] { return w->DrawLines(p, 2, kInk); }, false},
         {"curve of 2", [&] { return w->DrawCurve(p, 2, kInk); }, false},
         {"closed curve of 1", [&] { return w->DrawClosedCurve(p, 1, kInk); }, false},

@@ -81,7 +81,8 @@ inline void ExpectWindingKept(const std::vector<SurfaceFigure>& figures, const s
             cairo_matrix_transform_point(&inverse, &world.x, &world.y);
             bool nearEdge = false;
             for (size_t i = 0; i < polygon.size(); ++i)
-                nearEdge = nearEdge || DistanceToSegment(world, polygon[i], polygon[(i + 1) % polygon.size()]) < 1e-3;
+                nearEdge = nearEdge ||
+                           DistanceToSegment(world, polygon[i], polygon[(i + 1) % polygon.size()]) < 1e-3;
             if (nearEdge) continue;
             int clipped = 0;
             for (const SurfaceFigure& f : figures) clipped += Winding(f.points, {x, y});

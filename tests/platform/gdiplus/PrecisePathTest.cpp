@@ -25,7 +25,8 @@ CPrecisePath Polyline(const std::vector<CPointD>& points, bool closed) {
 }
 
 bool ExactFloat(double v) {
-    return std::fabs(v) <= std::numeric_limits<float>::max() && static_cast<double>(static_cast<float>(v)) == v;
+    return std::fabs(v) <= std::numeric_limits<float>::max() &&
+           static_cast<double>(static_cast<float>(v)) == v;
 }
 
 TEST(PreciseClip, EdgesBetweenFarPointsAreCutOnTheirExactLine) {
@@ -38,13 +39,26 @@ TEST(PreciseClip, EdgesBetweenFarPointsAreCutOnTheirExactLine) {
     };
     const Case cases[] = {
         // y = 13/32 x through both ends exactly, moved by a translation no float end keeps.
-        {"ends at 2^60 in a moved world", {-k, -13 * 0x1p55}, {k, 13 * 0x1p55}, {-37.25, 62.5}, {0, 77.6328125},
+        {"ends at 2^60 in a moved world",
+         {-k, -13 * 0x1p55},
+         {k, 13 * 0x1p55},
+         {-37.25, 62.5},
+         {0, 77.6328125},
          {55.0576923076923077, 100}},
         // y = 13/32 x + 384 (the ends hold the intercept exactly), moved to y = 13/32 x + 50.
-        {"ends at 2^60 off the origin", {-k, -13 * 0x1p55 + 384}, {k, 13 * 0x1p55 + 384}, {0, -334}, {0, 50},
+        {"ends at 2^60 off the origin",
+         {-k, -13 * 0x1p55 + 384},
+         {k, 13 * 0x1p55 + 384},
+         {0, -334},
+         {0, 50},
          {100, 90.625}},
         {"level, ends past 1e308", {-1.5 * big, 25}, {1.5 * big, 25}, {0, 0}, {0, 25}, {100, 25}},
-        {"slanted, ends at the largest doubles", {-big, -big / 2}, {big, big / 2}, {30, 40}, {0, 25}, {100, 75}},
+        {"slanted, ends at the largest doubles",
+         {-big, -big / 2},
+         {big, big / 2},
+         {30, 40},
+         {0, 25},
+         {100, 75}},
         {"from a near end past the float range", {10, 140}, {110, -4.8e43}, {0, 0}, {10, 100}, {10, 0}},
     };
     for (const Case& c : cases) {
@@ -94,7 +108,8 @@ TEST(PreciseClip, FillsPastTheFloatRangeKeepTheWindingNumberOfEveryPointInTheBox
     };
     for (const Case& c : cases) {
         CClippedPath clipped;
-        ASSERT_TRUE(ClipFarPath(Polyline(c.points, true), c.total, kBox, FarClipUse::Fill, &clipped)) << c.what;
+        ASSERT_TRUE(ClipFarPath(Polyline(c.points, true), c.total, kBox, FarClipUse::Fill, &clipped))
+            << c.what;
         ExpectWindingKept(OnSurface(clipped, c.total), c.points, c.total, c.what);
     }
 }
@@ -133,7 +148,9 @@ TEST_F(PreciseShapes, DrawAsTheirNearTwins) {
     };
     const Case cases[] = {
         {"line through the corner",
-         [&](GpGraphics* g, double r) { return GdipDrawPrecisePath(g, pen, Polyline({{-r, -r / 2}, {r, r / 2}}, false)); },
+         [&](GpGraphics* g, double r) {
+             return GdipDrawPrecisePath(g, pen, Polyline({{-r, -r / 2}, {r, r / 2}}, false));
+         },
          1e300},
         {"line in a moved and turned world",
          [&](GpGraphics* g, double r) {

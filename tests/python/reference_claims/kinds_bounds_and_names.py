@@ -276,13 +276,15 @@ def exact_far_shapes():
     far = 1e8 * np.array([(-np.sin(np.radians(7)), -np.cos(np.radians(7))), (0, 0),
                           (np.sin(np.radians(7)), -np.cos(np.radians(7)))]) + (25, -50)
     shapes = [
-        (lambda: corv.WindowDrawLine(window, 25, 60, 45, -4.8e43, "red", pensize=3), [(25, 25)], [(29, 25)]),
-        (lambda: corv.WindowDrawPolygon(window, [(0, 0), (0, 10), (4e9, 2e9)], "red", 1), [(25, 17)], [(25, 26)]),
+        (lambda: corv.WindowDrawLine(window, 25, 60, 45, -4.8e43, "red", pensize=3), [(25, 25)],
+         [(29, 25)]),
+        (lambda: corv.WindowDrawPolygon(window, [(0, 0), (0, 10), (4e9, 2e9)], "red", 1), [(25, 17)],
+         [(25, 26)]),
         (lambda: corv.WindowDrawLine(window, -1e300, -0.5e300, 1e300, 0.5e300, "red", pensize=3), [(40, 20)],
          [(40, 26)]),
         (lambda: corv.WindowDrawCircle(window, 25 + 1e9, 25, 1e9, "red", False), [(27, 25)], [(23, 25)]),
-        (lambda: corv.WindowDrawCircleFast(window, 24 + 1_500_000_000, 24, 1_500_000_000, "red", 1), [(25, 25)],
-         [(26, 25)]),
+        (lambda: corv.WindowDrawCircleFast(window, 24 + 1_500_000_000, 24, 1_500_000_000, "red", 1),
+         [(25, 25)], [(26, 25)]),
         (lambda: corv.WindowDrawPolygon(window, far, "red", 10, pensize=20), [(25, 20)], [(25, 40)]),
     ]
     seen = []
