@@ -103,10 +103,10 @@ inline int32_t AsInt(const PyNumberValue& number) {
 // A call with such a number draws through the window's double forms, which keep the numbers as the
 // caller gave them (draw/FarShapes.h); the others take the int or float forms as before.
 
-// Whether a number may lie past the range: an int past it, a float past it or past float's range
-// (read again as a double by AsDouble).
+// Whether a number may lie past the range: an int past it (past the int32 range too), a float past
+// it or past float's range (read again as a double by AsDouble).
 inline bool MaybeFar(const PyNumberValue& number) {
-    if (number.hasInt) return IsFarNumber(number.ivalue);
+    if (number.hasInt) return number.wide || IsFarNumber(number.ivalue);
     return number.hasFloat && IsFarNumber(number.fvalue);
 }
 inline bool AnyFar(std::initializer_list<PyNumberValue> numbers) {
@@ -114,9 +114,10 @@ inline bool AnyFar(std::initializer_list<PyNumberValue> numbers) {
         if (MaybeFar(number)) return true;
     return false;
 }
-// The number of the slot as the caller gave it: the int, or the float's own double.
+// The number of the slot as the caller gave it: the int (past the int32 range too), or the float's
+// own double.
 inline double AsDouble(PyObject* slot, const PyNumberValue& number) {
-    return number.hasInt ? number.ivalue : ReadNumber(slot).AsDouble();
+    return number.hasInt && !number.wide ? number.ivalue : ReadNumber(slot).value;
 }
 inline CWindow::DoublePoint AsPoint(PyObject* x, const PyNumberValue& xn, PyObject* y,
                                     const PyNumberValue& yn) {

@@ -244,6 +244,7 @@ PyNumberValue GetPyNumberOfAnyType(PyObject* value) {
     if (read.IsWhole()) {
         number.ok = number.hasInt = true;
         number.ivalue = read.whole;
+        number.wide = read.value != static_cast<double>(read.whole);
     } else if (read.IsReal()) {
         number.ok = number.hasFloat = true;
         number.fvalue = NarrowToFloat(read.value);
@@ -279,9 +280,10 @@ PyPointDValue GetPyPointD(PyObject* value) {
     PyPointDValue result;
     if (value == nullptr) return result;
     if (IsListOrTuple(value) && ItemCount(value) >= 2) {
+        // A whole number past the int32 range keeps its value: a point is where its numbers say.
         for (int i = 0; i < 2; ++i) {
-            if (const std::optional<double> coordinate = GetPyReal(Item(value, i)))
-                result.xy[i] = *coordinate;
+            if (const PyNumberArg coordinate = ReadNumber(Item(value, i)); coordinate.IsNumber())
+                result.xy[i] = coordinate.value;
         }
         result.valid = true;
         return result;
@@ -293,7 +295,7 @@ PyPointDValue GetPyPointD(PyObject* value) {
         if (!IsSmallIntType(type) && !IsRealType(type)) return result;
         for (int i = 0; i < 2; ++i) {
             const Element element = ReadElement(array, i);
-            result.xy[i] = element.kind == Element::Real ? element.real : SaturateToInt32(element.integer);
+            result.xy[i] = element.kind == Element::Real ? element.real : static_cast<double>(element.integer);
         }
         result.valid = true;
     }

@@ -39,6 +39,9 @@ struct PyNumberValue {
     bool hasFloat = false;
     int32_t ivalue = 0;
     bool hasInt = false;
+    // A whole number past the int32 range: ivalue holds -1 by the int32 rule; readers that keep a
+    // number as given (drawing coordinates) read it again from its object.
+    bool wide = false;
 };
 struct PyPointfValue {
     CfPointf point;
@@ -104,9 +107,8 @@ extern PyObject* NumberSampleType;
 inline PyNumberValue GetPyNumber(PyObject* value) {
     if (value != nullptr && reinterpret_cast<PyObject*>(Py_TYPE(value)) != NumberSampleType) {
         PyNumberValue number;
-        if (PyLong_CheckExact(value)) {
+        if (PyLong_CheckExact(value) && CompactIntValue(value, number.ivalue)) {
             number.ok = number.hasInt = true;
-            number.ivalue = KnownIntValue(value);
             return number;
         }
         if (PyFloat_CheckExact(value)) {

@@ -111,6 +111,8 @@ TILTED_1E9 = tilted(1e9)
 TILTED_2_52 = tilted(2.0 ** 52)
 TILTED_1E300 = tilted(1e300, slope=0.5, through=(0, 0))
 LIST_CORNERS = [(0, 0), (0, 10), (4e9, 2e9)]
+WHOLE_CORNERS = [(0, 0), (0, 10), (4_000_000_000, 2_000_000_000)]  # ints past the int32 range
+WHOLE_TILTED = ((25 - 10**12, 25 - 41 * 10**10), (25 + 10**12, 25 + 41 * 10**10))
 HIGH_CORNER = [(0, 0), (50, 0), (25, 1e39)]
 TALL_TRIANGLE = [(10, 10), (40, 10), (25.5, 3e40)]
 BAND = [(25 - 1e12, 20), (25 + 1e12, 20), (25 + 1e12, 30), (25 - 1e12, 30)]
@@ -130,6 +132,17 @@ TWINS = {
         polygon(floats(HIGH_CORNER), 1), polygon(floats(cut_polygon(HIGH_CORNER)), 1), (25, 40)),
     "list polygon with a corner past the int range": (
         polygon(LIST_CORNERS, 1), polygon(floats(cut_polygon(LIST_CORNERS)), 1), (40, 22)),
+    "list polygon with whole-number corners past the int range": (
+        polygon(WHOLE_CORNERS, 1), polygon(floats(cut_polygon(WHOLE_CORNERS)), 1), (40, 22)),
+    "line with whole-number ends past the int range": (
+        line(*WHOLE_TILTED, pensize=3), twin_line(*WHOLE_TILTED, pensize=3), (25, 25)),
+    "triangle with whole-number and int64 corners past the int range": (
+        lambda w: _pycorv.WindowDrawTriangle(w, (25, 10), (10**12, 10**12), np.array([-10**12, 10**12]),
+                                             "red", False),
+        polygon(floats(cut_polygon([(25, 10), (10**12, 10**12), (-10**12, 10**12)])), 1), (25, 40)),
+    "rectangle whose whole-number size is past the int range": (
+        lambda w: _pycorv.WindowDrawRectangle(w, 10, 20, 3_000_000_000, 3_000_000_000, "red", False),
+        lambda w: _pycorv.WindowDrawRectangle(w, 10, 20, OUT, OUT, "red", False), (40, 40)),
     "rectangle of int sides past what floats hold": (
         lambda w: _pycorv.WindowDrawRectangle(w, -2_000_000_000, 10, 2_000_000_025, 30, "red", False),
         lambda w: _pycorv.WindowDrawRectangle(w, -500, 10, 525, 30, "red", False), (20, 20)),

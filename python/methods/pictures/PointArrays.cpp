@@ -74,11 +74,11 @@ bool ItemInt(PyObject* item, int32_t& out) {
 }
 
 // A list item's coordinate as a point takes it: a whole number, as ItemInt reads it, except that a
-// real one past the int range keeps its value (cut toward zero), so that a far point keeps the
-// direction of its edges.
+// number past the int range keeps its value (a real one cut toward zero), so that a far point
+// keeps the direction of its edges.
 bool ItemWhole(PyObject* item, double& out) {
     if (const PyNumberArg number = ReadNumber(item); number.IsNumber()) {
-        out = number.IsReal() && std::isfinite(number.value) ? std::trunc(number.value) : number.AsInt();
+        out = std::isfinite(number.value) ? std::trunc(number.value) : number.AsInt();
         return true;
     }
     int32_t whole = 0;

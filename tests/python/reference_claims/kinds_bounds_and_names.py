@@ -268,7 +268,7 @@ def far_shapes():
 def exact_far_shapes():
     """Which of these show in a 50 x 50 window where their exact shapes do: a line to y = -4.8e43 (past
     3.4e38) at x = 25; a list triangle (0, 0), (0, 10), (4e9, 2e9) across x = 25 between y = 12.5 and
-    22.5; a line y = x / 2 from ends 1e300 out; a circle of radius 1e9 whose edge is x = 25; a fast
+    22.5, and the same with ints past the 32-bit range; a line y = x / 2 from ends 1e300 out; a circle of radius 1e9 whose edge is x = 25; a fast
     circle of radius 1.5e9 whose edge is x = 25; a mitred 14-degree vertex 50 pixels above the window
     (pen 20, far ends), whose point reaches y = 32; a box from y = -1e12 to 3e9, red to blue (blue at
     the window)."""
@@ -280,6 +280,8 @@ def exact_far_shapes():
          [(29, 25)]),
         (lambda: corv.WindowDrawPolygon(window, [(0, 0), (0, 10), (4e9, 2e9)], "red", 1), [(25, 17)],
          [(25, 26)]),
+        (lambda: corv.WindowDrawPolygon(window, [(0, 0), (0, 10), (4_000_000_000, 2_000_000_000)], "red", 1),
+         [(25, 17)], [(25, 26)]),
         (lambda: corv.WindowDrawLine(window, -1e300, -0.5e300, 1e300, 0.5e300, "red", pensize=3), [(40, 20)],
          [(40, 26)]),
         (lambda: corv.WindowDrawCircle(window, 25 + 1e9, 25, 1e9, "red", False), [(27, 25)], [(23, 25)]),
@@ -366,7 +368,7 @@ ROWS = [
      lambda: on_a_display(CLICKED_FORWARD), str(["01-first.png", "02-second.png", "03-third.png"])),
     ("straight shapes are cut in double precision: past the float range, past the int range in a list, "
      "from ends 1e300 out, a miter's point, a gradient over the whole shape; circles, fast ones too, "
-     "placed by their doubles", exact_far_shapes, [[(255, 0, 0), (0, 0, 0)]] * 6 + [True]),
+     "placed by their doubles", exact_far_shapes, [[(255, 0, 0), (0, 0, 0)]] * 7 + [True]),
     ("a row or point that is no number breaks a line drawn one by one; connected lines are left out whole",
      line_gaps, [((255, 0, 0), (0, 0, 0))] * 2 + [((0, 0, 0), (0, 0, 0))]),
     ("straight shapes past the range and curves within 2^40 draw the part in the window", far_shapes,
