@@ -13,6 +13,7 @@
 #include "tools/imageview/ImageZoomer.h"
 #include "tools/imageview/PaneZoomer.h"
 #include "tools/imageview/ViewWindows.h"
+#include "tools/imageview/ViewWork.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -31,6 +32,15 @@ void TakeText(const kwTable& table, kwId id, CTextString& out) {
 
 bool Usable(const CBitmap& bitmap) {
     return bitmap.isValid() && !bitmap.isInvalid();
+}
+
+// Takes the tool out of use at once (its handles read it gone) and destroys it once no view work
+// runs (ViewWork.h): the step that asked, or a handler slot it runs in, may still be using it. A
+// tool already closing is left alone, so it is destroyed once. GUI thread.
+void CloseTool(CodeStarters::ImageZoomerBeforeAfter* tool) {
+    if (tool == nullptr || !tool->Status()->live.exchange(false)) return;
+    tool->Status()->closed = true;
+    ImgViewState::FreeAfterViewWork([tool] { delete tool; });
 }
 
 }  // namespace
@@ -259,21 +269,26 @@ void ImageZoomerBeforeAfter::HandleClose(bool* release) {
     if (m_status->releaseOnClose && release != nullptr) *release = true;
 }
 
+// The slots are steps of view work: a close made in one (by the tool, or by an event callback the
+// poll runs) destroys the tool, this handler with it, as the slot returns. A tool that is closing
+// is left alone.
+
 int ImageZoomerBeforeAfter::WindowHandler::OnEvent() {
-    if (owner == nullptr) return kHandlerNormal;
+    const ImgViewState::CViewWork work;
+    if (owner == nullptr || !owner->m_status->live) return kHandlerNormal;
     bool release = false;
     owner->Poll(false, &release);
-    // Destroys the tool, this handler with it: nothing of it is touched afterwards.
-    if (release) delete owner;
+    if (release) CloseTool(owner);
     return kHandlerNormal;
 }
 
 int ImageZoomerBeforeAfter::WindowHandler::OnNotify(CWindow*, int code) {
-    if (owner == nullptr) return kHandlerNormal;
+    const ImgViewState::CViewWork work;
+    if (owner == nullptr || !owner->m_status->live) return kHandlerNormal;
     if (code == 101)
         owner->Poll(true, nullptr);
     else if (code == 100)
-        delete owner;
+        CloseTool(owner);
     return kHandlerNormal;
 }
 
@@ -347,7 +362,8 @@ bool Release(ImgBeforeAfterHandle& handle) {
 bool CloseWindow(ImgBeforeAfterHandle& handle) {
     if (!Live(handle)) return false;
     CCorvane::RunOnGuiThread([&]() -> int64_t {
-        if (Live(handle)) delete handle.tool;
+        const ImgViewState::CViewWork work;
+        if (Live(handle)) CloseTool(handle.tool);
         return 0;
     });
     return true;

@@ -13,6 +13,7 @@
 #include "toolkit/Corvane.h"
 #include "tools/imageview/ImageViewList.h"
 #include "tools/imageview/ImageZoomer.h"
+#include "tools/imageview/ViewWork.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -96,25 +97,28 @@ bool CreateOnGui(CImageWin& handle, CBitmap& source, const ckw& options) {
         return false;
     }
     record->zoomer = zoomer;
+    zoomer->userData = record.get();
+    zoomer->closeCallback = &ImageViewRecord::Close;
+    handle.view = record.get();
+    handle.handleTable = record->handleTable;
+    handle.key = record->key;
+    handle.entry = record->entry;
+    handle.handleTable->AddRefEntry(handle.entry);
+    // Listed, the view belongs to its close (a callback run by the steps below may already make
+    // it): the record is freed by its close callback.
+    const bool showZoomBox = record->showZoomBox;
+    record.release();
     ListView(*zoomer);
     std::unique_ptr<CImageZoomer>& shared = ImgViewState::Shared();
     if (!shared) {
         shared = std::make_unique<CImageZoomer>(zoomer, kw::Hidden(true));
         shared->EnableBoxHandler();
     }
-    if (record->showZoomBox && shared->Box() != nullptr) {
+    if (showZoomBox && shared->Box() != nullptr && ImgViewState::IsListed(zoomer)) {
         shared->SetTarget(zoomer, true);
         shared->Box()->Show(true);
     }
-    ImgViewState::SyncZoomBox(record->showZoomBox);
-    zoomer->userData = record.get();
-    zoomer->closeCallback = &ImageViewRecord::Free;
-    handle.view = record.get();
-    handle.handleTable = record->handleTable;
-    handle.key = record->key;
-    handle.entry = record->entry;
-    handle.handleTable->AddRefEntry(handle.entry);
-    record.release();  // freed by its close callback
+    ImgViewState::SyncZoomBox(showZoomBox);
     return true;
 }
 
@@ -145,14 +149,11 @@ bool CGenZoomer::OnEvent() {
     return true;
 }
 
+// The close runs inside the window handler's slot, whose end frees the view (ViewWork.h). A view
+// already closing (no record any more) takes the close over too.
 bool CGenZoomer::OnClose() {
-    if (!autoClose || userData == nullptr) return false;
-    // The callback frees this object: only locals are used after it.
-    ImageViewRecord* record = userData;
-    void (*callback)(ImageViewRecord*) = closeCallback;
-    userData = nullptr;
-    CloseZoomerWindow();
-    if (callback != nullptr) callback(record);
+    if (!autoClose) return false;
+    if (userData != nullptr && closeCallback != nullptr) closeCallback(userData);
     return true;
 }
 
@@ -166,7 +167,7 @@ bool CGenZoomer::OnMenuCommand(int32_t id) {
     } else if (id == zoomBoxItem) {
         if (box != nullptr) box->Show(true);
     } else if (id == closeAllItem) {
-        ImgViewState::CloseAllOnGui(false);
+        ImgViewState::CloseAllOnGui();
     } else if (id == instructionsItem) {
         ImgViewState::ShowInstructionsOnGui();
     }
@@ -191,8 +192,10 @@ bool Create(CImageWin& handle, CBitmap&& bitmap, const ckw& options) {
     Release(handle);
     ClearHandle(handle);
     if (CCorvane::GetMainWindow() == nullptr) return false;
-    const bool made =
-        CCorvane::RunOnGuiThread([&]() -> int64_t { return CreateOnGui(handle, bitmap, options); });
+    const bool made = CCorvane::RunOnGuiThread([&]() -> int64_t {
+        const ImgViewState::CViewWork work;
+        return CreateOnGui(handle, bitmap, options);
+    });
     if (!made) {
         handle.closed = true;
         return false;
@@ -215,10 +218,7 @@ void Release(CImageWin& handle) {
 bool CloseWindow(CImageWin& handle) {
     if (HandleLive(handle)) {
         CCorvane::RunOnGuiThread([&]() -> int64_t {
-            if (!HandleLive(handle)) return 0;
-            ImageViewRecord* record = handle.view;
-            if (record->zoomer != nullptr) record->zoomer->CloseZoomerWindow();
-            ImageViewRecord::Free(record);
+            if (HandleLive(handle)) ImageViewRecord::Close(handle.view);
             return 0;
         });
     }
@@ -228,7 +228,7 @@ bool CloseWindow(CImageWin& handle) {
 
 void CloseAll() {
     CCorvane::RunOnGuiThread([]() -> int64_t {
-        ImgViewState::CloseAllOnGui(true);
+        ImgViewState::CloseAllOnGui();
         return 0;
     });
 }

@@ -6,6 +6,7 @@
 #include "toolkit/Corvane.h"
 #include "tools/imageview/ImageView.h"
 #include "tools/imageview/ImageZoomer.h"
+#include "tools/imageview/ViewWork.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -79,26 +80,20 @@ void SyncZoomBox(bool showRequest) {
     }
 }
 
-void CloseAllOnGui(bool now) {
+void CloseAllOnGui() {
+    const CViewWork work;
     for (;;) {
-        CGenZoomer* view = nullptr;
+        ImageViewRecord* record = nullptr;
         {
             std::lock_guard<std::mutex> lock(ListLock());
             for (CGenZoomer* listed : List())
-                if (IsOpen(listed)) {
-                    view = listed;
+                if (listed->userData != nullptr) {
+                    record = listed->userData;
                     break;
                 }
         }
-        if (view == nullptr) return;
-        CWindow* window = view->GetWindow();
-        window->Hide(true);
-        view->autoClose = true;
-        Remove(view);
-        if (now)
-            view->OnClose();  // frees the view: neither it nor its window is used after
-        else
-            window->PostNotify(window->GetWindowHandle(), window, 101);
+        if (record == nullptr) return;
+        ImageViewRecord::Close(record);  // takes it off the list
     }
 }
 
@@ -110,14 +105,32 @@ bool ImageViewRecord::Live() const {
     return found != nullptr && found == entry && found->releaseAfterWait != 0;
 }
 
-void ImageViewRecord::Free(ImageViewRecord* record) {
-    if (record == nullptr) return;
-    ImgViewState::Remove(record->zoomer);
-    delete record->zoomer;
-    record->zoomer = nullptr;
+namespace {
+
+// The second half of a close, with no view work under way. The zoom box lets go of the view
+// first (it is off the list, so the box moves to another view or hides), so nothing the window's
+// closing sets off can reach the view through the box. The waits were woken by the first half:
+// what they look at (the list, the handle, the window shown) changed there.
+void Free(ImageViewRecord* record) {
     ImgViewState::SyncZoomBox(false);
-    if (record->handleTable != nullptr) record->handleTable->ReleaseEntryAndWait(record->entry);
+    delete record->zoomer;  // closes its window
     delete record;
+}
+
+}  // namespace
+
+void ImageViewRecord::Close(ImageViewRecord* record) {
+    if (record == nullptr || record->closing) return;
+    const ImgViewState::CViewWork work;  // the free waits at least for this close's end
+    record->closing = true;
+    CGenZoomer* zoomer = record->zoomer;
+    if (zoomer != nullptr) zoomer->userData = nullptr;
+    ImgViewState::Remove(zoomer);
+    if (record->handleTable != nullptr) record->handleTable->ReleaseEntryAndWait(record->entry);
+    ImgViewState::FreeAfterViewWork([record] { Free(record); });
+    // The view is out of reach now for all but this close: whatever hiding it and the wake set off
+    // (the event callback, say) finds it closed.
+    if (zoomer != nullptr) zoomer->GetWindow()->Hide(true);
     CCorvane::RaiseMainEvent();
 }
 

@@ -26,12 +26,17 @@ struct ImageViewRecord {
     EngineHandleTable* handleTable = nullptr;
     bool showZoomBox = false;
 
-    // The close callback: takes the view off the list, destroys its zoomer, moves the zoom box,
-    // ends the view's engine handle, frees the record and wakes the event waits, so a wait for
-    // the view ends whoever closed it. GUI thread.
-    static void Free(ImageViewRecord* record);
+    // The close callback. At once: takes the view off the list, ends the view's engine handle (its
+    // handles read it closed), hides its window and wakes the event waits, so a wait for the view
+    // ends whoever closed it. Then, once no view work runs (ViewWork.h): moves the zoom box off
+    // the view, destroys its zoomer and window and frees the record. A view already closing is
+    // left alone, so however many closes meet, the view is freed once. GUI thread; the record
+    // must not have been freed (a listed view, a live handle's, or the view's own handler).
+    static void Close(ImageViewRecord* record);
     // Whether the record's engine handle entry is still live.
     bool Live() const;
+
+    bool closing = false;
 };
 
 namespace ImgViewState {
@@ -48,10 +53,10 @@ uint64_t RemovedCount();
 std::unique_ptr<CImageZoomer>& Shared();
 // Which view the shared zoom box shows, after a creation or a close (GUI thread).
 void SyncZoomBox(bool showRequest);
-// GUI thread. Closes every open view: `now` frees them before it returns (a program's call, which
-// then reads them closed); otherwise each is freed when its window handles the close it is sent
-// (a view's own menu, whose window is still at work).
-void CloseAllOnGui(bool now);
+// GUI thread. Closes every listed view (ImageViewRecord::Close): they read closed when it returns,
+// and are freed by then unless it runs inside other view work (a view's own menu command), whose
+// end frees them.
+void CloseAllOnGui();
 void ShowInstructionsOnGui();
 
 }  // namespace ImgViewState

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/win32.h"
+#include "tools/imageview/ViewWork.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -17,7 +18,10 @@ int32_t Percent(double zoom) {
 
 }  // namespace
 
+// The box's handler runs this for the box's events: a step of view work (ViewWork.h), as the view
+// it updates must outlive it.
 bool CImageZoomer::CSubZoomBox::Update(bool force) {
+    const ImgViewState::CViewWork work;
     if (m_handlerAttached && owner != nullptr) return owner->Update(false);
     return CZoomBox::Update(force);
 }

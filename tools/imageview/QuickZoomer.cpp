@@ -13,6 +13,7 @@
 #include "platform/win32.h"
 #include "toolkit/Corvane.h"
 #include "tools/imageview/ViewWindows.h"
+#include "tools/imageview/ViewWork.h"
 #include "window/Window.h"
 
 namespace Corv {
@@ -248,18 +249,24 @@ void CQuickZoomer::Refit(int32_t width, int32_t height) {
 
 // ---- Handler ------------------------------------------------------------------------------------
 
+// Every slot is a step of view work (ViewWork.h): a close made inside it, by the view or by an event
+// callback run midway, frees the zoomer and this handler only as the slot returns, after the last
+// use of either.
+
 int CQuickZoomer::WindowHandler::OnClose() {
-    // A derived close may free the zoomer and this handler: nothing here touches them afterwards,
-    // and the engine must not go on handling a close of a window that is gone.
+    const ImgViewState::CViewWork work;
+    // A view that closes handles the close itself: the engine's own handling would only hide it.
     return owner != nullptr && owner->OnClose() ? kHandlerHandled : kHandlerNormal;
 }
 
 int CQuickZoomer::WindowHandler::OnMouseWheel(int, int, int) {
+    const ImgViewState::CViewWork work;
     if (owner != nullptr) owner->Activate(owner);
     return kHandlerNormal;
 }
 
 int CQuickZoomer::WindowHandler::OnNotify(CWindow*, int code) {
+    const ImgViewState::CViewWork work;
     if (owner == nullptr) return kHandlerNormal;
     if (code == 101) return owner->OnClose() ? kHandlerHandled : kHandlerNormal;
     if (owner->imageViewMode) owner->PollMouse(true);
@@ -267,22 +274,26 @@ int CQuickZoomer::WindowHandler::OnNotify(CWindow*, int code) {
 }
 
 int CQuickZoomer::WindowHandler::OnEvent() {
+    const ImgViewState::CViewWork work;
     if (owner == nullptr) return kHandlerNormal;
     if (!owner->OnEvent() && owner->imageViewMode) owner->PollMouse(false);
     return kHandlerNormal;
 }
 
 int CQuickZoomer::WindowHandler::OnSysMenuItem(int id) {
+    const ImgViewState::CViewWork work;
     if (owner != nullptr) owner->OnMenuCommand(id);
     return kHandlerNormal;
 }
 
 int CQuickZoomer::WindowHandler::OnSize(int width, int height) {
+    const ImgViewState::CViewWork work;
     if (owner != nullptr) owner->Refit(width, height);
     return kHandlerNormal;
 }
 
 int CQuickZoomer::WindowHandler::OnMessage(UINT message, WPARAM, LPARAM, LRESULT*) {
+    const ImgViewState::CViewWork work;
     if (message == WM_SETFOCUS && owner != nullptr) owner->Activate(owner);
     return 0;
 }

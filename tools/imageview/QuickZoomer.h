@@ -4,7 +4,8 @@
 //
 // The four virtual operations are hooks for the image views (CGenZoomer). Threads: built on the
 // thread that calls the constructor (the image views build it on the GUI thread); the handler's
-// slots, and with them polling, drawing and refitting, run on the GUI thread. No lock of its own.
+// slots, and with them polling, drawing and refitting, run on the GUI thread, each as a step of
+// view work (ViewWork.h), so a view closed during one is freed only after it. No lock of its own.
 #pragma once
 
 #include <atomic>

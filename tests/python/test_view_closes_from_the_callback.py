@@ -1,0 +1,106 @@
+"""Image views and before/after views closed from the event callback while something else closes
+them, uses them or opens the windows whose events run the callback: every way ends with each view
+closed once and the process alive (the callback's closes used to free a view in the middle of
+another close or of the view's own work, and the process died). Each program runs in a process of
+its own, as a fault ends the process."""
+
+import textwrap
+
+import pytest
+
+from conftest import run_python
+
+START = """
+    import threading, time
+    import numpy as np
+    import _pycorv as C, _corvtest
+
+    def picture(height=10, width=12):
+        return np.zeros((height, width, 3), np.uint8)
+
+    def opened(call):
+        # call()'s view and the handle of its window: the largest top-level window it opened.
+        def shown():
+            return {w["hwnd"] for w in _corvtest.ListWindows() if w["depth"] == 0 and w["visible"]}
+        before = shown()
+        view = call()
+        _corvtest.WaitIdle()
+        area = lambda hwnd: _corvtest.HandleRect(hwnd)[2] * _corvtest.HandleRect(hwnd)[3]
+        return view, max(shown() - before, key=area)
+
+    def report(views, closed=C.ImgViewWindowClosed):
+        print("closed", [closed(v) for v in views], "count", C.ImgViewWindowWindowCount(0), flush=True)
+"""
+
+PROGRAMS = {
+    # The first sweep's program: the dev panel's events run the callback, which closes every view.
+    "the callback closes all as the dev panel opens": """
+        views = [C.ImgViewR(np.zeros((3, 10, 10))), C.ImgViewR(picture())]
+        C.SetEventCallback(lambda: C.ImgViewCloseAll(0))
+        C.DevTextWidget('x')
+        _corvtest.WaitIdle()
+        report(views)
+    """,
+    # The program's close-all runs the callback (the views' windows hide and the box moves), and
+    # the callback closes all again inside it.
+    "the callback closes all inside the program's close-all": """
+        views = [C.ImgViewR(picture(), zoombox=True) for _ in range(4)]
+        C.SetEventCallback(lambda: C.ImgViewCloseAll(0))
+        C.ImgViewCloseAll(0)
+        report(views)
+    """,
+    "the callback closes each view inside the program's close of one": """
+        views = [C.ImgViewR(picture(), zoombox=True) for _ in range(4)]
+        C.SetEventCallback(lambda: [C.ImgViewCloseWindow(v) for v in views])
+        C.ImgViewCloseWindow(views[2])
+        report(views)
+    """,
+    # The user's close box: the close runs in the view's own handler, where the callback closes it
+    # (and the others) again.
+    "the callback closes all inside the user's close": """
+        views = [C.ImgViewR(picture(), zoombox=True) for _ in range(2)]
+        view, hwnd = opened(lambda: C.ImgViewR(picture(200, 300), zoombox=True))
+        views.append(view)
+        C.SetEventCallback(lambda: C.ImgViewCloseAll(0))
+        _corvtest.PressCloseHandle(hwnd)
+        _corvtest.WaitIdle()
+        report(views)
+    """,
+    # A click in a view runs its handler (poll, redraw, zoom box), which runs the callback.
+    "the callback closes the view the user clicks": """
+        views = [C.ImgViewR(picture(200, 300), zoombox=True)]
+        view, hwnd = opened(lambda: C.ImgViewR(picture(200, 300), zoombox=True))
+        views.append(view)
+        C.SetEventCallback(lambda: C.ImgViewCloseAll(0))
+        _corvtest.Click(hwnd, 40, 40)
+        _corvtest.WaitIdle()
+        report(views)
+    """,
+    "the callback closes a before/after view inside the program's close of it": """
+        pair = C.ImgBeforeAfterR(picture(40, 60), picture(40, 60))
+        C.SetEventCallback(lambda: C.ImgBeforeAfterCloseWindow(pair))
+        C.ImgBeforeAfterCloseWindow(pair)
+        report([pair], C.ImgBeforeAfterWindowClosed)
+    """,
+    # The pair's handler polls it on every event of its windows, and the callback closes it.
+    "the callback closes a before/after view the user clicks": """
+        pair, hwnd = opened(lambda: C.ImgBeforeAfterR(picture(40, 60), picture(40, 60)))
+        C.SetEventCallback(lambda: C.ImgBeforeAfterCloseWindow(pair))
+        _, _, width, height = _corvtest.HandleRect(hwnd)
+        _corvtest.Click(hwnd, width * 3 // 4, height // 2)  # the right pane, clear of the zoom box
+        _corvtest.WaitIdle()
+        report([pair], C.ImgBeforeAfterWindowClosed)
+    """,
+}
+
+
+@pytest.mark.parametrize("name", PROGRAMS)
+def test_views_closed_from_the_callback_close_once(name):
+    program = textwrap.dedent(START) + textwrap.dedent(PROGRAMS[name]) + "print('survived', flush=True)\n"
+    done = run_python(program, timeout=60)
+    report = f"exit status {done.returncode}\n{done.stdout}\n{done.stderr}"
+    assert done.returncode == 0, report
+    lines = done.stdout.splitlines()
+    assert lines[-1] == "survived", report
+    closed = next(line for line in lines if line.startswith("closed"))
+    assert "False" not in closed and closed.endswith("count 0"), report
