@@ -201,7 +201,9 @@ public:
     static RgbColor GetColor(const char* name, bool* found);
     static RgbColor GetDefaultBgColor();
     static RgbColor GetDefaultFgColor();
-    // The function the engine calls on every event notification; null removes it.
+    // The function the engine calls on every event notification; null removes it. It is not called
+    // for the events its own calls raise, nor entered again on a thread while it runs there, except
+    // through a dialog or box it waits in (engine/windows/GlobalCallbackRuns.h).
     static void SetEventCallback(void (*function)(void* engine));
     static void RemoveEventCallback() { SetEventCallback(nullptr); }
     // The auto-update period: below 22 becomes 22 (false), up to 10,000 is taken (true), above is

@@ -3,6 +3,7 @@
 
 #include "controls/skins/SkinComposer.h"
 #include "engine/windows/EngineWindows.h"
+#include "platform/user/UserWaits.h"
 #include "platform/win32.h"
 #include "toolkit/DialogLayout.h"
 #include "toolkit/DialogResponder.h"
@@ -187,6 +188,9 @@ bool CDialogLayout::RunModal() {
     std::optional<CDialogAnswer> answer = CDialogResponder::BeginRun(Describe(), DefaultAnswer(), m_recordId);
     m_endedByExit = false;
     const CDialogRuns::CRun run(window->GetWindowHandle());
+    // The run waits for its user: an event callback that opened the dialog is entered again by the
+    // events that come meanwhile, as in a message box.
+    const Platform::CUserWait waiting;
 
     for (;;) {
         bool dialogClose = false, parentClose = false;

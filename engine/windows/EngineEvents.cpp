@@ -12,7 +12,9 @@
 #include "engine/host/EngineServices.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
+#include "engine/windows/GlobalCallbackRuns.h"
 #include "engine/windows/WindowHandler.h"
+#include "platform/user/UserWaits.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -112,9 +114,55 @@ void CEngineWindows::SuspendWaiterOnGuiThread(LPARAM lParam) {
 
 // ---- Sub-code 23 on a window: the window's event notification ------------------------------------
 
+namespace {
+
+// The global callback on the calling thread: whether it runs, and how many user waits the thread
+// was inside when it began.
+struct GlobalCallbackRun {
+    bool running = false;
+    int userWaits = 0;
+};
+thread_local GlobalCallbackRun globalCallbackRun;
+
+// The global callback is not entered again on a thread while it runs there: what its own calls
+// set off (a window it opens, shows, sizes or closes raises events at once, inside the call) would
+// otherwise enter it from inside itself, and a callback that opens a window on every event would
+// nest until the thread's stack ran out. Those notifications are dropped, not kept for later (kept,
+// each call would set off the next for ever); the events stay raised for the waits and the pending
+// flag. A wait for the user that began inside it (a dialog or a message box it shows) lets the
+// user's events in, as a dialog's callers expect. Other threads are not held back.
+void CallGlobalCallback(CEngineWindows& engine) {
+    const auto callback = engine.GlobalCallback();
+    if (callback == nullptr || InGlobalCallbackWork()) return;
+    GlobalCallbackRun& run = globalCallbackRun;
+    struct Restore {
+        GlobalCallbackRun& run;
+        const GlobalCallbackRun outer;
+        ~Restore() { run = outer; }
+    } restore{run, run};
+    run = GlobalCallbackRun{true, Platform::UserWaitDepth()};
+    callback(&engine);
+}
+
+}  // namespace
+
+bool InGlobalCallbackWork() {
+    const GlobalCallbackRun& run = globalCallbackRun;
+    return run.running && Platform::UserWaitDepth() <= run.userWaits;
+}
+
+CGlobalCallbackEcho::CGlobalCallbackEcho()
+    : m_running(globalCallbackRun.running), m_userWaits(globalCallbackRun.userWaits) {
+    globalCallbackRun = GlobalCallbackRun{true, Platform::UserWaitDepth()};
+}
+
+CGlobalCallbackEcho::~CGlobalCallbackEcho() {
+    globalCallbackRun = GlobalCallbackRun{m_running, m_userWaits};
+}
+
 void RunWindowEventCallbacks(CEngineWindows& engine, ControlRecord& record) {
     record.DispatchEvent(21);
-    if (auto callback = engine.Windows().GlobalCallback()) callback(&engine);
+    CallGlobalCallback(engine);
     CEngineWindow* w = record.win.engineWindow;
     if (w == nullptr) return;
     const CWindowCallbacks& callbacks = w->Callbacks();

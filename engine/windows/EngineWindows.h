@@ -206,7 +206,8 @@ public:
     // The update of every in-use window (now, or forced also in manual mode).
     void UpdateAllWindows();
     void UpdateAllWindowsForced();
-    // The global event callback (the engine as its argument).
+    // The global event callback (the engine as its argument); when it is called and when not:
+    // GlobalCallbackRuns.h.
     bool SetEventCallback(void (*function)(void*)) { return SetGlobalEventCallback(function); }
     // While the engine is paused: clears the pause, stores the value for the woken caller and
     // resumes the thread the pause suspended; otherwise nothing.
@@ -306,7 +307,8 @@ inline CEngineWindows& CEngineCore::Windows() {
     return static_cast<CEngineWindows&>(*this);
 }
 
-// Sub-code 23 on a window: event 21 to the handlers, the global callback, the window's callbacks.
+// Sub-code 23 on a window: event 21 to the handlers, the global callback (unless its own work
+// raised the event, GlobalCallbackRuns.h), the window's callbacks.
 void RunWindowEventCallbacks(CEngineWindows& engine, ControlRecord& record);
 
 }  // namespace Corv

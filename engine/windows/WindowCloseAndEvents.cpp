@@ -11,6 +11,7 @@
 #include "engine/base/EngineMessage.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
+#include "engine/windows/GlobalCallbackRuns.h"
 #include "platform/win32.h"
 
 namespace Corv {
@@ -73,10 +74,13 @@ void CEngineWindow::Close() {
 
 // ---- Event 15 ------------------------------------------------------------------------------------
 
+// A handler attached by the event callback's own work (a view it opens) raises its event after the
+// callback returned: marked, so that the callback is not called for it either.
 bool CEngineWindow::PostHandlerAttached(int32_t value) {
     if (m_handle == nullptr) return false;
     m_eventValue = value;
-    return PostMessageW(m_handle, kEngineMessage, kSubRaiseEvent, 15) != 0;
+    const LPARAM raise = InGlobalCallbackWork() ? kRaiseFromEventCallback : 15;
+    return PostMessageW(m_handle, kEngineMessage, kSubRaiseEvent, raise) != 0;
 }
 
 bool CEngineWindow::RaiseEvent15(int32_t value) {

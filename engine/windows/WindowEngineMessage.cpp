@@ -4,6 +4,7 @@
 #include "engine/windows/DispatchContext.h"
 #include "engine/windows/EngineWindow.h"
 #include "engine/windows/EngineWindows.h"
+#include "engine/windows/GlobalCallbackRuns.h"
 #include "engine/windows/WindowHandler.h"
 #include "platform/win32.h"
 
@@ -24,7 +25,12 @@ bool DispatchContext::OnEngineMessage() {
             w->Updates().SetPaintHeld(true);
             return false;
         case kSubRaiseEvent:
-            engine->Windows().RaiseEvent(value, hwnd, record);
+            if (lParam == kRaiseFromEventCallback) {
+                const CGlobalCallbackEcho echo;
+                engine->Windows().RaiseEvent(15, hwnd, record);
+            } else {
+                engine->Windows().RaiseEvent(value, hwnd, record);
+            }
             return false;
         case kSubAddShadow:
             w->AddShadow(value);

@@ -109,6 +109,7 @@ bool DeliverSentMessages(CThreadQueue& queue);
 // otherwise translated and dispatched; when the queue is empty, idleStop() (may be null) can end
 // the loop. Sent messages are handled as they come. WM_QUIT ends the loop and is posted again for
 // the outer loop (the result is then false). done() and idleStop() may be asked more than once.
+// The loop is a wait for the user (user/UserWaits.h).
 bool RunModalLoop(const std::function<bool(MSG&)>& filter, const std::function<bool()>& done,
                   const std::function<bool()>& idleStop);
 

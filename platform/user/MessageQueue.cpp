@@ -10,6 +10,7 @@
 #include "platform/shared/MenuTracking.h"
 #include "platform/shared/ThreadQueue.h"
 #include "platform/shared/UserState.h"
+#include "platform/user/UserWaits.h"
 
 namespace Corv::Platform {
 namespace {
@@ -373,6 +374,7 @@ constexpr int64_t kModalIdlePoll = 10;
 
 bool RunModalLoop(const std::function<bool(MSG&)>& filter, const std::function<bool()>& done,
                   const std::function<bool()>& idleStop) {
+    const CUserWait waiting;
     CThreadInfo& self = CurrentThread();
     CThreadQueue& queue = QueueOf(self);
     Filter any = MakeFilter(nullptr, 0, 0);

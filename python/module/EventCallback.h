@@ -14,7 +14,9 @@
 // callback that is still running after a grace period is interrupted with SystemExit.
 //
 // A callback's exception is reported as unraisable (printed with its traceback) and cleared; the
-// program goes on.
+// program goes on. The engine does not call the trampoline for the events the callback's own calls
+// raise, so a callback is never entered again from inside itself except through a dialog or message
+// box it waits in (engine/windows/GlobalCallbackRuns.h).
 #pragma once
 
 #include "python/module/PythonApi.h"

@@ -3,22 +3,37 @@
 #include <deque>
 #include <utility>
 
+#include "engine/windows/GlobalCallbackRuns.h"
+
 namespace Corv::ImgViewState {
 
 namespace {
 
+struct WaitingFree {
+    std::function<void()> free;
+    bool byEventCallback;  // asked for by the event callback's own work
+};
+
 // The GUI thread's: how many steps are under way, and the frees waiting for them to end.
 thread_local int stepsUnderWay = 0;
-thread_local std::deque<std::function<void()>> waitingFrees;
+thread_local std::deque<WaitingFree> waitingFrees;
 
 // Runs the waiting frees in order, each counted as a step (by hand: a CViewWork's end would run
-// the rest nested inside this one); a free may add more, which run after it.
+// the rest nested inside this one); a free may add more, which run after it. A free the event
+// callback asked for is still its work when it runs after the callback returned: the events it
+// raises (a zoom box moved, a window closed) do not call the callback, or a callback that opens
+// and closes a view on every event would run for ever.
 void RunWaitingFrees() {
     while (!waitingFrees.empty()) {
-        std::function<void()> free = std::move(waitingFrees.front());
+        WaitingFree waiting = std::move(waitingFrees.front());
         waitingFrees.pop_front();
         ++stepsUnderWay;
-        free();
+        if (waiting.byEventCallback) {
+            const CGlobalCallbackEcho echo;
+            waiting.free();
+        } else {
+            waiting.free();
+        }
         --stepsUnderWay;
     }
 }
@@ -35,7 +50,7 @@ CViewWork::~CViewWork() {
 
 void FreeAfterViewWork(std::function<void()> free) {
     if (!free) return;
-    waitingFrees.push_back(std::move(free));
+    waitingFrees.push_back(WaitingFree{std::move(free), InGlobalCallbackWork()});
     if (stepsUnderWay == 0) RunWaitingFrees();
 }
 

@@ -29,6 +29,8 @@ public:
 
 // Runs `free` now when no view work is under way, else when the outermost step ends. Frees run
 // one at a time, each as a step of its own, so a close that a free causes waits for it to finish.
+// A free that the event callback's own work asked for counts as its work when it runs: the event
+// callback is not called for the events it raises (engine/windows/GlobalCallbackRuns.h).
 void FreeAfterViewWork(std::function<void()> free);
 
 }  // namespace Corv::ImgViewState
