@@ -306,9 +306,11 @@ public:
     // secondary ones after the first broadcast, when automatic closing is allowed). Not ready: false.
     static bool GetEvent(bool stopWhenClosed = true);
     static bool EventPending(bool peek = false);
-    // Wait until a window closes (a secondary one goes or a primary one appears, or the close-wait
-    // stop request), or no primary window is left; 0 with no window or a close request, else the
-    // elapsed milliseconds (0x80000000 when the clock ran too long). timeoutMs <= 0: no limit.
+    // Wait until a counted window closes (the count of shown primary or of shown secondary windows
+    // falls, whether the user or the program closed or hid it), a primary one appears, the
+    // close-wait stop request comes, or no window is left; 0 with no window or a user's close
+    // request, else the elapsed milliseconds (0x80000000 when the clock ran too long).
+    // timeoutMs <= 0: no limit.
     static int32_t WaitCloseAny(int32_t timeoutMs);
     static int32_t WaitPending(int32_t timeoutMs);
     static bool IsWaitingForClose();

@@ -144,8 +144,9 @@ int32_t CCorvane::WaitCloseAny(int32_t timeoutMs) {
         if (engine.Windows().EventPendingFlag()) GetEvent(true);
         const int32_t primary = engine.Windows().CloseTallies().VisiblePrimary();
         const int32_t secondary = engine.Windows().CloseTallies().VisibleSecondary();
+        // A counted window closed (by the user or by the program: either count fell) or one opened.
         if ((primary == 0 && secondary == 0) || closeWaitStop.load() || secondary < startSecondary ||
-            primary > startPrimary)
+            primary < startPrimary || primary > startPrimary)
             break;
         const int32_t elapsed = Platform::ClockMs() - start;
         if (elapsed >= kClockTooLong) tooLong = true;

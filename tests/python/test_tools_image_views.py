@@ -186,6 +186,24 @@ def test_close_all_from_another_thread_ends_the_wait_for_all():
     assert _pycorv.ImgViewWindowWindowCount(None) == 0
 
 
+def test_close_all_from_another_thread_ends_wait_close_any():
+    # The wait used to go on (only a new window ended it): the views closed by the program lower
+    # the count of shown primary windows, not the secondary one it looked at.
+    stays = new_window("stays open", width=100, height=80)
+    for _ in range(2):
+        _pycorv.ImgView(halves())
+    _corvtest.WaitIdle()
+    closer = threading.Timer(0.3, lambda: _pycorv.ImgViewCloseAll(None))
+    # A wait that missed the close ends (with 0) when the user closes the window that stays.
+    rescue = threading.Timer(6, lambda: _corvtest.PressClose(stays))
+    closer.start()
+    rescue.start()
+    waited = _pycorv.WaitCloseAny()
+    rescue.cancel()
+    closer.join()
+    assert 200 <= waited < 3000
+
+
 def test_wait_for_close_returns_when_the_user_closes_the_view():
     view, hwnd = opened_by(lambda: _pycorv.ImgView(halves()))
     closer = threading.Timer(0.3, lambda: _corvtest.PressCloseHandle(hwnd))

@@ -161,3 +161,38 @@ TEST(GlobalWaits, EveryWaitReturnsAtOnceOnTheGuiThread) {
     window->CloseWindow();
     CTestDriver::WaitIdle();
 }
+
+// Whatever the program does to a counted window from another thread ends the wait as a user's close
+// does, with the time waited (no close request was made); the others stay shown meanwhile.
+TEST(GlobalWaits, WaitCloseAnyEndsWhenTheProgramClosesOrHidesACountedWindow) {
+    CEngineCore* engine = CCorvane::Current()->engine;
+    struct Case {
+        const char* what;
+        bool secondary;
+        void (*act)(CWindow* window);
+    };
+    const Case cases[] = {
+        {"a primary window closed", false, [](CWindow* window) { window->CloseWindow(); }},
+        {"a primary window hidden", false, [](CWindow* window) { window->Hide(true); }},
+        {"a secondary window closed", true, [](CWindow* window) { window->CloseWindow(); }},
+    };
+    for (const Case& c : cases) {
+        CWindow* stays = CCorvane::NewWindow(kwNone);
+        CWindow* goes = CCorvane::NewWindow(kwNone);
+        ASSERT_TRUE(stays->isValid() && goes->isValid()) << c.what;
+        if (c.secondary) engine->Windows().WindowMakeSecondary(RecordId(goes->GetWindowIndex() - 1), true);
+        CTestDriver::WaitIdle();
+        CCorvane::WaitCloseAny(1);  // takes a user's close request left by what went before
+        auto act = std::async(std::launch::async, [&c, goes] {
+            std::this_thread::sleep_for(milliseconds(150));
+            c.act(goes);
+        });
+        const int32_t waited = CCorvane::WaitCloseAny(3000);
+        act.get();
+        EXPECT_GE(waited, 100) << c.what;
+        EXPECT_LT(waited, 2000) << c.what;
+        goes->CloseWindow();
+        stays->CloseWindow();
+        CTestDriver::WaitIdle();
+    }
+}
