@@ -1,5 +1,6 @@
-"""Claims of docs/python.md on keys, pictures read back or saved, the banner at import and the frame
-flag of the vsync calls: one row per claim, as in test_reference_claims.py."""
+"""Claims of docs/python.md on keys, pictures read back or saved, the banner at import, the frame
+flag of the vsync calls, the events the event callback is not called for and the closes that end
+WaitCloseAny: one row per claim, as in test_reference_claims.py."""
 
 import os
 import pty
@@ -338,6 +339,59 @@ print((busy, started, ended, len([r for r in returns[:before] if r]) >= 15, len(
 """
 
 
+# ---- The event callback's own events; the closes that end WaitCloseAny ----
+
+# The callback opens a view on every event and records how deep it runs; each click on the window
+# raises events of its own. Then the callback waits in a message box (held up for a user) and a
+# click on the window enters it again, where it opens a view too.
+OWN_EVENTS = """
+import time
+_corvtest.SetMessageBoxHold(True)
+window = corv.NewWindow("main", width=200, height=120)
+hwnd = _corvtest.WindowHandle(window)
+depth, entries, ask = [0], [], [False]
+def on_event():
+    depth[0] += 1
+    entries.append(depth[0])
+    if ask[0] and depth[0] == 1:
+        corv.YesNoWindow("Proceed?")
+    else:
+        corv.ImgViewR(np.zeros((10, 12, 3), np.uint8))
+    depth[0] -= 1
+corv.SetEventCallback(on_event)
+for _ in range(3):
+    _corvtest.Click(hwnd, 5, 5)
+    _corvtest.WaitIdle()
+time.sleep(0.3)
+alone = (max(entries), len(entries) == corv.ImgViewWindowWindowCount(0), len(entries) < 20)
+entries.clear()
+ask[0] = True
+_corvtest.Click(hwnd, 5, 5)
+_corvtest.WaitForMessageBox(5000)
+_corvtest.Click(hwnd, 5, 5)
+_corvtest.WaitIdle()
+print((alone, max(entries)))
+"""
+
+# Another thread closes one view, then all of them; a window that stays keeps the wait from ending
+# for want of windows (a wait that missed the close ends when the user closes that one: 0).
+PROGRAM_CLOSES = """
+import threading
+stays = corv.NewWindow("stays", width=200, height=120)
+views = [corv.ImgView(np.zeros((10, 12, 3), np.uint8)) for _ in range(3)]
+waited = []
+for close in (lambda: corv.ImgViewCloseWindow(views[1]), lambda: corv.ImgViewCloseAll(0)):
+    _corvtest.WaitIdle()
+    closer, rescue = threading.Timer(0.3, close), threading.Timer(5, lambda: _corvtest.PressClose(stays))
+    closer.start()
+    rescue.start()
+    waited.append(200 <= corv.WaitCloseAny() < 3000)
+    rescue.cancel()
+    closer.join()
+print(waited)
+"""
+
+
 ROWS = [
     ("no call reports a key pressed in a window: arrows, function keys and the like raise no event, "
      "a key that types a character raises one", lambda: in_own_program(KEYS_IN_A_WINDOW),
@@ -372,4 +426,9 @@ ROWS = [
      lambda: in_own_program(EVERY_FRAME),
      str(({"none": False, "ready": True, "ended": False, "again": True, "VSyncWait": False,
            "WindowVSyncWait": False, "started": True}, True, (True, True), True, 0))),
+    ("the event callback never runs inside itself: the events its own calls raise do not call it, "
+     "then or later (one view per event); waiting in a message box it is entered again",
+     lambda: in_own_program(OWN_EVENTS), "((1, True, True), 2)"),
+    ("WaitCloseAny ends when the program closes a window from another thread, with the milliseconds "
+     "waited", lambda: in_own_program(PROGRAM_CLOSES), "[True, True]"),
 ]
