@@ -1,8 +1,8 @@
-"""Image views and before/after views closed from the event callback while something else closes
-them, uses them or opens the windows whose events run the callback: every way ends with each view
-closed once and the process alive (the callback's closes used to free a view in the middle of
-another close or of the view's own work, and the process died). Each program runs in a process of
-its own, as a fault ends the process."""
+"""Image views closed from the event callback while something else closes them or opens the
+windows whose events run the callback: each view is closed once and the process lives on (the
+callback's closes used to free a view in the middle of another close, and the process died). The
+other ways a close starts, and before/after views: tests/tools/imageview. Each program runs in a
+process of its own, as a fault ends the process."""
 
 import textwrap
 
@@ -11,7 +11,6 @@ import pytest
 from conftest import run_python
 
 START = """
-    import threading, time
     import numpy as np
     import _pycorv as C, _corvtest
 
@@ -41,20 +40,6 @@ PROGRAMS = {
         _corvtest.WaitIdle()
         report(views)
     """,
-    # The program's close-all runs the callback (the views' windows hide and the box moves), and
-    # the callback closes all again inside it.
-    "the callback closes all inside the program's close-all": """
-        views = [C.ImgViewR(picture(), zoombox=True) for _ in range(4)]
-        C.SetEventCallback(lambda: C.ImgViewCloseAll(0))
-        C.ImgViewCloseAll(0)
-        report(views)
-    """,
-    "the callback closes each view inside the program's close of one": """
-        views = [C.ImgViewR(picture(), zoombox=True) for _ in range(4)]
-        C.SetEventCallback(lambda: [C.ImgViewCloseWindow(v) for v in views])
-        C.ImgViewCloseWindow(views[2])
-        report(views)
-    """,
     # The user's close box: the close runs in the view's own handler, where the callback closes it
     # (and the others) again.
     "the callback closes all inside the user's close": """
@@ -65,31 +50,6 @@ PROGRAMS = {
         _corvtest.PressCloseHandle(hwnd)
         _corvtest.WaitIdle()
         report(views)
-    """,
-    # A click in a view runs its handler (poll, redraw, zoom box), which runs the callback.
-    "the callback closes the view the user clicks": """
-        views = [C.ImgViewR(picture(200, 300), zoombox=True)]
-        view, hwnd = opened(lambda: C.ImgViewR(picture(200, 300), zoombox=True))
-        views.append(view)
-        C.SetEventCallback(lambda: C.ImgViewCloseAll(0))
-        _corvtest.Click(hwnd, 40, 40)
-        _corvtest.WaitIdle()
-        report(views)
-    """,
-    "the callback closes a before/after view inside the program's close of it": """
-        pair = C.ImgBeforeAfterR(picture(40, 60), picture(40, 60))
-        C.SetEventCallback(lambda: C.ImgBeforeAfterCloseWindow(pair))
-        C.ImgBeforeAfterCloseWindow(pair)
-        report([pair], C.ImgBeforeAfterWindowClosed)
-    """,
-    # The pair's handler polls it on every event of its windows, and the callback closes it.
-    "the callback closes a before/after view the user clicks": """
-        pair, hwnd = opened(lambda: C.ImgBeforeAfterR(picture(40, 60), picture(40, 60)))
-        C.SetEventCallback(lambda: C.ImgBeforeAfterCloseWindow(pair))
-        _, _, width, height = _corvtest.HandleRect(hwnd)
-        _corvtest.Click(hwnd, width * 3 // 4, height // 2)  # the right pane, clear of the zoom box
-        _corvtest.WaitIdle()
-        report([pair], C.ImgBeforeAfterWindowClosed)
     """,
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "ImageViewTestSupport.h"
 #include "controls/kinds/Slider.h"
 #include "options/KeywordConstructors.h"
@@ -180,6 +182,28 @@ TEST_F(BeforeAfterTest, ClosingGivesBackEveryWindowOfTheView) {
     CTestDriver::WaitIdle();
     for (HWND hwnd : windows) EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_TRUE(ImgBeforeAfter::WindowClosed(handle));
+}
+
+// The user resizes the view: its handler lays the panes out again, which raises their events and so
+// runs an event callback that closes the view, in the middle of the handler's work. The view goes
+// once the handler is done with it.
+TEST_F(BeforeAfterTest, AnEventCallbackThatClosesTheViewDuringItsHandlerFreesItAfter) {
+    CodeStarters::ImageZoomerBeforeAfter* tool = Open();
+    ASSERT_NE(tool, nullptr);
+    static ImgBeforeAfterHandle* closing;
+    static std::atomic<int> calls;
+    closing = &handle;
+    calls = 0;
+    CCorvane::SetEventCallback([](void*) {
+        ++calls;
+        ImgBeforeAfter::CloseWindow(*closing);
+    });
+    SetWindowPos(tool->Window()->GetWindowHandle(), nullptr, 0, 0, 1200, 800, SWP_NOMOVE | SWP_NOZORDER);
+    CTestDriver::WaitIdle();
+    CCorvane::RemoveEventCallback();
+    EXPECT_GT(calls.load(), 0);
+    EXPECT_TRUE(ImgBeforeAfter::WindowClosed(handle));
+    EXPECT_EQ(ImgBeforeAfter::GetTool(handle), nullptr);
 }
 
 TEST_F(BeforeAfterTest, NoCloseKeepsTheWindowVisible) {

@@ -279,6 +279,49 @@ TEST_F(ImageViewTest, CloseAllClosesHiddenViewsToo) {
     EXPECT_TRUE(ImgView::WaitforCloseAny()) << "returns at once with nothing open";
 }
 
+// Every way a close starts, with an event callback that closes every view whenever an event comes:
+// the callback runs in the middle of the first close (the zoom box moves to the next view and
+// resizes) or of the view's own menu command, and each view is still freed once, after the step
+// that was using it.
+TEST_F(ImageViewTest, ClosesMadeByTheEventCallbackMidwayFreeEachViewOnce) {
+    struct Case {
+        const char* how;
+        void (*close)(CImageWin* views);
+    };
+    const Case cases[] = {
+        {"the menu's Close All",
+         [](CImageWin* views) {
+             CGenZoomer* zoomer = ImgView::GetZoomer(views[0]);
+             CTestDriver::ChooseSystemMenuItem(zoomer->GetWindowHandle(), zoomer->closeAllItem);
+         }},
+        {"the user's close box",
+         [](CImageWin* views) {
+             CTestDriver::ClickFrameButton(ImgView::GetZoomer(views[1])->GetWindowHandle(), HTCLOSE);
+         }},
+        {"the program's CloseAll", [](CImageWin*) { ImgView::CloseAll(); }},
+        {"the program's CloseWindow", [](CImageWin* views) { ImgView::CloseWindow(views[2]); }},
+    };
+    for (const Case& c : cases) {
+        // Of three shapes, so the zoom box changes its size (an event) whenever it moves to another.
+        CImageWin views[3];
+        const int sizes[3][2] = {{300, 200}, {120, 240}, {200, 200}};
+        for (int i = 0; i < 3; ++i)
+            ASSERT_NE(Open(views[i], sizes[i][0], sizes[i][1], kw::ZoomBox(true)), nullptr) << c.how;
+        static std::atomic<int> calls;
+        calls = 0;
+        CCorvane::SetEventCallback([](void*) {
+            ++calls;
+            ImgView::CloseAll();
+        });
+        c.close(views);
+        CTestDriver::WaitIdle();
+        CCorvane::RemoveEventCallback();
+        EXPECT_GT(calls.load(), 0) << c.how;
+        for (CImageWin& view : views) EXPECT_TRUE(ImgView::WindowClosed(view)) << c.how;
+        EXPECT_EQ(ImgView::WindowCount(), 0) << c.how;
+    }
+}
+
 TEST_F(ImageViewTest, TheUsersCloseEndsTheViewAndIsReportedOnce) {
     CImageWin view;
     CGenZoomer* zoomer = Open(view, 200, 100);
