@@ -309,7 +309,8 @@ public:
     // window handle.
     bool SetWindowText(const char* text);
     // Stores the value and posts (or sends) sub-code 6 with event 15: the GUI thread raises event 15
-    // for the window, waking a waiting caller. False without a window handle.
+    // for the window, waking a waiting caller (posted by the event callback's own work, the raise
+    // does not call the callback: GlobalCallbackRuns.h). False without a window handle.
     bool PostHandlerAttached(int32_t value);
     bool RaiseEvent15(int32_t value);
     static bool RaiseEvent15(HWND window);

@@ -11,6 +11,7 @@ import pytest
 
 import _corvtest
 import _pycorv
+from conftest import run_python
 from pycorv_standin import Bitmap
 from windows import new_window, pixel
 
@@ -186,12 +187,13 @@ def test_close_all_from_another_thread_ends_the_wait_for_all():
     assert _pycorv.ImgViewWindowWindowCount(None) == 0
 
 
-def test_close_all_from_another_thread_ends_wait_close_any():
-    # The wait used to go on (only a new window ended it): the views closed by the program lower
-    # the count of shown primary windows, not the secondary one it looked at.
-    stays = new_window("stays open", width=100, height=80)
+CLOSE_ALL_DURING_WAIT_CLOSE_ANY = """
+    import threading
+    import numpy as np
+    import _pycorv, _corvtest
+    stays = _pycorv.NewWindow("stays open", width=100, height=80)
     for _ in range(2):
-        _pycorv.ImgView(halves())
+        _pycorv.ImgView(np.zeros((40, 60, 3), np.uint8))
     _corvtest.WaitIdle()
     closer = threading.Timer(0.3, lambda: _pycorv.ImgViewCloseAll(None))
     # A wait that missed the close ends (with 0) when the user closes the window that stays.
@@ -201,7 +203,17 @@ def test_close_all_from_another_thread_ends_wait_close_any():
     waited = _pycorv.WaitCloseAny()
     rescue.cancel()
     closer.join()
-    assert 200 <= waited < 3000
+    print(waited)
+"""
+
+
+def test_close_all_from_another_thread_ends_wait_close_any():
+    # The wait used to go on (only a new window ended it): the views closed by the program lower
+    # the count of shown primary windows, not the secondary one it looked at. In a program of its
+    # own: a close box pressed before the wait (as the tests before this one do) ends it at once.
+    done = run_python(CLOSE_ALL_DURING_WAIT_CLOSE_ANY, timeout=60)
+    assert done.returncode == 0, done.stderr
+    assert 200 <= int(done.stdout.split()[-1]) < 3000, done.stdout
 
 
 def test_wait_for_close_returns_when_the_user_closes_the_view():
