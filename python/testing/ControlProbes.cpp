@@ -70,9 +70,11 @@ PyObject* DevPanelHandle(PyObject*, PyObject* id) {
 PyObject* DestroyDevPanel(PyObject*, PyObject* id) {
     auto* panel = Find<CDevControls>(id, ObjectKind::DevControls);
     if (panel == nullptr || panel->GetWindow() == nullptr) Py_RETURN_FALSE;
-    const bool closed = panel->GetWindow()->CloseWindow();
+    CWindow* window = panel->GetWindow();
+    bool closed = false;
+    Py_BEGIN_ALLOW_THREADS closed = window->CloseWindow();
     CTestDriver::WaitIdle(5000);
-    return PyBool_FromLong(closed ? 1 : 0);
+    Py_END_ALLOW_THREADS return PyBool_FromLong(closed ? 1 : 0);
 }
 
 // SliderRecord(id): (execCount, posValue is bound, pending), or None.
@@ -179,8 +181,11 @@ PyObject* DragClient(PyObject*, PyObject* args) {
     PyObject* hwnd = nullptr;
     int x = 0, y = 0, dx = 0, dy = 0;
     if (!PyArg_ParseTuple(args, "Oiiii", &hwnd, &x, &y, &dx, &dy)) return nullptr;
+    // The handle is read with the interpreter lock held (it reads a Python int).
+    const HWND target = HandleArg(hwnd);
+    if (PyErr_Occurred()) return nullptr;
     bool done = false;
-    Py_BEGIN_ALLOW_THREADS done = CTestDriver::DragClient(HandleArg(hwnd), x, y, dx, dy);
+    Py_BEGIN_ALLOW_THREADS done = CTestDriver::DragClient(target, x, y, dx, dy);
     Py_END_ALLOW_THREADS return PyBool_FromLong(done);
 }
 
@@ -188,8 +193,10 @@ PyObject* MoveMouseTo(PyObject*, PyObject* args) {
     PyObject* hwnd = nullptr;
     int x = 0, y = 0;
     if (!PyArg_ParseTuple(args, "Oii", &hwnd, &x, &y)) return nullptr;
-    CTestDriver::MoveMouseTo(HandleArg(hwnd), x, y);
-    Py_RETURN_NONE;
+    const HWND target = HandleArg(hwnd);
+    if (PyErr_Occurred()) return nullptr;
+    Py_BEGIN_ALLOW_THREADS CTestDriver::MoveMouseTo(target, x, y);
+    Py_END_ALLOW_THREADS Py_RETURN_NONE;
 }
 
 // The button: 0 left (default), 1 right.
@@ -216,15 +223,16 @@ PyObject* MouseUp(PyObject*, PyObject* args) {
 PyObject* TypeText(PyObject*, PyObject* text) {
     const char* utf8 = PyUnicode_AsUTF8(text);
     if (utf8 == nullptr) return nullptr;
-    CTestDriver::TypeText(Platform::Utf8ToWide(utf8));
-    Py_RETURN_NONE;
+    const std::wstring wide = Platform::Utf8ToWide(utf8);
+    Py_BEGIN_ALLOW_THREADS CTestDriver::TypeText(wide);
+    Py_END_ALLOW_THREADS Py_RETURN_NONE;
 }
 
 PyObject* Wheel(PyObject*, PyObject* delta) {
     const long value = PyLong_AsLong(delta);
     if (PyErr_Occurred()) return nullptr;
-    CTestDriver::Wheel(static_cast<int>(value));
-    Py_RETURN_NONE;
+    Py_BEGIN_ALLOW_THREADS CTestDriver::Wheel(static_cast<int>(value));
+    Py_END_ALLOW_THREADS Py_RETURN_NONE;
 }
 
 PyMethodDef methods[] = {

@@ -67,15 +67,18 @@ PyObject* Click(PyObject*, PyObject* args) {
     int y = 0;
     int button = 0;
     if (!PyArg_ParseTuple(args, "Oii|i", &hwnd, &x, &y, &button)) return nullptr;
-    CTestDriver::Click(HandleArg(hwnd), x, y, ButtonArg(button));
-    Py_RETURN_NONE;
+    const HWND target = HandleArg(hwnd);
+    if (PyErr_Occurred()) return nullptr;
+    // Without the interpreter lock: an event callback the click raises runs while it is waited for.
+    Py_BEGIN_ALLOW_THREADS CTestDriver::Click(target, x, y, ButtonArg(button));
+    Py_END_ALLOW_THREADS Py_RETURN_NONE;
 }
 
 PyObject* PressKey(PyObject*, PyObject* args) {
     unsigned int key = 0;
     if (!PyArg_ParseTuple(args, "I", &key)) return nullptr;
-    CTestDriver::PressKey(key);
-    Py_RETURN_NONE;
+    Py_BEGIN_ALLOW_THREADS CTestDriver::PressKey(key);
+    Py_END_ALLOW_THREADS Py_RETURN_NONE;
 }
 
 PyObject* RaiseSigint(PyObject*, PyObject*) {

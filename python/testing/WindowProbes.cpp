@@ -105,27 +105,32 @@ PyObject* SavePng(PyObject*, PyObject* args) {
 PyObject* PressClose(PyObject*, PyObject* id) {
     CWindow* window = WindowOf(id);
     if (window == nullptr || !window->isValid()) Py_RETURN_FALSE;
-    const bool pressed = CTestDriver::ClickFrameButton(window->GetWindowHandle(), HTCLOSE);
+    const HWND hwnd = window->GetWindowHandle();
+    bool pressed = false;
+    // Without the interpreter lock: the event callback the press raises runs while it is waited for.
+    Py_BEGIN_ALLOW_THREADS pressed = CTestDriver::ClickFrameButton(hwnd, HTCLOSE);
     CTestDriver::WaitIdle(5000);
-    return PyBool_FromLong(pressed ? 1 : 0);
+    Py_END_ALLOW_THREADS return PyBool_FromLong(pressed ? 1 : 0);
 }
 
 // Presses the close button of a window handle (a tool's own top-level window).
 PyObject* PressCloseHandle(PyObject*, PyObject* handle) {
     const auto hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(PyLong_AsUnsignedLongLong(handle)));
     if (PyErr_Occurred()) return nullptr;
-    const bool pressed = CTestDriver::ClickFrameButton(hwnd, HTCLOSE);
+    bool pressed = false;
+    Py_BEGIN_ALLOW_THREADS pressed = CTestDriver::ClickFrameButton(hwnd, HTCLOSE);
     CTestDriver::WaitIdle(5000);
-    return PyBool_FromLong(pressed ? 1 : 0);
+    Py_END_ALLOW_THREADS return PyBool_FromLong(pressed ? 1 : 0);
 }
 
 // Closes (destroys) the window through the toolkit, so its id outlives the object.
 PyObject* DestroyWindow(PyObject*, PyObject* id) {
     CWindow* window = WindowOf(id);
     if (window == nullptr || !window->isValid()) Py_RETURN_FALSE;
-    const bool closed = window->CloseWindow();
+    bool closed = false;
+    Py_BEGIN_ALLOW_THREADS closed = window->CloseWindow();
     CTestDriver::WaitIdle(5000);
-    return PyBool_FromLong(closed ? 1 : 0);
+    Py_END_ALLOW_THREADS return PyBool_FromLong(closed ? 1 : 0);
 }
 
 // The outer rectangle (x, y, width, height) of a window handle as ListWindows gives it; None for
