@@ -1,7 +1,8 @@
 """More seeds than CI runs, on request (scripts/random-calls sets up the module to test):
     python3.11 -m random_calls [--seeds N] [--from S] [--jobs J] [--shrink SECONDS] [--out DIR]
 Prints each failure as it comes, then the failures grouped by what failed, each group with its
-seeds and the shortest replay script found; writes the same as summary.json in the output folder."""
+seeds and a replay script cut down from one of them (the shortest); writes the same as summary.json
+in the output folder."""
 
 import argparse
 import json
@@ -9,7 +10,9 @@ import os
 import sys
 import time
 
-from . import run_seeds
+from . import Result, module_functions, run_seeds
+from .generator import generate
+from .shrink import shrink
 
 
 def main():
@@ -24,6 +27,7 @@ def main():
     args = parser.parse_args()
 
     seeds = list(range(args.start, args.start + args.seeds))
+    functions = module_functions()
     began = time.monotonic()
 
     def progress(result):
@@ -31,8 +35,9 @@ def main():
             print(f"FAILED seed {result.seed}: {result.failure.kind} ({result.failure.key}) "
                   f"at call {result.failure.last_call}", flush=True)
 
-    results = run_seeds(seeds, args.out, jobs=args.jobs, shrink_budget_s=args.shrink, progress=progress,
-                        guard_callbacks=True if args.guard_callbacks else None)
+    guard = True if args.guard_callbacks else None
+    results = run_seeds(seeds, args.out, jobs=args.jobs, functions=functions, progress=progress,
+                        guard_callbacks=guard)
     failed = [r for r in results if r.failure is not None]
     groups = {}
     for result in failed:
@@ -41,7 +46,15 @@ def main():
     print(f"\n{len(seeds)} seeds, {len(failed)} failed, in {time.monotonic() - began:.0f} s; "
           f"{len(groups)} kinds of failure")
     for (kind, key), members in sorted(groups.items(), key=lambda item: -len(item[1])):
-        shortest = min(members, key=lambda r: len(r.replay or open(r.script_path).read()))
+        shortest = min(members, key=lambda r: len(open(r.script_path).read()))
+        if args.shrink > 0:
+            sequence = generate(shortest.seed, functions, guard_callbacks=guard)
+            replay, _ = shrink(sequence, shortest.failure, args.out, args.shrink)
+            replay_path = os.path.join(args.out, f"seed-{shortest.seed}-short.py")
+            with open(replay_path, "w") as file:
+                file.write(replay)
+            shortest = Result(shortest.seed, shortest.failure, shortest.seconds, shortest.script_path,
+                              replay_path, replay)
         print(f"\n== {kind} ({key}): {len(members)} seeds: {' '.join(str(r.seed) for r in members)}")
         print(shortest.report())
         summary.append({"kind": kind, "key": key, "seeds": [r.seed for r in members],

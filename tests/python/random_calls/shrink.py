@@ -10,14 +10,15 @@ from .runner import run_script, time_limit
 
 
 class Shrinker:
-    def __init__(self, sequence, failure, folder, budget_s, tries=2):
+    def __init__(self, sequence, failure, folder, budget_s):
         self.sequence, self.failure, self.folder = sequence, failure, folder
         self.deadline = time.monotonic() + budget_s
-        self.tries = tries
         self.runs = 0
         self.path = os.path.join(folder, f"shrink-{sequence.seed}.py")
-        # A run that passes its original failure's time by far is not waited for longer.
-        self.limit = min(time_limit(), 90.0) if failure.kind in ("time-out", "stuck wait") else time_limit()
+        # A hang is tried once, for less than the full limit: a trial that hangs costs its limit.
+        hang = failure.kind in ("time-out", "stuck wait")
+        self.tries = 1 if hang else 2
+        self.limit = min(time_limit(), 40.0) if hang else time_limit()
 
     def out_of_time(self):
         return time.monotonic() > self.deadline
