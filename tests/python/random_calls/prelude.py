@@ -62,6 +62,14 @@ def wait(n, function, wake, what):
         while not done.wait(0.02):
             if time.monotonic() > end:
                 say(f"RANDOM-CALLS STUCK at call {n}: still waiting {STUCK_S:.0f} s after {what} began")
+                try:
+                    every = T.ListWindows()
+                    shown = [(w["title"], w["className"], T.HandleRect(w["hwnd"]),
+                              [c["title"] for c in every if c["parent"] == w["hwnd"]][:6])
+                             for w in every if w["depth"] == 0 and w["visible"]]
+                    say(f"windows shown: {shown}")
+                except BaseException:
+                    pass
                 faulthandler.dump_traceback(all_threads=True)
                 os._exit(70)
             try:
@@ -155,15 +163,25 @@ def wake_close_any():
 
 
 def wake_all_closed(count=[0]):
-    # Every window of the program closed: by its close box, and past a second by the toolkit.
+    # Every window of the program closed: by its close box, and past a second by the toolkit (the
+    # windows, the further dev panels, which have no close box; the debug window, the please-wait
+    # window and the colour selectors of their own hidden).
     count[0] += 1
     for window in T.ListWindows():
         if window["depth"] == 0 and window["visible"]:
             T.PressCloseHandle(window["hwnd"])
     if count[0] > 50:
+        C.DebugShow(False)
+        C.ClosePleaseWait()
         for ident in range(1, 2000):
             if T.WindowHandle(ident) is not None:
                 T.DestroyWindow(ident)
+            if T.DevPanelHandle(ident) is not None:
+                T.DestroyDevPanel(ident)
+            try:
+                C.ColorSelector_Hide(ident, True)
+            except BaseException:
+                pass
 
 
 class Opt:  # an option object of the companion package
