@@ -102,6 +102,13 @@ def single(function):
     return guarded
 
 
+if os.environ.get("RANDOM_CALLS_SINGLE_CALLBACKS"):
+    # For telling faults apart: every event callback is kept from being entered again, as a module
+    # that never re-enters its callback would do, without changing the sequence.
+    _set_event_callback = C.SetEventCallback
+    C.SetEventCallback = lambda *args: _set_event_callback(*[single(a) if callable(a) else a for a in args])
+
+
 def gui():
     """Whether this runs on the toolkit's GUI thread (a thread Python did not start)."""
     return isinstance(threading.current_thread(), threading._DummyThread)
@@ -165,23 +172,27 @@ def wake_close_any():
 def wake_all_closed(count=[0]):
     # Every window of the program closed: by its close box, and past a second by the toolkit (the
     # windows, the further dev panels, which have no close box; the debug window, the please-wait
-    # window and the colour selectors of their own hidden).
+    # window and the colour selectors of their own hidden, the image views closed). The event callback
+    # goes first: one that opens a window at every event would keep the wait going for ever.
     count[0] += 1
+    C.RemoveEventCallback()
     for window in T.ListWindows():
         if window["depth"] == 0 and window["visible"]:
             T.PressCloseHandle(window["hwnd"])
     if count[0] > 50:
         C.DebugShow(False)
         C.ClosePleaseWait()
+        C.ImgViewCloseAll("wake")
         for ident in range(1, 2000):
             if T.WindowHandle(ident) is not None:
                 T.DestroyWindow(ident)
             if T.DevPanelHandle(ident) is not None:
                 T.DestroyDevPanel(ident)
-            try:
-                C.ColorSelector_Hide(ident, True)
-            except BaseException:
-                pass
+            for close in (lambda: C.ColorSelector_Hide(ident, True), lambda: C.ImgBeforeAfterCloseWindow(ident)):
+                try:
+                    close()
+                except BaseException:
+                    pass
 
 
 class Opt:  # an option object of the companion package
