@@ -109,6 +109,11 @@ if os.environ.get("RANDOM_CALLS_SINGLE_CALLBACKS"):
     C.SetEventCallback = lambda *args: _set_event_callback(*[single(a) if callable(a) else a for a in args])
 
 
+if os.environ.get("RANDOM_CALLS_NO_CONVERTER"):
+    # For telling faults apart: no number converter is handed over (the calls still run).
+    C.SysSetEventCallback = lambda *args, **keywords: 0
+
+
 def gui():
     """Whether this runs on the toolkit's GUI thread (a thread Python did not start)."""
     return isinstance(threading.current_thread(), threading._DummyThread)
