@@ -19,8 +19,8 @@ import pytest
 from random_calls import run_seeds
 from random_calls.runner import sanitized
 
-CI_SEEDS = range(1, 41)
-SANITIZED_SEEDS = range(1, 9)
+CI_SEEDS = range(1, 101)
+SANITIZED_SEEDS = range(1, 17)
 
 
 def seeds():

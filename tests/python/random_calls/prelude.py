@@ -134,6 +134,8 @@ def finish():
 
 def handle(window):
     """The handle of a window id, for the test driver's clicks and keys (LookupError for none)."""
+    if type(window) is bool:  # True and False are the ids 1 and 0 to the module
+        window = int(window)
     found = T.WindowHandle(window) if type(window) is int else None
     if found is None:
         raise LookupError(window)
@@ -142,12 +144,12 @@ def handle(window):
 
 def press_close(window):
     handle(window)
-    return T.PressClose(window)
+    return T.PressClose(int(window))
 
 
 def destroy(window):
     handle(window)
-    return T.DestroyWindow(window)
+    return T.DestroyWindow(int(window))
 
 
 def item(value, index):
