@@ -67,6 +67,10 @@ def _sanitizer(stderr):
     if not frame and ":" in first and "runtime error" in first:
         frame = first.split(": runtime error")[0]
     where = re.sub(r"\(.*", "", frame.split(" ")[0]) if frame else ""
+    # A thread whose stack ran out fails wherever it was: what shows it is the event callback
+    # entered again and again on that stack.
+    if sum("EventCallbackTrampoline" in line for line in stderr[start:].splitlines()[:400]) >= 3:
+        where = "the event callback entered again and again"
     return Failure("sanitizer", f"{what} in {where}", "\n".join(lines[:25]), last_call(stderr))
 
 
@@ -86,6 +90,21 @@ def crashed_in(stderr, script):
     return "?"
 
 
+def calls_in_flight(stderr, script):
+    """The module calls every thread was in when the Python stacks were written (a hang's key)."""
+    lines = script.splitlines()
+    found = set()
+    for block in stderr.split("\n\n"):
+        if "Thread 0x" not in block and "Current thread" not in block:
+            continue
+        numbers = re.findall(r'line (\d+) in <lambda>', block)
+        if numbers and 0 < int(numbers[0]) <= len(lines):
+            called = re.search(r"lambda: (?:[A-Z]\.)?(\w+)\(", lines[int(numbers[0]) - 1])
+            if called:
+                found.add(called.group(1))
+    return " + ".join(sorted(found)) or "no call in flight"
+
+
 def classify(returncode, stderr, timed_out, script=""):
     report = _sanitizer(stderr)
     if report is not None:
@@ -93,7 +112,7 @@ def classify(returncode, stderr, timed_out, script=""):
     calls = last_call(stderr)
     tail = "\n".join(stderr.splitlines()[-30:])
     if timed_out:
-        return Failure("time-out", "time-out", tail, calls)
+        return Failure("time-out", calls_in_flight(stderr, script), tail, calls)
     stuck = re.search(r"RANDOM-CALLS STUCK at call (\S+): .*", stderr)
     if stuck:
         what = re.search(r"after (\w+) began", stuck.group(0))
