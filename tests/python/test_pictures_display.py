@@ -204,7 +204,9 @@ def test_transform_turns_the_bitmap_about_its_centre():
     assert {image.at(100, 85), image.at(100, 115)} == {RED, BLUE}
     assert image.at(100, 85) == RED  # clockwise: the left half goes to the top
     _pycorv.WindowCls(window, "black")
-    for zoom in (0, float("nan"), float("inf"), 1e300):
+    # Past the reach of int coordinates either way (a negative zoom mirrors): nothing, and no
+    # overflowing size on the way (the sanitized run stops at one).
+    for zoom in (0, float("nan"), float("inf"), 1e300, float("-inf"), -1e300, -1e10):
         assert _pycorv.WindowTransformBitmap(window, 100, 100, array, 0, zoom, False) is True
     assert ink(window) is None
 

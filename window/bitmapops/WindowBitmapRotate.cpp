@@ -35,11 +35,12 @@ private:
 };
 
 // Whether every corner of the turned picture lands inside int32 coordinates: the blit converts
-// them without a range check, and non-finite angles or zooms give no corners at all.
+// them without a range check, and non-finite angles or zooms give no corners at all. A negative
+// zoom mirrors the picture and reaches as far as its size.
 bool CornersFit(int32_t x, int32_t y, const CBitmap& bitmap, double angle, double zoom) {
     if (!std::isfinite(angle) || !std::isfinite(zoom)) return false;
     const double reach =
-        std::hypot(static_cast<double>(bitmap.width), static_cast<double>(bitmap.height)) * zoom;
+        std::hypot(static_cast<double>(bitmap.width), static_cast<double>(bitmap.height)) * std::fabs(zoom);
     const double limit = static_cast<double>(INT32_MAX) -
                          std::max(std::abs(static_cast<double>(x)), std::abs(static_cast<double>(y)));
     return reach < limit;
