@@ -20,6 +20,10 @@ WAKES = {"events": "wake_events", "close_any": "wake_close_any", "all_closed": "
 # What ends a wait on the id given as its first argument.
 WAKES_ON_FIRST = {"destroy": "lambda: destroy({})", "view": "lambda: C.ImgViewCloseWindow({})",
                   "before_after": "lambda: C.ImgBeforeAfterCloseWindow({})"}
+# What callbacks and threads mostly do besides: open and close things while the program uses them.
+OPEN_AND_CLOSE = ["ImgViewCloseAll", "ImgViewCloseWindow", "ImgBeforeAfterCloseWindow", "ClosePleaseWait",
+                  "RemoveEventCallback", "ImgView", "ImgViewR", "DevTextWidget", "PleaseWaitWindow", "NewWindow",
+                  "ColorSelector_Hide", "WindowTextWidget", "DevButton"]
 BAD_IDS = ["0", "-1", "2**70", "'1'", "None", "np.int64(1)", "10**6", "1.5", "True", "Bad()", "2**32 + 1"]
 MADE_UP_KEYWORDS = ["nosuch", "x" * 300, "Width", "_at_", "ü", "__class__", "pen_size", "ATX"]
 ODD_RETURNS = ["None", "0", "-1", "2**70", "nan", "'str'", "[]", "object()", "Bad()", "True", "(1, 2)",
@@ -200,8 +204,8 @@ class Generator:
         return name
 
     def body_call(self, owner, index):
-        """A call inside a callback or a thread: no ids made there are kept."""
-        function = self.pick_function()
+        """A call inside a callback: no ids made there are kept."""
+        function = self.pick_function(opening_and_closing=0.3)
         text = self.call_text(function, in_body=True)
         where = f"'{owner}.{index}'"
         if self.waker(function, text, "None") is not None:
@@ -210,7 +214,11 @@ class Generator:
 
     # ---- calls
 
-    def pick_function(self):
+    def pick_function(self, opening_and_closing=0.0):
+        if self.values.chance(opening_and_closing):
+            choice = self.rng.choice(OPEN_AND_CLOSE)
+            if choice in self.functions:
+                return choice
         while True:
             function = self.rng.choice(self.functions)
             _, _, wake = TABLE.get(function, (None, None, None))
@@ -323,7 +331,7 @@ class Generator:
         name = self.new_name("th")
         body = []
         for i in range(self.rng.randint(5, 40)):
-            function = self.pick_function()
+            function = self.pick_function(opening_and_closing=0.15)
             text, first = self.call_parts(function, in_body=True)
             waker = self.waker(function, text, first)
             where = f"'{name}.{i + 1}'"

@@ -8,6 +8,7 @@ EDGE_NUMBERS = ["nan", "inf", "-inf", "-0.0", "2**31 - 1", "-2**31", "2**31", "2
                 "np.int64(7)", "np.uint64(2**64 - 1)", "np.int8(-128)", "np.float32(nan)",
                 "np.float16(inf)", "np.float64(-0.0)", "np.bool_(True)", "True", "False", "IntSub(5)",
                 "FloatSub(nan)", "4194305.0", "1.1e12", "-4194305", "2**40"]
+SIZE_EDGES = ["2**31 - 1", "2**31", "-2**31", "32767", "32768", "2**28", "inf", "1e10", "-1", "0", "nan"]
 NOT_NUMBERS = ["None", "'7'", "''", "[]", "(1, 2)", "{}", "complex(1, 2)", "np.str_('3')", "b'1'",
                "object()", "Bad()", "Liar()", "np.array([1, 2])", "np.zeros(())", "Opt('x')",
                "RgbColor(1, 2, 3)", "Peek()", "Bitmap(1)", "np.complex64(1)"]
@@ -101,6 +102,10 @@ class Values:
     def pair(self):
         if self.chance(0.15):
             return self.pick(["None", "5", "'10,20'", "(1,)", "(1, 2, 3)", "Bad()", "[nan, nan]", "np.array([3, 4])"])
+        if self.chance(0.2):  # a size or place at an end of the range beside an ordinary one
+            edge = self.pick(SIZE_EDGES)
+            other = str(self.rng.randint(1, 300))
+            return f"({edge}, {other})" if self.chance(0.5) else f"({other}, {edge})"
         return f"({self.number()}, {self.number()})"
 
     def rect(self):
