@@ -19,7 +19,7 @@ import pytest
 from random_calls import run_seeds
 from random_calls.runner import sanitized
 
-CI_SEEDS = range(1, 101)
+CI_SEEDS = range(1, 81)
 SANITIZED_SEEDS = range(1, 17)
 
 

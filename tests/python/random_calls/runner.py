@@ -66,6 +66,7 @@ def _sanitizer(stderr):
                   if re.match(r"\s*#\d+ ", line) and "/work/" in line), "")
     if not frame and ":" in first and "runtime error" in first:
         frame = first.split(": runtime error")[0]
+    frame = frame.replace("(anonymous namespace)::", "")
     where = re.sub(r"\(.*", "", frame.split(" ")[0]) if frame else ""
     # A thread whose stack ran out fails wherever it was: what shows it is the event callback
     # entered again and again on that stack.
