@@ -146,8 +146,9 @@ def run_script(path, limit=None, folder=None):
     start = time.monotonic()
     with open(out_path, "wb") as out, open(err_path, "wb") as err:
         process = subprocess.Popen([sys.executable, path], cwd=folder, env=env, stdin=subprocess.DEVNULL,
-                                   stdout=out, stderr=err, start_new_session=True,
-                                   preexec_fn=None if sanitized() else _limit_memory)
+                                   stdout=out, stderr=err, start_new_session=True)
+        if not sanitized():
+            _limit_memory(process.pid)
         timed_out = False
         try:
             process.wait(limit)
@@ -174,7 +175,13 @@ def _signal_group(process, number):
         pass
 
 
-def _limit_memory():
+def _limit_memory(pid):
+    """A runaway size fails as MemoryError, not by taking the machine. Set from outside once the
+    process runs (a preexec_fn is not safe in a parent with threads, as the test process is); the
+    sanitized module has its own limits (ASan reserves its shadow as address space)."""
     import resource
-    limit = 8 << 30  # a runaway size fails as MemoryError, not by taking the machine
-    resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+    limit = 8 << 30
+    try:
+        resource.prlimit(pid, resource.RLIMIT_AS, (limit, limit))
+    except (ProcessLookupError, PermissionError):
+        pass
