@@ -121,7 +121,12 @@ namespace {
 struct GlobalCallbackRun {
     bool running = false;
     int userWaits = 0;
+    int nested = 0;  // runs of the callback on the thread, this one and those it is inside
 };
+// How deep the callback may be entered again through waits for the user that began inside it: a
+// callback that shows a dialog at every event would otherwise nest a dialog inside a dialog until
+// the thread's stack ran out. Deeper, the user's events reach the dialog but not the callback.
+constexpr int kMostNestedRuns = 8;
 thread_local GlobalCallbackRun globalCallbackRun;
 
 // The global callback is not entered again on a thread while it runs there: what its own calls
@@ -135,12 +140,13 @@ void CallGlobalCallback(CEngineWindows& engine) {
     const auto callback = engine.GlobalCallback();
     if (callback == nullptr || InGlobalCallbackWork()) return;
     GlobalCallbackRun& run = globalCallbackRun;
+    if (run.running && run.nested >= kMostNestedRuns) return;
     struct Restore {
         GlobalCallbackRun& run;
         const GlobalCallbackRun outer;
         ~Restore() { run = outer; }
     } restore{run, run};
-    run = GlobalCallbackRun{true, Platform::UserWaitDepth()};
+    run = GlobalCallbackRun{true, Platform::UserWaitDepth(), run.running ? run.nested + 1 : 1};
     callback(&engine);
 }
 
@@ -153,11 +159,11 @@ bool InGlobalCallbackWork() {
 
 CGlobalCallbackEcho::CGlobalCallbackEcho()
     : m_running(globalCallbackRun.running), m_userWaits(globalCallbackRun.userWaits) {
-    globalCallbackRun = GlobalCallbackRun{true, Platform::UserWaitDepth()};
+    globalCallbackRun = GlobalCallbackRun{true, Platform::UserWaitDepth(), globalCallbackRun.nested};
 }
 
 CGlobalCallbackEcho::~CGlobalCallbackEcho() {
-    globalCallbackRun = GlobalCallbackRun{m_running, m_userWaits};
+    globalCallbackRun = GlobalCallbackRun{m_running, m_userWaits, globalCallbackRun.nested};
 }
 
 void RunWindowEventCallbacks(CEngineWindows& engine, ControlRecord& record) {

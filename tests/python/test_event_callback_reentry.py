@@ -2,7 +2,8 @@
 closes) windows on every event is not entered again from inside itself, nor called for the event a
 view it opened raises once it is ready, so it neither nests until the stack runs out (the process
 died about 250 levels deep) nor runs on for ever; a dialog it waits in still lets the user's events
-in. Each program runs in a process of its own, as a fault ends the process."""
+in, though no deeper than 8 dialogs. Each program runs in a process of its own, as a fault ends
+the process."""
 
 import textwrap
 
@@ -73,6 +74,16 @@ PROGRAMS = {
         time.sleep(0.3)
         print("entries", max(entries), C.ImgViewWindowWindowCount(0) == entries.count(2) > 0)
     """, "entries 2 True"),
+    # Headless each dialog answers at once, but its window's events come while it waits and enter
+    # the callback again, which shows the next dialog: without a bound the dialogs nested until the
+    # GUI thread's stack ran out (some 400 deep).
+    "a dialog shown on every event": ("""
+        C.SetEventCallback(counted(lambda depth: C.InfoWindow("hello")))
+        window = C.NewWindow("main", width=200, height=120)
+        C.WindowCls(window, "black")
+        _corvtest.WaitIdle()
+        print("entries", max(entries), len(entries) > 8)
+    """, "entries 8 True"),
 }
 
 

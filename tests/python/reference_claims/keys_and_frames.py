@@ -373,6 +373,21 @@ _corvtest.WaitIdle()
 print((alone, max(entries)))
 """
 
+# A dialog shown at every event: headless it answers at once, but the events of its window enter the
+# callback again while it waits, 8 deep at most.
+DIALOG_EVERY_EVENT = """
+depth, deepest = [0], [0]
+def on_event():
+    depth[0] += 1
+    deepest[0] = max(deepest[0], depth[0])
+    corv.InfoWindow("hello")
+    depth[0] -= 1
+corv.SetEventCallback(on_event)
+window = corv.NewWindow("main", width=200, height=120)
+_corvtest.WaitIdle()
+print(deepest[0])
+"""
+
 # Another thread closes one view, then all of them; a window that stays keeps the wait from ending
 # for want of windows (a wait that missed the close ends when the user closes that one: 0).
 PROGRAM_CLOSES = """
@@ -429,6 +444,8 @@ ROWS = [
     ("the event callback never runs inside itself: the events its own calls raise do not call it, "
      "then or later (one view per event); waiting in a message box it is entered again",
      lambda: in_own_program(OWN_EVENTS), "((1, True, True), 2)"),
+    ("a dialog the event callback waits in lets it in again 8 deep at most",
+     lambda: in_own_program(DIALOG_EVERY_EVENT), "8"),
     ("WaitCloseAny ends when the program closes a window from another thread, with the milliseconds "
      "waited", lambda: in_own_program(PROGRAM_CLOSES), "[True, True]"),
 ]
