@@ -20,9 +20,7 @@ import pytest
 from random_calls import run_seeds
 from random_calls.runner import sanitized
 
-# Left out until ImgViewCloseAll ends while the event callback opens a view at every event (it closes
-# each new one in turn and never returns): seeds 27 and 78 make such a callback before calling it.
-CI_SEEDS = [seed for seed in range(1, 81) if seed not in (27, 78)]
+CI_SEEDS = range(1, 81)
 SANITIZED_SEEDS = range(1, 17)
 
 

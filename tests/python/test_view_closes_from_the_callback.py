@@ -64,3 +64,30 @@ def test_views_closed_from_the_callback_close_once(name):
     assert lines[-1] == "survived", report
     closed = next(line for line in lines if line.startswith("closed"))
     assert "False" not in closed and closed.endswith("count 0"), report
+
+
+def test_close_all_ends_while_the_callback_opens_a_view_at_every_event():
+    # Each close raises an event, at which the callback opens a view: the close-all closes the views
+    # open when it began and returns, leaving those opened meanwhile open (it used to close each new
+    # one in turn, for ever).
+    program = textwrap.dedent(START) + textwrap.dedent("""
+        views = [C.ImgView(picture()) for _ in range(3)]
+        opening = []
+        def open_one():
+            if not opening:
+                opening.append(1)
+                views.append(C.ImgViewR(picture(4, 4)))
+                opening.pop()
+        C.SetEventCallback(open_one)
+        C.ImgViewCloseAll(0)
+        C.SetEventCallback(None)
+        _corvtest.WaitIdle()
+        opened = views[3:]
+        print([C.ImgViewWindowClosed(v) for v in views[:3]], len(opened) > 0,
+              not any(C.ImgViewWindowClosed(v) for v in opened),
+              C.ImgViewWindowWindowCount(0) == len(opened), flush=True)
+    """)
+    done = run_python(program, timeout=60)
+    report = f"exit status {done.returncode}\n{done.stdout}\n{done.stderr}"
+    assert done.returncode == 0, report
+    assert done.stdout.splitlines()[-1:] == ["[True, True, True] True True True"], report

@@ -80,20 +80,27 @@ void SyncZoomBox(bool showRequest) {
     }
 }
 
+// Closes the views open when it begins. A view opened meanwhile (by the event callback, at the
+// events the closes raise) stays: closing those too, a callback that opens a view at every event
+// would keep the close going for ever. The records stay allocated while the view work lasts (a
+// closed record is freed when the outermost view work ends), so the ones a nested close took off
+// the list meanwhile are only looked up, never used.
 void CloseAllOnGui() {
     const CViewWork work;
-    for (;;) {
-        ImageViewRecord* record = nullptr;
+    std::vector<ImageViewRecord*> open;
+    {
+        std::lock_guard<std::mutex> lock(ListLock());
+        for (CGenZoomer* listed : List())
+            if (listed->userData != nullptr) open.push_back(listed->userData);
+    }
+    for (ImageViewRecord* record : open) {
+        bool listed = false;
         {
             std::lock_guard<std::mutex> lock(ListLock());
-            for (CGenZoomer* listed : List())
-                if (listed->userData != nullptr) {
-                    record = listed->userData;
-                    break;
-                }
+            for (CGenZoomer* view : List())
+                if (view->userData == record) listed = true;
         }
-        if (record == nullptr) return;
-        ImageViewRecord::Close(record);  // takes it off the list
+        if (listed) ImageViewRecord::Close(record);  // takes it off the list
     }
 }
 

@@ -388,6 +388,23 @@ _corvtest.WaitIdle()
 print(deepest[0])
 """
 
+# ImgViewCloseAll with a callback that opens a view at every event: the views open at the call close,
+# the ones opened meanwhile stay open.
+CLOSE_ALL_LEAVES_NEW_VIEWS = """
+views = [corv.ImgView(np.zeros((10, 12, 3), np.uint8)) for _ in range(2)]
+opening = []
+def open_one():
+    if not opening:
+        opening.append(1)
+        views.append(corv.ImgViewR(np.zeros((4, 4, 3), np.uint8)))
+        opening.pop()
+corv.SetEventCallback(open_one)
+corv.ImgViewCloseAll(0)
+corv.SetEventCallback(None)
+print([corv.ImgViewWindowClosed(v) for v in views[:2]], len(views) > 2 and
+      not any(corv.ImgViewWindowClosed(v) for v in views[2:]))
+"""
+
 # Another thread closes one view, then all of them; a window that stays keeps the wait from ending
 # for want of windows (a wait that missed the close ends when the user closes that one: 0).
 PROGRAM_CLOSES = """
@@ -444,6 +461,8 @@ ROWS = [
     ("the event callback never runs inside itself: the events its own calls raise do not call it, "
      "then or later (one view per event); waiting in a message box it is entered again",
      lambda: in_own_program(OWN_EVENTS), "((1, True, True), 2)"),
+    ("ImgViewCloseAll closes the views open when it is called, not those the callback opens meanwhile",
+     lambda: in_own_program(CLOSE_ALL_LEAVES_NEW_VIEWS), "[True, True] True"),
     ("a dialog the event callback waits in lets it in again 8 deep at most",
      lambda: in_own_program(DIALOG_EVERY_EVENT), "8"),
     ("WaitCloseAny ends when the program closes a window from another thread, with the milliseconds "
