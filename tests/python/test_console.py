@@ -142,11 +142,18 @@ def test_console_number_input_with_an_empty_prompt_prints_no_prompt():
     assert output == "3\n"
 
 
-def test_console_number_input_with_only_options_prompts_with_their_text():
-    code = ("from pycorv_standin import Options\n"
-            'print("|" + repr(_pycorv.ConsoleGetNumber(Options("Title(Count)"))))')
-    output = read_numbers(code, "3\n")
-    assert output.startswith("Title=Count") and output.endswith("|3\n")
+@pytest.mark.parametrize("call, typed, expected", [
+    ('_pycorv.ConsoleGetNumber(default=4)', "\n", 4),
+    ('_pycorv.ConsoleGetFloat(default=0.1)', "\n", 0.1),
+    ('_pycorv.ConsoleGetFloat("", range=(0, 1))', "5\n0.5\n", 0.5),
+    ('_pycorv.ConsoleGetNumber(Options("Title(Count)"), default=7)', "\n", 7),
+])
+def test_console_number_input_without_a_prompt_keeps_its_keywords(call, typed, expected):
+    # The keywords count without a prompt too, and no prompt is printed (their option text was
+    # printed as the prompt, and the keywords dropped).
+    output = read_numbers(f"from pycorv_standin import Options\nprint('|' + repr({call}))", typed)
+    assert output.endswith("|" + repr(expected) + "\n")
+    assert "default" not in output and "Title" not in output
 
 
 def test_console_number_input_lets_other_threads_run_while_it_waits():

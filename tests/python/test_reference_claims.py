@@ -1099,6 +1099,18 @@ print((corv.ConsoleGetNumber("a? "), corv.ConsoleGetNumber("b? ", range=(1, 10))
 """
 
 
+def console_numbers_without_a_prompt():
+    """What ConsoleGetNumber(default=7) and ConsoleGetFloat(range=(0, 1)) print and give, no prompt
+    given, for an empty line and then 5 and 0.5."""
+    with tempfile.TemporaryFile("w+") as keyboard:
+        keyboard.write("\n5\n0.5\n")
+        keyboard.seek(0)
+        result = run_python("import _pycorv as corv\nprint((corv.ConsoleGetNumber(default=7), "
+                            "corv.ConsoleGetFloat(range=(0, 1))))", stdin=keyboard)
+    assert result.returncode == 0, result.stderr
+    return [line.strip() for line in result.stdout.splitlines() if line.strip()]
+
+
 def console_numbers_read(typed):
     """The lines a program reading numbers printed, its standard input holding typed."""
     with tempfile.TemporaryFile("w+") as keyboard:
@@ -2720,6 +2732,8 @@ CLAIMS = [
      "and the default with Canceled at the end of input",
      lambda: console_numbers_read("3.7\n42\n5\n\n"),
      ["a? b?", "Please enter a value between 1 and 10", "b? c? d? (3, 5, -5, False, 7, True)"]),
+    ("without a prompt the console number readers keep their keywords and print no prompt",
+     console_numbers_without_a_prompt, ["Please enter a value between 0 and 1", "(7, 0.5)"]),
     ("ConsoleBox and ConsoleSetFgColor raise for a non-str", console_refusals, [True, True]),
     ("SetDebug takes ints only, other numbers turn it off; SetDebugStr takes any case and short names",
      debug_levels, [(True, 4), (True, 0), (False, 0), (True, 5), (True, 4), (False, 4)]),

@@ -45,19 +45,16 @@ PyObject* ConsoleBox(PyObject*, PyObject* args) {
 }
 
 // The body both number readers share: the prompt, the gathered options, and the read itself with
-// the interpreter lock released. An empty prompt makes the option text the prompt, with no
-// keywords.
+// the interpreter lock released. The keywords count with an empty prompt too (default=, range=),
+// and nothing is printed for it.
 template <class Reader>
 auto ReadConsoleNumber(PyObject** slots, PyObject* kwargs, Reader read) {
     const OptionalText prompt = GetPyText(slots[0]);
     KeywordArgs keywords;
     ProcessKeywords(slots, keywords, kwargs);
-    const bool prompted = !prompt.text.IsEmpty();
-    const char* shown = prompted ? prompt.text.GetText() : keywords.optText.GetText();
-    const ckw& options = prompted ? keywords.Chain() : kwNone;
     // The read blocks in the C runtime, which no wait of the platform layer sees.
     CUnlocked unlocked;
-    return read(shown, options);
+    return read(prompt.text.GetText(), keywords.Chain());
 }
 
 PyObject* ConsoleGetNumber(PyObject*, PyObject* args, PyObject* kwargs) {
