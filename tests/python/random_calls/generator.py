@@ -16,7 +16,7 @@ from .values import ITEMS, LEVELS, MENUS, MODES, STYLES, CAPS, FONTS, JUSTS, Val
 PRELUDE = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "prelude.py")).read()
 
 WAKES = {"events": "wake_events", "close_any": "wake_close_any", "all_closed": "wake_all_closed",
-         "views": "lambda: C.ImgViewCloseAll('wake')"}
+         "views": "wake_views_closed"}
 # What ends a wait on the id given as its first argument.
 WAKES_ON_FIRST = {"destroy": "lambda: destroy({})", "view": "lambda: C.ImgViewCloseWindow({})",
                   "before_after": "lambda: C.ImgBeforeAfterCloseWindow({})"}

@@ -176,6 +176,13 @@ def wake_close_any():
         C.NewWindow("wake")
 
 
+def wake_views_closed():
+    # Every image view closed. The event callback goes first, as for wake_all_closed: one that opens
+    # a view at every event answers each close with a new view.
+    C.RemoveEventCallback()
+    C.ImgViewCloseAll("wake")
+
+
 def wake_all_closed(count=[0]):
     # Every window of the program closed: by its close box, and past a second by the toolkit (the
     # windows, the further dev panels, which have no close box; the debug window, the please-wait
