@@ -7,12 +7,16 @@ Rotation and gradients take the uncut shape's centre and ends; the miter point o
 outside the window still shows; huge circles are placed by their doubles, fast ones too."""
 
 import math
+import os
+import re
 from fractions import Fraction
 
 import numpy as np
 import pytest
 
+import _corvtest
 import _pycorv
+from conftest import ROOT
 from windows import Image, near, new_window
 
 BLACK, RED, BLUE = (0, 0, 0), (255, 0, 0), (0, 0, 255)
@@ -44,7 +48,7 @@ def alike(a, b, tolerance=24):
     return all(abs(p - q) <= tolerance for p, q in zip(a.data, b.data))
 
 
-def cut(a, b, out=OUT):
+def cut(a, b, out=OUT, centre=CENTRE):
     """The part of the exact line from a to b (points of doubles) within `out` pixels of the window's
     centre along the line: its ends moved in where they lie further."""
     (ax, ay), (bx, by) = [(Fraction(x), Fraction(y)) for x, y in (a, b)]
@@ -53,7 +57,7 @@ def cut(a, b, out=OUT):
     ux, uy = float(dx / largest), float(dy / largest)
     ux, uy = Fraction(ux / math.hypot(ux, uy)), Fraction(uy / math.hypot(ux, uy))
     # The foot of the centre on the line, exactly.
-    t = ((CENTRE[0] - ax) * dx + (CENTRE[1] - ay) * dy) / (dx * dx + dy * dy)
+    t = ((centre[0] - ax) * dx + (centre[1] - ay) * dy) / (dx * dx + dy * dy)
     fx, fy = ax + t * dx, ay + t * dy
     def at(point):
         along = max(-out, min(out, (point[0] - fx) * ux + (point[1] - fy) * uy))
@@ -226,3 +230,46 @@ def test_fast_circle_wider_than_the_int_range_draws_its_visible_part(s):
     _pycorv.WindowDrawFilledCircleFast(s, 24 + radius, 24, radius, "red", "red", 1)
     assert Image(s).count(RED, box=(25, 0, 25, 50), tolerance=0) == 25 * 50
     assert Image(s).count(BLACK, box=(0, 0, 25, 50), tolerance=0) == 25 * 50
+
+
+def reference_plot():
+    """The code of the reference's plotting example (exp, tan with NaN gaps, a line from far ends)."""
+    with open(os.path.join(ROOT, "docs", "python.md"), encoding="utf-8") as f:
+        blocks = re.findall(r"^```python\n(.*?)^```", f.read(), re.MULTILINE | re.DOTALL)
+    return next(block for block in blocks if "WindowDrawLineSegments(w, rows" in block)
+
+
+def inked(image):
+    """The pixels a stroke darkened, at (x, y)."""
+    return {(x, y) for y in range(image.height) for x in range(image.width)
+            if min(image.at(x, y)) < 160}
+
+
+def test_the_reference_plot_draws_the_exact_curves():
+    # The twin draws each segment of the plot between rows that are numbers, cut by hand near the
+    # window, and the grey line the same way; the strokes of the two are the same to a pixel. A
+    # stroke across a gap of tan, or a line narrowed from its far ends, misses by far more.
+    code = reference_plot()
+    plotted = {}
+    exec(code, plotted)
+    window, centre = plotted["w"], (200, 150)
+    plot = Image(window)
+    _pycorv.WindowCls(window, "white")
+    def segments(rows, colour):
+        for a, b in zip(rows, rows[1:]):
+            if all(map(math.isfinite, (*a, *b))):
+                (ax, ay), (bx, by) = cut(a, b, centre=centre)
+                _pycorv.WindowDrawLine(window, ax, ay, bx, by, colour, 2)
+    for f, colour in [(lambda x: math.exp(40 * x), "tomato"),
+                      (lambda x: math.tan(x) if abs(math.cos(x)) > 1e-3 else math.nan, "royalblue")]:
+        segments([(200 + 50 * x, 150 - 50 * f(x)) for x in np.linspace(-4, 4, 801)], colour)
+    (ax, ay), (bx, by) = cut((200 - 1e12, 150 - 0.3e12), (200 + 1e12, 150 + 0.3e12), centre=centre)
+    _pycorv.WindowDrawLine(window, ax, ay, bx, by, "gray")
+    twin = Image(window)
+    _corvtest.DestroyWindow(window)
+    drawn_plot, drawn_twin = inked(plot), inked(twin)
+    assert len(drawn_twin) > 1500
+    def strays(these, those):
+        return sorted(p for p in these
+                      if not any((p[0] + dx, p[1] + dy) in those for dx in (-1, 0, 1) for dy in (-1, 0, 1)))
+    assert strays(drawn_plot, drawn_twin) == [] and strays(drawn_twin, drawn_plot) == []
