@@ -4,12 +4,12 @@
 #include <immintrin.h>
 
 #include <cstdint>
-#include <cstring>
 
 #include "core/Bitmap.h"
 #include "python/module/BitmapSource.h"
 #include "python/module/Convert.h"
 #include "python/module/DebugOutput.h"
+#include "python/module/internal/ByteOrder.h"
 #include "python/module/internal/HalfFloat.h"
 
 namespace Corv {
@@ -18,11 +18,10 @@ namespace {
 
 using L = BitmapLayout;
 
-template <class T>
+// Arrays need not be aligned; Swapped: their elements are in the other byte order.
+template <class T, bool Swapped>
 T Load(const uint8_t* at) {
-    T value;
-    std::memcpy(&value, at, sizeof value);  // arrays need not be aligned
-    return value;
+    return LoadElement<T>(at, Swapped);
 }
 
 void Put(uint8_t* d, uint8_t blue, uint8_t green, uint8_t red) {
@@ -63,11 +62,14 @@ void ReportCreating(const char* what, const BitmapSource& source) {
                        what, source.width, source.height, static_cast<int>(source.stride)));
 }
 
-}  // namespace
-
-void FillFromSource(const BitmapSource& source, CBitmap& out, double scale) {
+// Swapped is decided once per array: the loops read native arrays as they are.
+template <bool Swapped>
+void Fill(const BitmapSource& source, CBitmap& out, double scale) {
     const int w = source.width;
     const int64_t item = source.itemSize;
+    // The integer layouts keep an element's low byte: first in memory at either element size, last
+    // when the element's bytes are swapped.
+    const int64_t low = Swapped ? item - 1 : 0;
     switch (source.layout) {
         case L::Rgb24: {
             const auto swap = __builtin_cpu_supports("ssse3") ? SwapRowSsse3 : SwapRowPlain;
@@ -80,22 +82,23 @@ void FillFromSource(const BitmapSource& source, CBitmap& out, double scale) {
                 for (int x = 0; x < w; ++x) Put(d + x * 3, s[x], s[x], s[x]);
             });
             break;
-        case L::MonoInt32:  // the low byte comes first in memory at either element size
+        case L::MonoInt32:
             ReportCreating("Mono 32-bit (int32)", source);
             EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
-                for (int x = 0; x < w; ++x) Put(d + x * 3, s[x * item], s[x * item], s[x * item]);
+                for (int x = 0; x < w; ++x, s += item) Put(d + x * 3, s[low], s[low], s[low]);
             });
             break;
         case L::RgbInt32:
             ReportCreating("RGB", source);
             EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
-                for (int x = 0; x < w; ++x, s += 3 * item) Put(d + x * 3, s[2 * item], s[item], s[0]);
+                for (int x = 0; x < w; ++x, s += 3 * item)
+                    Put(d + x * 3, s[2 * item + low], s[item + low], s[low]);
             });
             break;
         case L::MonoFloat64:
             EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
                 for (int x = 0; x < w; ++x) {
-                    const uint8_t v = TruncateToLowByte(scale * Load<double>(s + x * 8));
+                    const uint8_t v = TruncateToLowByte(scale * Load<double, Swapped>(s + x * 8));
                     Put(d + x * 3, v, v, v);
                 }
             });
@@ -104,7 +107,8 @@ void FillFromSource(const BitmapSource& source, CBitmap& out, double scale) {
             ReportCreating("half-mono", source);
             EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
                 for (int x = 0; x < w; ++x) {
-                    const uint8_t v = TruncateToLowByte(scale * HalfToFloat(Load<uint16_t>(s + x * 2)));
+                    const uint8_t v =
+                        TruncateToLowByte(scale * HalfToFloat(Load<uint16_t, Swapped>(s + x * 2)));
                     Put(d + x * 3, v, v, v);
                 }
             });
@@ -112,32 +116,41 @@ void FillFromSource(const BitmapSource& source, CBitmap& out, double scale) {
         case L::RgbFloat64:
             EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
                 for (int x = 0; x < w; ++x, s += 24)
-                    Put(d + x * 3, TruncateToLowByte(scale * Load<double>(s + 16)),
-                        TruncateToLowByte(scale * Load<double>(s + 8)),
-                        TruncateToLowByte(scale * Load<double>(s)));
+                    Put(d + x * 3, TruncateToLowByte(scale * Load<double, Swapped>(s + 16)),
+                        TruncateToLowByte(scale * Load<double, Swapped>(s + 8)),
+                        TruncateToLowByte(scale * Load<double, Swapped>(s)));
             });
             break;
         case L::RgbFloat32:
             EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
                 for (int x = 0; x < w; ++x, s += 12)
-                    Put(d + x * 3, TruncateToLowByte(scale * Load<float>(s + 8)),
-                        TruncateToLowByte(scale * Load<float>(s + 4)),
-                        TruncateToLowByte(scale * Load<float>(s)));
+                    Put(d + x * 3, TruncateToLowByte(scale * Load<float, Swapped>(s + 8)),
+                        TruncateToLowByte(scale * Load<float, Swapped>(s + 4)),
+                        TruncateToLowByte(scale * Load<float, Swapped>(s)));
             });
             break;
         case L::PlanarFloat64: {
             const int64_t plane = source.planeStride;
             EachRow(source, out, [&](const uint8_t* s, uint8_t* d) {
                 for (int x = 0; x < w; ++x)
-                    Put(d + x * 3, TruncateToLowByte(scale * Load<double>(s + 2 * plane + x * 8)),
-                        TruncateToLowByte(scale * Load<double>(s + plane + x * 8)),
-                        TruncateToLowByte(scale * Load<double>(s + x * 8)));
+                    Put(d + x * 3, TruncateToLowByte(scale * Load<double, Swapped>(s + 2 * plane + x * 8)),
+                        TruncateToLowByte(scale * Load<double, Swapped>(s + plane + x * 8)),
+                        TruncateToLowByte(scale * Load<double, Swapped>(s + x * 8)));
             });
             break;
         }
         case L::None:
             break;
     }
+}
+
+}  // namespace
+
+void FillFromSource(const BitmapSource& source, CBitmap& out, double scale) {
+    if (source.swapped)
+        Fill<true>(source, out, scale);
+    else
+        Fill<false>(source, out, scale);
 }
 
 }  // namespace Corv

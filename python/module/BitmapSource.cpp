@@ -154,6 +154,7 @@ BitmapSource GetBitmapArray(PyObject* value, bool allowUnpaddedRows) {
     source.planeStride = planar ? a.s[0] : 0;
     source.data = PyArray_DATA(array);
     source.itemSize = static_cast<int32_t>(a.item);
+    source.swapped = PyArray_ISBYTESWAPPED(array);
     source.rowsPadded = layout != L::Rgb24 || stride == ((width * 3 + 3) & ~int64_t{3});
     source.valid = true;
     source.fromArray = true;

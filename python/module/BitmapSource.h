@@ -40,6 +40,7 @@ struct BitmapSource {
     int64_t planeStride = 0;  // PlanarFloat64 only: bytes from one colour plane to the next
     const void* data = nullptr;
     int32_t itemSize = 0;     // bytes per array element (the integer layouts read 4 or 8)
+    bool swapped = false;     // array elements stored in the other byte order than the machine's
     bool rowsPadded = false;  // rows laid out like a toolkit bitmap's ((width*3+3) & ~3)
     bool valid = false;       // can be converted
     bool fromArray = false;

@@ -11,6 +11,7 @@
 #include "python/module/CallFrame.h"
 #include "python/module/DebugOutput.h"
 #include "python/module/PythonReads.h"
+#include "python/module/internal/ByteOrder.h"
 #include "python/module/internal/HalfFloat.h"
 #include "toolkit/Corvane.h"
 
@@ -76,11 +77,10 @@ struct Element {
     double real = 0;
 };
 
+// Arrays need not be aligned, nor in the machine's byte order.
 template <class T>
-T ReadAt(const char* data, npy_intp offset) {
-    T value;
-    std::memcpy(&value, data + offset, sizeof value);  // arrays need not be aligned
-    return value;
+T ReadAt(const char* data, npy_intp offset, bool swapped) {
+    return LoadElement<T>(data + offset, swapped);
 }
 
 Element ReadElement(PyArrayObject* array, npy_intp index) {
@@ -89,49 +89,51 @@ Element ReadElement(PyArrayObject* array, npy_intp index) {
     if (data == nullptr) return element;
     const npy_intp offset = index * PyArray_STRIDE(array, 0);
     const int size = static_cast<int>(PyArray_ITEMSIZE(array));
+    const bool swapped = PyArray_ISBYTESWAPPED(array);
     switch (PyArray_TYPE(array)) {
         case NPY_BYTE:
         case NPY_UBYTE:
-            element = {Element::Integer, ReadAt<uint8_t>(data, offset), 0};
+            element = {Element::Integer, ReadAt<uint8_t>(data, offset, swapped), 0};
             break;
         case NPY_SHORT:
         case NPY_USHORT:
-            element = {Element::Integer, ReadAt<uint16_t>(data, offset), 0};
+            element = {Element::Integer, ReadAt<uint16_t>(data, offset, swapped), 0};
             break;
         case NPY_INT:
         case NPY_LONG:
             element.kind = Element::Integer;
-            element.integer = size == 8 ? ReadAt<int64_t>(data, offset) : ReadAt<int32_t>(data, offset);
+            element.integer =
+                size == 8 ? ReadAt<int64_t>(data, offset, swapped) : ReadAt<int32_t>(data, offset, swapped);
             break;
         case NPY_UINT:
         case NPY_ULONG:
             element.kind = Element::Integer;
-            element.integer = size == 8
-                                  ? static_cast<long long>(std::min<uint64_t>(
-                                        ReadAt<uint64_t>(data, offset), std::numeric_limits<int64_t>::max()))
-                                  : ReadAt<uint32_t>(data, offset);
+            element.integer =
+                size == 8 ? static_cast<long long>(std::min<uint64_t>(ReadAt<uint64_t>(data, offset, swapped),
+                                                                      std::numeric_limits<int64_t>::max()))
+                          : ReadAt<uint32_t>(data, offset, swapped);
             break;
         case NPY_LONGLONG:
-            element = {Element::Integer, ReadAt<long long>(data, offset), 0};
+            element = {Element::Integer, ReadAt<long long>(data, offset, swapped), 0};
             break;
         case NPY_ULONGLONG:
             element = {Element::Integer,
-                       static_cast<long long>(std::min<uint64_t>(ReadAt<uint64_t>(data, offset),
+                       static_cast<long long>(std::min<uint64_t>(ReadAt<uint64_t>(data, offset, swapped),
                                                                  std::numeric_limits<int64_t>::max())),
                        0};
             break;
         case NPY_HALF:
-            element = {Element::Real, 0, HalfToFloat(ReadAt<uint16_t>(data, offset))};
+            element = {Element::Real, 0, HalfToFloat(ReadAt<uint16_t>(data, offset, swapped))};
             break;
         case NPY_FLOAT:
-            element = {Element::Real, 0, ReadAt<float>(data, offset)};
+            element = {Element::Real, 0, ReadAt<float>(data, offset, swapped)};
             break;
         case NPY_DOUBLE:
-            element = {Element::Real, 0, ReadAt<double>(data, offset)};
+            element = {Element::Real, 0, ReadAt<double>(data, offset, swapped)};
             break;
         case NPY_LONGDOUBLE:
             if (size == static_cast<int>(sizeof(long double)))
-                element = {Element::Real, 0, static_cast<double>(ReadAt<long double>(data, offset))};
+                element = {Element::Real, 0, static_cast<double>(ReadAt<long double>(data, offset, swapped))};
             break;
         default:
             break;

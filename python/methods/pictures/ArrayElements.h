@@ -1,12 +1,13 @@
 // Reading the elements of numpy point, location and colour arrays: which element types each kind of
 // array takes, and element (row, column) as a double through the array's strides, at the element's
-// real size (the 32-bit integer type numbers are 8 bytes wide on this platform for long).
+// real size (the 32-bit integer type numbers are 8 bytes wide on this platform for long) and in the
+// array's own byte order.
 // Include after python/module/NumpyApi.h.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
+#include "python/module/internal/ByteOrder.h"
 #include "python/module/internal/HalfFloat.h"
 
 namespace Corv {
@@ -39,7 +40,8 @@ public:
           m_rowStride(PyArray_STRIDE(array, 0)),
           m_columnStride(PyArray_STRIDE(array, 1)),
           m_type(PyArray_TYPE(array)),
-          m_size(static_cast<int>(PyArray_ITEMSIZE(array))) {}
+          m_size(static_cast<int>(PyArray_ITEMSIZE(array))),
+          m_swapped(PyArray_ISBYTESWAPPED(array)) {}
 
     double At(int64_t row, int64_t column) const {
         const char* at = m_data + row * m_rowStride + column * m_columnStride;
@@ -77,10 +79,8 @@ public:
 
 private:
     template <class T>
-    static T Load(const char* at) {
-        T value;
-        std::memcpy(&value, at, sizeof value);
-        return value;
+    T Load(const char* at) const {
+        return LoadElement<T>(at, m_swapped);
     }
 
     const char* m_data;
@@ -88,6 +88,7 @@ private:
     int64_t m_columnStride;
     int m_type;
     int m_size;
+    bool m_swapped;
 };
 
 }  // namespace Corv
