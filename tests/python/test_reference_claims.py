@@ -1579,6 +1579,22 @@ waited = corv.WaitPending()
 print((after_open, opened > 300, after_close, closed, len(steps), waited > 1000, corv.GetEvent()))
 """
 
+PANEL_ALONE_WAIT = """
+import threading, time
+corv.DevButton("panel")
+panel = next(w["hwnd"] for w in _corvtest.ListWindows() if w["title"] == "Dev Controls Window")
+def user():
+    time.sleep(0.6)
+    _corvtest.Click(panel, 5, 40)  # a click on the panel, not its mark
+    time.sleep(0.6)
+    width = _corvtest.HandleRect(panel)[2]
+    for x in range(width - 3, width - 40, -4):  # the close mark, near the right end of the bar
+        _corvtest.Click(panel, x, 8)
+threading.Thread(target=user, daemon=True).start()
+waited = corv.WaitPending()
+print((waited > 1000, corv.DevWindowClosed(False), corv.WaitPending()))
+"""
+
 VSYNC_AFTER_THE_LAST_CLOSE = """
 seen = []
 for panel in (False, True):
@@ -2822,6 +2838,8 @@ CLAIMS = [
      lambda: in_own_program(EVENTS_OF_ANY_WINDOW), "([(True, True), (True, False)], True, True)"),
     ("WaitCloseAny ends on a new window or a close (0); WaitPending and GetEvent when none is left but the panel",
      lambda: in_own_program(CLOSE_WAITS), "(['open'], True, ['open', 'click a', 'key', 'close a'], 0, 7, True, False)"),
+    ("WaitPending with the dev panel alone waits until the user closes the panel by its close mark",
+     lambda: in_own_program(PANEL_ALONE_WAIT), "(True, True, 0)"),
     ("VSyncWait is False once after the last window closed, the dev panel counting as one; WindowVSyncWait "
      "of a closed window always", lambda: in_own_program(VSYNC_AFTER_THE_LAST_CLOSE),
      "([[False, True, True], [True, True, True]], [False, False])"),

@@ -186,8 +186,9 @@ def wake_views_closed():
 def wake_all_closed(count=[0]):
     # Every window of the program closed: by its close box, and past a second by the toolkit (the
     # windows, the further dev panels, which have no close box; the debug window, the please-wait
-    # window and the colour selectors of their own hidden, the image views closed). The event callback
-    # goes first: one that opens a window at every event would keep the wait going for ever.
+    # window and the colour selectors of their own hidden, the image views closed; the dev panel,
+    # which a wait begun with no window but it waits for, by a click on its close mark). The event
+    # callback goes first: one that opens a window at every event would keep the wait going for ever.
     count[0] += 1
     C.RemoveEventCallback()
     for window in T.ListWindows():
@@ -207,6 +208,11 @@ def wake_all_closed(count=[0]):
                     close()
                 except BaseException:
                     pass
+        for window in T.ListWindows():
+            if window["depth"] == 0 and window["visible"] and window["title"] == "Dev Controls Window":
+                width = T.HandleRect(window["hwnd"])[2]
+                for x in range(width - 3, max(width - 40, 0), -4):  # the mark is near the bar's right end
+                    T.Click(window["hwnd"], x, 8)
 
 
 class Opt:  # an option object of the companion package
