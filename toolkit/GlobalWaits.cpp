@@ -134,6 +134,7 @@ int32_t CCorvane::WaitCloseAny(int32_t timeoutMs) {
     const int32_t start = Platform::ClockMs();
     int32_t startPrimary = 0, startSecondary = 0;
     if (!EnterCloseWait(engine, startPrimary, startSecondary)) return 0;
+    const uint32_t startFalls = engine.Windows().CloseTallies().Falls();
     closeWaitStop = false;
     if (TakeCloseRequest(engine)) {
         SetInCloseWait(false);
@@ -144,9 +145,11 @@ int32_t CCorvane::WaitCloseAny(int32_t timeoutMs) {
         if (engine.Windows().EventPendingFlag()) GetEvent(true);
         const int32_t primary = engine.Windows().CloseTallies().VisiblePrimary();
         const int32_t secondary = engine.Windows().CloseTallies().VisibleSecondary();
-        // A counted window closed (by the user or by the program: either count fell) or one opened.
+        // A counted window closed (by the user or by the program: either count fell, also when
+        // another window opened before this look) or one opened.
         if ((primary == 0 && secondary == 0) || closeWaitStop.load() || secondary < startSecondary ||
-            primary < startPrimary || primary > startPrimary)
+            primary < startPrimary || primary > startPrimary ||
+            engine.Windows().CloseTallies().Falls() != startFalls)
             break;
         const int32_t elapsed = Platform::ClockMs() - start;
         if (elapsed >= kClockTooLong) tooLong = true;

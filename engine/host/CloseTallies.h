@@ -21,10 +21,11 @@ public:
         m_closeButtonPressed = 1;
     }
     // The visible windows of both tallies, counted again; with markAllClosed, no visible window in
-    // either tally sets the all-closed flag.
+    // either tally sets the all-closed flag. A count lower than the last one is one more fall.
     void SetVisible(int32_t primary, int32_t secondary, bool markAllClosed) {
-        m_visiblePrimary = primary;
-        m_visibleSecondary = secondary;
+        const int32_t lastPrimary = m_visiblePrimary.exchange(primary);
+        const int32_t lastSecondary = m_visibleSecondary.exchange(secondary);
+        if (primary < lastPrimary || secondary < lastSecondary) m_falls.fetch_add(1);
         if (markAllClosed && primary <= 0 && secondary <= 0) m_allClosed = 1;
     }
 
@@ -34,6 +35,9 @@ public:
     bool CloseButtonPressed() const { return m_closeButtonPressed.load() != 0; }
     int32_t VisiblePrimary() const { return m_visiblePrimary.load(); }
     int32_t VisibleSecondary() const { return m_visibleSecondary.load(); }
+    // How often a count of visible windows fell (a counted window closed or hidden, by the user or
+    // the program): a wait for a close sees it even when another window opened before it looked.
+    uint32_t Falls() const { return m_falls.load(); }
     bool AllClosed() const { return m_allClosed.load() != 0; }
     // Reads and clears the all-closed flag in one step (the toolkit's frame wait reports it once).
     bool TakeAllClosed() { return m_allClosed.exchange(0) != 0; }
@@ -45,6 +49,7 @@ private:
     std::atomic<uint8_t> m_closeButtonPressed{0};
     std::atomic<int32_t> m_visiblePrimary{0};
     std::atomic<int32_t> m_visibleSecondary{0};
+    std::atomic<uint32_t> m_falls{0};
     std::atomic<uint8_t> m_allClosed{0};
 };
 

@@ -196,3 +196,36 @@ TEST(GlobalWaits, WaitCloseAnyEndsWhenTheProgramClosesOrHidesACountedWindow) {
         CTestDriver::WaitIdle();
     }
 }
+
+// A close and an open in one step of the GUI thread leave both counts as they were at every look
+// the wait takes; the close still ends it.
+TEST(GlobalWaits, WaitCloseAnyEndsWhenAnotherWindowOpensBeforeItLooks) {
+    CEngineCore* engine = CCorvane::Current()->engine;
+    struct Swap {
+        CWindow* goes;
+        CWindow* comes = nullptr;
+    };
+    CWindow* stays = CCorvane::NewWindow(kwNone);
+    Swap swap{CCorvane::NewWindow(kwNone)};
+    ASSERT_TRUE(stays->isValid() && swap.goes->isValid());
+    CTestDriver::WaitIdle();
+    CCorvane::WaitCloseAny(1);  // takes a user's close request left by what went before
+    auto act = std::async(std::launch::async, [engine, &swap] {
+        std::this_thread::sleep_for(milliseconds(150));
+        engine->Windows().RunFunctionOnGuiThread(
+            [](void* data) {
+                auto* s = static_cast<Swap*>(data);
+                s->goes->CloseWindow();
+                s->comes = CCorvane::NewWindow(kwNone);
+            },
+            &swap);
+    });
+    const int32_t waited = CCorvane::WaitCloseAny(3000);
+    act.get();
+    EXPECT_GE(waited, 100);
+    EXPECT_LT(waited, 2000);
+    ASSERT_NE(swap.comes, nullptr);
+    swap.comes->CloseWindow();
+    stays->CloseWindow();
+    CTestDriver::WaitIdle();
+}
