@@ -189,8 +189,8 @@ bool CDialogLayout::RunModal() {
     m_endedByExit = false;
     const CDialogRuns::CRun run(window->GetWindowHandle());
     // The run waits for its user: an event callback that opened the dialog is entered again by the
-    // events that come meanwhile, as in a message box.
-    const Platform::CUserWait waiting;
+    // events of the other windows that come meanwhile, as in a message box.
+    const Platform::CUserWait waiting(window->GetWindowHandle());
 
     for (;;) {
         bool dialogClose = false, parentClose = false;

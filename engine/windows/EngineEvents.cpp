@@ -135,12 +135,15 @@ thread_local GlobalCallbackRun globalCallbackRun;
 // nest until the thread's stack ran out. Those notifications are dropped, not kept for later (kept,
 // each call would set off the next for ever); the events stay raised for the waits and the pending
 // flag. A wait for the user that began inside it (a dialog or a message box it shows) lets the
-// user's events in, as a dialog's callers expect. Other threads are not held back.
-void CallGlobalCallback(CEngineWindows& engine) {
+// user's events of the other windows in, as a dialog's callers expect; those of the dialog itself
+// (its buttons, its closing) are the answer to the callback's own call, and do not call it. Other
+// threads are not held back.
+void CallGlobalCallback(CEngineWindows& engine, HWND window) {
     const auto callback = engine.GlobalCallback();
     if (callback == nullptr || InGlobalCallbackWork()) return;
     GlobalCallbackRun& run = globalCallbackRun;
-    if (run.running && run.nested >= kMostNestedRuns) return;
+    if (run.running && (run.nested >= kMostNestedRuns || Platform::IsWindowOfUserWait(window, run.userWaits)))
+        return;
     struct Restore {
         GlobalCallbackRun& run;
         const GlobalCallbackRun outer;
@@ -168,7 +171,7 @@ CGlobalCallbackEcho::~CGlobalCallbackEcho() {
 
 void RunWindowEventCallbacks(CEngineWindows& engine, ControlRecord& record) {
     record.DispatchEvent(21);
-    CallGlobalCallback(engine);
+    CallGlobalCallback(engine, record.handle);
     CEngineWindow* w = record.win.engineWindow;
     if (w == nullptr) return;
     const CWindowCallbacks& callbacks = w->Callbacks();

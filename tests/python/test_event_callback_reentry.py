@@ -2,8 +2,8 @@
 closes) windows on every event is not entered again from inside itself, nor called for the event a
 view it opened raises once it is ready, so it neither nests until the stack runs out (the process
 died about 250 levels deep) nor runs on for ever; a dialog it waits in still lets the user's events
-in, though no deeper than 8 dialogs. Each program runs in a process of its own, as a fault ends
-the process."""
+on other windows in, but not the dialog's own (no deeper than 8 dialogs, a bound the engine's own
+tests hold to). Each program runs in a process of its own, as a fault ends the process."""
 
 import textwrap
 
@@ -55,10 +55,10 @@ PROGRAMS = {
         _corvtest.WaitIdle()
         print("entries", max(entries), 0 < len(entries) < 50, C.ImgViewWindowWindowCount(0))
     """, "entries 1 True 0"),
-    # Waiting in a message box, the callback is entered by the user's click on the window behind it;
-    # the view that entry opens enters it no third time.
-    "a view opened from inside a message box's wait": ("""
-        _corvtest.SetMessageBoxHold(True)
+    # Waiting in a dialog, the callback is entered by the user's click on the window behind it; the
+    # view that entry opens enters it no third time, and the dialog's own answer none at all.
+    "a view opened from inside a dialog's wait": ("""
+        _corvtest.SetDialogHold(True)  # headless: up until a user answers (on a display they are)
         window = C.NewWindow("main", width=200, height=120)
         hwnd = _corvtest.WindowHandle(window)
         def ask_then_open(depth):
@@ -68,22 +68,31 @@ PROGRAMS = {
                 C.ImgViewR(picture())
         C.SetEventCallback(counted(ask_then_open))
         _corvtest.Click(hwnd, 5, 5)
-        _corvtest.WaitForMessageBox(5000)
+        dialog = _corvtest.WaitForDialog(5000)
         _corvtest.Click(hwnd, 5, 5)
         _corvtest.WaitIdle()
         time.sleep(0.3)
-        print("entries", max(entries), C.ImgViewWindowWindowCount(0) == entries.count(2) > 0)
-    """, "entries 2 True"),
-    # Headless each dialog answers at once, but its window's events come while it waits and enter
-    # the callback again, which shows the next dialog: without a bound the dialogs nested until the
-    # GUI thread's stack ran out (some 400 deep).
+        inside = list(entries)
+        yes = next(item for item in dialog["items"] if item["button"] == 2)  # Yes
+        left, top, right, bottom = yes["rect"]
+        _corvtest.Click(yes["control"], (right - left) // 2, (bottom - top) // 2)
+        _corvtest.WaitIdle()
+        time.sleep(0.3)
+        print("entries", max(inside), C.ImgViewWindowWindowCount(0) == inside.count(2) > 0, entries == inside)
+    """, "entries 2 True True"),
+    # Headless each dialog answers at once; its window's events, which came while it waited, entered
+    # the callback again, which showed the next dialog: 8 deep (unbounded, until the GUI thread's
+    # stack ran out, some 400 deep), two or three more at each level, minutes of dialogs for one
+    # click. They are the dialog's own and call it no more.
     "a dialog shown on every event": ("""
         C.SetEventCallback(counted(lambda depth: C.InfoWindow("hello")))
         window = C.NewWindow("main", width=200, height=120)
         C.WindowCls(window, "black")
+        _corvtest.Click(_corvtest.WindowHandle(window), 5, 5)
         _corvtest.WaitIdle()
-        print("entries", max(entries), len(entries) > 8)
-    """, "entries 8 True"),
+        time.sleep(0.3)
+        print("entries", max(entries), 0 < len(entries) < 10)
+    """, "entries 1 True"),
 }
 
 

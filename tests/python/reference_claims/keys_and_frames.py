@@ -342,11 +342,11 @@ print((busy, started, ended, len([r for r in returns[:before] if r]) >= 15, len(
 # ---- The event callback's own events; the closes that end WaitCloseAny ----
 
 # The callback opens a view on every event and records how deep it runs; each click on the window
-# raises events of its own. Then the callback waits in a message box (held up for a user) and a
-# click on the window enters it again, where it opens a view too.
+# raises events of its own. Then the callback waits in a dialog (held up for a user) and a click on
+# the window enters it again, where it opens a view too; the answer to the dialog enters it no more.
 OWN_EVENTS = """
 import time
-_corvtest.SetMessageBoxHold(True)
+_corvtest.SetDialogHold(True)
 window = corv.NewWindow("main", width=200, height=120)
 hwnd = _corvtest.WindowHandle(window)
 depth, entries, ask = [0], [], [False]
@@ -367,25 +367,50 @@ alone = (max(entries), len(entries) == corv.ImgViewWindowWindowCount(0), len(ent
 entries.clear()
 ask[0] = True
 _corvtest.Click(hwnd, 5, 5)
-_corvtest.WaitForMessageBox(5000)
+_corvtest.WaitForDialog(5000)
 _corvtest.Click(hwnd, 5, 5)
 _corvtest.WaitIdle()
-print((alone, max(entries)))
+inside = list(entries)
+answer_held_dialogs()
+print((alone, max(inside), entries == inside))
 """
 
-# A dialog shown at every event: headless it answers at once, but the events of its window enter the
-# callback again while it waits, 8 deep at most.
-DIALOG_EVERY_EVENT = """
+# Answers the held dialogs, the last shown first, by a click on a button of each.
+ANSWER_HELD_DIALOGS = """
+def answer_held_dialogs():
+    answered = 0
+    while True:
+        shown = [d for d in _corvtest.Dialogs() if d["open"]]
+        if not shown:
+            return answered
+        button = next(item for item in shown[-1]["items"] if item.get("control"))
+        left, top, right, bottom = button["rect"]
+        _corvtest.Click(button["control"], (right - left) // 2, (bottom - top) // 2)
+        _corvtest.WaitIdle()
+        answered += 1
+"""
+
+# A dialog shown at every click, held up for a user, and a click on the window behind each time:
+# the click enters the callback again, which shows the next dialog, 8 deep at most; the dialogs'
+# own answers enter it no more.
+DIALOG_EVERY_CLICK = """
+_corvtest.SetDialogHold(True)
+window = corv.NewWindow("main", width=200, height=120)
+hwnd = _corvtest.WindowHandle(window)
 depth, deepest = [0], [0]
 def on_event():
     depth[0] += 1
     deepest[0] = max(deepest[0], depth[0])
-    corv.InfoWindow("hello")
+    if corv.WindowMouseClicked(window):
+        corv.InfoWindow("hello")
     depth[0] -= 1
 corv.SetEventCallback(on_event)
-window = corv.NewWindow("main", width=200, height=120)
-_corvtest.WaitIdle()
-print(deepest[0])
+for _ in range(12):
+    _corvtest.Click(hwnd, 5, 5)
+    _corvtest.WaitForDialog(2000)
+    _corvtest.WaitIdle()
+held = deepest[0]
+print((held, answer_held_dialogs(), depth[0], deepest[0]))
 """
 
 # ImgViewCloseAll with a callback that opens a view at every event: the views open at the call close,
@@ -459,12 +484,13 @@ ROWS = [
      str(({"none": False, "ready": True, "ended": False, "again": True, "VSyncWait": False,
            "WindowVSyncWait": False, "started": True}, True, (True, True), True, 0))),
     ("the event callback never runs inside itself: the events its own calls raise do not call it, "
-     "then or later (one view per event); waiting in a message box it is entered again",
-     lambda: in_own_program(OWN_EVENTS), "((1, True, True), 2)"),
+     "then or later (one view per event); waiting in a dialog it is entered again by a click on the "
+     "window, not by the answer",
+     lambda: in_own_program(ANSWER_HELD_DIALOGS + OWN_EVENTS), "((1, True, True), 2, True)"),
     ("ImgViewCloseAll closes the views open when it is called, not those the callback opens meanwhile",
      lambda: in_own_program(CLOSE_ALL_LEAVES_NEW_VIEWS), "[True, True] True"),
-    ("a dialog the event callback waits in lets it in again 8 deep at most",
-     lambda: in_own_program(DIALOG_EVERY_EVENT), "8"),
+    ("a dialog the event callback waits in lets the other windows' events in again, 8 deep at most, "
+     "not its own", lambda: in_own_program(ANSWER_HELD_DIALOGS + DIALOG_EVERY_CLICK), "(8, 8, 0, 8)"),
     ("WaitCloseAny ends when the program closes a window from another thread, with the milliseconds "
      "waited", lambda: in_own_program(PROGRAM_CLOSES), "[True, True]"),
 ]

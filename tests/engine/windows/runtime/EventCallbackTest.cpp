@@ -1,6 +1,7 @@
 // The global event callback and its own events: it is not entered again on a thread while it runs
 // there, not even by the event a window's handler raises by a post after it returned, unless it
-// waits for the user (a dialog's or a message box's loop) inside; the events it drops stay raised.
+// waits for the user (a dialog's or a message box's loop) inside, and then not by the events of the
+// window that wait is for, and 8 deep at most; the events it drops stay raised.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -31,7 +32,7 @@ void RecordingCallback(void*) {
         g_entries.push_back(depth);
     }
     // A bound, so that a callback entered without end fails the test instead of the process.
-    if (depth < 5 && g_action) g_action(depth);
+    if (depth < 12 && g_action) g_action(depth);
     --g_depth;
 }
 
@@ -112,4 +113,31 @@ TEST_F(EventCallbackTest, AWaitForTheUserInsideLetsEventsInWhoseOwnEventsStayOut
         }
     };
     EXPECT_EQ(EntriesOfOneRaise(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(EventCallbackTest, WaitsForTheUserLetItInEightDeepAtMost) {
+    // A callback that waits for the user at every entry, where an event comes each time: without a
+    // bound it nested until the thread's stack ran out.
+    g_action = [this](int) {
+        const Platform::CUserWait waiting;
+        RaiseOnTheWindow();
+    };
+    EXPECT_EQ(EntriesOfOneRaise(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+TEST_F(EventCallbackTest, TheEventsOfTheWindowAWaitIsForDoNotEnterIt) {
+    // A dialog's own events (its buttons, its closing) answer the callback's call; another
+    // window's event in the same wait enters it.
+    const int32_t other = NewWindow("other");
+    const HWND otherHwnd = HandleOf(other);
+    for (const bool waitOnThisWindow : {true, false}) {
+        g_action = [this, waitOnThisWindow, otherHwnd](int depth) {
+            if (depth > 1) return;
+            const Platform::CUserWait waiting(waitOnThisWindow ? hwnd : otherHwnd);
+            RaiseOnTheWindow();
+        };
+        EXPECT_EQ(EntriesOfOneRaise(), waitOnThisWindow ? std::vector<int>{1} : (std::vector<int>{1, 2}))
+            << waitOnThisWindow;
+    }
+    DestroyEngineWindow(other);
 }
