@@ -210,9 +210,9 @@ def wake_all_closed(count=[0]):
                     pass
         for window in T.ListWindows():
             if window["depth"] == 0 and window["visible"] and window["title"] == "Dev Controls Window":
-                width = T.HandleRect(window["hwnd"])[2]
+                _, _, width, height = T.HandleRect(window["hwnd"])
                 for x in range(width - 3, max(width - 40, 0), -4):  # the mark is near the bar's right end
-                    T.Click(window["hwnd"], x, 8)
+                    T.Click(window["hwnd"], x, min(8, height - 1))  # a panel can be made 1 pixel high
 
 
 class Opt:  # an option object of the companion package
