@@ -324,13 +324,7 @@ class Generator:
             self.units.append(Unit(f"call({n}, lambda: C.SysSubmitTypes({v.pick(['None', 'RgbColor', 'int'])}, "
                                    f"{v.pick(['None', 'Peek()', 'Peek'])}, {sample}))"))
         else:
-            # A converter whose calls read numbers would be called again by each of them, at every
-            # level: a recursion of the program's own that branches without end. It is kept from
-            # being entered again, as a program's converter would be.
-            converter = self.callable_value(False)
-            if converter not in ("None", "5", "'f'") and not converter.startswith("single("):
-                converter = f"single({converter})"
-            self.units.append(Unit(f"call({n}, lambda: C.SysSetEventCallback({converter}))"))
+            self.units.append(Unit(f"call({n}, lambda: C.SysSetEventCallback({self.callable_value(False)}))"))
 
     def thread(self):
         n = self.step()

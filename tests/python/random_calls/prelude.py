@@ -109,6 +109,14 @@ if os.environ.get("RANDOM_CALLS_SINGLE_CALLBACKS"):
     C.SetEventCallback = lambda *args: _set_event_callback(*[single(a) if callable(a) else a for a in args])
 
 
+# A number converter whose calls read numbers is called again by each of them, at every level: a
+# recursion of the program's own that branches without end. It is kept from being entered again,
+# as a program's converter would be.
+_set_converter = C.SysSetEventCallback
+C.SysSetEventCallback = lambda *args, **keywords: _set_converter(
+    *[single(a) if callable(a) else a for a in args], **keywords)
+
+
 if os.environ.get("RANDOM_CALLS_NO_CONVERTER"):
     # For telling faults apart: no number converter is handed over (the calls still run).
     C.SysSetEventCallback = lambda *args, **keywords: 0
