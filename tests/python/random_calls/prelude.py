@@ -109,6 +109,22 @@ if os.environ.get("RANDOM_CALLS_SINGLE_CALLBACKS"):
     C.SetEventCallback = lambda *args: _set_event_callback(*[single(a) if callable(a) else a for a in args])
 
 
+# A turtle's speed (command 4) is a pause after each step, in milliseconds: a sequence that asks for
+# days would wait days, as a program would. Pauses are kept short.
+_turtle_value = C.WinTurtleGenMixedValue
+
+
+def _turtle_value_with_short_pauses(*args, **keywords):
+    numbers = (int, float, np.integer, np.floating)
+    if (len(args) >= 3 and isinstance(args[1], numbers) and not isinstance(args[1], bool) and args[1] == 4
+            and isinstance(args[2], numbers) and math.isfinite(args[2]) and args[2] > 20):
+        args = (args[0], args[1], 20) + args[3:]
+    return _turtle_value(*args, **keywords)
+
+
+C.WinTurtleGenMixedValue = _turtle_value_with_short_pauses
+
+
 # A number converter whose calls read numbers is called again by each of them, at every level: a
 # recursion of the program's own that branches without end. It is kept from being entered again,
 # as a program's converter would be.
@@ -216,6 +232,10 @@ def wake_all_closed(count=[0]):
                     close()
                 except BaseException:
                     pass
+        try:
+            C.DevSetLocation(0, 0)  # a panel the program put off the screen takes no click
+        except BaseException:
+            pass
         for window in T.ListWindows():
             if window["depth"] == 0 and window["visible"] and window["title"] == "Dev Controls Window":
                 _, _, width, height = T.HandleRect(window["hwnd"])
