@@ -18,15 +18,19 @@ struct CPointD {
     double y;
 };
 
-// Figures of straight edges and cubic Beziers with double points. The point types are those of a
-// GDI+ path: a start, lines, Beziers (three points each), and a close flag on a figure's last point.
-class CPrecisePath {
-public:
+// The point types of a path, as GDI+ has them: a start, lines, Beziers (three points each), and a
+// close flag on a figure's last point. Shared by the float path (CPathData) and the double one.
+struct PathPointTypes {
     static constexpr uint8_t kStart = 0;
     static constexpr uint8_t kLine = 1;
     static constexpr uint8_t kBezier = 3;
     static constexpr uint8_t kTypeMask = 0x07;
     static constexpr uint8_t kCloseFlag = 0x80;
+};
+
+// Figures of straight edges and cubic Beziers with double points, typed as PathPointTypes says.
+class CPrecisePath : public PathPointTypes {
+public:
 
     // A new figure at the point; the others continue the figure from its last point.
     void MoveTo(double x, double y) { Push({x, y}, kStart); }

@@ -9,7 +9,7 @@ import numpy as np
 import pytest
 
 import _pycorv
-from windows import Image, near, new_window
+from windows import Image, drawn, near, new_window
 
 BLACK, RED = (0, 0, 0), (255, 0, 0)
 FAR = 1e8
@@ -25,12 +25,6 @@ def s(small_window):
     """A 50 x 50 window, cleared to black for each test."""
     _pycorv.WindowCls(small_window, "black")
     return small_window
-
-
-def drawn(window, draw):
-    _pycorv.WindowCls(window, "black")
-    draw(window)
-    return Image(window)
 
 
 def toward(near_point, far_point, length=500):

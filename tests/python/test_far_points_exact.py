@@ -17,7 +17,7 @@ import pytest
 import _corvtest
 import _pycorv
 from conftest import ROOT
-from windows import Image, near, new_window
+from windows import Image, drawn, near, new_window
 
 BLACK, RED, BLUE = (0, 0, 0), (255, 0, 0), (0, 0, 255)
 CENTRE = (25, 25)
@@ -33,12 +33,6 @@ def small_window():
 def s(small_window):
     _pycorv.WindowCls(small_window, "black")
     return small_window
-
-
-def drawn(window, draw):
-    _pycorv.WindowCls(window, "black")
-    draw(window)
-    return Image(window)
 
 
 def alike(a, b, tolerance=24):

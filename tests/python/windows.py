@@ -18,6 +18,13 @@ def new_window(title="test window", **keywords):
     return window
 
 
+def drawn(window, draw):
+    """The window as a person sees it after draw(window) on a canvas cleared to black."""
+    _pycorv.WindowCls(window, "black")
+    draw(window)
+    return Image(window)
+
+
 def shown_top_levels():
     """The handles of the top-level windows on the screen."""
     return {w["hwnd"] for w in _corvtest.ListWindows() if w["depth"] == 0 and w["visible"]}

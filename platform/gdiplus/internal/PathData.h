@@ -14,13 +14,8 @@ typedef struct _cairo_matrix cairo_matrix_t;
 
 namespace Corv::Platform {
 
-class CPathData {
+class CPathData : public PathPointTypes {
 public:
-    static constexpr uint8_t kStart = 0;
-    static constexpr uint8_t kLine = 1;
-    static constexpr uint8_t kBezier = 3;
-    static constexpr uint8_t kTypeMask = 0x07;
-    static constexpr uint8_t kCloseFlag = 0x80;
 
     struct Figure {
         size_t begin;  // index of the start point
