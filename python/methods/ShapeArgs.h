@@ -104,7 +104,7 @@ inline int32_t AsInt(const PyNumberValue& number) {
 // caller gave them (draw/FarShapes.h); the others take the int or float forms as before.
 
 // Whether a number may lie past the range: an int past it (past the int32 range too), a float past
-// it or past float's range (read again as a double by AsDouble).
+// it or past float's range (its double is in value).
 inline bool MaybeFar(const PyNumberValue& number) {
     if (number.hasInt) return number.wide || IsFarNumber(number.ivalue);
     return number.hasFloat && IsFarNumber(number.fvalue);
@@ -114,14 +114,8 @@ inline bool AnyFar(std::initializer_list<PyNumberValue> numbers) {
         if (MaybeFar(number)) return true;
     return false;
 }
-// The number of the slot as the caller gave it: the int (past the int32 range too), or the float's
-// own double.
-inline double AsDouble(PyObject* slot, const PyNumberValue& number) {
-    return number.hasInt && !number.wide ? number.ivalue : ReadNumber(slot).value;
-}
-inline CWindow::DoublePoint AsPoint(PyObject* x, const PyNumberValue& xn, PyObject* y,
-                                    const PyNumberValue& yn) {
-    return {AsDouble(x, xn), AsDouble(y, yn)};
+inline CWindow::DoublePoint AsPoint(const PyNumberValue& x, const PyNumberValue& y) {
+    return {x.value, y.value};
 }
 
 // The outline flag: only a true bool (True, or a numpy bool holding true) draws the outline.

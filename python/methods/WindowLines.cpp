@@ -88,7 +88,7 @@ PyObject* WindowDrawLine(PyObject*, const CallArgs& call) {
         const ShapeKeywords keywords(call.keywords);
         if (!AllOk({x1, y1, x2, y2})) BadValue(kXYText);
         if (AnyFar({x1, y1, x2, y2}))
-            window.DrawLine(AsPoint(s[1], x1, s[2], y1), AsPoint(s[3], x2, s[4], y2), colour,
+            window.DrawLine(AsPoint(x1, y1), AsPoint(x2, y2), colour,
                             keywords.Chain(), !AnyFloat({x1, y1, x2, y2}));
         else if (AnyFloat({x1, y1, x2, y2}))
             window.DrawLine(AsFloat(x1), AsFloat(y1), AsFloat(x2), AsFloat(y2), colour, keywords.Chain());
@@ -106,7 +106,7 @@ PyObject* WindowDrawLineTo(PyObject*, const CallArgs& call) {
         const ShapeKeywords keywords(call.keywords);
         if (!AllOk({x, y})) BadValue(kXYText);
         if (AnyFar({x, y}))
-            window.DrawLineTo(AsPoint(s[1], x, s[2], y), colour, keywords.Chain());
+            window.DrawLineTo(AsPoint(x, y), colour, keywords.Chain());
         else if (AnyFloat({x, y}))
             window.DrawLineTo(AsFloat(x), AsFloat(y), colour, keywords.Chain());
         else
@@ -130,7 +130,7 @@ PyObject* WindowDrawLineToEx(PyObject*, const CallArgs& call) {
         const ShapeKeywords keywords(call.keywords);
         if (!AllOk({x, y})) BadValue(kXYText);
         if (AnyFar({x, y}))
-            window.DrawLineToEx(first, AsPoint(s[2], x, s[3], y), colour, keywords.Chain());
+            window.DrawLineToEx(first, AsPoint(x, y), colour, keywords.Chain());
         else if (AnyFloat({x, y}))
             window.DrawLineToEx(first, AsFloat(x), AsFloat(y), colour, keywords.Chain());
         else

@@ -59,7 +59,7 @@ bool DrawBoxShape(const BoxShape& shape, CWindow& window, PyObject** s, const Ca
     const PyNumberValue numbers[4] = {x, y, a, b};
     if (AnyFar({x, y, a, b}) || MaybeFarBox(shape, numbers))
         (window.*(outline ? shape.outlineDouble : shape.filledDouble))(
-            AsDouble(s[1], x), AsDouble(s[2], y), AsDouble(s[3], a), AsDouble(s[shape.sizes == 2 ? 4 : 3], b),
+            x.value, y.value, a.value, b.value,
             colour, keywords.Chain());
     else if (AnyFloat({x, y, a, b}))
         (window.*(outline ? shape.outlineFloat : shape.filledFloat))(AsFloat(x), AsFloat(y), AsFloat(a),

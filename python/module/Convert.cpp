@@ -239,6 +239,7 @@ PyNumberValue GetPyNumberOfAnyType(PyObject* value) {
         if (IsPyInt(result.Get())) {
             number.ok = number.hasInt = true;
             number.ivalue = PyIntValue(result.Get());
+            number.value = number.ivalue;
         }
         return number;
     }
@@ -247,9 +248,11 @@ PyNumberValue GetPyNumberOfAnyType(PyObject* value) {
         number.ok = number.hasInt = true;
         number.ivalue = read.whole;
         number.wide = read.value != static_cast<double>(read.whole);
+        number.value = read.value;
     } else if (read.IsReal()) {
         number.ok = number.hasFloat = true;
         number.fvalue = NarrowToFloat(read.value);
+        number.value = read.value;
     }
     return number;
 }

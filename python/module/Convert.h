@@ -39,9 +39,11 @@ struct PyNumberValue {
     bool hasFloat = false;
     int32_t ivalue = 0;
     bool hasInt = false;
-    // A whole number past the int32 range: ivalue holds -1 by the int32 rule; readers that keep a
-    // number as given (drawing coordinates) read it again from its object.
+    // A whole number past the int32 range: ivalue holds -1 by the int32 rule.
     bool wide = false;
+    // The number as given, in double precision (a wide one's too): for the readers that keep it
+    // so (drawing coordinates).
+    double value = 0;
 };
 struct PyPointfValue {
     CfPointf point;
@@ -109,11 +111,13 @@ inline PyNumberValue GetPyNumber(PyObject* value) {
         PyNumberValue number;
         if (PyLong_CheckExact(value) && CompactIntValue(value, number.ivalue)) {
             number.ok = number.hasInt = true;
+            number.value = number.ivalue;
             return number;
         }
         if (PyFloat_CheckExact(value)) {
             number.ok = number.hasFloat = true;
-            number.fvalue = NarrowToFloat(PyFloat_AS_DOUBLE(value));
+            number.value = PyFloat_AS_DOUBLE(value);
+            number.fvalue = NarrowToFloat(number.value);
             return number;
         }
     }
